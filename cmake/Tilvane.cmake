@@ -1,0 +1,67 @@
+# Helpers that keep the per-folder CMakeLists.txt files to a line or two.
+#
+# tilvane_module(NAME <target> [DIR <folder>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+#   A static library of every .cpp under the folder (recursively, excluding a `ui/` subfolder,
+#   which belongs to the folder's `<name>_ui` target). Headers are included as "folder/File.h"
+#   from the repository root.
+#
+# tilvane_tests(NAME <folder> LIBS <targets...>)
+#   One GoogleTest executable `tests_<folder>` of every *_test.cpp in tests/<folder>, each test
+#   registered with CTest.
+#
+# tilvane_bench(NAME <program> SOURCES <files...> LIBS <targets...>)
+
+set(TILVANE_WARNINGS -Wall -Wextra -Werror)
+
+function(tilvane_warnings target)
+  target_compile_options(${target} PRIVATE ${TILVANE_WARNINGS})
+endfunction()
+
+function(tilvane_module)
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/ui/")
+  foreach(pattern IN LISTS M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    # A folder whose sources have not landed yet: headers only.
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  tilvane_warnings(${M_NAME})
+endfunction()
+
+function(tilvane_tests)
+  cmake_parse_arguments(T "" "NAME" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target tests_${T_NAME})
+  add_executable(${target} ${sources} ${support})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  tilvane_warnings(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;TILVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TILVANE_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+function(tilvane_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  tilvane_warnings(${B_NAME})
+endfunction()
