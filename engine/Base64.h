@@ -1,0 +1,22 @@
+// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks), on OpenSSL's
+// EVP block coder. Used for the store document, the settings file and packet bodies.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::base64 {
+
+std::string encode(const std::uint8_t* data, std::size_t length);
+std::string encode(const std::vector<std::uint8_t>& data);
+std::string encode(std::string_view text);
+
+// Decodes standard base64 with its padding. Surrounding ASCII white space is ignored; any other
+// character outside the alphabet, a misplaced '=', or a length that is not a multiple of four
+// (after white space is removed) gives none.
+std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+
+}  // namespace engine::base64

@@ -1,0 +1,47 @@
+#include "engine/Base64.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Base64Case {
+  std::string plain;
+  std::string encoded;
+};
+
+class Base64RoundTrip : public ::testing::TestWithParam<Base64Case> {};
+
+TEST_P(Base64RoundTrip, EncodesAndDecodesKnownVectors) {
+  const auto& c = GetParam();
+  EXPECT_EQ(engine::base64::encode(c.plain), c.encoded);
+  const auto decoded = engine::base64::decode(c.encoded);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(std::string(decoded->begin(), decoded->end()), c.plain);
+}
+
+// The RFC 4648 test vectors: every padding length.
+INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64RoundTrip,
+                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
+                                           Base64Case{"foo", "Zm9v"}, Base64Case{"foob", "Zm9vYg=="},
+                                           Base64Case{"fooba", "Zm9vYmE="}, Base64Case{"foobar", "Zm9vYmFy"}));
+
+TEST(Base64Decode, KeepsBinaryBytesIncludingZero) {
+  const std::vector<std::uint8_t> bytes{0, 255, 128, 0, 1};
+  const auto decoded = engine::base64::decode(engine::base64::encode(bytes));
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(*decoded, bytes);
+}
+
+TEST(Base64Decode, RejectsMalformedText) {
+  for (const char* bad : {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "=Zg=", "Zm=v"}) {
+    EXPECT_FALSE(engine::base64::decode(bad).has_value()) << bad;
+  }
+}
+
+TEST(Base64Decode, IgnoresSurroundingWhiteSpace) {
+  const auto decoded = engine::base64::decode(" Zm9v\nYmFy\n");
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "foobar");
+}
+
+}  // namespace
