@@ -92,7 +92,8 @@ void EncryptMgr::genHash() {
 // --- opening ----------------------------------------------------------------------------------
 
 void EncryptMgr::init() {
-  if (!enabled_) return;
+  // Once open, the document in memory is the truth: reading it again would drop unflushed sets.
+  if (!enabled_ || initialised_) return;
   bool migrate = false;
   if (derivedKey_) {
     float stored = engineStore().getFloatForKey(kSeedKey, 0.0f);

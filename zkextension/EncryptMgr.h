@@ -48,7 +48,7 @@ public:
   engine::UserDefault& engineStore() const;
 
   // Opens the document (derive or create the key, read, migrate). Every get and set runs it
-  // first when it has not run; with the store disabled it does nothing.
+  // first when it has not run; with the store disabled, or once it has run, it does nothing.
   void init();
   bool isInitialised() const { return initialised_; }
 

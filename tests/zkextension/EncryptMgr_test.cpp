@@ -398,6 +398,15 @@ TEST_F(EncryptMgrTest, SettersDoNotWriteToDisk) {
   EXPECT_EQ(openMgr()->getIntegerForKey("unsaved", 0), 0);
 }
 
+TEST_F(EncryptMgrTest, SecondInitKeepsUnflushedValues) {
+  auto mgr = openMgr();
+  mgr->setIntegerForKey("pending", 4);  // opens lazily
+  const std::string key = mgr->getKey();
+  mgr->init();
+  EXPECT_EQ(mgr->getIntegerForKey("pending", 0), 4);
+  EXPECT_EQ(mgr->getKey(), key);
+}
+
 TEST_F(EncryptMgrTest, FlushWithoutAHostCipherKeepsTheStoredDocument) {
   {
     auto mgr = openMgr();
