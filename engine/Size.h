@@ -1,0 +1,17 @@
+// A width and height in points (or pixels where a caller says so). Plain value; no ownership.
+#pragma once
+
+namespace engine {
+
+struct Size {
+  float width = 0.0f;
+  float height = 0.0f;
+
+  constexpr Size() = default;
+  constexpr Size(float w, float h) : width(w), height(h) {}
+
+  constexpr Size operator*(float s) const { return {width * s, height * s}; }
+  constexpr bool operator==(const Size& o) const = default;
+};
+
+}  // namespace engine
