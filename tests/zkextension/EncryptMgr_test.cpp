@@ -15,6 +15,7 @@
 #include "engine/UserDefault.h"
 #include "engine/support/ScratchDir.h"
 #include "host/Cipher.h"
+#include "host/DesktopHost.h"
 #include "zkextension/support/CipherTestHost.h"
 
 namespace {
@@ -516,6 +517,23 @@ TEST_F(EncryptMgrTest, MissingHostMethodsGiveEmptyResults) {
   EXPECT_FALSE(mgr.sha256(d, 1, out));
   EXPECT_FALSE(mgr.sha512(d, 1, out));
   EXPECT_EQ(out[0], 0x5a);
+  host::install(&cipherHost);
+}
+
+TEST_F(EncryptMgrTest, DocumentRoundTripsThroughTheDesktopHost) {
+  host::DesktopHost desktop(dir.file("host"));
+  host::install(&desktop);
+  {
+    auto mgr = openMgr();
+    mgr->setStringForKey("village", "Tilvane");
+    mgr->setDoubleForKey("food", 1234.5);
+    ASSERT_TRUE(mgr->flush());
+  }
+  reopenEngineStore();
+  EXPECT_EQ(decryptAs("wrong key", engine->getStringForKey("_2")), "<not decryptable>");
+  auto mgr = openMgr();
+  EXPECT_EQ(mgr->getStringForKey("village", ""), "Tilvane");
+  EXPECT_EQ(mgr->getDoubleForKey("food", 0), 1234.5);
   host::install(&cipherHost);
 }
 
