@@ -17,6 +17,7 @@ public:
   virtual int getResourceType() { return 2; }         // 1 "x4", 2 "x2", 3 "x1"
   virtual float getDimensionFactor() { return 1.0f; } // 1 on phones, 2 on a pad
   virtual int getLayoutType() { return 0; }
+  virtual int getOrientationType() { return 0; }      // 0 portrait, 1 landscape
 };
 
 AppContext* appContext();
