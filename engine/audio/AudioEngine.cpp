@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/FileUtils.h"
+
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -47,7 +49,7 @@ void AudioEngine::setPathResolver(PathResolver resolver) { resolver_ = std::move
 
 std::string AudioEngine::resolve(const std::string& name) const {
   if (name.empty()) return {};
-  return resolver_ ? resolver_(name) : name;
+  return resolver_ ? resolver_(name) : FileUtils::getInstance()->fullPathForFilename(name);
 }
 
 bool AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {

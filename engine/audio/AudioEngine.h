@@ -33,6 +33,7 @@ public:
   static void destroyInstance();
 
   // Maps a sound name to the path handed to the backend; an empty result means "not found".
+  // Without one (or after setting an empty one), FileUtils::getInstance()->fullPathForFilename.
   void setPathResolver(PathResolver resolver);
   std::string resolve(const std::string& name) const;
 

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/Director.h"
 #include "engine/http/CurlMultiTransport.h"
 
 #include <curl/curl.h>
@@ -64,6 +65,7 @@ HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(st
 }
 
 HttpClient::~HttpClient() {
+  detachFromDirector();
   // Joins the worker: no completion arrives after this line, so none can reach a callback later.
   transport_->stop();
   transport_.reset();
@@ -71,11 +73,28 @@ HttpClient::~HttpClient() {
 
 HttpClient& HttpClient::getInstance() {
   auto& slot = instanceSlot();
-  if (!slot) slot = std::make_unique<HttpClient>();
+  if (!slot) {
+    slot = std::make_unique<HttpClient>();
+    slot->attachToDirector(*Director::getInstance());
+  }
   return *slot;
 }
 
 void HttpClient::destroyInstance() { instanceSlot().reset(); }
+
+void HttpClient::attachToDirector(Director& director) {
+  detachFromDirector();
+  frameCallbackKey_ = "engine.http." + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+  director.addFrameCallback(frameCallbackKey_, [this] { dispatchCompleted(); });
+}
+
+void HttpClient::detachFromDirector() {
+  if (frameCallbackKey_.empty()) return;
+  // The director may have been reset since; its successor never held the key, so removing it
+  // there is harmless, and without any director there is nothing to remove.
+  if (Director* director = Director::peekInstance()) director->removeFrameCallback(frameCallbackKey_);
+  frameCallbackKey_.clear();
+}
 
 void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) { limits_.connectTimeout = timeout; }
 void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout) { limits_.transferTimeout = timeout; }

@@ -2,8 +2,9 @@
 // transport (libcurl's multi interface on one worker thread by default), with every completion
 // delivered on the main thread in the order the exchanges finished.
 //
-// Delivery happens in dispatchCompleted(), called once per frame by the main loop; tests call it
-// directly. Each accepted request gets exactly one
+// Delivery happens in dispatchCompleted(), which runs once per frame as a Director frame
+// callback once the client is attached (the process's client attaches itself); tests may call
+// it directly. Each accepted request gets exactly one
 // completion, also when it is refused up front (not http/https, body over the bound): that one is
 // delivered by the next dispatch, never from inside send(). Destroying the client stops and joins
 // the transport first; callbacks not yet delivered are dropped, none runs after destruction.
@@ -26,6 +27,8 @@
 #include <unordered_map>
 
 namespace engine {
+
+class Director;
 
 class HttpClient final : private HttpCompletionSink {
 public:
@@ -57,6 +60,12 @@ public:
   // many completions it delivered. Completions that arrive while it runs wait for the next call.
   std::size_t dispatchCompleted();
 
+  // Delivers completions once per frame from the Director's frame callbacks. Attaching again
+  // (to the same or another director) replaces the earlier registration; destruction detaches.
+  void attachToDirector(Director& director);
+  void detachFromDirector();
+  bool isAttachedToDirector() const { return !frameCallbackKey_.empty(); }
+
   // Requests sent whose completion has not been delivered yet.
   std::size_t pendingCount() const { return callbacks_.size(); }
 
@@ -69,6 +78,7 @@ private:
   std::unique_ptr<HttpTransport> transport_;
   HttpLimits limits_;
   std::uint64_t nextId_ = 1;
+  std::string frameCallbackKey_;  // empty while not attached
   std::unordered_map<std::uint64_t, Callback> callbacks_;  // main thread only
   std::mutex completedMutex_;
   std::deque<HttpResponse> completed_;  // guarded by completedMutex_

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioEngine.h"
+#include "engine/FileUtils.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 
@@ -226,6 +227,25 @@ TEST_F(AudioSdlMixerBackend, ASecondDeviceFallsBackToTheSilentBackend) {
   EXPECT_STREQ(engine.backendName(), "silent");
 }
 
+// Without a resolver of its own the engine finds sounds through FileUtils.
+TEST(AudioEngineDefault, ResolvesNamesThroughFileUtils) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tilvane_audio_files_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "snd");
+  std::ofstream(dir / "snd" / "tap.ogg") << "x";
+  engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir.string());
+  engine::FileUtils::getInstance()->setSearchPaths({"snd"});
+  auto owned = std::make_unique<SilentAudioBackend>();
+  auto* backend = owned.get();
+  AudioEngine engine(std::move(owned));
+  EXPECT_NE(engine.playEffect("tap.ogg"), 0u);
+  EXPECT_EQ(engine.playEffect("missing.ogg"), 0u);
+  const auto plays = backend->callsOf(Op::PlayEffect);
+  ASSERT_EQ(plays.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(plays[0].path), dir / "snd" / "tap.ogg");
+  engine::FileUtils::resetInstance();
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AudioEngineDefault, UsesTheMixerWhenADeviceOpensAndSilenceWhenNone) {
   {
     AudioEngine engine;
@@ -237,6 +257,7 @@ TEST(AudioEngineDefault, UsesTheMixerWhenADeviceOpensAndSilenceWhenNone) {
   {
     AudioEngine engine;
     EXPECT_STREQ(engine.backendName(), "silent");
+    engine.setPathResolver([](const std::string& name) { return name; });
     EXPECT_EQ(engine.playEffect("anything.ogg"), 1u);  // the silent backend still answers
   }
   if (previous) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");

@@ -1,5 +1,7 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/Director.h"
+
 #include "engine/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -385,11 +387,57 @@ TEST_F(HttpClientTest, DestroyingTheClientWithExchangesInFlightRunsNoCallback) {
   for (int i = 0; i < 4; ++i) server.open("held" + std::to_string(100 + i));
 }
 
+TEST(HttpClientDirector, FramesDeliverCompletionsOnceAttached) {
+  engine::Director::resetInstance();
+  engine::Director& director = *engine::Director::getInstance();
+  int calls = 0;
+  {
+    HttpClient client(std::make_unique<ImmediateTransport>());
+    client.get("http://127.0.0.1/a", [&](const HttpResponse&) { ++calls; });
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(calls, 0);  // not attached: frames do not deliver
+    client.attachToDirector(director);
+    EXPECT_TRUE(client.isAttachedToDirector());
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    client.get("http://127.0.0.1/b", [&](const HttpResponse&) { ++calls; });
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(calls, 2);
+    client.detachFromDirector();
+    client.get("http://127.0.0.1/c", [&](const HttpResponse&) { ++calls; });
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(calls, 2);
+    client.attachToDirector(director);
+  }
+  // The destroyed client left no frame callback behind.
+  director.mainLoop(1.0f / 60);
+  EXPECT_EQ(calls, 2);
+  engine::Director::resetInstance();
+}
+
+TEST_F(HttpClientTest, SharedClientIsDeliveredByTheFrameLoop) {
+  engine::Director::resetInstance();
+  HttpClient& client = HttpClient::getInstance();
+  std::optional<HttpResponse> result;
+  client.get(server.url("/hello"), [&](const HttpResponse& r) { result = r; });
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!result && std::chrono::steady_clock::now() < deadline) {
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(result);
+  EXPECT_EQ(textOf(result->body), "hello");
+  HttpClient::destroyInstance();
+  engine::Director::resetInstance();
+}
+
 TEST(HttpClientInstance, SharedClientIsCreatedOnceAndCanBeDestroyed) {
   HttpClient& first = HttpClient::getInstance();
   EXPECT_EQ(&first, &HttpClient::getInstance());
   EXPECT_EQ(first.limits().connectTimeout, 5000ms);
+  EXPECT_TRUE(first.isAttachedToDirector());
   HttpClient::destroyInstance();
+  engine::Director::resetInstance();
 }
 
 }  // namespace
