@@ -1,6 +1,7 @@
 #include "zkextension/UtilMgr.h"
 
 #include "engine/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "host/Host.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/EncryptMgr.h"
@@ -140,6 +141,12 @@ const rapidjson::Value& UtilMgr::loadSettingJson(const std::string& name, rapidj
   if (!readJson(name, document) || !document.IsObject()) return none;
   auto d = document.FindMember("d");
   return d == document.MemberEnd() ? none : d->value;
+}
+
+engine::RefPtr<engine::SpriteFrame> UtilMgr::getSpriteFrame(const std::string& file) {
+  engine::RefPtr<engine::Texture2D> texture = engine::TextureCache::getInstance().addImage(file);
+  if (!texture) return nullptr;
+  return engine::SpriteFrame::createWithTexture(texture.get());
 }
 
 // --- Clock ----------------------------------------------------------------------------------

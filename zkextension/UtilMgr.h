@@ -7,9 +7,11 @@
 // without the singleton. One instance per process through sharedMgr(); tests may build their own
 // UtilMgr directly (the constructor is public) to check the clock or the file switches in isolation.
 //
-// Not for: the key-value store (EncryptMgr), random numbers (ZkMath), or images and labels
-// (the renderer's sprite frames and labels).
+// Not for: the key-value store (EncryptMgr), random numbers (ZkMath), or drawing.
 #pragma once
+
+#include "engine/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 
 #include <rapidjson/document.h>
 
@@ -55,6 +57,10 @@ public:
   // could not be read, is not a JSON object, or has no "d". The reference lives as long as
   // `document` (or, for the null value, for the whole process).
   const rapidjson::Value& loadSettingJson(const std::string& name, rapidjson::Document& document) const;
+
+  // A sprite frame covering the whole of an image file, its texture loaded through the process
+  // texture cache (so it needs a GL context). Null when the file cannot be found or decoded.
+  static engine::RefPtr<engine::SpriteFrame> getSpriteFrame(const std::string& file);
 
   // --- Clock ------------------------------------------------------------------------------
   // Server time t (seconds) from a server answer; restarts the time elapsed since it.
