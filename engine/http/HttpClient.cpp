@@ -96,8 +96,12 @@ void HttpClient::detachFromDirector() {
   frameCallbackKey_.clear();
 }
 
-void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) { limits_.connectTimeout = timeout; }
-void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout) { limits_.transferTimeout = timeout; }
+void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) {
+  limits_.connectTimeout = std::max(timeout, std::chrono::milliseconds::zero());
+}
+void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout) {
+  limits_.transferTimeout = std::max(timeout, std::chrono::milliseconds::zero());
+}
 void HttpClient::setMaxRequestBytes(std::size_t bytes) { limits_.maxRequestBytes = bytes; }
 void HttpClient::setMaxResponseBytes(std::size_t bytes) { limits_.maxResponseBytes = bytes; }
 
