@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "zkextension/AlertPresenter.h"
+#include "zkextension/BuildSettings.h"
 #include "zkextension/ZkMath.h"
 
 #include <algorithm>
@@ -97,9 +98,22 @@ void AdMgr::askRateApp() {
                               });
 }
 
+std::string AdMgr::getStorePageAddress() const {
+  if (!storePageAddress_.empty()) return storePageAddress_;
+  const zkextension::BuildSettings* settings = zkextension::BuildSettings::shared();
+  return settings ? settings->storePageAddress() : std::string();
+}
+
+CrossPromotionContent AdMgr::getCrossPromotionContent() const {
+  if (!linkServer_.empty()) return CrossPromotionContent(linkServer_);
+  const zkextension::BuildSettings* settings = zkextension::BuildSettings::shared();
+  return CrossPromotionContent(settings ? settings->crossPromotionLinkServer() : std::string());
+}
+
 std::string AdMgr::appPageLink() const {
-  if (storePageAddress_.empty()) return {};
-  return storePageAddress_ + packageName_;
+  const std::string address = getStorePageAddress();
+  if (address.empty()) return {};
+  return address + packageName_;
 }
 
 bool AdMgr::openAppPage() {

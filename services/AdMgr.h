@@ -10,6 +10,7 @@
 // same callback for click and close gets it called once, on whichever is reported first.
 #pragma once
 
+#include "services/CrossPromotionContent.h"
 #include "services/CrossPromotionPresenter.h"
 
 #include <functional>
@@ -36,9 +37,14 @@ public:
   // Set at start-up.
   void setPackageName(std::string name) { packageName_ = std::move(name); }
   const std::string& getPackageName() const { return packageName_; }
-  // The store's details-page address; the package name is appended to it.
+  // The store's details-page address; the package name is appended to it. Unless set here, the
+  // build setting (zkextension::BuildSettings::shared()), or empty before the settings are read.
   void setStorePageAddress(std::string address) { storePageAddress_ = std::move(address); }
-  const std::string& getStorePageAddress() const { return storePageAddress_; }
+  std::string getStorePageAddress() const;
+  // The cross-promotion pictures and links, with the link server of the build settings unless
+  // one is set here.
+  void setCrossPromotionLinkServer(std::string address) { linkServer_ = std::move(address); }
+  CrossPromotionContent getCrossPromotionContent() const;
   // Percentage (0..100, clamped) of full-screen requests answered by the cross-promotion panel.
   void setCrossPromotionShare(int percent);
   int getCrossPromotionShare() const { return crossPromotionShare_; }
@@ -81,6 +87,7 @@ public:
 private:
   std::string packageName_;
   std::string storePageAddress_;
+  std::string linkServer_;
   int crossPromotionShare_ = 0;
   CrossPromotionPresenter* presenter_ = nullptr;  // not owned
   LinkOpener linkOpener_;

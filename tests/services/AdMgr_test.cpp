@@ -3,11 +3,13 @@
 
 #include "host/Host.h"
 #include "zkextension/AlertPresenter.h"
+#include "zkextension/BuildSettings.h"
 #include "zkextension/ZkMath.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,31 @@ TEST_F(AdMgrTest, AppPageGoesThroughTheGivenLinkOpener) {
   EXPECT_FALSE(ads.openAppPage());
   EXPECT_EQ(opened, std::vector<std::string>{"https://127.0.0.1/details?id=pkg"});
   EXPECT_TRUE(advertHost.links.empty());
+}
+
+// The store page address and the link server come from the build settings unless set.
+TEST_F(AdMgrTest, StorePageAndLinkServerComeFromTheBuildSettings) {
+  // The repository root: from the test environment, else three levels above this file.
+  const char* fromEnvironment = std::getenv("TILVANE_SOURCE_DIR");
+  const std::filesystem::path root = fromEnvironment ? std::filesystem::path(fromEnvironment)
+                                                     : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const auto parsed = zkextension::BuildSettings::loadFile((root / "content" / "settings.json").string());
+  ASSERT_TRUE(parsed.ok()) << parsed.error.describe();
+  zkextension::BuildSettings::setShared(*parsed.settings);
+  ads.setPackageName("com.zkapp.tilvane");
+  EXPECT_EQ(ads.getStorePageAddress(), parsed.settings->storePageAddress());
+  EXPECT_TRUE(ads.openAppPage());
+  ASSERT_EQ(advertHost.links.size(), 1u);
+  EXPECT_EQ(advertHost.links[0], parsed.settings->storePageAddress() + "com.zkapp.tilvane");
+  EXPECT_EQ(ads.getCrossPromotionContent().linkForPicture(2),
+            parsed.settings->crossPromotionLinkServer() + ":9811/ad/03");
+
+  ads.setStorePageAddress("https://127.0.0.2/details?id=");
+  ads.setCrossPromotionLinkServer("http://127.0.0.3");
+  EXPECT_EQ(ads.appPageLink(), "https://127.0.0.2/details?id=com.zkapp.tilvane");
+  EXPECT_EQ(ads.getCrossPromotionContent().linkForPicture(0), "http://127.0.0.3:9811/ad/01");
+  zkextension::BuildSettings::clearShared();
+  EXPECT_EQ(AdMgr().getStorePageAddress(), "");
 }
 
 TEST(AdMgrShared, SharedMgrIsOneInstanceUntilPurged) {
