@@ -5,6 +5,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/support/ScratchDir.h"
+#include "host/DesktopHost.h"
+#include "host/Host.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +400,49 @@ TEST_F(SoundMgrTest, DestroyingDuringAFadeLeavesNothingScheduled) {
   EXPECT_EQ(scheduler->getEntryCount(), 0u);
   frames(4, 0.25f);
   EXPECT_NE(backend->music(), "battle.ogg");
+}
+
+}  // namespace
+
+namespace {
+
+// The levels go through the real encrypted store (desktop host cipher) and come back in a new
+// process; the engine store underneath never holds them in the clear.
+TEST(SoundMgrEncryptedStore, LevelsSurviveARestartEncrypted) {
+  testsupport::ScratchDir dir;
+  host::DesktopHost desktop(dir.file("host"));
+  host::install(&desktop);
+  engine::AudioEngine audio(std::make_unique<SilentAudioBackend>());
+  auto scheduler = engine::Scheduler::create();
+  auto openStore = [&](engine::UserDefault& user) {
+    auto store = std::make_unique<zkextension::EncryptMgr>();
+    store->setEnabled(true);
+    store->setDerivedKeyEnabled(true);
+    store->setMigrationEnabled(true);
+    store->setEngineStore(&user);
+    store->setKey("start-key");
+    return store;
+  };
+  {
+    engine::UserDefault user(dir.path());
+    auto store = openStore(user);
+    SoundMgr sound(audio, *store, scheduler.get());
+    sound.switchEffectOn();
+    sound.setBGMVolume(0.3f, true);
+    sound.setBGMDefaultVolume(0.1f);
+  }
+  {
+    engine::UserDefault user(dir.path());
+    EXPECT_FLOAT_EQ(user.getFloatForKey("SEV", -1.0f), -1.0f);
+    EXPECT_FLOAT_EQ(user.getFloatForKey("BGMV", -1.0f), -1.0f);
+    auto store = openStore(user);
+    SoundMgr sound(audio, *store, scheduler.get());
+    EXPECT_FALSE(sound.getEffectOn());
+    EXPECT_FLOAT_EQ(sound.getBGMVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(sound.getBGMDefaultVolume(), 0.1f);
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.3f);
+  }
+  host::install(nullptr);
 }
 
 }  // namespace
