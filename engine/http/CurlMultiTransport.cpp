@@ -54,16 +54,27 @@ void CurlMultiTransport::start(HttpCompletionSink& sink) {
   initCurlOnce();
   sink_ = &sink;
   multi_ = curl_multi_init();
-  worker_ = std::thread([this] { run(); });
+  if (multi_) worker_ = std::thread([this] { run(); });
 }
 
 void CurlMultiTransport::submit(std::uint64_t id, HttpRequest request, const HttpLimits& limits) {
-  std::lock_guard lock(mutex_);
-  // After stop() nothing may reach the sink any more, so a late request is dropped: the client
-  // stops its transport only while it is being destroyed, when no one is left to answer.
-  if (stopping_ || !multi_) return;
-  incoming_.push_back(Submission{id, std::move(request), limits});
-  curl_multi_wakeup(multi_);
+  {
+    std::lock_guard lock(mutex_);
+    // After stop() nothing may reach the sink any more, so a late request is dropped: the client
+    // stops its transport only while it is being destroyed, when no one is left to answer.
+    if (stopping_) return;
+    if (multi_) {
+      incoming_.push_back(Submission{id, std::move(request), limits});
+      curl_multi_wakeup(multi_);
+      return;
+    }
+  }
+  // libcurl could not be set up: every request fails, none is left without an answer.
+  HttpResponse response;
+  response.requestId = id;
+  response.error = HttpError::TransferFailed;
+  response.errorText = "libcurl could not be initialised";
+  if (sink_) sink_->complete(std::move(response));
 }
 
 void CurlMultiTransport::stop() {

@@ -44,7 +44,8 @@ public:
   static HttpClient& getInstance();
   static void destroyInstance();
 
-  // Limits for requests sent from now on. A time-out of 0 means none (negative ones count as 0).
+  // Limits for requests sent from now on. A time-out of 0 leaves it to libcurl (no overall
+  // limit, 300 s to connect); negative ones count as 0.
   void setConnectTimeout(std::chrono::milliseconds timeout);
   void setTransferTimeout(std::chrono::milliseconds timeout);
   void setMaxRequestBytes(std::size_t bytes);
