@@ -51,7 +51,9 @@ class Director {
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
 
-  // One frame of dt seconds.
+  // One frame of dt seconds. Timers catch up exactly (a long frame fires a 0.1 s timer once per
+  // 0.1 s it spans), so a window should pass a bounded dt after a long stall (coming back from
+  // the background); the game catches up long absences itself.
   void mainLoop(float dt);
 
   void runWithScene(Scene* scene);

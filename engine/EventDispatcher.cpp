@@ -72,7 +72,8 @@ void EventDispatcher::add(EventListener* listener) {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
   assert(node);
-  if (!node || !listener) return;
+  assert(listener && !listener->registered_ && "a listener is registered once");
+  if (!node || !listener || listener->registered_) return;
   listener->node_ = node;
   listener->fixedPriority_ = 0;
   node->markHasEventListeners();
@@ -81,7 +82,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
   assert(priority != 0 && "fixed priority 0 is the scene-graph band");
-  if (!listener) return;
+  assert(listener && !listener->registered_ && "a listener is registered once");
+  if (!listener || listener->registered_) return;
   listener->node_ = nullptr;
   listener->fixedPriority_ = priority == 0 ? 1 : priority;
   add(listener);
@@ -218,7 +220,16 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
     touch = finished.get();
   }
 
-  if (enabled_) {
+  // Moves and ends reach claimers only; without one there is nothing to order (mouse moves
+  // arrive every frame).
+  bool anyClaimer = phase == Phase::Began;
+  for (const auto& l : listeners_) {
+    if (anyClaimer) break;
+    anyClaimer = !l->dead_ && l->type_ == EventListener::Type::TouchOneByOne &&
+                 static_cast<EventListenerTouchOneByOne*>(l.get())->hasClaimed(id);
+  }
+
+  if (enabled_ && anyClaimer) {
     ++dispatching_;
     const std::vector<EventListener*> order = ordered(static_cast<int>(EventListener::Type::TouchOneByOne));
     std::vector<RefPtr<EventListener>> keep;

@@ -174,6 +174,18 @@ TEST_F(EventTest, ClaimerRemovedFromTheSceneMidTouchGetsNoEnd) {
   EXPECT_FALSE(listeners[0]->hasClaimed(0));  // no claim left behind
 }
 
+#ifdef NDEBUG  // a second registration is a programmer error, asserted in debug builds
+TEST_F(EventTest, SecondRegistrationOfAListenerIsRefusedAndKeepsItsNode) {
+  auto a = square("a", 0, 0, 100, true);
+  auto b = Node::create();
+  scene->addChild(b);
+  dispatcher->addEventListenerWithSceneGraphPriority(listeners[0], b.get());
+  dispatcher->addEventListenerWithFixedPriority(listeners[0], -1);
+  EXPECT_EQ(listeners[0]->getSceneGraphNode(), a.get());
+  EXPECT_EQ(dispatcher->getListenerCount(), 1u);
+}
+#endif
+
 TEST_F(EventTest, DisabledListenerHearsNothing) {
   square("a", 0, 0, 100, true);
   listeners[0]->setEnabled(false);
