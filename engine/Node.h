@@ -13,7 +13,10 @@
 // exit, cleanup): the change takes effect at once for lookups and parent links, and the walk's
 // list is updated when the walk ends.
 //
-// Create nodes with Node::create() (or a subclass's create()); not for use off the main thread.
+// A node works with the scheduler, action manager and event dispatcher of the Director that
+// existed when it was made (it retains them), so nodes made before Director::resetInstance()
+// keep the old ones. Create nodes with Node::create() (or a subclass's create()); not for use
+// off the main thread.
 #pragma once
 
 #include "engine/AffineTransform.h"
@@ -108,7 +111,7 @@ class Node : public Ref {
   void addChild(const RefPtr<T>& child, int localZOrder, int tag) {
     addChild(static_cast<Node*>(child.get()), localZOrder, tag);
   }
-  // Removal: an running child gets onExit; with cleanup its actions and timers stop too.
+  // Removal: a running child gets onExit; with cleanup its actions and timers stop too.
   virtual void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
   void removeChildByName(const std::string& name, bool cleanup = true);
