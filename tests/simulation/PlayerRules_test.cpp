@@ -57,6 +57,8 @@ struct ExcessCase {
   std::array<double, kJobCount> expected;
 };
 
+void PrintTo(const ExcessCase& c, std::ostream* os) { *os << "population " << c.population; }
+
 class PlayerRulesExcess : public ::testing::TestWithParam<ExcessCase> {};
 
 TEST_P(PlayerRulesExcess, TakesSoldiersThenPrayThenProductionThenWaterThenFood) {
@@ -106,6 +108,8 @@ struct CountCase {
   double in;
   double expected;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.in << " -> " << c.expected; }
 
 class PlayerRulesDeadCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(PlayerRulesDeadCount, IsAShareOfThePopulationBetweenOneAndAHundred) {

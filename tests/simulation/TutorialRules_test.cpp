@@ -13,6 +13,8 @@ struct ConditionCase {
   TutorialFacts at;     // it holds
 };
 
+void PrintTo(const ConditionCase& c, std::ostream* os) { *os << "state " << c.state; }
+
 TutorialFacts with(void (*change)(TutorialFacts&)) {
   TutorialFacts f;
   change(f);

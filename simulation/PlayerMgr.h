@@ -1,0 +1,234 @@
+// The player's civilisation: nine resources and their rates, the job arrangement and starvation,
+// technologies, owned items and the build queue, god power, the daily counters, the save in the
+// store and the single offline catch-up tick. One class over a plain PlayerState; the arithmetic
+// lives in PlayerRules so it can be tested alone.
+//
+// Owns its PlayerState. Holds non-owning: the catalogue, the store, the game clock, the tutorial
+// and every listener (screens and the managers above the simulation). A listener that is not
+// registered (or set back to nullptr) is a no-op default, so the simulation runs on its own.
+// Listeners must unregister before they are destroyed.
+//
+// Not for: drawing or touch handling (screens), server traffic (PacketListener carries it), the
+// catalogue's content. Main thread only.
+#pragma once
+
+#include "simulation/GuildListener.h"
+#include "simulation/HairListener.h"
+#include "simulation/MainGameListener.h"
+#include "simulation/ManagementPanelListener.h"
+#include "simulation/PacketListener.h"
+#include "simulation/PlayerState.h"
+#include "simulation/ResourceBarListener.h"
+#include "simulation/TutorialMgr.h"
+#include "simulation/VillageViewListener.h"
+#include "simulation/WarListener.h"
+#include "simulation/WarScreenListener.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace catalogue {
+class GameSettingMgr;
+class ItemSetting;
+class ResearchSetting;
+}  // namespace catalogue
+
+namespace zkextension {
+class EncryptMgr;
+class UtilMgr;
+}  // namespace zkextension
+
+namespace simulation {
+
+class PlayerMgr : public TutorialFactSource {
+public:
+  using DeviceClock = std::function<std::uint32_t()>;
+
+  // What the manager works with; none of it is owned. A null catalogue means no content (every
+  // lookup fails), a null store means nothing is saved or read, a null clock means the device
+  // clock, a null tutorial means no tutorial.
+  struct Services {
+    const catalogue::GameSettingMgr* catalogue = nullptr;
+    zkextension::EncryptMgr* store = nullptr;
+    const zkextension::UtilMgr* clock = nullptr;
+    TutorialMgr* tutorial = nullptr;
+    DeviceClock deviceClock;  // seconds of the device clock; empty: the system clock
+  };
+
+  // The process instance over the process catalogue, store, clock and tutorial.
+  static PlayerMgr* sharedMgr();
+  static void purgeMgr();
+
+  explicit PlayerMgr(Services services);
+  ~PlayerMgr() override;
+  PlayerMgr(const PlayerMgr&) = delete;
+  PlayerMgr& operator=(const PlayerMgr&) = delete;
+
+  // --- Listeners (non-owning; nullptr restores the no-op default) -------------------------
+  void setResourceBar(ResourceBarListener* listener);
+  void setManagementPanel(ManagementPanelListener* listener);
+  void setVillageView(VillageViewListener* listener);
+  void setWarScreen(WarScreenListener* listener);
+  void setMainGame(MainGameListener* listener);
+  void setGuild(GuildListener* listener);
+  void setWar(WarListener* listener);
+  void setPacket(PacketListener* listener);
+  void setHair(HairListener* listener);
+
+  // --- Resources and the tick ------------------------------------------------------------
+  double getResource(int i) const;
+  double getResourceLimit(int i) const;
+  bool enoughResource(int i, double x) const;
+  double addResource(int i, double x);  // the amount actually added
+  void consumeResource(int i, double x);
+  double getResourcePerSec(int i) const;
+  void boostSpeed(int i, double seconds, double speed);
+  double getBoostTimeLeft(int i) const;
+  double getBoostSpeed(int i) const;
+  void setGuildEffect(double factor);
+  double addTapResource(int i);
+  void update(double dt, bool offline);
+
+  // --- Population and jobs ---------------------------------------------------------------
+  double getPPLArrange(int j) const;
+  double getPPLArrangeLimit(int j) const;
+  void calcPPLArrange(int j);
+  void refreshAllPPLArrange();
+  void calcFoodWaterConsume();
+  bool addPPLArrange(int j, double n, bool fromUnemployed);
+  bool removePPLArrange(int j, double n, bool toUnemployed = true);
+  void deadPPL(double n);
+  double getDeadPPLCount() const;
+  void killSoldier(double n);
+  int getVillagerCount() const;
+  double getTrainingCount() const;  // villagers in queue entries of type 3
+
+  // --- Technologies ------------------------------------------------------------------------
+  bool haveTech(int id) const;
+  bool researchTech(int id);  // false without a catalogue record
+  void setTech(int id, bool recalc);
+  void finishResearch();
+  void calcNextTech();
+  bool isItemAvailable(int id) const;
+  const std::vector<int>& getTechList() const { return state_.researchOrder; }
+  const std::vector<int>& getNextTechList() const { return state_.nextTechs; }
+  int getCurrentResearch() const { return state_.currentResearch; }
+  double getResearchTimeLeft() const { return state_.researchTimeLeft; }
+  double getTapBonus() const { return state_.tapBonus; }
+
+  // --- Items ---------------------------------------------------------------------------------
+  void addItem(int id, double n, bool showBuildings);
+  void removeItem(int id, double n);
+  double getItem(int id) const;
+  const std::map<int, double>& getItemMap() const { return state_.items; }
+  std::vector<int> getItemList(int group) const;
+  void refreshVillageObject();
+  static int getBuildingCount(double count);
+  void calcProductConsume();
+
+  // --- Build queue -------------------------------------------------------------------------
+  void addQueueObject(int type, int id, double n);
+  void updateQueueTime(double dt);
+  void finishQueueItem(int type, int id);
+  void finishAllQueueItem();
+  std::map<std::string, QueueObject> getQueueList() const { return state_.queue; }
+
+  // --- God power and counters ----------------------------------------------------------------
+  int getGodPowerLv() const { return state_.godLevel; }
+  double getGodPowerExp() const { return state_.godExp; }
+  double getGodPowerNextExp() const { return state_.godNextExp; }
+  void calcGodPowerExp();
+  void godPowerLvUp();
+  void godPowerLvUpCallback();
+
+  void addBattleCoin(int n);
+  bool canAddBattleCoin();
+  void saveBattleCoin();
+  void refillAdCount();
+  void clickAd();
+  bool canRefreshByAd(double seconds) const;
+  void saveAdData();
+  int getAdLeft() const { return state_.adLeft; }
+  void addBattleCount() { ++state_.battleCount; }
+  int getBattleCount() const { return state_.battleCount; }
+  bool canRate() const;
+  void setHaveRate();
+  void startBattle();
+  void finishBattle();
+  bool isInBattle() const { return state_.inBattle; }
+  void runOnlineBattle();
+  void setReadyForMilestone() { state_.readyForMilestone = true; }
+  bool isReadyForMilestone() const { return state_.readyForMilestone; }
+
+  // --- Save, load and the server ---------------------------------------------------------------
+  void saveLastUpdate();
+  void resumeLastUpdate(bool showBuildings);
+  void reset();
+  bool hasAccount() const { return !state_.noAccount; }
+  void setAccountName(const std::string& name) { state_.accountName = name; }
+  const std::string& getAccountName() const { return state_.accountName; }
+  void sendUpdateName();
+  void updateName();
+  void sendInfo();
+  void sendBattleResult(std::uint32_t target, double value, float a, float b);
+  void requestRanking(bool force);
+
+  // --- Tutorial ---------------------------------------------------------------------------------
+  void tutorialMsg(int id, int tab);
+  void showTutorialMsg(int hint);
+  TutorialFacts tutorialFacts() const override;
+
+  // --- Forwarded to the main scene and the war screen -----------------------------------------
+  void switchTab(int tab) { mainGame_->switchTab(tab); }
+  int getTab() const { return mainGame_->getTab(); }
+  void coinEffect(int coins) { mainGame_->coinEffect(coins); }
+  void popValue(const std::string& text, float x, float y) { mainGame_->popValue(text, x, y); }
+  void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
+  void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
+  void hideLoading() { mainGame_->hideLoading(); }
+  void hideLogo() { mainGame_->hideLogo(); }
+  void maintenance() { mainGame_->maintenance(); }
+  void startBattleWithAcid(std::uint32_t targetId) { mainGame_->startBattleWithAcid(targetId); }
+  void showRankGift() { mainGame_->showRankGift(); }
+  void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { mainGame_->changeBGColor(r, g, b); }
+  void lockTab(bool locked) { mainGame_->lockTab(locked); }
+  void updateWarRecord() { warScreen_->updateRecord(); }
+
+  // --- Plain state --------------------------------------------------------------------------------
+  const PlayerState& state() const { return state_; }
+  // For tests and tools that set up a situation directly; the game changes the state only
+  // through the operations above.
+  PlayerState& mutableState() { return state_; }
+
+private:
+  const catalogue::ItemSetting* itemRecord(int id) const;
+  const catalogue::ResearchSetting* researchRecord(int id) const;
+  std::uint32_t now() const;
+  std::uint32_t deviceNow() const;
+  double rateOf(int i) const;
+  void syncMultipliers(int i);
+  void refreshRateDisplay();
+  void handleDirtyFlags();
+  void completeQueueEntry(const QueueObject& entry);
+  void recalcPrayer();
+  bool prayTutorialStarted() const;
+  void readSave(bool showBuildings);
+
+  Services services_;
+  PlayerState state_;
+
+  ResourceBarListener* resourceBar_;
+  ManagementPanelListener* panel_;
+  VillageViewListener* village_;
+  WarScreenListener* warScreen_;
+  MainGameListener* mainGame_;
+  GuildListener* guild_;
+  WarListener* war_;
+  PacketListener* packet_;
+  HairListener* hair_;
+};
+
+}  // namespace simulation

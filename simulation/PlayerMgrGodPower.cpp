@@ -1,0 +1,137 @@
+// PlayerMgr: god power and its level-up, battle coins, advertisement offers, rating and the
+// in-battle mark.
+#include "simulation/PlayerMgr.h"
+
+#include "simulation/StoreKey.h"
+#include "zkextension/EncryptMgr.h"
+#include "zkextension/ZkMath.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace simulation {
+
+using namespace rules;
+
+namespace {
+
+// Levels are whole numbers far below this; the cap keeps a damaged save from overflowing.
+constexpr int kMaxGodLevel = 1000000;
+
+}  // namespace
+
+void PlayerMgr::calcGodPowerExp() {
+  state_.godNextExp = nextExperience(state_.godLevel);
+  state_.tapBase = 1.0;
+}
+
+void PlayerMgr::godPowerLvUp() { mainGame_->showGodPower(); }
+
+void PlayerMgr::godPowerLvUpCallback() {
+  state_.godLevel = std::min(state_.godLevel + 1, kMaxGodLevel);
+  state_.godExp = 0.0;
+  calcGodPowerExp();
+  recalcPrayer();
+  state_.amount[kFood] = state_.limit[kFood];
+  state_.amount[kProduction] = state_.limit[kProduction];
+  state_.amount[kWater] = state_.limit[kWater];
+  finishAllQueueItem();
+  resourceBar_->godPowerLevelUp();
+  mainGame_->coinEffect(std::min(state_.godLevel, 20));
+  state_.dirtyResourceDisplay = true;
+}
+
+// --- Battle coins ------------------------------------------------------------------------------
+
+void PlayerMgr::addBattleCoin(int n) {
+  state_.battleCoins[now()] = n;
+  saveBattleCoin();
+  hair_->buyItem(254, n, 254, 0);
+}
+
+bool PlayerMgr::canAddBattleCoin() {
+  const long long today = dropOldBattleCoins(state_.battleCoins, now());
+  return zkextension::ZkMath::random(static_cast<long>(battleCoinModulus(today))) == 0;
+}
+
+void PlayerMgr::saveBattleCoin() {
+  zkextension::EncryptMgr* store = services_.store;
+  if (store == nullptr) {
+    return;
+  }
+  store->setIntegerForKey("bcoin_count", static_cast<int>(state_.battleCoins.size()));
+  int i = 0;
+  for (const auto& [time, coins] : state_.battleCoins) {
+    store->setLongForKey(storeKey("bcoin_t_%d", i), static_cast<long>(time));
+    store->setIntegerForKey(storeKey("bcoin_c_%d", i), coins);
+    ++i;
+  }
+  store->flush();
+}
+
+// --- Advertisement offers ------------------------------------------------------------------------
+
+void PlayerMgr::refillAdCount() {
+  state_.adLeft = 2;
+  state_.adTime = now();
+  saveAdData();
+}
+
+void PlayerMgr::clickAd() {
+  state_.adLeft = std::max(0, state_.adLeft - 1);
+  saveAdData();
+}
+
+bool PlayerMgr::canRefreshByAd(double seconds) const {
+  if (state_.adLeft <= 0) {
+    return false;
+  }
+  const auto flagged = std::count_if(state_.queue.begin(), state_.queue.end(),
+                                     [](const auto& entry) { return entry.second.hasAdOffer(); });
+  if (flagged >= state_.adLeft) {
+    return false;
+  }
+  return zkextension::ZkMath::random(100) < adOfferChance(seconds);
+}
+
+void PlayerMgr::saveAdData() {
+  zkextension::EncryptMgr* store = services_.store;
+  if (store == nullptr) {
+    return;
+  }
+  store->setLongForKey("ad_time", static_cast<long>(state_.adTime));
+  store->setIntegerForKey("ad_left", state_.adLeft);
+  store->flush();
+}
+
+// --- Rating and battles ----------------------------------------------------------------------------
+
+bool PlayerMgr::canRate() const { return state_.battleCount >= 5 && !state_.haveRated; }
+
+void PlayerMgr::setHaveRate() {
+  state_.haveRated = true;
+  saveLastUpdate();
+}
+
+void PlayerMgr::startBattle() {
+  state_.inBattle = true;
+  saveLastUpdate();
+}
+
+void PlayerMgr::finishBattle() {
+  state_.inBattle = false;
+  saveLastUpdate();
+  if (warScreen_->isVisible()) {
+    warScreen_->updateTroopDetail();
+  }
+}
+
+void PlayerMgr::runOnlineBattle() {
+  if (war_->haveOnlineBattle() && war_->isBattleReady() && war_->canBattle()) {
+    mainGame_->showTabAttention(4);
+    village_->runOnlineBattle();
+  }
+}
+
+}  // namespace simulation

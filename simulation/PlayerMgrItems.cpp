@@ -1,0 +1,271 @@
+// PlayerMgr: technologies, owned items and the build queue.
+#include "simulation/PlayerMgr.h"
+
+#include "catalogue/GameSettingMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace simulation {
+
+using namespace rules;
+
+// --- Technologies ------------------------------------------------------------------------------
+
+bool PlayerMgr::haveTech(int id) const { return state_.researched.count(id) != 0; }
+
+bool PlayerMgr::researchTech(int id) {
+  const catalogue::ResearchSetting* record = researchRecord(id);
+  if (record == nullptr) {
+    return false;
+  }
+  state_.currentResearch = id;
+  state_.researchTimeLeft = record->getResearchTime();
+  saveLastUpdate();
+  return true;
+}
+
+void PlayerMgr::setTech(int id, bool recalc) {
+  // A technology is listed once, however often it is recorded.
+  if (state_.researched.emplace(id, 1).second) {
+    state_.researchOrder.push_back(id);
+  }
+  if (recalc) {
+    calcNextTech();
+    state_.dirtyArrangements = true;
+  }
+  if (id == state_.currentResearch && !panel_->completeResearch()) {
+    mainGame_->showTabAttention(6);
+  }
+  showTutorialMsg(10);
+}
+
+void PlayerMgr::finishResearch() {
+  if (state_.currentResearch == 0) {
+    return;
+  }
+  setTech(state_.currentResearch, true);
+  state_.currentResearch = 0;
+  state_.researchTimeLeft = 0.0;
+  panel_->updateWaitingResearch();
+  state_.dirtySave = true;
+}
+
+void PlayerMgr::calcNextTech() {
+  state_.availableItems.clear();
+  state_.nextTechs.clear();
+  state_.techWater = state_.techFood = state_.techProduction = 1.0;
+  state_.techFourth = state_.techFifth = 1.0;
+  state_.tapBonus = 0.0;
+  if (services_.catalogue == nullptr) {
+    return;
+  }
+  const auto all = services_.catalogue->getAllResearch();
+  for (const auto& tech : all) {
+    if (haveTech(tech->getId())) {
+      state_.availableItems.insert(tech->getUnlockedItems().begin(), tech->getUnlockedItems().end());
+      continue;
+    }
+    const auto& needs = tech->getPrerequisites();
+    if (std::all_of(needs.begin(), needs.end(), [this](int need) { return haveTech(need); })) {
+      state_.nextTechs.push_back(tech->getId());
+    }
+  }
+  const auto percent = [](int bonus) { return bonus > 0 ? bonus / 100.0 : 0.0; };
+  for (const auto& tech : all) {
+    if (!haveTech(tech->getId())) {
+      continue;
+    }
+    state_.techWater += percent(tech->getWaterBonus());
+    state_.techFood += percent(tech->getFoodBonus());
+    state_.techProduction += percent(tech->getProductionBonus());
+    state_.techFourth += percent(tech->getFourthBonus());
+    state_.techFifth += percent(tech->getFifthBonus());
+    state_.tapBonus += std::max(0, tech->getTapBonus());
+  }
+}
+
+bool PlayerMgr::isItemAvailable(int id) const { return state_.availableItems.count(id) != 0; }
+
+// --- Items -------------------------------------------------------------------------------------
+
+void PlayerMgr::addItem(int id, double n, bool showBuildings) {
+  const catalogue::ItemSetting* record = itemRecord(id);
+  if (record == nullptr || !std::isfinite(n)) {
+    return;
+  }
+  double& owned = state_.items[id];
+  const double old = owned;
+  owned += n;
+  switch (record->getGroup()) {
+    case kGroupBuilding:
+      state_.limit[kFood] += n * record->getFoodLimit();
+      state_.limit[kWater] += n * record->getWaterLimit();
+      state_.limit[kProduction] += n * record->getProductionLimit();
+      state_.limit[kPrayer] += n * record->getPrayerLimit();
+      state_.limit[kPopulation] += n * record->getPopulationLimit();
+      if (id == 23 && hasAccount()) {
+        showTutorialMsg(9);
+      }
+      break;
+    case kGroupTroop:
+      if (hasAccount()) {
+        if (owned >= 10.0) {
+          showTutorialMsg(15);
+        }
+        warScreen_->updateTroopDetail();
+        village_->refreshBattleInfo();
+      }
+      war_->armyChanged();
+      return;
+    case kGroupFoodTool:
+    case kGroupWaterTool:
+    case kGroupProductionTool:
+      calcPPLArrange(record->getGroup() - kGroupFoodTool);
+      refreshRateDisplay();
+      return;
+    case kGroupStructure:
+      break;
+    default:
+      return;
+  }
+  if (showBuildings) {
+    const int more = buildingFigures(old + n) - buildingFigures(old);
+    if (more > 0) {
+      village_->addBuilding(id, more);
+    }
+  }
+  calcProductConsume();
+}
+
+void PlayerMgr::removeItem(int id, double n) {
+  if (itemRecord(id) == nullptr || !std::isfinite(n)) {
+    return;
+  }
+  const auto it = state_.items.find(id);
+  if (it == state_.items.end()) {
+    return;
+  }
+  // Never below zero: a negative count would give negative armies and upkeep.
+  it->second = std::max(0.0, it->second - n);
+}
+
+double PlayerMgr::getItem(int id) const {
+  const auto it = state_.items.find(id);
+  return it == state_.items.end() ? 0.0 : it->second;
+}
+
+std::vector<int> PlayerMgr::getItemList(int group) const {
+  std::vector<int> ids;
+  if (services_.catalogue != nullptr) {
+    for (const auto& item : services_.catalogue->getItemGroup(group)) {
+      ids.push_back(item->getId());
+    }
+  }
+  return ids;
+}
+
+int PlayerMgr::getBuildingCount(double count) { return buildingFigures(count); }
+
+void PlayerMgr::refreshVillageObject() {
+  village_->clearAllObject();
+  village_->genMapObject();
+  for (const auto& [id, count] : state_.items) {
+    const catalogue::ItemSetting* record = itemRecord(id);
+    if (record == nullptr || (record->getGroup() != kGroupBuilding && record->getGroup() != kGroupStructure)) {
+      continue;
+    }
+    const int figures = buildingFigures(count);
+    if (figures > 0) {
+      village_->addBuilding(id, figures);
+    }
+  }
+  state_.dirtyVillagers = true;
+}
+
+void PlayerMgr::calcProductConsume() {
+  double units = 0.0;
+  for (int id = 16; id <= 25; ++id) {
+    units += state_.items[id];  // creates an entry of 0 for an upkeep item not owned
+  }
+  state_.consumption[kProduction] = upkeepConsumption(units);
+}
+
+// --- Build queue -------------------------------------------------------------------------------
+
+void PlayerMgr::addQueueObject(int type, int id, double n) {
+  float seconds = 0.0f;
+  if (type == kQueueTraining) {
+    seconds = trainingSeconds(n);
+  } else if (type == kQueueBuilding) {
+    const catalogue::ItemSetting* record = itemRecord(id);
+    seconds = buildingSeconds(n, record != nullptr ? record->getBuildTime() : 0);
+  }
+  const bool adOffer = canRefreshByAd(seconds);
+  QueueObject entry(type, id, n, seconds, seconds, adOffer);
+  state_.queue.insert_or_assign(entry.key(), entry);
+  panel_->updateWaitingItem();
+}
+
+void PlayerMgr::completeQueueEntry(const QueueObject& entry) {
+  if (entry.getType() == kQueueBuilding) {
+    addItem(entry.getId(), entry.getCount(), true);
+  } else if (entry.getType() == kQueueTraining) {
+    addPPLArrange(entry.getId(), entry.getCount(), false);
+  }
+}
+
+void PlayerMgr::updateQueueTime(double dt) {
+  if (!state_.queue.empty()) {
+    // Completed entries leave the queue before their effects apply, so villagers who finished
+    // training are never counted both in training and in their job.
+    std::vector<QueueObject> done;
+    for (auto it = state_.queue.begin(); it != state_.queue.end();) {
+      if (advanceQueueEntry(it->second.timeLeftRef(), dt)) {
+        done.push_back(it->second);
+        it = state_.queue.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (const auto& entry : done) {
+      completeQueueEntry(entry);
+    }
+    panel_->updateWaitingItem();
+  }
+  if (state_.currentResearch != 0) {
+    state_.researchTimeLeft -= dt;
+    if (state_.researchTimeLeft <= 0.0) {
+      finishResearch();
+    }
+    panel_->updateWaitingResearch();
+  }
+}
+
+void PlayerMgr::finishQueueItem(int type, int id) {
+  const auto it = state_.queue.find(QueueObject::makeKey(type, id));
+  if (it != state_.queue.end()) {
+    const QueueObject entry = it->second;
+    state_.queue.erase(it);
+    completeQueueEntry(entry);
+  }
+  panel_->updateWaitingItem();
+  state_.dirtySave = true;
+}
+
+void PlayerMgr::finishAllQueueItem() {
+  showTutorialMsg(17);
+  auto queue = std::exchange(state_.queue, {});
+  for (const auto& [key, entry] : queue) {
+    completeQueueEntry(entry);
+  }
+  panel_->updateWaitingItem();
+  if (state_.currentResearch != 0) {
+    finishResearch();
+    panel_->updateWaitingResearch();
+  }
+  state_.dirtySave = true;
+}
+
+}  // namespace simulation
