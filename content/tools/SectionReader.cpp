@@ -104,6 +104,11 @@ const Value* locate(const Value& row, const PathParts& p, RowProblems& problems)
 }
 
 bool checkInteger(const Value& v, const ColumnSpec& c, const std::string& field, RowProblems& problems) {
+  if (v.IsUint64() && !v.IsInt64()) {
+    problems.add(field, "value " + std::to_string(v.GetUint64()) + " is out of range [" + std::to_string(c.minInt) +
+                            ", " + std::to_string(c.maxInt) + "]");
+    return false;
+  }
   if (!isWholeJsonInteger(v)) {
     problems.add(field, "expected an integer, found " + typeName(v));
     return false;
