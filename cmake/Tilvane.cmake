@@ -22,10 +22,17 @@ function(tilvane_module)
   if(NOT M_DIR)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/ui/")
+  # Patterns are matched against the path below the folder, written with a leading "/", so
+  # that where the checkout lives (say a folder called "main" or "ui") never filters anything.
+  file(GLOB_RECURSE relative RELATIVE ${M_DIR} CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  list(TRANSFORM relative PREPEND "/")
+  list(FILTER relative EXCLUDE REGEX "/ui/")
   foreach(pattern IN LISTS M_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
+    list(FILTER relative EXCLUDE REGEX "${pattern}")
+  endforeach()
+  set(sources "")
+  foreach(path IN LISTS relative)
+    list(APPEND sources "${M_DIR}${path}")
   endforeach()
   if(NOT sources)
     # A folder whose sources have not landed yet: headers only.
@@ -52,10 +59,16 @@ function(tilvane_tests)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   tilvane_warnings(${target})
+  # Where the tests find the sources, the build and the built assets.
+  target_compile_definitions(${target} PRIVATE
+    TILVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TILVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
+    TILVANE_ASSETS_DIR="${TILVANE_ASSETS_DIR}")
+  # A container has no sound device: SDL's dummy audio driver keeps the audio tests honest.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;TILVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TILVANE_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()
 
 function(tilvane_bench)

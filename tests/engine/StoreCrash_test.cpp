@@ -88,7 +88,7 @@ TEST_P(StoreCrash, KilledWriterNeverLosesOrCorruptsAFlushedState) {
   EXPECT_EQ(counts.lost, 0);
   EXPECT_EQ(counts.corrupt, 0);
   EXPECT_GE(counts.kills, 100);
-  EXPECT_GE(counts.lastState, counts.kills / 2);  // the writer made progress between the kills
+  EXPECT_GE(counts.lastState, counts.kills);  // the writer made progress between the kills
   EXPECT_GT(counts.beyondAck, 0);                 // some kills fell inside a flush
 }
 

@@ -285,10 +285,7 @@ TEST_F(AdMgrTest, AppPageGoesThroughTheGivenLinkOpener) {
 
 // The store page address and the link server come from the build settings unless set.
 TEST_F(AdMgrTest, StorePageAndLinkServerComeFromTheBuildSettings) {
-  // The repository root: from the test environment, else three levels above this file.
-  const char* fromEnvironment = std::getenv("TILVANE_SOURCE_DIR");
-  const std::filesystem::path root = fromEnvironment ? std::filesystem::path(fromEnvironment)
-                                                     : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  const std::filesystem::path root = TILVANE_SOURCE_DIR;
   const auto parsed = zkextension::BuildSettings::loadFile((root / "content" / "settings.json").string());
   ASSERT_TRUE(parsed.ok()) << parsed.error.describe();
   zkextension::BuildSettings::setShared(*parsed.settings);

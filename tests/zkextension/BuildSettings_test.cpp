@@ -117,10 +117,7 @@ TEST(BuildSettingsFile, FileIsReadFromItsPath) {
 }
 
 TEST(BuildSettingsFile, TheRepositorysSettingsFileIsValid) {
-  // The repository root: from the test environment, else three levels above this file.
-  const char* fromEnvironment = std::getenv("TILVANE_SOURCE_DIR");
-  std::filesystem::path root = fromEnvironment ? std::filesystem::path(fromEnvironment)
-                                               : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  std::filesystem::path root = TILVANE_SOURCE_DIR;
   auto result = BuildSettings::loadFile((root / "content" / "settings.json").string());
   ASSERT_TRUE(result.ok()) << result.error.describe();
   EXPECT_EQ(result.settings->serverAddress(BuildSettings::Server::kGame, 1), "http://127.0.0.101");

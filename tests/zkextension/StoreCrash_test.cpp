@@ -91,7 +91,7 @@ TEST(StoreCrashEncrypted, KilledWriterNeverLosesOrCorruptsAFlushedDocument) {
   EXPECT_EQ(counts.lost, 0);
   EXPECT_EQ(counts.corrupt, 0);
   EXPECT_GE(counts.kills, 100);
-  EXPECT_GE(counts.lastState, counts.kills / 2);
+  EXPECT_GE(counts.lastState, counts.kills);
   EXPECT_GT(counts.beyondAck, 0);
 }
 

@@ -57,13 +57,16 @@ inline CrashCounts runCrashLoop(const std::function<void(int)>& writer,
       _exit(0);
     }
     close(fds[1]);
+    // Wait for the child's first durable state, so that every kill falls after real progress
+    // however busy the machine is, then kill it at a random moment of the states that follow.
+    std::int64_t acked = known, value;
+    if (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) acked = value;
     usleep(static_cast<useconds_t>(delay(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ++counts.kills;
 
-    std::int64_t acked = known, value;
     while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) acked = value;
     close(fds[0]);
 
