@@ -86,6 +86,17 @@ void Image::premultiplyAlpha() {
   }
 }
 
+void Image::unpremultiplyAlpha() {
+  for (std::size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+    const unsigned a = pixels_[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      const unsigned value = (pixels_[i + c] * 255 + a / 2) / a;
+      pixels_[i + c] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+    }
+  }
+}
+
 void Image::flipVertically() {
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   std::vector<std::uint8_t> swap(row);

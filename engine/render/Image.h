@@ -35,6 +35,8 @@ public:
 
   // Multiplies colour by alpha in place (textures are drawn with premultiplied alpha).
   void premultiplyAlpha();
+  // Divides colour by alpha again (pixels read back from a premultiplied target).
+  void unpremultiplyAlpha();
   // Reverses the row order (GL reads pixels bottom row first).
   void flipVertically();
 

@@ -1,18 +1,12 @@
 #include "engine/render/RenderScale.h"
 
-#include <cassert>
+#include "engine/Director.h"
 
 namespace engine::renderscale {
 
-namespace {
-float factor = 1.0f;
-}
-
-float contentScaleFactor() { return factor; }
-
-void setContentScaleFactor(float value) {
-  assert(value > 0);
-  factor = value;
+float contentScaleFactor() {
+  const Director* director = Director::peekInstance();
+  return director != nullptr ? director->getContentScaleFactor() : 1.0f;
 }
 
 }  // namespace engine::renderscale

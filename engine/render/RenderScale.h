@@ -1,11 +1,10 @@
-// The content scale factor (pixels per design point of the image set in use) as the renderer's
-// textures and frames see it. The director sets it whenever its own factor changes; it is 1
-// until then, so textures made before any director exists measure points as pixels.
+// The content scale factor (pixels of art per design point) as the renderer's textures, frames
+// and labels see it: the director's, or 1 while no director exists. Reading it never creates
+// the director.
 #pragma once
 
 namespace engine::renderscale {
 
 float contentScaleFactor();
-void setContentScaleFactor(float factor);  // asserts factor > 0
 
 }  // namespace engine::renderscale

@@ -1,16 +1,18 @@
 #include "engine/render/ResourcePath.h"
 
+#include "engine/FileUtils.h"
+
 #include <filesystem>
 
 namespace engine::resourcepath {
 
 std::string fullPathForFilename(const std::string& name) {
-  std::error_code ec;
-  if (!name.empty() && std::filesystem::is_regular_file(name, ec)) return name;
-  return {};
+  if (name.empty()) return {};
+  return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
 std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) {
+  if (FileUtils::isAbsolutePath(name)) return name;
   const std::filesystem::path base = std::filesystem::path(relativeTo).parent_path();
   return (base / name).string();
 }

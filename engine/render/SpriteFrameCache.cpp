@@ -43,6 +43,8 @@ bool SpriteFrameCache::load(const std::string& plistFile, const std::string* tex
       name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
     }
     texturePath = resourcepath::fullPathFromRelativeFile(name, fullPath);
+    // Not beside the list: let the search paths find it.
+    if (resourcepath::fullPathForFilename(texturePath).empty()) texturePath = resourcepath::fullPathForFilename(name);
   }
   RefPtr<Texture2D> texture = TextureCache::getInstance().addImage(texturePath);
   if (!texture) return false;
