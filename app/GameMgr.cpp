@@ -2,13 +2,16 @@
 
 #include "app/DeviceKey.h"
 #include "app/LogicMgr.h"
+#include "app/MainGameLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
 #include "host/Host.h"
 #include "services/AdMgr.h"
+#include "services/SoundMgr.h"
 #include "zkextension/EncryptMgr.h"
+#include "zkextension/TextMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +100,20 @@ void GameMgr::initSetting() {
   auto* files = engine::FileUtils::getInstance();
   files->setSearchResolutionsOrder({getResourcePath()});
   files->setSearchPaths({"graphic", "snd"});
+
+  // Text-table columns: 1 English, 2 Chinese, 3 a third language.
+  zkextension::TextMgr::sharedMgr()->setMapping({{1, 0}, {2, 1}, {3, 17}});
+
+  // Sound effects, numbered in this order, and the music level of every start.
+  auto* sound = services::SoundMgr::sharedMgr();
+  for (const char* name : {"clicker01", "clicker02", "clicker03", "clicker04", "confirm", "disable", "godpower",
+                           "scroll", "tap", "coin01"}) {
+    sound->loadSoundEffect(std::string(name) + ".ogg");
+  }
+  sound->setBGMDefaultVolume(0.1f);
+  sound->setBGMVolume(0.1f, false);
+
+  director->runWithScene(MainGameLayer::scene().get());
 }
 
 void GameMgr::pause() {

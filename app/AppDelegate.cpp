@@ -1,0 +1,28 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameMgr.h"
+#include "engine/Director.h"
+#include "engine/audio/AudioEngine.h"
+
+namespace app {
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  auto* director = engine::Director::getInstance();
+  director->setAnimationInterval(1.0 / 60.0);
+  GameMgr::sharedMgr()->initSetting();
+  return director->getRunningScene() != nullptr;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::Director::getInstance()->stopAnimation();
+  engine::AudioEngine::getInstance().pauseAllEffects();
+  GameMgr::sharedMgr()->pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Director::getInstance()->startAnimation();
+  engine::AudioEngine::getInstance().resumeAllEffects();
+  GameMgr::sharedMgr()->resume();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/ManagerLoadSteps.h"
+
+#include "app/LogicMgr.h"
+#include "app/MainGameLayer.h"
+#include "engine/Director.h"
+#include "simulation/PlayerMgr.h"
+#include "simulation/TutorialMgr.h"
+#include "zkextension/UtilMgr.h"
+
+#include <ctime>
+
+namespace app {
+namespace {
+MainGameLayer* mainGameLayer() { return dynamic_cast<MainGameLayer*>(LogicMgr::sharedMgr()->getMainGameLayer()); }
+}  // namespace
+
+void ManagerLoadSteps::resumePlayer(bool firstLoad) { simulation::PlayerMgr::sharedMgr()->resumeLastUpdate(firstLoad); }
+bool ManagerLoadSteps::playerHasAccount() { return simulation::PlayerMgr::sharedMgr()->hasAccount(); }
+void ManagerLoadSteps::savePlayer() { simulation::PlayerMgr::sharedMgr()->saveLastUpdate(); }
+void ManagerLoadSteps::refreshVillageObject() { simulation::PlayerMgr::sharedMgr()->refreshVillageObject(); }
+
+// The war records and clan caches join the game with their managers; until then there is
+// nothing of theirs to read.
+void ManagerLoadSteps::loadWar() {}
+void ManagerLoadSteps::loadGuild() {}
+void ManagerLoadSteps::requestMissingNames() {}
+
+void ManagerLoadSteps::loadTutorial() { simulation::TutorialMgr::sharedMgr()->loadTutorial(); }
+
+void ManagerLoadSteps::requestTicket() {
+  engine::Director::getInstance()->performInMainThread([] {
+    zkextension::UtilMgr::sharedMgr()->setServerTime(static_cast<std::uint32_t>(std::time(nullptr)));
+    LogicMgr::sharedMgr()->loadGame();
+  });
+}
+
+void ManagerLoadSteps::showLogoStart() {
+  if (auto* layer = mainGameLayer()) layer->showLogoStart();
+}
+
+void ManagerLoadSteps::showGameResume() {
+  if (auto* layer = mainGameLayer()) layer->showGameResume();
+}
+
+}  // namespace app
