@@ -127,7 +127,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
       options.settingsFile.empty() ? options.assetsDirectory + "/settings.json" : options.settingsFile;
   const auto settings = zkextension::BuildSettings::loadFile(settingsPath);
   if (!settings.ok()) {
-    out << "tilvane: cannot use the build settings " << settingsPath << ": " << settings.describe() << "\n";
+    out << "tilvane: cannot use the build settings " << settingsPath << ": " << settings.error.describe() << "\n";
     return 1;
   }
   zkextension::BuildSettings::setShared(*settings.settings);

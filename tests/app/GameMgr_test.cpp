@@ -160,13 +160,14 @@ TEST_F(GameMgrTest, ReplaceSceneSwitchesAfterTwoTenthsOfASecond) {
   installHost("k");
   startOn(1080, 1920, 440);
   auto* director = engine::Director::getInstance();
-  auto first = engine::Scene::create();
-  director->runWithScene(first.get());
+  // The start-up runs the main scene: that is the one showing when the replacement is asked for.
+  engine::Scene* first = director->getRunningScene();
+  ASSERT_NE(first, nullptr);
   auto second = engine::Scene::create();
   app::GameMgr::sharedMgr()->replaceScene(second.get());
   EXPECT_TRUE(app::GameMgr::sharedMgr()->hasPendingScene());
   for (int i = 0; i < 6; ++i) director->mainLoop(1.0f / 60);  // 0.1 s
-  EXPECT_EQ(director->getRunningScene(), first.get());
+  EXPECT_EQ(director->getRunningScene(), first);
   for (int i = 0; i < 12; ++i) director->mainLoop(1.0f / 60);
   EXPECT_EQ(director->getRunningScene(), second.get());
   EXPECT_FALSE(app::GameMgr::sharedMgr()->hasPendingScene());
