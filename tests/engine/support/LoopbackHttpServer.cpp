@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 namespace tilvane_test {
 
@@ -21,7 +22,12 @@ bool LoopbackHttpServer::start() {
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return false;
   thread_ = std::thread([this] { server_.listen_after_bind(); });
-  return true;
+  // The server's stop() only takes effect once its accept loop runs: a stop that came earlier
+  // would leave the thread in accept() for good. Return once the loop is up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return server_.is_running();
 }
 
 void LoopbackHttpServer::stop() {
