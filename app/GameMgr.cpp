@@ -108,7 +108,7 @@ void GameMgr::initSetting() {
   auto* sound = services::SoundMgr::sharedMgr();
   for (const char* name : {"clicker01", "clicker02", "clicker03", "clicker04", "confirm", "disable", "godpower",
                            "scroll", "tap", "coin01"}) {
-    sound->loadSoundEffect(std::string(name) + ".ogg");
+    sound->loadSoundEffect(name);  // the manager adds ".ogg"
   }
   sound->setBGMDefaultVolume(0.1f);
   sound->setBGMVolume(0.1f, false);

@@ -22,8 +22,11 @@ std::unique_ptr<SoundMgr>& instance() {
 }  // namespace
 
 SoundMgr* SoundMgr::sharedMgr() {
+  // The manager's destructor still talks to the audio engine: asking for the engine first makes
+  // its process-wide instance older than this one, so at exit it is destroyed after the manager.
+  auto& audio = engine::AudioEngine::getInstance();
   auto& mgr = instance();
-  if (!mgr) mgr = std::make_unique<SoundMgr>(engine::AudioEngine::getInstance(), *zkextension::EncryptMgr::sharedMgr());
+  if (!mgr) mgr = std::make_unique<SoundMgr>(audio, *zkextension::EncryptMgr::sharedMgr());
   return mgr.get();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "host/Cipher.h"
+#include "services/SoundMgr.h"
 #include "app/support/AppFixture.h"
 #include "zkextension/EncryptMgr.h"
 
@@ -41,6 +42,15 @@ TEST_F(GameMgrTest, PortraitPhoneStartUpSetsLayoutImageSetAndDesignResolution) {
   auto* files = engine::FileUtils::getInstance();
   EXPECT_EQ(files->getSearchResolutionsOrder(), (std::vector<std::string>{"x2"}));
   EXPECT_EQ(files->getSearchPaths().size(), 2u);
+}
+
+// The start-up numbers the ten effects by name; the sound manager adds the file extension.
+TEST_F(GameMgrTest, StartUpLoadsTheTenEffectsInOrder) {
+  installHost("ab-cd");
+  startOn(1080, 1920, 440);
+  EXPECT_EQ(services::SoundMgr::sharedMgr()->effects(),
+            (std::vector<std::string>{"clicker01", "clicker02", "clicker03", "clicker04", "confirm", "disable",
+                                      "godpower", "scroll", "tap", "coin01"}));
 }
 
 TEST_F(GameMgrTest, LandscapeRequestTurnsTheFrame) {
