@@ -12,6 +12,10 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/window/AlertDialog.h"
+#include "engine/window/WindowedDirector.h"
 #include "host/DesktopHost.h"
 #include "services/AdMgr.h"
 #include "services/SoundMgr.h"
@@ -20,12 +24,16 @@
 #include "zkextension/AlertPresenter.h"
 #include "zkextension/BuildSettings.h"
 #include "zkextension/EncryptMgr.h"
+#include "zkextension/HostSurfaceBridge.h"
+#include "zkextension/SpriteMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
+#include "zkextension/ZkShaderMgr.h"
 
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 namespace app {
 namespace {
@@ -65,19 +73,59 @@ void purgeManagers() {
   engine::Director::resetInstance();
   engine::AudioEngine::destroyInstance();
   engine::UserDefault::destroyInstance();
+  zkextension::ZkShaderMgr::purgeMgr();
+  zkextension::SpriteMgr::purgeMgr();
+  engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+  engine::TextureCache::getInstance().removeAllTextures();
   NativeAlert::clear();
+}
+
+constexpr float kFrameStep = 1.0f / 60.0f;
+constexpr const char* kHostPumpCallback = "tilvane.host";
+
+// The answer a run without a dialog gives: the alert is printed and its main button taken.
+int printAndAnswer(const host::Alert& alert, std::ostream& out) {
+  out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
+  return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
+}
+
+// Shows each alert as a modal dialog over the window: the return button first (Return), the
+// cancel button last (Escape). Without a dialog (no screen) the alert is printed and answered.
+void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& window, std::ostream& out) {
+  desktop.setAlertDisplay([&desktop, &window, &out](const host::Alert& alert) {
+    std::vector<std::string> captions;
+    std::vector<int> indices;
+    const std::pair<const std::string*, int> buttons[] = {{&alert.returnCaption, host::kReturnButton},
+                                                          {&alert.otherCaption, host::kOtherButton},
+                                                          {&alert.cancelCaption, host::kCancelButton}};
+    for (const auto& [caption, index] : buttons) {
+      if (caption->empty()) continue;
+      captions.push_back(*caption);
+      indices.push_back(index);
+    }
+    if (captions.empty()) {
+      captions.push_back("OK");
+      indices.push_back(host::kCancelButton);
+    }
+    const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
+    desktop.answerAlert(alert.id, pressed ? indices[static_cast<std::size_t>(*pressed)] : printAndAnswer(alert, out));
+  });
 }
 
 }  // namespace
 
 std::string runUsage() {
-  return "usage: tilvane [--assets DIR] [--writable DIR] [--settings FILE] [--frames N] [--size WxH] [--dpi D]\n"
-         "  --assets DIR     the built asset tree (default: the build's)\n"
-         "  --writable DIR   where saves and the installation key live (default: ~/.local/share/tilvane)\n"
-         "  --settings FILE  the build settings (default: <assets>/settings.json)\n"
-         "  --frames N       frames to run headless, at 60 per second (default 600)\n"
-         "  --size WxH       window size in pixels (default 640x1136)\n"
-         "  --dpi D          screen density (default 326)\n";
+  return "usage: tilvane [--headless] [--assets DIR] [--writable DIR] [--settings FILE] [--frames N]\n"
+         "               [--screenshot FILE] [--size WxH] [--dpi D]\n"
+         "  --headless         run without a window (also when there is no display)\n"
+         "  --assets DIR       the built asset tree (default: the build's)\n"
+         "  --writable DIR     where saves and the installation key live (default: ~/.local/share/tilvane)\n"
+         "  --settings FILE    the build settings (default: <assets>/settings.json)\n"
+         "  --frames N         frames to run at 60 per second (default: until the window is closed;\n"
+         "                     600 headless)\n"
+         "  --screenshot FILE  after the frames, save the window as PNG (drawn offscreen without a display)\n"
+         "  --size WxH         window size in pixels (default 640x1136, shrunk to fit the screen)\n"
+         "  --dpi D            screen density the game lays out for (default 326)\n";
 }
 
 std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors) {
@@ -91,6 +139,8 @@ std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std
       options.assetsDirectory = argv[++i];
     } else if (arg == "--writable" && hasValue) {
       options.writableDirectory = argv[++i];
+    } else if (arg == "--screenshot" && hasValue) {
+      options.screenshotFile = argv[++i];
     } else if (arg == "--settings" && hasValue) {
       options.settingsFile = argv[++i];
     } else if (arg == "--frames" && hasValue) {
@@ -116,6 +166,47 @@ std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std
   return options;
 }
 
+std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out) {
+  if (options.headless) return nullptr;
+  // Without a display only a screenshot is worth a window: it is drawn offscreen. A game window
+  // nobody can see or close would only stand in for the headless run.
+  if (options.screenshotFile.empty() && !engine::GLWindow::hasDisplay()) {
+    out << "tilvane: no display; running headless\n";
+    return nullptr;
+  }
+  engine::WindowedDirector::Options window;
+  window.width = static_cast<int>(options.width);
+  window.height = static_cast<int>(options.height);
+  window.dpi = options.dpi;
+  // A screenshot keeps the exact size asked for; a window to play in fits the screen.
+  window.fitToDisplay = options.screenshotFile.empty();
+  window.resizable = true;
+  auto opened = engine::WindowedDirector::open(window);
+  if (!opened) {
+    out << "tilvane: no window (" << engine::GLWindow::lastError() << "); running headless\n";
+    return nullptr;
+  }
+  return opened;
+}
+
+bool runWindowedFrames(engine::WindowedDirector& window, const RunOptions& options, std::ostream& out) {
+  if (options.frames >= 0) {
+    window.runFrames(options.frames, kFrameStep);
+  } else if (window.getWindow().isOffscreen()) {
+    window.runFrames(RunOptions::kHeadlessFrames, kFrameStep);
+  } else {
+    window.run();
+  }
+  if (options.screenshotFile.empty()) return true;
+  const engine::Image frame = window.captureFrame();
+  if (frame.empty() || !frame.savePng(options.screenshotFile)) {
+    out << "screenshot: cannot write " << options.screenshotFile << "\n";
+    return false;
+  }
+  out << "screenshot: " << options.screenshotFile << " (" << frame.width() << "x" << frame.height() << ")\n";
+  return true;
+}
+
 int runGame(const RunOptions& options, std::ostream& out) {
   auto* files = engine::FileUtils::getInstance();
   files->setDefaultResourceRootPath(options.assetsDirectory);
@@ -132,15 +223,15 @@ int runGame(const RunOptions& options, std::ostream& out) {
   }
   zkextension::BuildSettings::setShared(*settings.settings);
 
+  // The window comes first: the start-up sequence lays the game out for its surface.
+  std::unique_ptr<engine::WindowedDirector> window = openGameWindow(options, out);
+
   host::DesktopHost desktop(writable);
   HostEntryPoints entries;
   host::install(&desktop);
   host::setEntryPoints(&entries);
-  desktop.setAlertResponder([&out](const host::Alert& alert) -> std::optional<int> {
-    // Headless: show the alert on the output and take its main button.
-    out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
-    return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
-  });
+  desktop.setAlertResponder([&out](const host::Alert& alert) -> std::optional<int> { return printAndAnswer(alert, out); });
+  if (window && !window->getWindow().isOffscreen()) showAlertsInDialogs(desktop, *window, out);
   zkextension::setAlertPresenter(&NativeAlert::presenter());
 
   ManagerLoadSteps steps;
@@ -148,48 +239,90 @@ int runGame(const RunOptions& options, std::ostream& out) {
   services::AdMgr::sharedMgr()->setStorePageAddress(settings.settings->storePageAddress());
 
   auto* director = engine::Director::getInstance();
-  director->getView().setFrameSize(options.width, options.height);
-  director->getView().setDpi(options.dpi);
+  if (!window) {
+    director->getView().setFrameSize(options.width, options.height);
+    director->getView().setDpi(options.dpi);
+  }
+  // The window's shape is the device's orientation (2 landscape, 1 portrait).
+  const auto reportOrientation = [&desktop](float w, float h) {
+    if (w > h) desktop.setDeviceOrientation(host::DesktopHost::kLandscape, 3);
+    else desktop.setDeviceOrientation(1, 1);
+  };
+  reportOrientation(director->getView().getFrameSize().width, director->getView().getFrameSize().height);
 
   out << "tilvane: assets " << options.assetsDirectory << ", saves in " << writable << "\n";
   AppDelegate delegate;
   if (!delegate.applicationDidFinishLaunching()) {
     out << "tilvane: the first scene did not start\n";
+    purgeManagers();
+    host::setEntryPoints(nullptr);
+    host::install(nullptr);
     return 1;
   }
   auto* game = GameMgr::sharedMgr();
   const auto design = director->getView().getDesignResolutionSize();
+  if (window) {
+    const engine::Size frame = director->getView().getFrameSize();
+    out << "window: " << window->getWindow().getVideoDriver() << ", " << frame.width << "x" << frame.height
+        << " pixels\n";
+  } else {
+    out << "headless\n";
+  }
   out << "screen: layout " << game->getLayoutType() << ", design " << design.width << "x" << design.height
       << ", images " << game->getResourcePath() << ", content scale " << game->getContentScaleFactor() << "\n";
   out << "store: document " << zkextension::EncryptMgr::sharedMgr()->getDocumentName() << "\n";
   out << "catalogue: " << (catalogue::GameSettingMgr::sharedMgr()->isLoaded() ? "loaded" : "empty (no settings file)")
       << ", audio: " << engine::AudioEngine::getInstance().backendName() << "\n";
 
-  const float step = 1.0f / 60.0f;
+  // The host runs its alerts, links and adverts once per frame on the game's clock.
   double now = 0;
-  for (int frame = 0; frame < options.frames; ++frame) {
-    director->mainLoop(step);
-    now += step;
+  director->addFrameCallback(kHostPumpCallback, [&desktop, &now, director] {
+    now += director->getDeltaTime();
     desktop.pump(now);
+  });
+
+  bool ok = true;
+  const std::uint64_t firstFrame = director->getTotalFrames();
+  if (window) {
+    window->onEnterBackground = [&delegate] { delegate.applicationDidEnterBackground(); };
+    window->onEnterForeground = [&delegate] { delegate.applicationWillEnterForeground(); };
+    zkextension::reportSurfaceChangesToHost(*window);
+    auto toHost = window->onSurfaceChanged;
+    window->onSurfaceChanged = [toHost, reportOrientation](int w, int h) {
+      reportOrientation(static_cast<float>(w), static_cast<float>(h));
+      toHost(w, h);
+    };
+    ok = runWindowedFrames(*window, options, out);
+  } else {
+    const int frames = options.frames >= 0 ? options.frames : RunOptions::kHeadlessFrames;
+    for (int frame = 0; frame < frames; ++frame) director->mainLoop(kFrameStep);
+    if (!options.screenshotFile.empty()) {
+      out << "screenshot: not taken, there is no window\n";
+      ok = false;
+    }
   }
+  director->removeFrameCallback(kHostPumpCallback);
 
   auto* player = simulation::PlayerMgr::sharedMgr();
   auto* layer = dynamic_cast<MainGameLayer*>(LogicMgr::sharedMgr()->getMainGameLayer());
-  out << "ran " << options.frames << " frames (" << now << " s); loaded: "
+  out << "ran " << (director->getTotalFrames() - firstFrame) << " frames (" << now << " s); loaded: "
       << (layer && layer->isLogoStartShown() ? "yes" : "no") << ", account: " << (player->hasAccount() ? "yes" : "no")
       << "\n";
   out << "village: population " << player->getResource(0) << ", food " << player->getResource(1) << ", water "
       << player->getResource(3) << ", production " << player->getResource(2) << ", gold " << player->getResource(8)
       << "\n";
 
-  // Closing the game is a move to the background: the player is saved.
-  delegate.applicationDidEnterBackground();
+  // Closing the game is a move to the background: the player is saved (once, if the window is
+  // in the background already).
+  if (!window || !window->isInBackground()) delegate.applicationDidEnterBackground();
   out << "saved; bye\n";
 
+  // The scene graph and the managers go while the GL context still exists; the window last.
   purgeManagers();
+  window.reset();
   host::setEntryPoints(nullptr);
   host::install(nullptr);
-  return 0;
+  return ok ? 0 : 1;
 }
 
 }  // namespace app

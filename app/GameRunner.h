@@ -1,13 +1,23 @@
 // Runs the game as a desktop program: sets up the asset and writable folders, the desktop host,
 // the host's entry points and the engine, launches the game and drives its frames.
 //
-// Headless runs (no window) drive the frame clock with a fixed step and answer alerts themselves
-// (printing them), so the whole start-up can run on a machine without a display.
+// Windowed runs open the engine's SDL2 window with a GLES 2.0 context (portrait phone shape,
+// shrunk to fit the screen), report window resizes to the game as surface changes, turn
+// minimising and restoring into the moves to the background and back, and show alerts as modal
+// dialogs. Headless runs (no window) drive the frame clock with a fixed step and answer alerts
+// themselves (printing them), so the whole start-up can run on a machine without a display. A
+// run asked for a window falls back to headless, and says so, when there is no display to show
+// it on or no window or GL context can be had.
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class WindowedDirector;
+}
 
 namespace app {
 
@@ -15,10 +25,24 @@ struct RunOptions {
   std::string assetsDirectory;    // the built asset tree
   std::string writableDirectory;  // saves, the installation key; empty: the engine's default
   std::string settingsFile;       // build settings; empty: <assets>/settings.json
-  bool headless = true;
-  int frames = 600;               // headless: frames to run (at 60 per second)
+  bool headless = false;
+  // Frames to run at 60 per second. kDefaultFrames: headless runs and windows nobody can see
+  // (the offscreen driver) run kHeadlessFrames, a visible window runs until it is closed.
+  static constexpr int kDefaultFrames = -1;
+  static constexpr int kHeadlessFrames = 600;
+  int frames = kDefaultFrames;
+  std::string screenshotFile;     // after the frames, the window saved as PNG here
   float width = 640, height = 1136, dpi = 326;  // the window, in pixels
 };
+
+// The window a run asks for, or null (and the reason on out) when the run goes headless: no
+// display and no screenshot asked for, or no window or GL context to be had.
+std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out);
+
+// Runs frames at 1/60 s on the window (the run's frame count, see RunOptions), then saves the
+// screenshot when one is asked for. Returns false (with the reason on out) when the screenshot
+// cannot be written.
+bool runWindowedFrames(engine::WindowedDirector& window, const RunOptions& options, std::ostream& out);
 
 // Parses the command line; none (and a message on `errors`) for an unknown or malformed option.
 std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
@@ -26,14 +27,37 @@ bool haveDisplay() {
   return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+bool isScreenlessDriver(const char* name) {
+  return name != nullptr && (SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0);
+}
+
+// The window size shrunk, keeping its shape, to the usable area of the first display.
+void fitToUsableArea(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height});
+  if (scale >= 1.0) return;
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
 }  // namespace
 
 const std::string& GLWindow::lastError() { return errorText(); }
 
+bool GLWindow::isVideoDriverChosen() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && *chosen != '\0';
+}
+
+bool GLWindow::hasDisplay() {
+  if (isVideoDriverChosen()) return !isScreenlessDriver(std::getenv("SDL_VIDEODRIVER"));
+  return haveDisplay();
+}
+
 std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
   errorText().clear();
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  const bool driverChosen = chosen != nullptr && *chosen != '\0';
+  const bool driverChosen = isVideoDriverChosen();
   if (!driverChosen && !haveDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // A display that is named but cannot be reached: draw offscreen instead.
@@ -54,11 +78,13 @@ std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
+  int width = options.width, height = options.height;
+  if (options.fitToDisplay && !isScreenlessDriver(SDL_GetCurrentVideoDriver())) fitToUsableArea(width, height);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+                                        width, height, flags);
   if (window == nullptr) {
     errorText() = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -128,6 +154,8 @@ const char* GLWindow::getVideoDriver() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr ? driver : "";
 }
+
+bool GLWindow::isOffscreen() const { return isScreenlessDriver(getVideoDriver()); }
 
 Image GLWindow::readPixels() const {
   const Size size = getDrawableSize();

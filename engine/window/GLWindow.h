@@ -2,7 +2,8 @@
 // 24-bit depth, 8-bit stencil, double-buffered. Making one fills the renderer's Configuration;
 // destroying one first releases the GL objects the engine's caches hold, then the context.
 // With no display (no DISPLAY or WAYLAND_DISPLAY and no SDL_VIDEODRIVER chosen) it uses SDL's
-// offscreen driver, so frames can be drawn and read back on a machine without a screen.
+// offscreen driver, so frames can be drawn and read back on a machine without a screen;
+// hasDisplay() tells beforehand whether a visible window is possible.
 // Owns the SDL window and context. One window at a time; main thread only.
 #pragma once
 
@@ -23,11 +24,19 @@ public:
     bool hidden = false;
     bool resizable = true;
     bool vsync = true;
+    // Shrinks the window (keeping its shape) when it would not fit the display's usable area.
+    // Ignored by the offscreen driver, whose surface has no display to fit.
+    bool fitToDisplay = false;
   };
 
   // Null when SDL's video or the GL context cannot be had; the reason is in lastError().
   static std::unique_ptr<GLWindow> create(const Options& options);
   static const std::string& lastError();
+  // True when a window would be visible to someone: a display is named in the environment, or
+  // SDL_VIDEODRIVER chooses a driver other than the offscreen and dummy ones.
+  static bool hasDisplay();
+  // True when SDL_VIDEODRIVER names a driver.
+  static bool isVideoDriverChosen();
 
   ~GLWindow();
   GLWindow(const GLWindow&) = delete;
@@ -43,6 +52,8 @@ public:
   // Dots per inch of the display the window is on; 160 when unknown.
   float getDpi() const;
   const char* getVideoDriver() const;
+  // True on a driver with no screen behind it (offscreen, dummy): nobody sees or closes the window.
+  bool isOffscreen() const;
   // The default framebuffer's pixels, top row first (what the screen shows after the last draw,
   // before the swap).
   Image readPixels() const;

@@ -1,13 +1,38 @@
 #include "app/GameRunner.h"
 
 #include "app/support/AppFixture.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/window/WindowedDirector.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+// Sets SDL_VIDEODRIVER for one test (the window is drawn offscreen, no display needed) and puts
+// back what was there.
+class VideoDriver {
+public:
+  explicit VideoDriver(const char* driver) {
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) old_ = old;
+    setenv("SDL_VIDEODRIVER", driver, 1);
+  }
+  ~VideoDriver() {
+    if (old_) setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+
+private:
+  std::optional<std::string> old_;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class GameRunnerTest : public apptest::AppFixture {
 protected:
@@ -21,6 +46,7 @@ protected:
     o.assetsDirectory = assets.string();
     o.writableDirectory = (dir_ / "saves").string();
     o.frames = frames;
+    o.headless = true;
     return o;
   }
 };
@@ -50,6 +76,94 @@ TEST_F(GameRunnerTest, MissingBuildSettingsStopWithAClearMessage) {
   EXPECT_NE(out.str().find("cannot use the build settings"), std::string::npos) << out.str();
 }
 
+TEST_F(GameRunnerTest, WithoutADisplayAWindowedRunFallsBackToHeadlessAndSaysSo) {
+  VideoDriver offscreen("offscreen");  // nothing anyone could see
+  auto o = options(20);
+  o.headless = false;
+  std::ostringstream out;
+  ASSERT_EQ(app::runGame(o, out), 0) << out.str();
+  EXPECT_TRUE(contains(out.str(), "no display; running headless")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "ran 20 frames")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();
+}
+
+TEST_F(GameRunnerTest, ScreenshotRunsTheGameInAWindowAndSavesItsPixels) {
+  VideoDriver offscreen("offscreen");
+  auto o = options(12);
+  o.headless = false;
+  o.width = 90;
+  o.height = 160;
+  o.screenshotFile = (dir_ / "shot.png").string();
+  std::ostringstream out;
+  const int code = app::runGame(o, out);
+  if (contains(out.str(), "no window")) GTEST_SKIP() << "no GL context here: " << out.str();
+  ASSERT_EQ(code, 0) << out.str();
+  EXPECT_TRUE(contains(out.str(), "window: offscreen, 90x160 pixels")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "ran 12 frames")) << out.str();
+  engine::Image shot;
+  ASSERT_TRUE(shot.loadPng(o.screenshotFile));
+  EXPECT_EQ(shot.width(), 90);
+  EXPECT_EQ(shot.height(), 160);
+  // A second run finds the store the windowed run saved.
+  std::ostringstream second;
+  ASSERT_EQ(app::runGame(options(1), second), 0) << second.str();
+  EXPECT_TRUE(contains(second.str(), "store: document _2")) << second.str();
+}
+
+TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
+  auto o = options(3);
+  o.screenshotFile = (dir_ / "shot.png").string();
+  std::ostringstream out;
+  EXPECT_EQ(app::runGame(o, out), 1);
+  EXPECT_TRUE(contains(out.str(), "screenshot: not taken, there is no window")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();  // the game still ran and saved
+  EXPECT_FALSE(std::filesystem::exists(o.screenshotFile));
+}
+
+TEST_F(GameRunnerTest, ScreenshotOfATestSceneShowsTheDesignAreaLetterBoxed) {
+  VideoDriver offscreen("offscreen");
+  app::RunOptions o;
+  o.headless = false;
+  o.width = 60;
+  o.height = 100;
+  o.frames = 3;
+  o.screenshotFile = (dir_ / "scene.png").string();
+  std::ostringstream out;
+  auto window = app::openGameWindow(o, out);
+  if (!window) GTEST_SKIP() << out.str();
+  auto* director = engine::Director::getInstance();
+  // A 30 × 30 design area shown all in a 60 × 100 window: 60 × 60 pixels, bars of 20 above and below.
+  director->getView().setDesignResolutionSize(30, 30, engine::ResolutionPolicy::ShowAll);
+  auto scene = engine::Scene::create();
+  scene->addChild(engine::LayerColor::create({200, 40, 10, 255}));  // fills the design area
+  auto corner = engine::LayerColor::create({10, 220, 30, 255}, 15, 15);
+  scene->addChild(corner);  // its lower-left quarter
+  director->runWithScene(scene.get());
+  const std::uint64_t before = director->getTotalFrames();
+  ASSERT_TRUE(app::runWindowedFrames(*window, o, out)) << out.str();
+  EXPECT_EQ(director->getTotalFrames() - before, 3u);
+
+  engine::Image shot;
+  ASSERT_TRUE(shot.loadPng(o.screenshotFile));
+  ASSERT_EQ(shot.width(), 60);
+  ASSERT_EQ(shot.height(), 100);
+  auto rgb = [&shot](int x, int yFromTop) {
+    const std::uint8_t* p = shot.pixel(x, yFromTop);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  int lit = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 60; ++x) lit += rgb(x, y) != std::array<int, 3>{0, 0, 0};
+  EXPECT_EQ(lit, 60 * 60);  // exactly the design area is drawn
+  EXPECT_EQ(rgb(30, 5), (std::array<int, 3>{0, 0, 0}));    // bar above
+  EXPECT_EQ(rgb(30, 95), (std::array<int, 3>{0, 0, 0}));   // bar below
+  EXPECT_EQ(rgb(45, 30), (std::array<int, 3>{200, 40, 10}));  // upper right of the design area
+  EXPECT_EQ(rgb(10, 70), (std::array<int, 3>{10, 220, 30}));  // lower-left quarter
+
+  engine::Director::resetInstance();
+  window.reset();
+}
+
 TEST(RunOptions, ParsesTheCommandLine) {
   std::ostringstream errors;
   const char* argv[] = {"tilvane", "--frames", "10", "--size", "1080x1920", "--dpi", "440", "--assets", "/a"};
@@ -60,13 +174,22 @@ TEST(RunOptions, ParsesTheCommandLine) {
   EXPECT_EQ(o->height, 1920);
   EXPECT_EQ(o->dpi, 440);
   EXPECT_EQ(o->assetsDirectory, "/a");
+  EXPECT_FALSE(o->headless);  // a window unless asked otherwise
+  EXPECT_TRUE(o->screenshotFile.empty());
+
+  const char* shot[] = {"tilvane", "--headless", "--screenshot", "out.png"};
+  auto s = app::parseRunOptions(4, shot, errors);
+  ASSERT_TRUE(s.has_value()) << errors.str();
+  EXPECT_TRUE(s->headless);
+  EXPECT_EQ(s->screenshotFile, "out.png");
+  EXPECT_EQ(s->frames, app::RunOptions::kDefaultFrames);
 }
 
 TEST(RunOptions, RefusesMalformedValues) {
   const std::vector<std::vector<const char*>> bad = {
       {"tilvane", "--frames", "ten"}, {"tilvane", "--frames", "-1"}, {"tilvane", "--size", "1080"},
       {"tilvane", "--size", "0x10"},  {"tilvane", "--dpi", "0"},      {"tilvane", "--bogus"},
-      {"tilvane", "--assets"}};
+      {"tilvane", "--assets"},          {"tilvane", "--screenshot"}};
   for (const auto& argv : bad) {
     std::ostringstream errors;
     EXPECT_FALSE(app::parseRunOptions(static_cast<int>(argv.size()), argv.data(), errors).has_value()) << argv[1];
