@@ -1,6 +1,8 @@
 // What the simulation asks of the hair and trade manager: the hair level (a tutorial condition)
-// and reporting received battle coins as a trade. Implemented by the hair layer, registered with
-// PlayerMgr::setHair (held non-owning). The defaults report level 1 and send nothing.
+// and reporting received battle coins as a trade. The war manager beside it notes hairs that
+// enemy troops wear through the same interface. Implemented by the hair layer, registered with
+// PlayerMgr::setHair and WarMgr::setHair (held non-owning). The defaults report level 1 and send
+// nothing.
 #pragma once
 
 namespace simulation {
@@ -12,6 +14,8 @@ public:
   virtual void buyItem(int type, double count, int sourceType, double sourceCount) {
     (void)type; (void)count; (void)sourceType; (void)sourceCount;
   }
+  // Note a hair to be downloaded when it is not held yet.
+  virtual void addHairID(long hairId) { (void)hairId; }
 };
 
 }  // namespace simulation

@@ -1,0 +1,466 @@
+#include "war/BattleMgr.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "simulation/GuildListener.h"
+#include "simulation/PlayerMgr.h"
+#include "war/ArmyRules.h"
+#include "war/BattleTargetSource.h"
+#include "war/WarTarget.h"
+#include "zkextension/ZkMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace war {
+
+namespace {
+
+BattleViewListener noView;
+WarLayerListener noWarLayer;
+simulation::GuildListener noGuild;
+WarPacket noPacket;
+
+std::unique_ptr<BattleMgr>& instance() {
+  static std::unique_ptr<BattleMgr> mgr;
+  return mgr;
+}
+
+std::int64_t truncated(double v) {
+  if (!std::isfinite(v)) return 0;
+  constexpr double kLimit = 9.0e15;
+  return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
+}
+
+std::int32_t toInt32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+BattleMgr* BattleMgr::sharedMgr() {
+  auto& mgr = instance();
+  if (!mgr) {
+    Services services;
+    services.catalogue = catalogue::GameSettingMgr::sharedMgr();
+    services.player = simulation::PlayerMgr::sharedMgr();
+    mgr = std::make_unique<BattleMgr>(services);
+  }
+  return mgr.get();
+}
+
+void BattleMgr::purgeMgr() { instance().reset(); }
+
+BattleMgr::BattleMgr(Services services)
+    : services_(services), view_(&noView), warLayer_(&noWarLayer), guild_(&noGuild), packet_(&noPacket) {}
+
+BattleMgr::~BattleMgr() {
+  // Groups keep a raw link back to this battle; cut it before the teams may outlive us.
+  for (Team* team : {myTeam_.get(), enemyTeam_.get()}) {
+    if (team == nullptr) continue;
+    for (auto& g : team->groups) {
+      if (g) g->setField(nullptr);
+    }
+  }
+}
+
+void BattleMgr::setVillageView(BattleViewListener* v) { view_ = v != nullptr ? v : &noView; }
+void BattleMgr::setWarLayer(WarLayerListener* l) { warLayer_ = l != nullptr ? l : &noWarLayer; }
+void BattleMgr::setGuild(simulation::GuildListener* g) { guild_ = g != nullptr ? g : &noGuild; }
+void BattleMgr::setPacket(WarPacket* p) { packet_ = p != nullptr ? p : &noPacket; }
+
+// --- Building an army ------------------------------------------------------------------------
+
+void BattleMgr::createTeamSoldier(Team& team, double armySize, const std::map<int, double>& weapons) {
+  const catalogue::GameSettingMgr* items = services_.catalogue;
+  const rules::ArmySplit split = rules::splitArmy(armySize, weapons, [items](int id, float& attack) {
+    const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
+    if (item == nullptr) return false;
+    attack = item->getAttack();
+    return true;
+  });
+  team.fortification = split.fortification;
+  team.fortificationIds = split.fortificationIds;
+  team.equipped = split.equipped;
+  team.weapons = split.weapons;
+
+  const double happiness = services_.player != nullptr ? services_.player->getResource(5) : 0.0;
+  const double jitter = team.side == 0 ? 0.0 : static_cast<double>(zkextension::ZkMath::randomFloat(-0.05f, 0.2f));
+  const double factor = 1.0 + (happiness + jitter) / 100.0;
+
+  for (int t = 0; t < kSoldierTypeCount; ++t) {
+    const auto ti = static_cast<std::size_t>(t);
+    const double k = split.units[ti];
+    auto group = Soldier::create(static_cast<SoldierType>(t), k);
+    group->side = team.side;
+    group->setField(this);
+    double hitPoint = t == 0 ? 20.0 * k : 0.0;
+    double attack = t == 0 ? 5.0 * k : 0.0;
+    for (const auto& [id, share] : split.weapons[ti]) {
+      const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
+      if (item != nullptr) {
+        attack += static_cast<double>(item->getAttack()) * share;
+        hitPoint += static_cast<double>(item->getHitPoint()) * share;
+      }
+      group->weapons.push_back(id);
+    }
+    hitPoint *= factor;
+    group->hitPoint = hitPoint;
+    group->attackValue = attack;
+    group->hitPointPerUnit = k > 0.0 ? hitPoint / k : 0.0;
+    group->attackPerUnit = k > 0.0 ? attack / k : 0.0;
+    team.groups[ti] = group;
+  }
+
+  const rules::DivisorRange range = rules::troopDivisorRange(armySize);
+  const int divisor = range.low > 0 ? static_cast<int>(zkextension::ZkMath::randomInt(range.low, range.high)) : 0;
+  team.unitsPerTroop = rules::unitsPerTroop(armySize, divisor);
+}
+
+void BattleMgr::refreshMyTeam() {
+  myTeam_ = Team::create(0, packet_->getAccountId());
+  double soldiers = 0.0;
+  std::map<int, double> weapons;
+  if (services_.player != nullptr) {
+    soldiers = services_.player->getPPLArrange(4);
+    weapons = services_.player->getItemMap();
+  }
+  createTeamSoldier(*myTeam_, soldiers, weapons);
+}
+
+void BattleMgr::prepareOwnGroups() {
+  for (auto& g : myTeam_->groups) {
+    if (g && g->count > 0.0) {
+      g->resetForBattle();
+    }
+  }
+}
+
+bool BattleMgr::newBattle(std::uint32_t targetId) {
+  WarTarget* target = targets_ != nullptr ? targets_->getWarTarget(targetId) : nullptr;
+  if (target == nullptr) {
+    return false;
+  }
+  if (!myTeam_) {
+    refreshMyTeam();
+  }
+  idle_ = false;
+  enemyTeam_ = Team::create(1, target->playerId);
+  replay_ = false;
+  enemyId_ = targetId;
+  createTeamSoldier(*enemyTeam_, target->armySize, target->weapons);
+  prepareOwnGroups();
+  return true;
+}
+
+bool BattleMgr::newResultBattle(std::uint32_t attackerId) {
+  WarTarget* target = targets_ != nullptr ? targets_->getResultWarTarget(attackerId) : nullptr;
+  if (target == nullptr) {
+    return false;
+  }
+  if (!myTeam_) {
+    refreshMyTeam();
+  }
+  idle_ = false;
+  enemyTeam_ = Team::create(1, target->playerId);
+  replay_ = true;
+  enemyId_ = attackerId;
+  createTeamSoldier(*enemyTeam_, target->armySize, target->weapons);
+  prepareOwnGroups();
+  return true;
+}
+
+// --- Starting --------------------------------------------------------------------------------
+
+bool BattleMgr::startBattle(bool attack) {
+  if (idle_ || !enemyTeam_ || !myTeam_ || running_) {
+    return false;
+  }
+  attack_ = attack;
+  if (attack) {
+    defendingSide_ = 1;
+    if (services_.player != nullptr) services_.player->addBattleCount();
+  } else {
+    defendingSide_ = 0;
+  }
+  view_->preBattle();
+  if (attack) {
+    startBattleCallback(0.0f);
+  } else {
+    startDelay_ = kDefenceStartDelay;
+  }
+  return true;
+}
+
+void BattleMgr::startBattleCallback(float) {
+  startDelay_ = 0.0f;
+  elapsed_ = 0.0f;
+  running_ = true;
+  ended_ = false;
+  const int tab = services_.player != nullptr ? services_.player->getTab() : 0;
+  if (!attack_ && tab != 4) {
+    addBattleTeam(0);
+  }
+  addBattleTeam(1);
+  view_->finishAddMember();
+  stepsPerFrame_ = rules::stepsPerFrame(myTeam_->getSoldierCount(), enemyTeam_->getSoldierCount());
+  if (targets_ != nullptr) {
+    targets_->setCanBattle(false);
+  }
+}
+
+// --- Figures on screen -------------------------------------------------------------------------
+
+void BattleMgr::addBattleTeam(int side, bool) {
+  Team* team = getTeam(side);
+  if (team == nullptr) {
+    return;
+  }
+  for (int t = 0; t < kSoldierTypeCount; ++t) {
+    const auto ti = static_cast<std::size_t>(t);
+    Soldier* g = team->group(t);
+    if (g == nullptr) continue;
+    if (!(g->count > 0.0)) {
+      g->unitsPerTroop = 0.0;
+      g->troops = 0;
+      continue;
+    }
+    const double perTroop = team->unitsPerTroop > 0.0 ? team->unitsPerTroop : 1.0;
+    const double troops = std::ceil(g->count / perTroop);
+    if (!(troops > 0.0)) continue;
+    g->troops = static_cast<std::int32_t>(std::min(troops, 1.0e9));
+    g->unitsPerTroop = g->count / g->troops;
+    const double equipped = team->equipped[ti];
+    if (equipped >= g->count) {
+      for (const auto& [id, share] : team->weapons[ti]) {
+        const double figures = static_cast<float>(g->troops * share / equipped);
+        view_->addTeamBattleMember(side, t, id, rules::shownFigures(figures));
+      }
+    } else {
+      for (const auto& [id, share] : team->weapons[ti]) {
+        view_->addTeamBattleMember(side, t, id, rules::shownFigures(share / perTroop));
+      }
+      if (t == 0) {
+        view_->addTeamBattleMember(side, 0, -1, rules::shownFigures((g->count - equipped) / perTroop));
+      }
+    }
+  }
+}
+
+void BattleMgr::refreshBattleTeam(int side) {
+  Team* team = getTeam(side);
+  if (team == nullptr) return;
+  for (auto& g : team->groups) {
+    if (!g) continue;
+    if (g->count > 0.0 && g->troops > 0) {
+      g->unitsPerTroop = g->count / g->troops;
+    } else {
+      g->unitsPerTroop = 0.0;
+      g->troops = 0;
+    }
+  }
+}
+
+// --- The frame ----------------------------------------------------------------------------------
+
+void BattleMgr::update(float dt) {
+  if (startDelay_ > 0.0f) {
+    startDelay_ -= dt;
+    if (startDelay_ <= 0.0f) {
+      startBattleCallback(0.0f);
+    }
+    return;
+  }
+  if (!running_) {
+    return;
+  }
+  elapsed_ += dt;
+  runSteps(dt);
+  if (ended_) {
+    if (!attackerWon_ || winnersArrived()) {
+      showBattleEnd();
+    }
+  }
+}
+
+void BattleMgr::runSteps(float dt) {
+  const int steps = rules::stepsThisFrame(elapsed_, stepsPerFrame_);
+  for (int k = 0; k < steps; ++k) {
+    bool attacked = k == 0;
+    for (Team* team : {myTeam_.get(), enemyTeam_.get()}) {
+      for (int t = 0; t < kSoldierTypeCount; ++t) {
+        if (team->group(t)->update(dt)) {
+          view_->teamBattleAttack(team->side, t);
+          attacked = true;
+        }
+      }
+    }
+    Team* defender = getTeam(defendingSide_);
+    if (defender != nullptr && defender->fortification > 0.0) {
+      fortificationTimer_ -= dt;
+      if (fortificationTimer_ <= 0.0f) {
+        if (Soldier* target = getNearestSoldier(defendingSide_, 0.0f, kFortificationReach)) {
+          target->hitMarks.insert(defender->fortificationIds.begin(), defender->fortificationIds.end());
+          target->damage(defender->fortification * 0.1);
+          fortificationTimer_ = kFortificationInterval;
+        }
+      }
+    }
+    if (ended_) {
+      continue;
+    }
+    for (Team* team : {myTeam_.get(), enemyTeam_.get()}) {
+      for (auto& g : team->groups) g->showDamage();
+    }
+    if (attacked) {
+      view_->updatePower();
+      if (myTeam_->getSoldierCount() == 0.0 || enemyTeam_->getSoldierCount() == 0.0) {
+        battleEnd();
+        break;
+      }
+    }
+  }
+}
+
+bool BattleMgr::winnersArrived() const {
+  const Team* winner = getTeam(winnerSide_);
+  for (const auto& g : winner->groups) {
+    if (g->hitPoint > 0.0 && g->position < kMarchEnd) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Soldier* BattleMgr::getNearestSoldier(int side, float position, float reach) {
+  if (ended_) {
+    return nullptr;
+  }
+  const Team* other = getTeam(side == 0 ? 1 : 0);
+  if (other == nullptr) {
+    return nullptr;
+  }
+  const float gap = kFieldLength - (position + reach);
+  std::vector<Soldier*> candidates;
+  for (const auto& g : other->groups) {
+    if (g && g->hitPoint > 0.0 && g->position >= gap) {
+      candidates.push_back(g.get());
+    }
+  }
+  if (candidates.empty()) {
+    return nullptr;
+  }
+  return candidates[static_cast<std::size_t>(zkextension::ZkMath::random(static_cast<long>(candidates.size())))];
+}
+
+void BattleMgr::updateMovement(int side, int type, float position) { view_->teamBattleMove(side, type, position); }
+void BattleMgr::damgeEffect(int side, int type, int mark) { view_->damgeEffect(side, type, mark); }
+void BattleMgr::deadSoldier(int side, int type, int troops) { view_->teamBattleDead(side, type, troops); }
+
+double BattleMgr::getSoldierCount(int side) const {
+  const Team* team = getTeam(side);
+  return team != nullptr ? team->getSoldierCount() : 0.0;
+}
+
+// --- The end -------------------------------------------------------------------------------------
+
+void BattleMgr::battleEnd() {
+  ended_ = true;
+  const int lost = enemyTeam_->getSoldierCount() > 0.0 ? 1 : 0;
+  if (lost == 0) {
+    refreshBattleTeam(0);
+  }
+  winnerSide_ = lost;
+  attackerWon_ = (attack_ && lost == 0) || (!attack_ && lost == 1);
+
+  // The losses of this battle only: the village view takes them from the population once, so a
+  // sum carried over from earlier battles would kill those soldiers again.
+  ownLosses_ = 0.0;
+  for (int t = 0; t < kSoldierTypeCount; ++t) {
+    Soldier* g = myTeam_->group(t);
+    const double dead = g->initialCount - g->count;
+    ownLosses_ += dead;
+    if (attack_ && dead > 0.0 && services_.player != nullptr) {
+      for (int id : g->weapons) {
+        const double owned = services_.player->getItem(id);
+        const double n = std::floor(std::min(owned, g->initialCount) * dead / g->initialCount);
+        if (n > 0.0) {
+          services_.player->removeItem(id, n);
+        }
+      }
+    }
+  }
+
+  settleLoot(replay_ ? *myTeam_ : *enemyTeam_);
+
+  for (auto& g : myTeam_->groups) {
+    g->initialCount = g->count;
+  }
+
+  const std::int32_t total = getLootTotal();
+  if (!replay_) {
+    const double kills = std::floor(kills_);
+    if (services_.player != nullptr) {
+      services_.player->sendBattleResult(enemyId_, lost, static_cast<float>(total), static_cast<float>(kills));
+    }
+    guild_->addMyResult(lost, total, static_cast<long>(kills));
+  }
+  if (services_.player != nullptr) {
+    if (lost == 0) {
+      services_.player->addResource(6, 1);
+    } else {
+      services_.player->consumeResource(6, 2);
+    }
+  }
+  if (fromWarLayer_) {
+    warLayer_->refresh();
+    fromWarLayer_ = false;
+  }
+}
+
+void BattleMgr::settleLoot(const Team& source) {
+  std::int64_t x = 0, y = 0, z = 0;
+  double kills = 0.0;
+  const catalogue::GameSettingMgr* items = services_.catalogue;
+  for (int t = 0; t < kSoldierTypeCount; ++t) {
+    const Soldier* g = source.group(t);
+    const double dead = g->initialCount - g->count;
+    if (!(dead > 0.0)) continue;
+    kills += dead;
+    const double p = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
+    const double q = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
+    const double w = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
+    x += truncated(10.0 * dead * p);
+    y += truncated(10.0 * dead * q);
+    z += truncated(10.0 * dead * w);
+    for (const auto& [id, share] : source.weapons[static_cast<std::size_t>(t)]) {
+      const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
+      if (item == nullptr) continue;
+      const double c = std::min(dead, share);
+      const double part = static_cast<double>(0.2f);
+      // Food into the first sum, water into the second, production into the third.
+      for (auto [resource, sum] : {std::pair<int, std::int64_t*>{1, &x}, {3, &y}, {2, &z}}) {
+        const int cost = item->getCost(resource);
+        if (cost > 0) {
+          const double v = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
+          *sum += truncated(cost * c * v * part);
+        }
+      }
+    }
+  }
+  kills_ = kills;
+  const std::int32_t total = toInt32(x + y + z);
+  loot_ = {0, 0, 0};
+  loot_[static_cast<std::size_t>(zkextension::ZkMath::random(3))] = total;
+}
+
+void BattleMgr::showBattleEnd() {
+  idle_ = true;
+  running_ = false;
+  view_->endBattle(winnerSide_, attack_);
+}
+
+}  // namespace war
