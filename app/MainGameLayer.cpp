@@ -10,6 +10,7 @@
 #include "simulation/TutorialMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
+#include "zkextension/ZkSubLayer.h"
 
 namespace app {
 
@@ -88,6 +89,7 @@ void MainGameLayer::onSubLayerCallback(zkextension::ZkLayer*, int) { popSubLayer
 
 void MainGameLayer::pushSubLayer(zkextension::ZkLayer* layer) {
   if (!layer) return;
+  if (auto* sub = dynamic_cast<zkextension::ZkSubLayer*>(layer)) sub->setParentLayer(this);
   subLayerContainer_->addChild(layer);
   if (subLayers_.empty()) {
     deactive();
@@ -118,6 +120,7 @@ void MainGameLayer::removeFromStack(std::size_t index) {
   engine::RefPtr<zkextension::ZkLayer> layer = subLayers_[index];
   subLayers_.erase(subLayers_.begin() + static_cast<std::ptrdiff_t>(index));
   layer->removeFromParent(true);  // stops its actions and timers
+  if (auto* sub = dynamic_cast<zkextension::ZkSubLayer*>(layer.get())) sub->setParentLayer(nullptr);
 }
 
 void MainGameLayer::activateTop() {

@@ -10,6 +10,7 @@
 #include "simulation/TutorialMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
+#include "zkextension/ZkSubLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@ namespace {
 class Popup : public zkextension::ZkLayer {
 public:
   static engine::RefPtr<Popup> create() { return engine::createWithInit<Popup>(); }
+};
+
+// A screen of the stack that knows its parent.
+class Cover : public zkextension::ZkLayer, public zkextension::ZkSubLayer {
+public:
+  static engine::RefPtr<Cover> create() { return engine::createWithInit<Cover>(); }
+  void orientationUpdate(int, int, bool) override {}
 };
 
 class MainGameLayerTest : public apptest::AppFixture {
@@ -84,6 +92,19 @@ TEST_F(MainGameLayerTest, ErasingTheLowerOfTwoPopupsKeepsTheUpperActive) {
   EXPECT_EQ(layer->popSubLayer(), 0);
   EXPECT_TRUE(layer->isActive());
   EXPECT_EQ(layer->popSubLayer(), 0);  // an empty stack changes nothing
+}
+
+TEST_F(MainGameLayerTest, PushingTellsASubLayerItsParentAndRemovingClearsIt) {
+  auto cover = Cover::create();
+  auto other = Cover::create();
+  layer->pushSubLayer(cover.get());
+  layer->pushSubLayer(other.get());
+  EXPECT_EQ(cover->getParentLayer(), layer);
+  layer->eraseSubLayer(cover.get());
+  EXPECT_EQ(cover->getParentLayer(), nullptr);
+  EXPECT_EQ(other->getParentLayer(), layer);
+  layer->popSubLayer();
+  EXPECT_EQ(other->getParentLayer(), nullptr);
 }
 
 TEST_F(MainGameLayerTest, ErasingALayerNotInTheStackChangesNothing) {

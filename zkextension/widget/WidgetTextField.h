@@ -1,0 +1,43 @@
+// WidgetTextField: an editable text in a widget tree over the engine's text field. A touch that
+// ends inside opens the keyboard for it. With a maximum length, insertions that would make the
+// text longer (in characters) are refused. The password flag is recorded for the screen; the
+// text is shown as typed.
+#pragma once
+
+#include "engine/text/TextField.h"
+#include "zkextension/widget/Widget.h"
+
+namespace zkextension {
+
+class WidgetTextField : public Widget, private engine::TextFieldDelegate {
+public:
+  static engine::RefPtr<WidgetTextField> create();
+  bool init() override;
+  std::string getDescription() const override { return "TextField"; }
+
+  void setPlaceHolder(const std::string& text);
+  const std::string& getPlaceHolder() const { return field_->getPlaceHolder(); }
+  void setText(const std::string& text);
+  const std::string& getText() const { return field_->getString(); }
+  void setFont(const std::string& fontName, float size);
+  // 0: no limit.
+  void setMaxLength(int characters) { maxLength_ = characters > 0 ? characters : 0; }
+  int getMaxLength() const { return maxLength_; }
+  void setPasswordEnabled(bool on) { password_ = on; }
+  bool isPasswordEnabled() const { return password_; }
+  engine::TextField* getTextField() const { return field_.get(); }
+
+protected:
+  void onSizeChanged() override;
+  void onReleasedInside() override;
+
+private:
+  bool onTextFieldInsertText(engine::TextField* sender, const char* text, std::size_t length) override;
+  void rebuild(const std::string& fontName, float size);
+
+  engine::RefPtr<engine::TextField> field_;
+  int maxLength_ = 0;
+  bool password_ = false;
+};
+
+}  // namespace zkextension
