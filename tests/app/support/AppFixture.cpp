@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "services/AdMgr.h"
+#include "services/SoundMgr.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <unistd.h>
@@ -39,6 +40,9 @@ void AppFixture::purgeManagers() {
   app::LogicMgr::purgeMgr();
   app::NativeAlert::clear();
   services::AdMgr::purgeMgr();
+  // The sound manager talks to the audio engine and the file utilities when it goes: it goes
+  // first, while they are alive.
+  services::SoundMgr::purgeMgr();
   zkextension::EncryptMgr::purgeMgr();
   engine::UserDefault::destroyInstance();
   engine::Director::resetInstance();
