@@ -1,0 +1,43 @@
+#include "net/msgpack/Array.h"
+
+#include "net/msgpack/TreeOps.h"
+
+namespace MsgPack {
+
+Array::Array(ElementVector&& children) : children_(std::move(children)) {
+  setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
+}
+
+Array::~Array() { tree::release(children_); }
+
+void Array::startSerialize() { setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size())); }
+
+void Array::startDeserialize(std::uint8_t typeByte) {
+  tree::release(children_);
+  Header::startDeserialize(typeByte);
+}
+
+bool Array::containerDeserialized(ElementPtr child) {
+  children_.push_back(std::move(child));
+  return children_.size() >= getLength();
+}
+
+ElementPtr Array::copy() const { return tree::deepCopy(*this); }
+
+void Array::toJSON(std::ostream& out) const { tree::writeJSON(*this, out); }
+
+std::size_t Array::getSizeInBytes() const { return tree::sizeInBytes(*this); }
+
+std::unique_ptr<Array> Array::shellCopy() const {
+  auto shell = std::make_unique<Array>();
+  shell->bytes_ = bytes_;
+  shell->headerLength_ = headerLength_;
+  shell->length_ = length_;
+  return shell;
+}
+
+std::size_t Array::currentHeaderLength() const {
+  return headerLengthFor(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
+}
+
+}  // namespace MsgPack

@@ -1,0 +1,78 @@
+// One integer or float value, kept as its wire bytes: the type byte (or the fixint byte itself)
+// and up to 8 big-endian value bytes, so writing it is a copy of at most nine bytes.
+//
+// getValue<T> (T = unsigned long, long, unsigned int, float) converts from whatever form is stored
+// by ordinary numeric conversion: integer to integer wraps as C++ integer conversion does, so an
+// uint64 of all ones reads as -1 for long. A float form converted to an integer type is truncated
+// toward zero and held to the target's range (NaN reads 0), since the raw conversion would be
+// undefined there. A type byte that is not numeric reads as 0.
+#pragma once
+
+#include "net/msgpack/Element.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace MsgPack {
+
+class Number : public Element {
+public:
+  Number() = default;  // positive fixint 0
+  // From wire bytes: the type byte and its value bytes (count must match the type byte).
+  Number(std::uint8_t typeByte, const std::uint8_t* valueBytes, std::size_t count);
+
+  void startDeserialize(std::uint8_t typeByte) override;
+  std::size_t serialize(std::size_t position, ByteOutput& out, std::size_t budget) const override;
+  std::size_t deserialize(std::size_t position, ByteInput& in, std::size_t budget) override;
+  std::size_t getEndPos() const override { return size_; }
+  ElementPtr copy() const override { return std::make_unique<Number>(*this); }
+  void toJSON(std::ostream& out) const override;
+  ElementType getType() const override { return ElementType::Number; }
+
+  bool isUnsignedInteger() const;  // positive fixint, uint8..uint64
+  bool isSignedInteger() const;    // negative fixint, int8..int64
+  bool isFloatingPoint() const;    // float32, float64
+
+  template <typename T>
+  T getValue() const {
+    static_assert(std::is_arithmetic_v<T>);
+    if (isUnsignedInteger()) return static_cast<T>(unsignedValue());
+    if (isSignedInteger()) return static_cast<T>(signedValue());
+    if (isFloatingPoint()) return fromFloating<T>(floatingValue());
+    return T{0};
+  }
+
+  std::uint8_t typeByte() const { return bytes_[0]; }
+  const std::uint8_t* wireBytes() const { return bytes_.data(); }
+
+private:
+  template <typename T>
+  static T fromFloating(double v) {
+    if constexpr (std::is_floating_point_v<T>) {
+      // A double beyond the target's range becomes an infinity of its sign (the raw conversion
+      // would be undefined).
+      if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::copysign(std::numeric_limits<T>::infinity(), static_cast<T>(v < 0 ? -1 : 1));
+      }
+      return static_cast<T>(v);
+    } else {
+      if (std::isnan(v)) return T{0};
+      const double t = std::trunc(v);
+      // Compare in double: the limits of 64-bit types are powers of two (exact), minus one for max.
+      if (t < static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+      if (t >= std::ldexp(1.0, std::numeric_limits<T>::digits)) return std::numeric_limits<T>::max();
+      return static_cast<T>(t);
+    }
+  }
+
+  std::uint64_t unsignedValue() const;
+  std::int64_t signedValue() const;
+  double floatingValue() const;
+
+  std::array<std::uint8_t, 9> bytes_{};
+  std::size_t size_ = 1;
+};
+
+}  // namespace MsgPack

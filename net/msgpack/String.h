@@ -1,0 +1,26 @@
+// UTF-8 text bytes with a str header (fixstr under 32 bytes, then str8, str16, str32). The bytes
+// are not NUL-terminated and are not checked for UTF-8 validity; an empty string has no buffer.
+#pragma once
+
+#include "net/msgpack/Data.h"
+
+#include <string>
+
+namespace MsgPack {
+
+class String : public Data {
+public:
+  String() { setHeader(kStringFamily, 0); }
+  explicit String(const std::string& text);
+  String(const char* text, std::size_t length);
+
+  void startSerialize() override;
+  ElementPtr copy() const override { return std::make_unique<String>(*this); }
+  void toJSON(std::ostream& out) const override;
+  ElementType getType() const override { return ElementType::String; }
+
+  // The text, exactly the stored bytes.
+  std::string stdString() const { return std::string(buffer_.begin(), buffer_.end()); }
+};
+
+}  // namespace MsgPack

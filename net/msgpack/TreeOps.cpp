@@ -1,0 +1,136 @@
+#include "net/msgpack/TreeOps.h"
+
+#include "net/msgpack/Array.h"
+#include "net/msgpack/Map.h"
+
+#include <ostream>
+
+namespace MsgPack::tree {
+
+void release(ElementVector& children) {
+  ElementVector pending = std::move(children);
+  children.clear();
+  while (!pending.empty()) {
+    ElementPtr element = std::move(pending.back());
+    pending.pop_back();
+    if (!element) continue;
+    if (ElementVector* inner = element->getElementsVector()) {
+      for (ElementPtr& child : *inner) pending.push_back(std::move(child));
+      inner->clear();
+    }
+    // `element` is destroyed here with no children left under it.
+  }
+}
+
+namespace {
+
+// A copy of the element without its children (containers), or the full copy (every other kind).
+ElementPtr shellOf(const Element& element) {
+  switch (element.getType()) {
+    case ElementType::Array: return static_cast<const Array&>(element).shellCopy();
+    case ElementType::Map: return static_cast<const Map&>(element).shellCopy();
+    default: return element.copy();
+  }
+}
+
+bool isContainer(const Element& e) { return e.getType() == ElementType::Array || e.getType() == ElementType::Map; }
+
+}  // namespace
+
+ElementPtr deepCopy(const Element& root) {
+  struct Frame {
+    const ElementVector* source;
+    ElementVector* target;
+    std::size_t next;
+  };
+  ElementPtr result = shellOf(root);
+  std::vector<Frame> stack;
+  if (isContainer(root)) stack.push_back({root.getElementsVector(), result->getElementsVector(), 0});
+  while (!stack.empty()) {
+    const std::size_t top = stack.size() - 1;
+    if (stack[top].next == stack[top].source->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Element* child = (*stack[top].source)[stack[top].next++].get();
+    if (!child) {
+      stack[top].target->push_back(nullptr);
+      continue;
+    }
+    ElementPtr copy = shellOf(*child);
+    ElementVector* copyChildren = copy->getElementsVector();
+    stack[top].target->push_back(std::move(copy));
+    if (isContainer(*child) && !child->getElementsVector()->empty()) {
+      stack.push_back({child->getElementsVector(), copyChildren, 0});
+    }
+  }
+  return result;
+}
+
+void writeJSON(const Element& root, std::ostream& out) {
+  struct Frame {
+    const Element* container;
+    std::size_t next;
+  };
+  std::vector<Frame> stack;
+  auto visit = [&](const Element* e) {
+    if (!e) {
+      out << "null";
+    } else if (e->getType() == ElementType::Array) {
+      out << "[";
+      stack.push_back({e, 0});
+    } else if (e->getType() == ElementType::Map) {
+      out << "{";
+      stack.push_back({e, 0});
+    } else {
+      e->toJSON(out);
+    }
+  };
+  visit(&root);
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    const ElementVector& children = *frame.container->getElementsVector();
+    const bool isMap = frame.container->getType() == ElementType::Map;
+    if (frame.next == children.size()) {
+      out << (isMap ? "}" : "]");
+      stack.pop_back();
+      continue;
+    }
+    const std::size_t i = frame.next++;
+    if (isMap) {
+      if (i % 2 == 1) out << ": ";
+      else if (i > 0) out << ", ";
+    } else if (i > 0) {
+      out << ", ";
+    }
+    visit(children[i].get());  // may push: `frame` is not used after this
+  }
+}
+
+std::size_t sizeInBytes(const Element& root) {
+  std::size_t total = 0;
+  std::vector<const Element*> pending{&root};
+  while (!pending.empty()) {
+    const Element* e = pending.back();
+    pending.pop_back();
+    if (!e) {
+      total += 1;  // written as nil
+      continue;
+    }
+    switch (e->getType()) {
+      case ElementType::Array: total += static_cast<const Array*>(e)->currentHeaderLength(); break;
+      case ElementType::Map: total += static_cast<const Map*>(e)->currentHeaderLength(); break;
+      default: total += e->getSizeInBytes(); break;
+    }
+    if (isContainer(*e)) {
+      const ElementVector& children = *e->getElementsVector();
+      // A map's last unpaired element is dropped when it is written.
+      const std::size_t written =
+          e->getType() == ElementType::Map ? children.size() - children.size() % 2 : children.size();
+      for (std::size_t i = 0; i < written; ++i) pending.push_back(children[i].get());
+    }
+  }
+  return total;
+}
+
+}  // namespace MsgPack::tree
