@@ -1,0 +1,241 @@
+#include "server/ConfigLoader.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace server {
+
+namespace {
+
+using rapidjson::Value;
+
+// Reads one member into `out` when present; records the first error.
+class JsonReader {
+public:
+  explicit JsonReader(std::string& error) : error_(error) {}
+
+  bool allowOnly(const Value& object, const char* where, std::initializer_list<const char*> keys) {
+    if (!object.IsObject()) return fail(std::string(where) + " must be an object");
+    for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+      bool known = false;
+      for (const char* key : keys) known = known || std::string(key) == it->name.GetString();
+      if (!known) return fail(std::string("unknown setting \"") + it->name.GetString() + "\" in " + where);
+    }
+    return true;
+  }
+
+  template <typename Int>
+  void integer(const Value& object, const char* key, Int& out, long long low, long long high) {
+    if (!ok() || !object.HasMember(key)) return;
+    const Value& v = object[key];
+    if (!v.IsInt64()) return (void)fail(std::string("setting \"") + key + "\" must be a whole number");
+    const long long n = v.GetInt64();
+    if (n < low || n > high) return (void)fail(std::string("setting \"") + key + "\" is out of range");
+    out = static_cast<Int>(n);
+  }
+
+  void text(const Value& object, const char* key, std::string& out) {
+    if (!ok() || !object.HasMember(key)) return;
+    const Value& v = object[key];
+    if (!v.IsString()) return (void)fail(std::string("setting \"") + key + "\" must be a text");
+    out.assign(v.GetString(), v.GetStringLength());
+  }
+
+  void boolean(const Value& object, const char* key, bool& out) {
+    if (!ok() || !object.HasMember(key)) return;
+    const Value& v = object[key];
+    if (!v.IsBool()) return (void)fail(std::string("setting \"") + key + "\" must be true or false");
+    out = v.GetBool();
+  }
+
+  void texts(const Value& object, const char* key, std::vector<std::string>& out) {
+    if (!ok() || !object.HasMember(key)) return;
+    const Value& v = object[key];
+    if (!v.IsArray()) return (void)fail(std::string("setting \"") + key + "\" must be a list of texts");
+    std::vector<std::string> values;
+    for (const Value& item : v.GetArray()) {
+      if (!item.IsString()) return (void)fail(std::string("setting \"") + key + "\" must be a list of texts");
+      values.emplace_back(item.GetString(), item.GetStringLength());
+    }
+    out = std::move(values);
+  }
+
+  bool ok() const { return error_.empty(); }
+  bool fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+
+private:
+  std::string& error_;
+};
+
+constexpr long long kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+} // namespace
+
+std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& config) {
+  rapidjson::Document doc;
+  doc.Parse(jsonText.c_str(), jsonText.size());
+  if (doc.HasParseError()) {
+    return std::string("configuration is not valid JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) +
+           " at byte " + std::to_string(doc.GetErrorOffset()) + ")";
+  }
+  std::string error;
+  JsonReader r(error);
+  ServerConfig c = config;
+  if (!r.allowOnly(doc, "the configuration",
+                   {"listen", "port", "database", "gamePath", "versionPath", "limits", "version", "game"}))
+    return error;
+  r.texts(doc, "listen", c.listenAddresses);
+  r.integer(doc, "port", c.port, 0, 65535);
+  r.text(doc, "database", c.databasePath);
+  r.text(doc, "gamePath", c.gamePath);
+  r.text(doc, "versionPath", c.versionPath);
+  if (r.ok() && doc.HasMember("limits")) {
+    const Value& l = doc["limits"];
+    if (r.allowOnly(l, "limits",
+                    {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds",
+                     "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads"})) {
+      r.integer(l, "maxBodyBytes", c.limits.maxBodyBytes, 0, 64LL * 1024 * 1024);
+      r.integer(l, "maxHeaderBytes", c.limits.maxHeaderBytes, 0, 1024 * 1024);
+      r.integer(l, "readTimeoutSeconds", c.limits.readTimeoutSeconds, 0, 3600);
+      r.integer(l, "writeTimeoutSeconds", c.limits.writeTimeoutSeconds, 0, 3600);
+      r.integer(l, "keepAliveTimeoutSeconds", c.limits.keepAliveTimeoutSeconds, 0, 3600);
+      r.integer(l, "keepAliveMaxCount", c.limits.keepAliveMaxCount, 0, 100000);
+      r.integer(l, "threads", c.limits.threads, 0, 4096);
+    }
+  }
+  if (r.ok() && doc.HasMember("version")) {
+    const Value& v = doc["version"];
+    if (r.allowOnly(v, "version", {"clientVersion", "maintenance", "maintenanceTitle", "maintenanceMessage"})) {
+      r.integer(v, "clientVersion", c.version.clientVersion, 0, std::numeric_limits<int>::max());
+      r.boolean(v, "maintenance", c.version.maintenance);
+      r.text(v, "maintenanceTitle", c.version.maintenanceTitle);
+      r.text(v, "maintenanceMessage", c.version.maintenanceMessage);
+    }
+  }
+  if (r.ok() && doc.HasMember("game")) {
+    const Value& g = doc["game"];
+    if (r.allowOnly(g, "game",
+                    {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
+                     "battleGrantSeconds", "battleCooldownSeconds"})) {
+      r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
+      r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
+      r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
+      r.integer(g, "ladderPeriodSeconds", c.game.ladderPeriodSeconds, 0, kU32Max);
+      r.integer(g, "battleGrantSeconds", c.game.battleGrantSeconds, 0, kU32Max);
+      r.integer(g, "battleCooldownSeconds", c.game.battleCooldownSeconds, 0, kU32Max);
+    }
+  }
+  if (!error.empty()) return error;
+  config = std::move(c);
+  return {};
+}
+
+std::string ConfigLoader::applyFile(const std::string& path, ServerConfig& config) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read configuration file \"" + path + "\"";
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string error = applyJson(text.str(), config);
+  return error.empty() ? error : path + ": " + error;
+}
+
+ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& arguments) {
+  ConfigResult result;
+  // The file first, wherever --config stands, so that flags always win over it.
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--config") {
+      if (i + 1 >= arguments.size()) {
+        result.error = "--config needs a file";
+        return result;
+      }
+      result.configFile = arguments[i + 1];
+    }
+  }
+  if (!result.configFile.empty()) {
+    result.error = applyFile(result.configFile, result.config);
+    if (!result.error.empty()) return result;
+  }
+  ServerConfig& c = result.config;
+  bool listenGiven = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& flag = arguments[i];
+    if (flag == "--help" || flag == "-h") {
+      result.helpAsked = true;
+      return result;
+    }
+    const bool hasValue = i + 1 < arguments.size();
+    auto value = [&]() -> const std::string& { return arguments[++i]; };
+    auto number = [&](long long low, long long high, long long& out) {
+      if (!hasValue || !parseNumber(value(), low, high, out)) {
+        result.error = flag + " needs a whole number between " + std::to_string(low) + " and " + std::to_string(high);
+        return false;
+      }
+      return true;
+    };
+    long long n = 0;
+    if (flag == "--config") {
+      ++i;
+    } else if (flag == "--listen") {
+      if (!hasValue) return result.error = "--listen needs an address", result;
+      if (!listenGiven) c.listenAddresses.clear();
+      listenGiven = true;
+      c.listenAddresses.push_back(value());
+    } else if (flag == "--port") {
+      if (!number(0, 65535, n)) return result;
+      c.port = static_cast<int>(n);
+    } else if (flag == "--db") {
+      if (!hasValue) return result.error = "--db needs a path", result;
+      c.databasePath = value();
+    } else if (flag == "--client-version") {
+      if (!number(0, std::numeric_limits<int>::max(), n)) return result;
+      c.version.clientVersion = static_cast<int>(n);
+    } else if (flag == "--maintenance") {
+      if (!hasValue || (arguments[i + 1] != "on" && arguments[i + 1] != "off"))
+        return result.error = "--maintenance needs on or off", result;
+      c.version.maintenance = value() == "on";
+    } else if (flag == "--maintenance-title") {
+      if (!hasValue) return result.error = "--maintenance-title needs a text", result;
+      c.version.maintenanceTitle = value();
+    } else if (flag == "--maintenance-message") {
+      if (!hasValue) return result.error = "--maintenance-message needs a text", result;
+      c.version.maintenanceMessage = value();
+    } else if (flag == "--threads") {
+      if (!number(1, 256, n)) return result;
+      c.limits.threads = static_cast<std::size_t>(n);
+    } else {
+      result.error = "unknown flag \"" + flag + "\"";
+      return result;
+    }
+  }
+  result.error = validateConfig(c);
+  return result;
+}
+
+std::string ConfigLoader::usageText() {
+  return "usage: tilvane-server [--config FILE] [--listen ADDRESS]... [--port N] [--db PATH]\n"
+         "                      [--client-version N] [--maintenance on|off]\n"
+         "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
+         "Serves the version check (GET), account and game packets (POST) over plain HTTP.\n"
+         "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"
+         "Each --listen replaces the default list; give it once per address. SIGHUP re-reads the\n"
+         "configuration file for the version and maintenance settings.\n";
+}
+
+} // namespace server

@@ -1,0 +1,43 @@
+#include "server/GameServer.h"
+
+#include "server/HttpFrontend.h"
+#include "server/SqliteStorage.h"
+#include "server/VersionService.h"
+
+namespace server {
+
+GameServer::GameServer(ServerConfig config) : config_(std::move(config)) {}
+
+GameServer::~GameServer() { stop(); }
+
+bool GameServer::start(std::string& error) {
+  stop();
+  if (config_.databasePath.rfind("postgresql:", 0) == 0 || config_.databasePath.rfind("postgres:", 0) == 0) {
+    error = "the PostgreSQL backend is not built into this server yet";
+    return false;
+  }
+  storage_ = SqliteStorage::open(config_.databasePath, error);
+  if (!storage_) return false;
+  version_ = std::make_unique<VersionService>(config_.version);
+  http_ = std::make_unique<HttpFrontend>(config_, *version_, PacketHandler{});
+  if (!http_->start(error)) {
+    stop();
+    return false;
+  }
+  return true;
+}
+
+void GameServer::stop() {
+  if (http_) http_->stop();
+  http_.reset();
+  version_.reset();
+  storage_.reset();
+}
+
+std::vector<int> GameServer::boundPorts() const { return http_ ? http_->boundPorts() : std::vector<int>{}; }
+
+void GameServer::updateVersion(const VersionSettings& settings) {
+  if (version_) version_->update(settings);
+}
+
+} // namespace server

@@ -1,0 +1,39 @@
+// GameServer: one running server process. Owns, in creation order, the storage, the version
+// service, the packet service and the HTTP front, and tears them down in reverse. Holds no game
+// state of its own: everything lives in the storage, so several processes can share one
+// database behind different listen addresses.
+#pragma once
+
+#include "server/ServerConfig.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class HttpFrontend;
+class Storage;
+class VersionService;
+
+class GameServer {
+public:
+  explicit GameServer(ServerConfig config);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Opens the database and starts listening; on failure nothing runs and `error` says why.
+  bool start(std::string& error);
+  void stop();
+  std::vector<int> boundPorts() const;
+  void updateVersion(const VersionSettings& settings);
+
+private:
+  ServerConfig config_;
+  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<VersionService> version_;
+  std::unique_ptr<HttpFrontend> http_;
+};
+
+} // namespace server

@@ -1,0 +1,53 @@
+// HttpFrontend: the plain-HTTP face of the server. One listening socket per configured address,
+// each with its own worker pool, all with the configured limits (body and header size, read and
+// write time-outs, keep-alive). Routes the version GET to VersionService and the game POST to
+// the packet handler it is given; everything else is 404. Owns the sockets and their threads; the
+// services it calls are not owned and must outlive it.
+#pragma once
+
+#include "server/ServerConfig.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class VersionService;
+
+struct HttpReply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+};
+
+// Handles one POST body of the game path; called on a worker thread.
+using PacketHandler = std::function<HttpReply(const std::string& body)>;
+
+class HttpFrontend {
+public:
+  HttpFrontend(const ServerConfig& config, VersionService& version, PacketHandler packets);
+  ~HttpFrontend();
+  HttpFrontend(const HttpFrontend&) = delete;
+  HttpFrontend& operator=(const HttpFrontend&) = delete;
+
+  // Binds every address and starts serving. On failure nothing is left listening and `error`
+  // names the address that could not be bound.
+  bool start(std::string& error);
+  // Stops accepting, lets running requests finish, joins the threads. Safe to call twice.
+  void stop();
+  // The port each address is bound to, in configuration order (useful with port 0).
+  std::vector<int> boundPorts() const;
+
+private:
+  struct Listener;
+  void configure(Listener& listener);
+
+  ServerConfig config_;
+  VersionService& version_;
+  PacketHandler packets_;
+  std::vector<std::unique_ptr<Listener>> listeners_;
+};
+
+} // namespace server

@@ -1,0 +1,44 @@
+#include "server/ServerConfig.h"
+
+#include <arpa/inet.h>
+
+namespace server {
+
+namespace {
+
+bool isIpv4Address(const std::string& text) {
+  in_addr parsed{};
+  return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
+bool isPath(const std::string& text) { return text.size() > 1 && text.front() == '/'; }
+
+} // namespace
+
+std::string validateConfig(const ServerConfig& config) {
+  if (config.listenAddresses.empty()) return "no listen address is configured";
+  for (const auto& address : config.listenAddresses) {
+    if (!isIpv4Address(address)) return "listen address \"" + address + "\" is not an IPv4 address";
+  }
+  if (config.port < 0 || config.port > 65535) return "port must be between 0 (any free port) and 65535";
+  if (config.databasePath.empty()) return "the database path is empty";
+  if (!isPath(config.gamePath)) return "the game path must start with /";
+  if (!isPath(config.versionPath)) return "the version path must start with /";
+  if (config.gamePath == config.versionPath) return "the game and version paths must differ";
+  const HttpLimits& l = config.limits;
+  if (l.maxBodyBytes < 64) return "the body limit is below 64 bytes";
+  if (l.maxHeaderBytes < 256) return "the header limit is below 256 bytes";
+  if (l.readTimeoutSeconds < 1 || l.writeTimeoutSeconds < 1) return "time-outs must be at least one second";
+  if (l.keepAliveTimeoutSeconds < 0) return "the keep-alive time-out is negative";
+  if (l.threads < 1 || l.threads > 256) return "threads must be between 1 and 256";
+  if (config.version.clientVersion < 0) return "the client version is negative";
+  if (config.version.maintenanceTitle.find('\n') != std::string::npos)
+    return "the maintenance title must be one line";
+  const GameSettings& g = config.game;
+  if (g.ticketLifetimeSeconds < 60) return "the ticket lifetime is below 60 seconds";
+  if (g.timeWindowSeconds < 1) return "the time window is below one second";
+  if (g.ladderPeriodSeconds < 60) return "the ladder period is below 60 seconds";
+  return {};
+}
+
+} // namespace server

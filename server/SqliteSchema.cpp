@@ -1,0 +1,141 @@
+#include "server/SqliteSchema.h"
+
+namespace server {
+
+namespace {
+
+// Version 1: accounts and tickets, handled packets, player status and items, clans and members,
+// ladder points and rank gifts, battle grants and results, hairs and trades.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE accounts(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  device_key TEXT NOT NULL UNIQUE,
+  player_code TEXT NOT NULL UNIQUE,
+  name TEXT NOT NULL DEFAULT '',
+  layout INTEGER NOT NULL,
+  capabilities INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL);
+
+CREATE TABLE tickets(
+  ticket INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL,
+  device_key TEXT NOT NULL,
+  expires_at INTEGER NOT NULL);
+CREATE INDEX tickets_expiry ON tickets(expires_at);
+
+CREATE TABLE replies(
+  packet_key BLOB PRIMARY KEY,
+  reply BLOB NOT NULL,
+  stored_at INTEGER NOT NULL);
+CREATE INDEX replies_age ON replies(stored_at);
+
+CREATE TABLE player_status(
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  reported_at INTEGER NOT NULL,
+  received_at INTEGER NOT NULL,
+  r0 REAL NOT NULL, r1 REAL NOT NULL, r2 REAL NOT NULL, r3 REAL NOT NULL, r4 REAL NOT NULL,
+  r5 REAL NOT NULL, r6 REAL NOT NULL, r7 REAL NOT NULL, r8 REAL NOT NULL,
+  j0 REAL NOT NULL, j1 REAL NOT NULL, j2 REAL NOT NULL, j3 REAL NOT NULL, j4 REAL NOT NULL);
+
+CREATE TABLE player_items(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  item_id INTEGER NOT NULL,
+  amount REAL NOT NULL,
+  PRIMARY KEY(account_id, item_id));
+
+CREATE TABLE clans(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE,
+  short_form TEXT NOT NULL,
+  flag INTEGER NOT NULL,
+  slogan TEXT NOT NULL,
+  slogan_version INTEGER NOT NULL,
+  leader_id INTEGER NOT NULL,
+  code TEXT NOT NULL UNIQUE,
+  created_at INTEGER NOT NULL);
+
+CREATE TABLE clan_members(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(id),
+  clan_id INTEGER NOT NULL REFERENCES clans(id) ON DELETE CASCADE,
+  joined_at INTEGER NOT NULL);
+CREATE INDEX clan_members_clan ON clan_members(clan_id, id);
+
+CREATE TABLE scores(
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  period INTEGER NOT NULL,
+  victories REAL NOT NULL DEFAULT 0,
+  rob REAL NOT NULL DEFAULT 0,
+  kills REAL NOT NULL DEFAULT 0,
+  PRIMARY KEY(account_id, period));
+CREATE INDEX scores_period ON scores(period);
+
+CREATE TABLE period_closings(
+  period INTEGER PRIMARY KEY);
+
+CREATE TABLE rank_gifts(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  ladder INTEGER NOT NULL,
+  rank INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  period INTEGER NOT NULL);
+CREATE INDEX rank_gifts_account ON rank_gifts(account_id, id);
+
+CREATE TABLE battle_grants(
+  attacker_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  target_id INTEGER NOT NULL,
+  granted_at INTEGER NOT NULL);
+
+CREATE TABLE battles(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  attacker_id INTEGER NOT NULL REFERENCES accounts(id),
+  target_id INTEGER NOT NULL REFERENCES accounts(id),
+  time INTEGER NOT NULL,
+  lost INTEGER NOT NULL,
+  loot REAL NOT NULL,
+  kills REAL NOT NULL,
+  soldiers REAL NOT NULL,
+  delivered INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX battles_target ON battles(target_id, delivered, id);
+CREATE INDEX battles_attacker ON battles(attacker_id, id);
+
+CREATE TABLE battle_items(
+  battle_id INTEGER NOT NULL REFERENCES battles(id) ON DELETE CASCADE,
+  item_id INTEGER NOT NULL,
+  amount REAL NOT NULL,
+  PRIMARY KEY(battle_id, item_id));
+
+CREATE TABLE hairs(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  owner_id INTEGER NOT NULL REFERENCES accounts(id),
+  level INTEGER NOT NULL,
+  width INTEGER NOT NULL,
+  height INTEGER NOT NULL,
+  x INTEGER NOT NULL,
+  y INTEGER NOT NULL,
+  cells BLOB NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE INDEX hairs_owner ON hairs(owner_id, id);
+-- Hair ids start above 99999, the id a client gives its own hair before the server answers.
+INSERT INTO sqlite_sequence(name, seq) VALUES('hairs', 100000);
+
+CREATE TABLE trades(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  time INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  count REAL NOT NULL,
+  source_type INTEGER NOT NULL,
+  source_count REAL NOT NULL);
+CREATE INDEX trades_account ON trades(account_id, id);
+)sql";
+
+} // namespace
+
+const std::vector<const char*>& SqliteSchema::migrations() {
+  static const std::vector<const char*> list = {kVersion1};
+  return list;
+}
+
+} // namespace server

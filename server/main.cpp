@@ -1,0 +1,63 @@
+// tilvane-server: reads the configuration, opens the database, serves until SIGINT or SIGTERM.
+// SIGHUP re-reads the configuration file and applies its version and maintenance settings.
+
+#include "server/ConfigLoader.h"
+#include "server/GameServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  server::ConfigResult loaded = server::ConfigLoader::fromArguments(arguments);
+  if (loaded.helpAsked) {
+    std::fputs(server::ConfigLoader::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (!loaded.error.empty()) {
+    std::fprintf(stderr, "tilvane-server: %s\n", loaded.error.c_str());
+    return 2;
+  }
+
+  // Signals are taken by sigwait on this thread only; the server's threads inherit the mask.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  server::GameServer game(loaded.config);
+  std::string error;
+  if (!game.start(error)) {
+    std::fprintf(stderr, "tilvane-server: %s\n", error.c_str());
+    return 1;
+  }
+  std::string where;
+  const auto ports = game.boundPorts();
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    where += (i ? ", " : "") + loaded.config.listenAddresses[i] + ":" + std::to_string(ports[i]);
+  }
+  std::fprintf(stderr, "tilvane-server: serving on %s, database %s\n", where.c_str(),
+               loaded.config.databasePath.c_str());
+
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&signals, &signal) != 0) continue;
+    if (signal != SIGHUP) break;
+    if (loaded.configFile.empty()) continue;
+    server::ServerConfig reread = loaded.config;
+    const std::string reloadError = server::ConfigLoader::applyFile(loaded.configFile, reread);
+    if (!reloadError.empty()) {
+      std::fprintf(stderr, "tilvane-server: reload refused: %s\n", reloadError.c_str());
+      continue;
+    }
+    game.updateVersion(reread.version);
+    std::fprintf(stderr, "tilvane-server: version settings reloaded\n");
+  }
+  game.stop();
+  std::fprintf(stderr, "tilvane-server: stopped\n");
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "server/GameServer.h"
+
+#include "server/support/ScratchDir.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using server::GameServer;
+using server::ServerConfig;
+
+ServerConfig scratchConfig(const servertest::ScratchDir& dir) {
+  ServerConfig config;
+  config.listenAddresses = {"127.0.0.1"};
+  config.port = 0;
+  config.databasePath = dir.file("game.db");
+  return config;
+}
+
+TEST(GameServer, StartsOnItsDatabaseAndAnswersTheVersionCheck) {
+  servertest::ScratchDir dir;
+  GameServer game(scratchConfig(dir));
+  std::string error;
+  ASSERT_TRUE(game.start(error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("game.db")));
+  httplib::Client c("127.0.0.1", game.boundPorts().at(0));
+  auto res = c.Get("/an/sa");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "SAVERSION:15");
+
+  server::VersionSettings closed;
+  closed.maintenance = true;
+  closed.maintenanceTitle = "Update";
+  closed.maintenanceMessage = "soon";
+  game.updateVersion(closed);
+  res = c.Get("/an/sa");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "SACLOSE:Update\nsoon");
+}
+
+TEST(GameServer, ABadDatabaseStopsTheStartBeforeAnythingListens) {
+  servertest::ScratchDir dir;
+  ServerConfig config = scratchConfig(dir);
+  dir.write("game.db", std::string(4096, 'x'));
+  config.port = 0;
+  GameServer game(config);
+  std::string error;
+  EXPECT_FALSE(game.start(error));
+  EXPECT_NE(error.find("game.db"), std::string::npos) << error;
+  EXPECT_TRUE(game.boundPorts().empty());
+}
+
+TEST(GameServer, APostgresqlAddressIsRefusedClearly) {
+  servertest::ScratchDir dir;
+  ServerConfig config = scratchConfig(dir);
+  config.databasePath = "postgresql://localhost/tilvane";
+  GameServer game(config);
+  std::string error;
+  EXPECT_FALSE(game.start(error));
+  EXPECT_NE(error.find("PostgreSQL"), std::string::npos) << error;
+}
+
+} // namespace
