@@ -3,15 +3,18 @@
 #include "app/DeviceKey.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
+#include "app/StartupAtlases.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
+#include "engine/render/Configuration.h"
 #include "host/Host.h"
 #include "services/AdMgr.h"
 #include "services/SoundMgr.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/TextMgr.h"
+#include "zkextension/ZkShaderMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,6 +107,9 @@ void GameMgr::initSetting() {
   // Text-table columns: 1 English, 2 Chinese, 3 a third language.
   zkextension::TextMgr::sharedMgr()->setMapping({{1, 0}, {2, 1}, {3, 17}});
 
+  // The image set's shared atlases (those present; missing art does not stop the start).
+  loadStartupAtlases(resourceType_);
+
   // Sound effects, numbered in this order, and the music level of every start.
   auto* sound = services::SoundMgr::sharedMgr();
   for (const char* name : {"clicker01", "clicker02", "clicker03", "clicker04", "confirm", "disable", "godpower",
@@ -114,6 +120,9 @@ void GameMgr::initSetting() {
   sound->setBGMVolume(0.1f, false);
 
   director->runWithScene(MainGameLayer::scene().get());
+
+  // The extension's shader programs, compiled once there is a GL context to compile them in.
+  if (engine::Configuration::getInstance().hasContext()) zkextension::ZkShaderMgr::sharedMgr();
 }
 
 void GameMgr::pause() {

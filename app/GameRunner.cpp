@@ -7,11 +7,13 @@
 #include "app/MainGameLayer.h"
 #include "app/ManagerLoadSteps.h"
 #include "app/NativeAlert.h"
+#include "app/StartupAtlases.h"
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Configuration.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/window/AlertDialog.h"
@@ -273,6 +275,16 @@ int runGame(const RunOptions& options, std::ostream& out) {
   out << "store: document " << zkextension::EncryptMgr::sharedMgr()->getDocumentName() << "\n";
   out << "catalogue: " << (catalogue::GameSettingMgr::sharedMgr()->isLoaded() ? "loaded" : "empty (no settings file)")
       << ", audio: " << engine::AudioEngine::getInstance().backendName() << "\n";
+  auto& frameCache = engine::SpriteFrameCache::getInstance();
+  std::string atlases;
+  for (const std::string& name : startupAtlasNames(game->getResourceType()))
+    if (frameCache.isSpriteFramesWithFileLoaded(name + ".plist")) atlases += (atlases.empty() ? "" : " ") + name;
+  out << "art: " << (atlases.empty() ? "no atlases" : "atlases " + atlases) << ", " << frameCache.getSpriteFrameCount()
+      << " frames; shaders: ";
+  if (engine::Configuration::getInstance().hasContext())
+    out << zkextension::ZkShaderMgr::sharedMgr()->getProgramCount() << " programs\n";
+  else
+    out << "none (no GL)\n";
 
   // The host runs its alerts, links and adverts once per frame on the game's clock.
   double now = 0;

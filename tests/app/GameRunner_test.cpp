@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include "app/support/AppFixture.h"
+#include "engine/support/RenderFixtures.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/render/Image.h"
@@ -108,6 +109,29 @@ TEST_F(GameRunnerTest, ScreenshotRunsTheGameInAWindowAndSavesItsPixels) {
   std::ostringstream second;
   ASSERT_EQ(app::runGame(options(1), second), 0) << second.str();
   EXPECT_TRUE(contains(second.str(), "store: document _2")) << second.str();
+}
+
+TEST_F(GameRunnerTest, StartUpLoadsTheImageSetsAtlasesAndTheShaderProgramsInAWindow) {
+  VideoDriver offscreen("offscreen");
+  auto o = options(2);
+  // 640 × 1136 is the "x2" set: its atlases are p1 and p2; only p1 is there.
+  const auto set = std::filesystem::path(o.assetsDirectory) / "graphic" / "x2";
+  std::filesystem::create_directories(set);
+  std::ofstream(set / "p1.plist") << enginetest::atlasPlist(
+      "p1.png", {{"a.png", 0, 0, 2, 2, false}, {"b.png", 2, 0, 2, 2, false}});
+  enginetest::writePng((set / "p1.png").string(),
+                       enginetest::makeImage(4, 2, [](int, int) { return enginetest::Pixel{1, 2, 3, 255}; }));
+  std::ostringstream headless;
+  ASSERT_EQ(app::runGame(o, headless), 0) << headless.str();
+  EXPECT_TRUE(contains(headless.str(), "art: atlases p1, 2 frames; shaders: none (no GL)")) << headless.str();
+
+  o.headless = false;
+  o.screenshotFile = (dir_ / "shot.png").string();
+  std::ostringstream windowed;
+  const int code = app::runGame(o, windowed);
+  if (contains(windowed.str(), "no window")) GTEST_SKIP() << windowed.str();
+  ASSERT_EQ(code, 0) << windowed.str();
+  EXPECT_TRUE(contains(windowed.str(), "art: atlases p1, 2 frames; shaders: 7 programs")) << windowed.str();
 }
 
 TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
