@@ -5,6 +5,7 @@
 #include "simulation/PlayerMgr.h"
 #include "war/ArmyRules.h"
 #include "war/BattleTargetSource.h"
+#include "war/WarMgr.h"
 #include "war/WarTarget.h"
 #include "zkextension/ZkMath.h"
 
@@ -48,11 +49,20 @@ BattleMgr* BattleMgr::sharedMgr() {
     services.catalogue = catalogue::GameSettingMgr::sharedMgr();
     services.player = simulation::PlayerMgr::sharedMgr();
     mgr = std::make_unique<BattleMgr>(services);
+    // Set before linking: WarMgr::sharedMgr() asks for this instance in turn.
+    mgr->setTargetSource(WarMgr::sharedMgr());
   }
   return mgr.get();
 }
 
-void BattleMgr::purgeMgr() { instance().reset(); }
+BattleMgr* BattleMgr::peekMgr() { return instance().get(); }
+
+void BattleMgr::purgeMgr() {
+  if (WarMgr* war = WarMgr::peekMgr()) {
+    war->setBattle(nullptr);
+  }
+  instance().reset();
+}
 
 BattleMgr::BattleMgr(Services services)
     : services_(services), view_(&noView), warLayer_(&noWarLayer), guild_(&noGuild), packet_(&noPacket) {}

@@ -41,7 +41,9 @@ public:
     simulation::PlayerMgr* player = nullptr;               // none: an empty own army, nothing applied
   };
 
+  // The process instance, linked to WarMgr::sharedMgr() as its target source.
   static BattleMgr* sharedMgr();
+  static BattleMgr* peekMgr();  // the process instance if it exists, without creating it
   static void purgeMgr();
 
   explicit BattleMgr(Services services);

@@ -1,0 +1,7 @@
+#include "war/WarRecord.h"
+
+namespace war {
+
+engine::RefPtr<WarRecord> WarRecord::create() { return engine::RefPtr<WarRecord>::adopt(new WarRecord()); }
+
+}  // namespace war
