@@ -1,0 +1,123 @@
+#include "screens/ResourceComponent.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sequence.h"
+#include "engine/TintTo.h"
+#include "zkextension/AppContext.h"
+#include "zkextension/TextMgr.h"
+#include "zkextension/UtilMgr.h"
+#include "zkextension/ZkNodeFactory.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace screens {
+
+namespace {
+constexpr float kBlinkHalf = 0.5f;
+
+float dimensionFactor() {
+  auto* context = zkextension::appContext();
+  return context ? context->getDimensionFactor() : 1.0f;
+}
+
+engine::RefPtr<engine::Sequence> tintThereAndBack(const engine::Color3B& color) {
+  return engine::Sequence::create({engine::TintTo::create(kBlinkHalf, color),
+                                   engine::TintTo::create(kBlinkHalf, ResourceComponent::kBackgroundColor)});
+}
+}  // namespace
+
+engine::RefPtr<ResourceComponent> ResourceComponent::create(const engine::Size& size, const std::string& nameTextId,
+                                                            const std::string& iconFrameName, float textSize,
+                                                            bool showRate) {
+  return engine::createWithInit<ResourceComponent>(size, nameTextId, iconFrameName, textSize, showRate);
+}
+
+bool ResourceComponent::init(const engine::Size& size, const std::string& nameTextId, const std::string& iconFrameName,
+                             float textSize, bool showRate) {
+  if (!Node::init()) return false;
+  size_ = size;
+  textSize_ = textSize;
+  s_ = dimensionFactor();
+  const float w = size.width;
+  const float h = size.height;
+
+  background_ = engine::LayerColor::create(engine::Color4B(kBackgroundColor, kBackgroundOpacity), w, h);
+  addChild(background_, -1);
+
+  icon_ = zkextension::ZkNodeFactory::sprite(iconFrameName);
+  if (auto* texture = icon_->getTexture()) texture->setAliasTexParameters();
+  const float iw = icon_->getContentSize().width;  // unscaled
+  icon_->setScale(0.5f);
+  icon_->setPosition(iw / 4, h / 2);
+  addChild(icon_);
+
+  const std::string font = catalogue::GameSettingMgr::getTTFFont(1, 0);
+  nameLabel_ = zkextension::ZkNodeFactory::bitmapLabel(font, zkextension::TextMgr::sharedMgr()->getString(nameTextId));
+  nameLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  nameLabel_->setPosition(iw / 2 + 2 * s_, h / 2);
+  addChild(nameLabel_);
+
+  valueLabel_ = zkextension::ZkNodeFactory::bitmapLabel(font, "");
+  valueLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
+  valueLabel_->setPosition(w - 5 * s_, h / 2);
+  addChild(valueLabel_);
+
+  if (showRate) {
+    rateLabel_ = zkextension::ZkNodeFactory::bitmapLabel(font, "+0.0/s");
+    rateLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
+    rateLabel_->setPosition(w - 50 * s_, h / 2);
+    addChild(rateLabel_);
+  }
+
+  barFullWidth_ = w - iw / 2;
+  bar_ = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), barFullWidth_, s_);
+  bar_->setPosition(iw / 2, h - 2 * s_);
+  addChild(bar_);
+  return true;
+}
+
+void ResourceComponent::setValue(double x) {
+  valueLabel_->setString(zkextension::UtilMgr::convertDoubleToShortForm(std::floor(x), 4, false, 3, "\t", true));
+}
+
+void ResourceComponent::setSpeed(double x) {
+  if (!rateLabel_) return;
+  const std::string t = zkextension::UtilMgr::convertDoubleToShortForm(x, 4, true, 1, "\t", true);
+  const int sign = x >= 0 ? kNonNegative : kNegative;
+  rateLabel_->setString(sign == kNonNegative ? "+" + t + "/s" : t + "/s");
+  if (sign != signState_) {
+    rateLabel_->setColor(sign == kNonNegative ? kRisingColor : kFallingColor);
+    signState_ = sign;
+  }
+}
+
+void ResourceComponent::setPercent(float p) {
+  // A store without a limit gives no ratio (0 / 0, x / 0): its bar is drawn empty.
+  if (!std::isfinite(p)) p = 0;
+  bar_->changeWidthAndHeight(p * barFullWidth_, s_);
+}
+
+void ResourceComponent::blink(const engine::Color3B& color, BlinkState state) {
+  if (blinkState_ == state) return;
+  background_->stopAllActions();
+  background_->runAction(engine::RepeatForever::create(tintThereAndBack(color)));
+  blinkState_ = state;
+}
+
+void ResourceComponent::setFull() { blink(kFullColor, kFull); }
+void ResourceComponent::setEmpty() { blink(kEmptyColor, kEmpty); }
+
+void ResourceComponent::setNormal() {
+  if (blinkState_ == kNormal) return;
+  background_->stopAllActions();
+  blinkState_ = kNormal;
+  background_->setColor(kBackgroundColor);
+}
+
+void ResourceComponent::flash() { background_->runAction(tintThereAndBack(engine::Color3B(255, 255, 255))); }
+void ResourceComponent::showEffect() { flash(); }
+void ResourceComponent::showLvUpEffect() { flash(); }
+
+}  // namespace screens

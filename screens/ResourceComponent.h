@@ -1,0 +1,79 @@
+// ResourceComponent: one row of the resource bar: the resource's icon, name, amount, an optional
+// rate per second, a thin fill bar of amount over limit and a background that blinks yellow
+// (full) or red (empty). The row is laid out in a w × h rectangle whose origin is its lower-left
+// corner (the node's own content size stays unset). Offsets scale by the dimension factor s of
+// the application context (1 when none is registered).
+//
+// Owns its child nodes. Blink states: 0 normal, 1 full, 2 empty; a blink restarts only on a
+// change of state and the rate colour only on a change of sign, so a steady row costs no actions.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
+
+#include <string>
+
+namespace screens {
+
+class ResourceComponent : public engine::Node {
+public:
+  static constexpr engine::Color3B kBackgroundColor{32, 59, 69};
+  static constexpr std::uint8_t kBackgroundOpacity = 128;
+  static constexpr engine::Color3B kFullColor{255, 255, 0};
+  static constexpr engine::Color3B kEmptyColor{255, 0, 0};
+  static constexpr engine::Color3B kRisingColor{0, 255, 0};
+  static constexpr engine::Color3B kFallingColor{255, 0, 0};
+  enum BlinkState { kNormal = 0, kFull = 1, kEmpty = 2 };
+  enum SignState { kNoRate = 0, kNonNegative = 1, kNegative = 2 };
+
+  static engine::RefPtr<ResourceComponent> create(const engine::Size& size, const std::string& nameTextId,
+                                                  const std::string& iconFrameName, float textSize, bool showRate);
+  bool init(const engine::Size& size, const std::string& nameTextId, const std::string& iconFrameName, float textSize,
+            bool showRate);
+
+  // The amount, in the short form of its whole part.
+  void setValue(double x);
+  // The rate: "+t/s" in green from 0 up, "t/s" in red below 0.
+  void setSpeed(double x);
+  // The bar's width: p of its full width (not clamped; a ratio that is not finite draws none).
+  void setPercent(float p);
+  void setFull();
+  void setEmpty();
+  void setNormal();
+  // A white flash of the background (1 s), beside whatever it is doing.
+  void showEffect();
+  void showLvUpEffect();
+
+  int getBlinkState() const { return blinkState_; }
+  int getSignState() const { return signState_; }
+  const engine::Size& getRowSize() const { return size_; }
+  float getTextSize() const { return textSize_; }
+  float getBarFullWidth() const { return barFullWidth_; }
+  engine::Sprite* getIcon() const { return icon_.get(); }
+  engine::Label* getNameLabel() const { return nameLabel_.get(); }
+  engine::Label* getValueLabel() const { return valueLabel_.get(); }
+  engine::Label* getRateLabel() const { return rateLabel_.get(); }  // null when the row shows no rate
+  engine::LayerColor* getBar() const { return bar_.get(); }
+  engine::LayerColor* getBackground() const { return background_.get(); }
+
+private:
+  void blink(const engine::Color3B& color, BlinkState state);
+  void flash();
+
+  engine::Size size_;
+  float textSize_ = 0;
+  engine::RefPtr<engine::Sprite> icon_;
+  engine::RefPtr<engine::Label> nameLabel_;
+  engine::RefPtr<engine::Label> rateLabel_;
+  engine::RefPtr<engine::Label> valueLabel_;
+  int signState_ = kNoRate;
+  engine::RefPtr<engine::LayerColor> bar_;
+  float barFullWidth_ = 0;
+  engine::RefPtr<engine::LayerColor> background_;
+  int blinkState_ = kNormal;
+  float s_ = 1;
+};
+
+}  // namespace screens

@@ -1,0 +1,132 @@
+#include "screens/UILayer.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "engine/Director.h"
+#include "simulation/PlayerMgr.h"
+#include "zkextension/AppContext.h"
+#include "zkextension/ZkMath.h"
+
+namespace screens {
+
+namespace {
+
+struct RowPlace {
+  float x;      // fraction of the window width
+  float yDown;  // distance below the top edge, in units of s
+  float width;  // fraction of the window width
+};
+
+constexpr std::array<RowPlace, UILayer::kRows> kPlaces{{
+    {0.0f, 20, 0.5f},   {0.5f, 20, 0.5f},   {0.0f, 45, 0.5f},   {0.5f, 45, 0.5f},   {0.0f, 70, 0.333f},
+    {0.333f, 70, 0.334f}, {0.667f, 70, 0.333f}, {0.0f, 95, 0.667f}, {0.667f, 95, 0.333f},
+}};
+
+constexpr int kPopulation = 0, kFood = 1, kProduction = 2, kWater = 3, kPrayer = 7, kGold = 8;
+
+}  // namespace
+
+engine::RefPtr<UILayer> UILayer::create() { return engine::createWithInit<UILayer>(); }
+
+UILayer::~UILayer() {
+  if (registered_ && player_) player_->setResourceBar(nullptr);
+}
+
+bool UILayer::init() {
+  if (!ZkLayer::init()) return false;
+  setTouchEnabled(true);
+  setSwallowsTouches(false);
+  return true;
+}
+
+void UILayer::setSources(simulation::PlayerMgr* player, const catalogue::GameSettingMgr* catalogue) {
+  player_ = player;
+  catalogue_ = catalogue;
+}
+
+void UILayer::onEnter() {
+  ZkLayer::onEnter();
+  if (!player_) player_ = simulation::PlayerMgr::sharedMgr();
+  if (!catalogue_) catalogue_ = catalogue::GameSettingMgr::sharedMgr();
+  if (!built_) build();
+  player_->setResourceBar(this);
+  registered_ = true;
+}
+
+void UILayer::onExit() {
+  if (registered_ && player_) player_->setResourceBar(nullptr);
+  registered_ = false;
+  ZkLayer::onExit();
+}
+
+void UILayer::build() {
+  built_ = true;
+  auto* context = zkextension::appContext();
+  const float s = context ? context->getDimensionFactor() : 1.0f;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  for (int i = 0; i < kRows; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    showRate_[index] = i < 4 ? 1 : 0;
+    const catalogue::ResourceSetting* record = catalogue_ ? catalogue_->getResource(i) : nullptr;
+    const RowPlace& place = kPlaces[index];
+    auto row = ResourceComponent::create(engine::Size(win.width * place.width, 20 * s),
+                                         record ? record->getNameId() : std::string(),
+                                         record ? record->getIcon() : std::string(), 12 * s, showRate_[index] != 0);
+    row->setPosition(win.width * place.x, win.height - place.yDown * s);
+    addChild(row);
+    rows_[index] = row;
+  }
+  rows_[kPrayer]->getValueLabel()->setVisible(false);
+  rows_[kGold]->getBar()->setVisible(false);
+  // Until the first refresh the bars show a random fill.
+  for (auto& row : rows_) row->setPercent(zkextension::ZkMath::randomFloat(0, 1));
+}
+
+void UILayer::update(float) { refreshResource(); }
+
+void UILayer::refreshResource() {
+  if (!built_ || !player_) return;
+  for (int i = 0; i < kRows; ++i) {
+    ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
+    if (i == kPrayer) {
+      row->setPercent(static_cast<float>(player_->getGodPowerExp() / player_->getGodPowerNextExp()));
+      continue;
+    }
+    const double r = player_->getResource(i);
+    const double l = player_->getResourceLimit(i);
+    row->setValue(r);
+    row->setPercent(static_cast<float>(r / l));
+    if (i == kFood || i == kWater) {
+      if (r == 0) {
+        row->setEmpty();
+        if (r == l) row->setFull();
+      } else if (r == l) {
+        row->setFull();
+      } else {
+        row->setNormal();
+      }
+    } else if (i == kPopulation || i == kProduction) {
+      if (r == l) row->setFull();
+      else row->setNormal();
+    } else {
+      row->setNormal();
+    }
+  }
+}
+
+void UILayer::refreshSpeed() {
+  if (!built_ || !player_) return;
+  for (int i = 0; i < kRows; ++i) {
+    if (!showRate_[static_cast<std::size_t>(i)]) continue;
+    ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
+    row->setSpeed(player_->getResourcePerSec(i));
+    row->setPercent(static_cast<float>(player_->getResource(i) / player_->getResourceLimit(i)));
+  }
+}
+
+void UILayer::godPowerLevelUp() {
+  if (built_) rows_[kPrayer]->showLvUpEffect();
+}
+
+bool UILayer::onTouchBegan(engine::Touch*, engine::Event*) { return false; }
+
+}  // namespace screens

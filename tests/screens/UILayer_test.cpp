@@ -1,0 +1,204 @@
+#include "screens/UILayer.h"
+
+#include "screens/support/ScreenFixture.h"
+#include "zkextension/AppContext.h"
+#include "zkextension/UtilMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screens::ResourceComponent;
+using screens::UILayer;
+
+class PadContext : public zkextension::AppContext {
+public:
+  float getDimensionFactor() override { return 2.0f; }
+};
+
+class UILayerTest : public screentest::ScreenFixture {
+protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    bar = UILayer::create();
+    bar->setSources(player_.get(), catalogue_.get());
+    scene_->addChild(bar);
+  }
+  void TearDown() override {
+    bar.reset();
+    zkextension::setAppContext(nullptr);
+    ScreenFixture::TearDown();
+  }
+  void set(int i, double amount, double limit) {
+    player_->mutableState().amount[static_cast<std::size_t>(i)] = amount;
+    player_->mutableState().limit[static_cast<std::size_t>(i)] = limit;
+  }
+
+  engine::RefPtr<UILayer> bar;
+};
+
+TEST_F(UILayerTest, RowsSitInTheirPlacesWithTheirWidths) {
+  struct Place {
+    float x, y, w;
+  };
+  const Place places[] = {{0, 300, 240},   {240, 300, 240},  {0, 275, 240},     {240, 275, 240},   {0, 250, 159.84f},
+                          {159.84f, 250, 160.32f}, {320.16f, 250, 159.84f}, {0, 225, 320.16f}, {320.16f, 225, 159.84f}};
+  for (int i = 0; i < UILayer::kRows; ++i) {
+    ResourceComponent* row = bar->getRow(i);
+    ASSERT_NE(row, nullptr);
+    EXPECT_NEAR(row->getPositionX(), places[i].x, 1e-3) << "row " << i;
+    EXPECT_FLOAT_EQ(row->getPositionY(), places[i].y) << "row " << i;
+    EXPECT_NEAR(row->getRowSize().width, places[i].w, 1e-3) << "row " << i;
+    EXPECT_FLOAT_EQ(row->getRowSize().height, 20);
+    EXPECT_EQ(row->getRateLabel() != nullptr, i < 4) << "row " << i;
+  }
+  EXPECT_EQ(bar->getRow(1)->getNameLabel()->getString(), "Food");
+  EXPECT_FALSE(bar->getRow(7)->getValueLabel()->isVisible());
+  EXPECT_FALSE(bar->getRow(8)->getBar()->isVisible());
+  EXPECT_TRUE(bar->getRow(8)->getValueLabel()->isVisible());
+}
+
+TEST_F(UILayerTest, RowPartsScaleWithTheDimensionFactor) {
+  PadContext pad;
+  zkextension::setAppContext(&pad);
+  auto row = ResourceComponent::create(engine::Size(200, 40), "t_res1", "missing.png", 24, true);
+  // A missing icon has no width: the texts start 2s from the left edge.
+  EXPECT_EQ(row->getNameLabel()->getPosition(), engine::Vec2(4, 20));
+  EXPECT_EQ(row->getValueLabel()->getPosition(), engine::Vec2(190, 20));
+  EXPECT_EQ(row->getRateLabel()->getPosition(), engine::Vec2(100, 20));
+  EXPECT_EQ(row->getRateLabel()->getString(), "+0.0/s");
+  EXPECT_EQ(row->getBar()->getPosition(), engine::Vec2(0, 36));
+  EXPECT_EQ(row->getBar()->getContentSize(), engine::Size(200, 2));
+  EXPECT_EQ(row->getBackground()->getContentSize(), engine::Size(200, 40));
+  EXPECT_EQ(row->getBackground()->getOpacity(), 128);
+  EXPECT_EQ(row->getValueLabel()->getAnchorPoint(), engine::Vec2(1, 0.5f));
+}
+
+TEST_F(UILayerTest, BlinkStatesFollowTheStores) {
+  struct Case {
+    int resource;
+    double amount, limit;
+    int state;
+  };
+  const Case cases[] = {
+      {1, 0, 200, ResourceComponent::kEmpty},  {1, 200, 200, ResourceComponent::kFull},
+      {1, 80, 200, ResourceComponent::kNormal}, {3, 0, 150, ResourceComponent::kEmpty},
+      {3, 150, 150, ResourceComponent::kFull}, {3, 0, 0, ResourceComponent::kFull},
+      {1, 0, 0, ResourceComponent::kFull},     {0, 0, 200, ResourceComponent::kNormal},
+      {0, 200, 200, ResourceComponent::kFull}, {2, 0, 200, ResourceComponent::kNormal},
+      {2, 200, 200, ResourceComponent::kFull}, {4, 100, 100, ResourceComponent::kNormal},
+      {5, 100, 100, ResourceComponent::kNormal}, {6, 100, 100, ResourceComponent::kNormal},
+      {8, 200, 200, ResourceComponent::kNormal}, {7, 200, 200, ResourceComponent::kNormal},
+  };
+  for (const Case& c : cases) {
+    set(c.resource, c.amount, c.limit);
+    bar->refreshResource();
+    EXPECT_EQ(bar->getRow(c.resource)->getBlinkState(), c.state)
+        << "resource " << c.resource << " at " << c.amount << " of " << c.limit;
+    set(c.resource, 1, 1000);  // back to a steady middle for the next case
+    bar->refreshResource();
+  }
+}
+
+TEST_F(UILayerTest, ABlinkTintsTheBackgroundOnlyAndASteadyStateStartsNothingNew) {
+  set(1, 200, 200);
+  bar->refreshResource();
+  ResourceComponent* food = bar->getRow(1);
+  engine::LayerColor* bg = food->getBackground();
+  EXPECT_EQ(bg->getNumberOfRunningActions(), 1u);
+  seconds(0.5f);
+  EXPECT_EQ(bg->getColor(), ResourceComponent::kFullColor);
+  EXPECT_EQ(bg->getOpacity(), 128);
+  seconds(0.5f);
+  EXPECT_EQ(bg->getColor(), ResourceComponent::kBackgroundColor);
+  for (int i = 0; i < 5; ++i) bar->refreshResource();
+  EXPECT_EQ(bg->getNumberOfRunningActions(), 1u);
+  // Straight from full to empty, then steady again with the base colour back.
+  set(1, 0, 200);
+  bar->refreshResource();
+  seconds(0.5f);
+  EXPECT_EQ(bg->getColor(), ResourceComponent::kEmptyColor);
+  set(1, 50, 200);
+  bar->refreshResource();
+  EXPECT_EQ(bg->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(bg->getColor(), ResourceComponent::kBackgroundColor);
+}
+
+TEST_F(UILayerTest, RatesShowTheirSignAndColourTheLabelOnlyWhenTheSignChanges) {
+  ResourceComponent* row = bar->getRow(0);
+  engine::Label* rate = row->getRateLabel();
+  row->setSpeed(0);
+  EXPECT_EQ(rate->getString(), "+" + zkextension::UtilMgr::convertDoubleToShortForm(0, 4, true, 1, "\t", true) + "/s");
+  EXPECT_EQ(rate->getColor(), ResourceComponent::kRisingColor);
+  rate->setColor(engine::Color3B(1, 2, 3));  // marks whether the colour is set again
+  row->setSpeed(2.5);
+  EXPECT_EQ(rate->getString(), "+2.5/s");
+  EXPECT_EQ(rate->getColor(), engine::Color3B(1, 2, 3));
+  row->setSpeed(-1.5);
+  EXPECT_EQ(rate->getString(), "-1.5/s");
+  EXPECT_EQ(rate->getColor(), ResourceComponent::kFallingColor);
+  EXPECT_EQ(row->getSignState(), ResourceComponent::kNegative);
+}
+
+TEST_F(UILayerTest, ValuesShowTheWholePartAndBarsTheRatio) {
+  set(2, 1234.9, 2000);
+  bar->refreshResource();
+  ResourceComponent* row = bar->getRow(2);
+  const std::string whole = zkextension::UtilMgr::convertDoubleToShortForm(1234, 4, false, 3, "\t", true);
+  EXPECT_EQ(row->getValueLabel()->getString(), whole);
+  EXPECT_NE(whole, zkextension::UtilMgr::convertDoubleToShortForm(1234.9, 4, false, 3, "\t", true));
+  EXPECT_FLOAT_EQ(row->getBar()->getContentSize().width, row->getBarFullWidth() * static_cast<float>(1234.9 / 2000));
+  set(2, 300, 200);  // above the limit: longer than the row's bar
+  bar->refreshResource();
+  EXPECT_FLOAT_EQ(row->getBar()->getContentSize().width, row->getBarFullWidth() * 1.5f);
+  set(3, 0, 0);  // no limit: no bar
+  bar->refreshResource();
+  EXPECT_FLOAT_EQ(bar->getRow(3)->getBar()->getContentSize().width, 0);
+}
+
+TEST_F(UILayerTest, PrayerRowShowsGodPowerProgressAndFlashesWhiteOnALevelUp) {
+  player_->mutableState().godExp = 30;
+  player_->mutableState().godNextExp = 120;
+  bar->refreshResource();
+  ResourceComponent* prayer = bar->getRow(7);
+  EXPECT_FLOAT_EQ(prayer->getBar()->getContentSize().width, prayer->getBarFullWidth() * 0.25f);
+  bar->godPowerLevelUp();
+  seconds(0.5f);
+  EXPECT_EQ(prayer->getBackground()->getColor(), engine::Color3B(255, 255, 255));
+  seconds(0.5f);
+  EXPECT_EQ(prayer->getBackground()->getColor(), ResourceComponent::kBackgroundColor);
+  EXPECT_EQ(prayer->getBackground()->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(prayer->getBlinkState(), ResourceComponent::kNormal);
+}
+
+TEST_F(UILayerTest, TheSimulationReachesTheBarWhileItIsInTheScene) {
+  player_->mutableState().noAccount = false;  // a player whose village runs
+  player_->mutableState().consumption[1] = 3;
+  player_->boostSpeed(1, 100, 2);  // marks the rates for display at the next tick
+  player_->update(0.1, false);
+  EXPECT_NE(bar->getRow(1)->getRateLabel()->getString(), "+0.0/s");
+  const std::string shown = bar->getRow(1)->getRateLabel()->getString();
+  bar->removeFromParent();
+  player_->mutableState().consumption[1] = 7;
+  player_->boostSpeed(1, 100, 3);
+  player_->update(0.1, false);  // no longer registered
+  EXPECT_EQ(bar->getRow(1)->getRateLabel()->getString(), shown);
+}
+
+TEST_F(UILayerTest, TouchesPassThroughTheBar) {
+  bool heard = false;
+  struct Catcher : engine::Layer {
+    bool* heard = nullptr;
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { return *heard = true; }
+  };
+  auto catcher = engine::makeRef<Catcher>();
+  catcher->init();
+  catcher->heard = &heard;
+  catcher->setTouchEnabled(true);
+  scene_->addChild(catcher, -1);
+  bar->active();
+  engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(100, 305);
+  EXPECT_TRUE(heard);
+}
+
+}  // namespace
