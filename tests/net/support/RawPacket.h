@@ -1,0 +1,17 @@
+// Test helper: raw packet bytes (big-endian 32-bit MessagePack length, then the bytes).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace nettest {
+
+inline std::vector<std::uint8_t> rawPacket(const std::vector<std::uint8_t>& msgpack) {
+  const auto n = static_cast<std::uint32_t>(msgpack.size());
+  std::vector<std::uint8_t> raw{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+  raw.insert(raw.end(), msgpack.begin(), msgpack.end());
+  return raw;
+}
+
+}  // namespace nettest
