@@ -134,6 +134,21 @@ TEST_F(GameRunnerTest, StartUpLoadsTheImageSetsAtlasesAndTheShaderProgramsInAWin
   EXPECT_TRUE(contains(windowed.str(), "art: atlases p1, 2 frames; shaders: 7 programs")) << windowed.str();
 }
 
+TEST_F(GameRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  VideoDriver offscreen("offscreen");
+  auto o = options(2);
+  o.headless = false;
+  o.width = 60;
+  o.height = 100;
+  o.screenshotFile = (dir_ / "no-such-folder" / "shot.png").string();
+  std::ostringstream out;
+  const int code = app::runGame(o, out);
+  if (contains(out.str(), "no window")) GTEST_SKIP() << out.str();
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(contains(out.str(), "screenshot: cannot write " + o.screenshotFile)) << out.str();
+  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();
+}
+
 TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
   auto o = options(3);
   o.screenshotFile = (dir_ / "shot.png").string();

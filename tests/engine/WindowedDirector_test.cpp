@@ -215,6 +215,17 @@ TEST_F(WindowedDirectorInput, ResizingReportsTheNewSurface) {
   EXPECT_EQ(view.getFrameSize(), engine::Size(120, 80));  // the callback decides
 }
 
+TEST_F(WindowedDirectorInput, RealTimeLoopRunsUntilTheGameEndsIt) {
+  auto* director = engine::Director::getInstance();
+  int updates = 0;
+  director->addFrameCallback("test.end", [&] {
+    if (++updates == 5) director->end();
+  });
+  EXPECT_EQ(window_->run(), 5u);
+  EXPECT_GT(director->getDeltaTime(), 0.0f);  // frames advance by the time that passed
+  EXPECT_LE(director->getDeltaTime(), 0.25f);
+}
+
 TEST_F(WindowedDirectorInput, ClosingTheWindowEndsTheLoop) {
   windowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_FALSE(window_->pumpEvents());

@@ -1,5 +1,6 @@
 #include "zkextension/ZkPolygonSprite.h"
 
+#include "engine/render/Configuration.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -21,18 +22,23 @@ using zkextension::ZkPolygonSprite;
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 const Rgba kBlack{0, 0, 0, 255};
 
-class ZkPolygonSpriteRender : public enginetest::GLTest {
+// Run with vertex array objects (where the driver has them) and without.
+class ZkPolygonSpriteRender : public enginetest::GLTest, public ::testing::WithParamInterface<bool> {
 protected:
   void SetUp() override {
     enginetest::resetEngine();
     GLTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    engine::Configuration::getInstance().setVAOEnabled(GetParam());
+    if (GetParam() && !engine::Configuration::getInstance().supportsShareableVAO())
+      GTEST_SKIP() << "the driver has no vertex array objects";
     zkextension::ZkShaderMgr::purgeMgr();
     zkextension::ZkShaderMgr::sharedMgr();
   }
   void TearDown() override {
     enginetest::resetEngine();
     zkextension::ZkShaderMgr::purgeMgr();
+    engine::Configuration::getInstance().setVAOEnabled(true);
     GLTest::TearDown();
   }
 
@@ -65,6 +71,7 @@ protected:
     auto sprite = ZkPolygonSprite::create();
     EXPECT_TRUE(sprite);
     if (!sprite) return nullptr;
+    EXPECT_EQ(sprite->usesVertexArrayObject(), GetParam());
     sprite->setFrameName(frame);
     std::vector<Vec2> points, tex;
     addQuad(points, tex, a, b, c, d);
@@ -73,7 +80,7 @@ protected:
   }
 };
 
-TEST_F(ZkPolygonSpriteRender, SquareWithPerspectiveIsTheAffineImage) {
+TEST_P(ZkPolygonSpriteRender, SquareWithPerspectiveIsTheAffineImage) {
   addFrame("quadrants", 2, 2, {kRed, kGreen, kBlue, kWhite});
   auto sprite = quadSprite("quadrants", {16, 16}, {48, 16}, {16, 48}, {48, 48});
   ASSERT_TRUE(sprite);
@@ -101,7 +108,7 @@ TEST_F(ZkPolygonSpriteRender, SquareWithPerspectiveIsTheAffineImage) {
   EXPECT_EQ(renderer_->getLastFrameDrawnVertices(), 6u);
 }
 
-TEST_F(ZkPolygonSpriteRender, TrapezoidCompressesRowsTowardsTheFarEdge) {
+TEST_P(ZkPolygonSpriteRender, TrapezoidCompressesRowsTowardsTheFarEdge) {
   // Top half red, bottom half blue: the near (bottom) edge shows the blue half.
   addFrame("halves", 1, 2, {kRed, kBlue});
   // Near edge 0…64 at y = 8, far edge 16…48 at y = 56: half as wide, 48 high.
@@ -133,10 +140,11 @@ TEST_F(ZkPolygonSpriteRender, TrapezoidCompressesRowsTowardsTheFarEdge) {
   EXPECT_EQ(draw(sprite.get()).pixels(), affine.pixels());
 }
 
-TEST_F(ZkPolygonSpriteRender, LongerListsGrowTheBuffersToExactlyTheirLength) {
+TEST_P(ZkPolygonSpriteRender, LongerListsGrowTheBuffersToExactlyTheirLength) {
   addFrame("quadrants", 2, 2, {kRed, kGreen, kBlue, kWhite});
   auto sprite = ZkPolygonSprite::create();
   ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->usesVertexArrayObject(), GetParam());
   sprite->setFrameName("quadrants");
   EXPECT_EQ(sprite->getCapacity(), ZkPolygonSprite::kInitialCapacity);
 
@@ -170,5 +178,10 @@ TEST_F(ZkPolygonSpriteRender, LongerListsGrowTheBuffersToExactlyTheirLength) {
   EXPECT_EQ(sprite->getCapacity(), 1200u);
   EXPECT_EQ(sprite->getVertexCount(), 6u);
 }
+
+INSTANTIATE_TEST_SUITE_P(VertexArrays, ZkPolygonSpriteRender, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("WithVertexArrayObject") : std::string("WithoutOne");
+                         });
 
 }  // namespace
