@@ -10,7 +10,6 @@
 #include "simulation/TutorialMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
-#include "zkextension/ZkSubLayer.h"
 
 namespace app {
 
@@ -51,8 +50,7 @@ void MainGameLayer::onEnter() {
   GameMgr::sharedMgr()->setActiveLayer(this);
   zkextension::TextMgr::sharedMgr()->setLanguage(0);
 
-  subLayerContainer_ = engine::Node::create();
-  addChild(subLayerContainer_, kSubLayerZOrder);
+  stack_.attach(this, this, kSubLayerZOrder);
 
   scheduleUpdate();
   active();
@@ -87,48 +85,10 @@ void MainGameLayer::orientationUpdate(int, int, bool) {
 
 void MainGameLayer::onSubLayerCallback(zkextension::ZkLayer*, int) { popSubLayer(); }
 
-void MainGameLayer::pushSubLayer(zkextension::ZkLayer* layer) {
-  if (!layer) return;
-  if (auto* sub = dynamic_cast<zkextension::ZkSubLayer*>(layer)) sub->setParentLayer(this);
-  subLayerContainer_->addChild(layer);
-  if (subLayers_.empty()) {
-    deactive();
-  } else {
-    subLayers_.back()->deactive();
-  }
-  subLayers_.push_back(engine::RefPtr<zkextension::ZkLayer>::retain(layer));
-}
+void MainGameLayer::pushSubLayer(zkextension::ZkLayer* layer) { stack_.push(layer); }
 
-int MainGameLayer::popSubLayer() {
-  if (subLayers_.empty()) return 0;
-  removeFromStack(subLayers_.size() - 1);
-  activateTop();
-  return static_cast<int>(subLayers_.size());
-}
+int MainGameLayer::popSubLayer() { return stack_.pop(); }
 
-void MainGameLayer::eraseSubLayer(zkextension::ZkLayer* layer) {
-  for (std::size_t i = 0; i < subLayers_.size(); ++i) {
-    if (subLayers_[i].get() == layer) {
-      removeFromStack(i);
-      activateTop();
-      return;
-    }
-  }
-}
-
-void MainGameLayer::removeFromStack(std::size_t index) {
-  engine::RefPtr<zkextension::ZkLayer> layer = subLayers_[index];
-  subLayers_.erase(subLayers_.begin() + static_cast<std::ptrdiff_t>(index));
-  layer->removeFromParent(true);  // stops its actions and timers
-  if (auto* sub = dynamic_cast<zkextension::ZkSubLayer*>(layer.get())) sub->setParentLayer(nullptr);
-}
-
-void MainGameLayer::activateTop() {
-  if (subLayers_.empty()) {
-    active();
-  } else {
-    subLayers_.back()->active();
-  }
-}
+void MainGameLayer::eraseSubLayer(zkextension::ZkLayer* layer) { stack_.erase(layer); }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "zkextension/ZkLayer.h"
 #include "zkextension/ZkMainLayer.h"
+#include "zkextension/ZkSubLayerStack.h"
 
 #include <vector>
 
@@ -42,17 +43,13 @@ public:
   int popSubLayer() override;
   void eraseSubLayer(zkextension::ZkLayer* layer) override;
   zkextension::ZkLayer* asLayer() override { return this; }
-  std::size_t getSubLayerCount() const { return subLayers_.size(); }
-  zkextension::ZkLayer* getTopSubLayer() const { return subLayers_.empty() ? nullptr : subLayers_.back().get(); }
+  std::size_t getSubLayerCount() const { return stack_.size(); }
+  zkextension::ZkLayer* getTopSubLayer() const { return stack_.top(); }
 
   const TickAccumulator& tickAccumulator() const { return accumulator_; }
 
 private:
-  void removeFromStack(std::size_t index);
-  void activateTop();
-
-  engine::RefPtr<engine::Node> subLayerContainer_;
-  std::vector<engine::RefPtr<zkextension::ZkLayer>> subLayers_;
+  zkextension::ZkSubLayerStack stack_;
   TickAccumulator accumulator_;
   bool logoStartShown_ = false;
   bool resumeCoverShown_ = false;
