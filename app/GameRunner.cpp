@@ -91,30 +91,28 @@ int printAndAnswer(const host::Alert& alert, std::ostream& out) {
   return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
 }
 
-// Shows each alert as a modal dialog over the window: the return button first (Return), the
-// cancel button last (Escape). Without a dialog (no screen) the alert is printed and answered.
+// Shows each alert as a modal dialog over the window. Without a dialog (no screen) the alert
+// is printed and answered.
 void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& window, std::ostream& out) {
   desktop.setAlertDisplay([&desktop, &window, &out](const host::Alert& alert) {
+    const std::vector<DialogButton> buttons = alertDialogButtons(alert);
     std::vector<std::string> captions;
-    std::vector<int> indices;
-    const std::pair<const std::string*, int> buttons[] = {{&alert.returnCaption, host::kReturnButton},
-                                                          {&alert.otherCaption, host::kOtherButton},
-                                                          {&alert.cancelCaption, host::kCancelButton}};
-    for (const auto& [caption, index] : buttons) {
-      if (caption->empty()) continue;
-      captions.push_back(*caption);
-      indices.push_back(index);
-    }
-    if (captions.empty()) {
-      captions.push_back("OK");
-      indices.push_back(host::kCancelButton);
-    }
+    for (const DialogButton& b : buttons) captions.push_back(b.caption);
     const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
-    desktop.answerAlert(alert.id, pressed ? indices[static_cast<std::size_t>(*pressed)] : printAndAnswer(alert, out));
+    desktop.answerAlert(alert.id, pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out));
   });
 }
 
 }  // namespace
+
+std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
+  std::vector<DialogButton> buttons;
+  if (!alert.returnCaption.empty()) buttons.push_back({alert.returnCaption, host::kReturnButton});
+  if (!alert.otherCaption.empty()) buttons.push_back({alert.otherCaption, host::kOtherButton});
+  if (!alert.cancelCaption.empty()) buttons.push_back({alert.cancelCaption, host::kCancelButton});
+  if (buttons.empty()) buttons.push_back({"OK", host::kCancelButton});
+  return buttons;
+}
 
 std::string runUsage() {
   return "usage: tilvane [--headless] [--assets DIR] [--writable DIR] [--settings FILE] [--frames N]\n"

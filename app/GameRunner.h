@@ -10,10 +10,13 @@
 // it on or no window or GL context can be had.
 #pragma once
 
+#include "host/AlertQueue.h"
+
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class WindowedDirector;
@@ -34,6 +37,17 @@ struct RunOptions {
   std::string screenshotFile;     // after the frames, the window saved as PNG here
   float width = 640, height = 1136, dpi = 326;  // the window, in pixels
 };
+
+// A button of an alert's dialog: its caption and the button index the game is answered with.
+struct DialogButton {
+  std::string caption;
+  int index;
+  bool operator==(const DialogButton&) const = default;
+};
+// The buttons of an alert's dialog in the order shown: return, other, cancel (those with a
+// caption; Return presses the first, Escape the last). An alert with no caption at all gets one
+// "OK" button that answers as cancel.
+std::vector<DialogButton> alertDialogButtons(const host::Alert& alert);
 
 // The window a run asks for, or null (and the reason on out) when the run goes headless: no
 // display and no screenshot asked for, or no window or GL context to be had.

@@ -203,6 +203,28 @@ TEST_F(GameRunnerTest, ScreenshotOfATestSceneShowsTheDesignAreaLetterBoxed) {
   window.reset();
 }
 
+TEST(AlertDialog, ButtonsReturnFirstCancelLastEachWithItsAnswer) {
+  using B = app::DialogButton;
+  struct Case {
+    const char *cancel, *ret, *other;
+    std::vector<B> expected;
+  };
+  const Case cases[] = {
+      {"No", "Yes", "Later", {{"Yes", host::kReturnButton}, {"Later", host::kOtherButton}, {"No", host::kCancelButton}}},
+      {"Close", "", "", {{"Close", host::kCancelButton}}},
+      {"", "Retry", "", {{"Retry", host::kReturnButton}}},
+      {"Cancel", "OK", "", {{"OK", host::kReturnButton}, {"Cancel", host::kCancelButton}}},
+      {"", "", "", {{"OK", host::kCancelButton}}},
+  };
+  for (const Case& c : cases) {
+    host::Alert alert;
+    alert.cancelCaption = c.cancel;
+    alert.returnCaption = c.ret;
+    alert.otherCaption = c.other;
+    EXPECT_EQ(app::alertDialogButtons(alert), c.expected) << c.cancel << "/" << c.ret << "/" << c.other;
+  }
+}
+
 TEST(RunOptions, ParsesTheCommandLine) {
   std::ostringstream errors;
   const char* argv[] = {"tilvane", "--frames", "10", "--size", "1080x1920", "--dpi", "440", "--assets", "/a"};
