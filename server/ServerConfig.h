@@ -4,6 +4,7 @@
 // configuration file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct GameSettings {
   std::uint32_t ladderPeriodSeconds = 7 * 24 * 3600;
   std::uint32_t battleGrantSeconds = 600;   // how long a granted battle may be reported
   std::uint32_t battleCooldownSeconds = 60; // minimum time between two granted battles
+  // Exchange rates of food, water and production (1000 = even).
+  std::array<double, 3> exchangeRates{1000, 1000, 1000};
 };
 
 struct ServerConfig {

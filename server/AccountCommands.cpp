@@ -1,0 +1,84 @@
+#include "server/AccountCommands.h"
+
+#include "server/PacketSeal.h"
+#include "server/SecureRandom.h"
+
+namespace server {
+
+using namespace reply;
+
+CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(4);
+  const std::uint32_t form = r.u32(0);
+  const std::uint32_t accountId = r.u32(1);
+  const std::uint32_t token = r.u32(2);
+  const std::string key = r.text(3, kMaxDeviceKeyBytes);
+  const bool after = command == 10;
+  if (!r.ok() || form != 4 || key.empty() || !ctx.seal.ticketTokenValid(token, after)) return CommandOutcome::Refused;
+
+  TicketRecord ticket;
+  ticket.deviceKey = key;
+  if (after) {
+    // The account must exist and belong to this installation.
+    const auto account = ctx.storage.findAccount(accountId);
+    if (!account || account->deviceKey != key) return CommandOutcome::Refused;
+    ticket.accountId = account->id;
+  } else {
+    if (accountId != 0) return CommandOutcome::Refused;
+    if (const auto account = ctx.storage.findAccountByDeviceKey(key)) ticket.accountId = account->id;
+  }
+  // A fresh number that no live ticket holds (0 is never issued).
+  for (int attempt = 0; attempt < 16 && ticket.ticket == 0; ++attempt) {
+    const std::uint32_t candidate = SecureRandom::u32();
+    if (candidate != 0 && !ctx.storage.findTicket(candidate)) ticket.ticket = candidate;
+  }
+  if (ticket.ticket == 0) return CommandOutcome::Failed;
+  ticket.expiresAt = ctx.now + ctx.settings.ticketLifetimeSeconds;
+  if (!ctx.storage.putTicket(ticket)) return CommandOutcome::Failed;
+  ctx.replies.add(101, entries(u(0), u(ticket.ticket), u(ticket.expiresAt), u(ctx.now)));
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(3);
+  const std::uint32_t form = r.u32(0);
+  const std::string key = r.text(1, kMaxDeviceKeyBytes);
+  const std::int32_t layout = r.i32(2);
+  // The layout arrives with 128 added; the game has a handful of layouts.
+  if (!r.ok() || form != 4 || key.empty() || layout < 128 || layout > 128 + 15) return CommandOutcome::Refused;
+  // Only the installation the ticket was issued to may create its account.
+  if (key != ctx.deviceKey) return CommandOutcome::Refused;
+
+  auto account = ctx.storage.findAccountByDeviceKey(key);
+  for (int attempt = 0; attempt < 16 && !account; ++attempt) {
+    account = ctx.storage.createAccount(key, SecureRandom::code(8), layout - 128, ctx.now);
+  }
+  if (!account) return CommandOutcome::Failed;
+  ctx.replies.add(151, entries(u(account->id), s(account->playerCode)));
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome AccountCommands::deviceInfo(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  const std::uint32_t bits = r.u32(1);
+  // ETC, PVRTC, ATITC, S3TC flags and a size class of 0..3 (times 4): at most 255.
+  if (!r.ok() || bits > 0xFF || (bits & 3) != 0) return CommandOutcome::Refused;
+  if (!ctx.storage.setCapabilities(ctx.accountId, bits)) return CommandOutcome::Failed;
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome AccountCommands::updateName(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  std::string name = r.text(1, kMaxNameBytes);
+  if (!r.ok()) return CommandOutcome::Refused;
+  const bool blank = name.find_first_not_of(' ') == std::string::npos;
+  if (blank) {
+    ctx.replies.add(160, entries(i(0)));
+    return CommandOutcome::Answered;
+  }
+  if (!ctx.storage.setAccountName(ctx.accountId, name)) return CommandOutcome::Failed;
+  ctx.replies.add(160, entries(i(1)));
+  return CommandOutcome::Answered;
+}
+
+} // namespace server

@@ -1,0 +1,39 @@
+// CommandContext: what one command handler works with: the storage (inside the packet's
+// transaction), the game settings, the server clock, who sent the packet (the account and device
+// key its ticket is bound to), the checks of the shared protocol, and the reply list to append to.
+// Not owned by the handlers; lives for one packet.
+#pragma once
+
+#include "server/ReplyList.h"
+#include "server/ServerConfig.h"
+#include "server/Storage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace server {
+
+class PacketSeal;
+
+struct CommandContext {
+  Storage& storage;
+  const GameSettings& settings;
+  const PacketSeal& seal;
+  std::uint32_t now = 0;
+  std::uint32_t accountId = 0; // 0 while the ticket is not bound to an account
+  std::string deviceKey;
+  ReplyList& replies;
+
+  std::uint32_t period() const { return now / settings.ladderPeriodSeconds; }
+  std::uint32_t periodEnd() const { return (period() + 1) * settings.ladderPeriodSeconds; }
+};
+
+// How a command was taken.
+enum class CommandOutcome {
+  Answered, // handled (any reply entries are in the list)
+  Refused,  // payload of the wrong shape or kind, out of range, not allowed for the sender
+  Unknown,  // no such request command
+  Failed,   // storage failed: the whole packet must be retried
+};
+
+} // namespace server

@@ -1,0 +1,20 @@
+// GameService: runs one request command of a packet: checks that the payload is an array and that
+// it names the sender's own account (every command but the ticket and account-creation requests
+// must come under a ticket bound to an account, with that account id first), then hands it to the
+// handler of its area. Stateless; the context carries everything.
+#pragma once
+
+#include "server/CommandContext.h"
+
+#include "net/msgpack/MsgPack.h"
+
+namespace server {
+
+class GameService {
+public:
+  static CommandOutcome handle(int command, const MsgPack::Element* payload, CommandContext& ctx);
+  // Ticket requests are answered without a valid ticket (they obtain one).
+  static bool isTicketRequest(int command) { return command == 1 || command == 10; }
+};
+
+} // namespace server

@@ -1,0 +1,75 @@
+#include "server/HairCommands.h"
+
+namespace server {
+
+using namespace reply;
+
+std::size_t HairCommands::cellLimit(std::int32_t level) {
+  static constexpr std::size_t kLimits[8] = {8, 24, 36, 48, 96, 120, 160, 200};
+  return level >= 1 && level <= 8 ? kLimits[level - 1] : 0;
+}
+
+CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(8);
+  HairRecord hair;
+  hair.ownerId = ctx.accountId;
+  hair.level = command - 40;
+  const std::int32_t size = r.i32(1);
+  const std::int32_t place = r.i32(2);
+  PayloadReader cells = r.array(3, cellLimit(hair.level));
+  r.u32(4);
+  r.u32(5);
+  r.u32(6);
+  r.i32(7);
+  if (!r.ok() || size < 0 || place < 0 || size > 0xFF || place > 0xFF) return CommandOutcome::Refused;
+  hair.width = size / 16;
+  hair.height = size % 16;
+  hair.x = place / 16;
+  hair.y = place % 16;
+  const auto count = static_cast<std::size_t>(hair.width * hair.height);
+  if (hair.width < 1 || hair.height < 1 || hair.x + hair.width > 16 || hair.y + hair.height > 16 ||
+      count > cellLimit(hair.level) || cells.size() != count)
+    return CommandOutcome::Refused;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::int32_t colour = cells.i32(k);
+    if (!cells.ok() || colour < 0 || colour > kMaxColour) return CommandOutcome::Refused;
+    hair.cells.push_back(colour);
+  }
+  hair.createdAt = ctx.now;
+  const auto id = ctx.storage.addHair(hair);
+  if (!id) return CommandOutcome::Failed;
+  ctx.replies.add(149, entries(u(*id)));
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome HairCommands::download(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  PayloadReader ids = r.array(1, 5);
+  if (!r.ok()) return CommandOutcome::Refused;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::uint32_t id = ids.u32(k);
+    if (!ids.ok()) return CommandOutcome::Refused;
+    const auto hair = ctx.storage.findHair(id);
+    if (!hair) continue;
+    MsgPack::ElementVector cells;
+    for (std::int32_t c : hair->cells) cells.push_back(i(c));
+    ctx.replies.add(140 + hair->level, entries(u(hair->id), i(hair->width * 16 + hair->height),
+                                               i(hair->x * 16 + hair->y), i(hair->level), list(std::move(cells))));
+  }
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome HairCommands::tradeList(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(3);
+  r.u32(1);
+  r.i32(2);
+  if (!r.ok()) return CommandOutcome::Refused;
+  MsgPack::ElementVector rows;
+  for (const HairRecord& hair : ctx.storage.tradeHairs(ctx.accountId, kTradeHairs)) {
+    rows.push_back(list(entries(u(hair.id), u(hair.ownerId))));
+  }
+  ctx.replies.add(193, entries(list(std::move(rows))));
+  return CommandOutcome::Answered;
+}
+
+} // namespace server

@@ -1,0 +1,138 @@
+#include "server/PacketEndpoint.h"
+
+#include "server/CommandContext.h"
+#include "server/GameService.h"
+#include "server/ReplyList.h"
+
+#include "net/msgpack/MsgPack.h"
+
+#include <openssl/sha.h>
+
+#include <ctime>
+
+namespace server {
+
+namespace {
+
+struct Entry {
+  int command = 0;
+  const MsgPack::Element* payload = nullptr;
+};
+
+// The packet's [command id, payload] pairs, or false when it is not one well-formed array of them.
+bool readPacket(const std::vector<std::uint8_t>& framed, MsgPack::ElementPtr& root, std::vector<Entry>& out) {
+  if (framed.size() < 5) return false;
+  const std::uint32_t length = (std::uint32_t{framed[0]} << 24) | (std::uint32_t{framed[1]} << 16) |
+                               (std::uint32_t{framed[2]} << 8) | std::uint32_t{framed[3]};
+  if (length != framed.size() - 4) return false;
+  MsgPack::ByteInput in(framed.data() + 4, length);
+  MsgPack::Deserializer reader(in);
+  reader.setMaxDepth(8);
+  const std::size_t used = reader.deserialize(root, true);
+  if (!root || reader.failed() || reader.inProgress() || used != length) return false;
+  if (root->getType() != MsgPack::ElementType::Array) return false;
+  const auto* pairs = root->getElementsVector();
+  if (pairs->empty() || pairs->size() > PacketEndpoint::kMaxCommandsPerPacket) return false;
+  for (const auto& pair : *pairs) {
+    if (!pair || pair->getType() != MsgPack::ElementType::Array || pair->getElementsVector()->size() != 2) return false;
+    const auto& items = *pair->getElementsVector();
+    if (!items[0] || items[0]->getType() != MsgPack::ElementType::Number) return false;
+    const auto* id = static_cast<const MsgPack::Number*>(items[0].get());
+    if (id->isFloatingPoint()) return false;
+    const long command = id->getValue<long>();
+    if (command < 0 || command > 255) return false;
+    out.push_back({static_cast<int>(command), items[1].get()});
+  }
+  return true;
+}
+
+std::string packetKey(std::uint32_t ticket, const std::vector<std::uint8_t>& framed) {
+  std::vector<unsigned char> bytes = {static_cast<unsigned char>(ticket >> 24), static_cast<unsigned char>(ticket >> 16),
+                                      static_cast<unsigned char>(ticket >> 8), static_cast<unsigned char>(ticket)};
+  bytes.insert(bytes.end(), framed.begin(), framed.end());
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(bytes.data(), bytes.size(), digest);
+  return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}
+
+} // namespace
+
+PacketEndpoint::PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSettings settings, Clock clock)
+    : storage_(storage), seal_(seal), settings_(settings), clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
+}
+
+HttpReply PacketEndpoint::reject(int status, const char* why) {
+  ++counters_.rejectedPackets;
+  return HttpReply{status, why, "text/plain"};
+}
+
+void PacketEndpoint::cleanUp(std::uint32_t now) {
+  std::uint32_t last = lastCleanUp_.load();
+  if (now < last + 60 || !lastCleanUp_.compare_exchange_strong(last, now)) return;
+  storage_.transaction([&] {
+    const std::uint32_t keep = settings_.replayKeepSeconds;
+    return storage_.removeRepliesBefore(now > keep ? now - keep : 0) && storage_.removeTicketsExpiredBefore(now);
+  });
+}
+
+HttpReply PacketEndpoint::handle(const std::string& body) {
+  const auto opened = seal_.open(body);
+  if (!opened) return reject(400, "not a sealed packet");
+  MsgPack::ElementPtr root;
+  std::vector<Entry> entries;
+  if (!readPacket(opened->framed, root, entries)) return reject(400, "malformed packet");
+
+  const std::uint32_t now = clock_();
+  cleanUp(now);
+  const bool ticketRequest = GameService::isTicketRequest(entries.front().command);
+  for (std::size_t k = 1; k < entries.size(); ++k) {
+    if (GameService::isTicketRequest(entries[k].command)) return reject(400, "a ticket request travels alone");
+  }
+  if (ticketRequest && entries.size() != 1) return reject(400, "a ticket request travels alone");
+
+  std::uint32_t accountId = 0;
+  std::string deviceKey;
+  if (!ticketRequest) {
+    const auto ticket = storage_.findTicket(opened->ticket);
+    if (!ticket || ticket->expiresAt <= now) return reject(403, "no valid ticket");
+    const std::int64_t skew = static_cast<std::int64_t>(opened->clientTime) - static_cast<std::int64_t>(now);
+    if (skew > settings_.timeWindowSeconds || -skew > settings_.timeWindowSeconds)
+      return reject(403, "time stamp outside the window");
+    accountId = ticket->accountId;
+    deviceKey = ticket->deviceKey;
+  }
+
+  const std::string key = packetKey(opened->ticket, opened->framed);
+  std::vector<std::uint8_t> replyBytes;
+  bool repeated = false;
+  const bool committed = storage_.transaction([&] {
+    if (const auto stored = storage_.findReply(key)) {
+      replyBytes.assign(stored->begin(), stored->end());
+      repeated = true;
+      return true;
+    }
+    ReplyList replies;
+    CommandContext ctx{storage_, settings_, seal_, now, accountId, deviceKey, replies};
+    std::uint64_t answered = 0, refused = 0, unknown = 0;
+    for (const Entry& entry : entries) {
+      switch (GameService::handle(entry.command, entry.payload, ctx)) {
+        case CommandOutcome::Answered: ++answered; break;
+        case CommandOutcome::Refused: ++refused; break;
+        case CommandOutcome::Unknown: ++unknown; break;
+        case CommandOutcome::Failed: return false;
+      }
+    }
+    replyBytes = replies.framedBytes();
+    if (!storage_.putReply(key, std::string(replyBytes.begin(), replyBytes.end()), now)) return false;
+    counters_.answered += answered;
+    counters_.refused += refused;
+    counters_.unknown += unknown;
+    return true;
+  });
+  if (!committed) return reject(500, "storage failed; retry");
+  if (repeated) ++counters_.repeated;
+  return HttpReply{200, seal_.seal(opened->ticket, now, replyBytes), "text/plain"};
+}
+
+} // namespace server

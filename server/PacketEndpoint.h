@@ -1,0 +1,48 @@
+// PacketEndpoint: one POST of the game path, end to end. Opens the sealed body, reads the packet
+// (an array of [command id, payload] pairs behind its 4-byte length), checks the sender (a live
+// ticket and a time stamp inside the time window; a ticket request instead carries a token that
+// must hold its relations and travels alone), runs every command in one storage transaction and
+// seals the reply list. A packet that was handled before (the same bytes under the same ticket, as
+// a client's retry sends them) is answered with the stored reply and not run again. Thread-safe:
+// it keeps nothing between posts but the time of the last clean-up.
+#pragma once
+
+#include "server/HttpFrontend.h"
+#include "server/PacketSeal.h"
+#include "server/ServerConfig.h"
+#include "server/Storage.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace server {
+
+class PacketEndpoint {
+public:
+  static constexpr std::size_t kMaxCommandsPerPacket = 64;
+  using Clock = std::function<std::uint32_t()>;
+
+  PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSettings settings, Clock clock = {});
+
+  HttpReply handle(const std::string& body);
+
+  // Counters for tests and the log: commands run, refused, unknown; packets answered from storage.
+  struct Counters {
+    std::atomic<std::uint64_t> answered{0}, refused{0}, unknown{0}, repeated{0}, rejectedPackets{0};
+  };
+  const Counters& counters() const { return counters_; }
+
+private:
+  HttpReply reject(int status, const char* why);
+  void cleanUp(std::uint32_t now);
+
+  Storage& storage_;
+  const PacketSeal& seal_;
+  GameSettings settings_;
+  Clock clock_;
+  Counters counters_;
+  std::atomic<std::uint32_t> lastCleanUp_{0};
+};
+
+} // namespace server

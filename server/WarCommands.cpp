@@ -1,0 +1,161 @@
+#include "server/WarCommands.h"
+
+#include "server/SecureRandom.h"
+#include "server/StatusCommands.h"
+
+namespace server {
+
+using namespace reply;
+
+namespace {
+
+// Soldiers are job 4 of the status.
+double soldiersOf(const PlayerStatus& status) { return status.jobs[4]; }
+
+// Items 4 to 21 arm soldiers or fortify the village: what a target fights with.
+bool isWarItem(std::int32_t id) { return id >= 4 && id <= 21; }
+
+void clanMark(std::uint32_t accountId, CommandContext& ctx, std::int32_t& flag, std::string& shortForm) {
+  flag = 0;
+  shortForm = "   ";
+  if (const auto clanId = ctx.storage.clanOf(accountId)) {
+    if (const auto clan = ctx.storage.findClan(*clanId)) {
+      flag = clan->flag;
+      shortForm = clan->shortForm;
+    }
+  }
+}
+
+MsgPack::ElementPtr itemRows(const std::vector<ItemAmount>& items) {
+  MsgPack::ElementVector rows;
+  for (const ItemAmount& item : items) {
+    if (isWarItem(item.itemId)) rows.push_back(list(entries(i(item.itemId), f(item.amount))));
+  }
+  return list(std::move(rows));
+}
+
+void addTarget(std::uint32_t id, CommandContext& ctx) {
+  const auto status = ctx.storage.findStatus(id);
+  if (!status) return;
+  std::int32_t flag = 0;
+  std::string shortForm;
+  clanMark(id, ctx, flag, shortForm);
+  ctx.replies.add(176, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(ctx.storage.items(id))));
+}
+
+} // namespace
+
+bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<PlayerStatus>& attacker,
+                                  const std::optional<PlayerStatus>& target) {
+  if (!attacker || !target) return false;
+  if (b.lost != 0 && b.lost != 1) return false;
+  if (b.soldiers < 0 || b.kills < 0 || b.loot < 0 || b.loot > kMaxLoot) return false;
+  // Armies change between two status reports (training, losses), so the bounds leave room.
+  if (b.soldiers > WarCommands::withMargin(soldiersOf(*attacker))) return false;
+  if (b.kills > WarCommands::withMargin(soldiersOf(*target))) return false;
+  if (b.kills == 0 && b.loot > 0) return false; // loot comes only from fallen defenders
+  return true;
+}
+
+CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(4);
+  r.u32(1);
+  const std::int32_t type = r.i32(2);
+  const std::uint32_t id = r.u32(3);
+  if (!r.ok() || type < 0 || type > 2) return CommandOutcome::Refused;
+  if (type == 0) {
+    for (std::uint32_t opponent : ctx.storage.randomOpponents(ctx.accountId, 2)) addTarget(opponent, ctx);
+  } else if (type == 1) {
+    if (id != ctx.accountId) addTarget(id, ctx);
+  } else {
+    std::vector<std::uint32_t> candidates;
+    for (std::uint32_t member : ctx.storage.members(id)) {
+      if (member != ctx.accountId && ctx.storage.findStatus(member)) candidates.push_back(member);
+    }
+    if (!candidates.empty()) {
+      addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx);
+    }
+  }
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  const std::uint32_t targetId = r.u32(1);
+  if (!r.ok()) return CommandOutcome::Refused;
+  bool granted = targetId != ctx.accountId && ctx.storage.findStatus(targetId).has_value() &&
+                 ctx.storage.findStatus(ctx.accountId).has_value();
+  // An army needs a rest between battles.
+  if (const auto last = ctx.storage.lastBattleBy(ctx.accountId)) {
+    if (ctx.now < last->time + ctx.settings.battleCooldownSeconds) granted = false;
+  }
+  if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
+  ctx.replies.add(191, entries(i(granted ? 1 : 0), u(0)));
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(8);
+  r.i32(1);
+  BattleRecord b;
+  b.attackerId = ctx.accountId;
+  b.targetId = r.u32(2);
+  b.lost = r.i32(3);
+  b.loot = r.real(4);
+  b.kills = r.real(5);
+  b.soldiers = r.real(6);
+  const auto items = StatusCommands::itemList(r.array(7, StatusCommands::kMaxItems));
+  if (!r.ok() || !items) return CommandOutcome::Refused;
+  b.items = *items;
+  b.time = ctx.now;
+  const auto grant = ctx.storage.findBattleGrant(ctx.accountId);
+  if (!grant || grant->targetId != b.targetId || ctx.now > grant->grantedAt + ctx.settings.battleGrantSeconds)
+    return CommandOutcome::Refused;
+  if (!plausibleResult(b, ctx.storage.findStatus(ctx.accountId), ctx.storage.findStatus(b.targetId)))
+    return CommandOutcome::Refused;
+  const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
+  if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||
+      !ctx.storage.addScore(ctx.accountId, ctx.period(), points))
+    return CommandOutcome::Failed;
+  ctx.replies.add(188, entries(i(0), u(0)));
+  return CommandOutcome::Answered;
+}
+
+CommandOutcome WarCommands::offlineResults(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  r.u32(1);
+  if (!r.ok()) return CommandOutcome::Refused;
+  MsgPack::ElementVector rows;
+  for (const BattleRecord& b : ctx.storage.undeliveredAttacksOn(ctx.accountId)) {
+    std::int32_t flag = 0;
+    std::string shortForm;
+    clanMark(b.attackerId, ctx, flag, shortForm);
+    // The defender's view: it won when the attacker lost.
+    rows.push_back(list(entries(u(b.attackerId), u(b.time), i(static_cast<std::int32_t>(b.soldiers)),
+                                i(b.lost != 0 ? 1 : 0), i(flag), s(shortForm))));
+    if (!ctx.storage.markDelivered(b.id)) return CommandOutcome::Failed;
+  }
+  ctx.replies.add(190, entries(list(std::move(rows))));
+  return CommandOutcome::Answered;
+}
+
+bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
+  for (const BattleRecord& b : ctx.storage.undeliveredAttacksOn(ctx.accountId)) {
+    std::int32_t flag = 0;
+    std::string shortForm;
+    clanMark(b.attackerId, ctx, flag, shortForm);
+    ctx.replies.add(187, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
+                                 itemRows(b.items)));
+    if (!ctx.storage.markDelivered(b.id)) return false;
+  }
+  return true;
+}
+
+CommandOutcome WarCommands::onlineResults(PayloadReader r, CommandContext& ctx) {
+  r.hasExactly(2);
+  r.u32(1);
+  if (!r.ok()) return CommandOutcome::Refused;
+  return deliverOnlineAttacks(ctx) ? CommandOutcome::Answered : CommandOutcome::Failed;
+}
+
+} // namespace server
