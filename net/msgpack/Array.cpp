@@ -10,7 +10,7 @@ Array::Array(ElementVector&& children) : children_(std::move(children)) {
 
 Array::~Array() { tree::release(children_); }
 
-void Array::startSerialize() { setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size())); }
+void Array::startSerialize() { syncHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size())); }
 
 void Array::startDeserialize(std::uint8_t typeByte) {
   tree::release(children_);
@@ -37,7 +37,7 @@ std::unique_ptr<Array> Array::shellCopy() const {
 }
 
 std::size_t Array::currentHeaderLength() const {
-  return headerLengthFor(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
+  return syncedHeaderLength(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
 }
 
 }  // namespace MsgPack

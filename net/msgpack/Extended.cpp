@@ -37,7 +37,8 @@ void Extended::setExtendedHeader(std::uint32_t dataLength) {
 
 void Extended::startSerialize() {
   if (buffer_.empty()) buffer_.push_back(0);
-  setExtendedHeader(static_cast<std::uint32_t>(buffer_.size() - 1));
+  const auto dataLength = static_cast<std::uint32_t>(buffer_.size() - 1);
+  if (dataLength != length_) setExtendedHeader(dataLength);
 }
 
 void Extended::startDeserialize(std::uint8_t typeByte) {

@@ -36,6 +36,15 @@ protected:
   static constexpr Family kExtendedFamily{0, 0, 0xC7, 0xC8, 0xC9};
 
   void setHeader(const Family& family, std::uint32_t length);
+  // Before writing: keeps the header as it is (a form read from the wire, even if not the
+  // smallest) when it announces `length`, else rewrites it in the smallest form.
+  void syncHeader(const Family& family, std::uint32_t length) {
+    if (length_ != length) setHeader(family, length);
+  }
+  // The header length syncHeader would leave for `length`.
+  std::size_t syncedHeaderLength(const Family& family, std::uint32_t length) const {
+    return length_ == length ? headerLength_ : headerLengthFor(family, length);
+  }
   // Size of the header setHeader would write, without writing it.
   static std::size_t headerLengthFor(const Family& family, std::uint32_t length);
   bool headerComplete(std::size_t position) const { return position >= headerLength_; }

@@ -29,7 +29,7 @@ void Map::startSerialize() {
     elements_.pop_back();
     tree::release(last);
   }
-  setHeader(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
+  syncHeader(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
 }
 
 void Map::startDeserialize(std::uint8_t typeByte) {
@@ -81,7 +81,7 @@ std::unique_ptr<Map> Map::shellCopy() const {
 }
 
 std::size_t Map::currentHeaderLength() const {
-  return headerLengthFor(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
+  return syncedHeaderLength(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
 }
 
 }  // namespace MsgPack

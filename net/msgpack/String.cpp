@@ -11,7 +11,7 @@ String::String(const char* text, std::size_t length) {
   setHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size()));
 }
 
-void String::startSerialize() { setHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size())); }
+void String::startSerialize() { syncHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size())); }
 
 void String::toJSON(std::ostream& out) const {
   out << '"';

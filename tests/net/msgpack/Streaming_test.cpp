@@ -280,3 +280,32 @@ TEST(RoundTrip, UndefinedAndEveryPrimitiveByteRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+class NonMinimalForms : public ::testing::TestWithParam<Bytes> {};
+
+// What was read is written back as it came, even where a smaller form exists.
+TEST_P(NonMinimalForms, AreWrittenBackAsRead) {
+  ElementPtr e = nettest::readOne(GetParam());
+  ASSERT_TRUE(e);
+  EXPECT_EQ(bytesOf(*e), GetParam());
+  EXPECT_EQ(e->getSizeInBytes(), GetParam().size());
+  EXPECT_EQ(bytesOf(*e->copy()), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NonMinimalForms,
+                         ::testing::Values(Bytes{0xD9, 0x01, 'x'}, Bytes{0xDB, 0, 0, 0, 0}, Bytes{0xCD, 0x00, 0x05},
+                                           Bytes{0xD3, 0, 0, 0, 0, 0, 0, 0, 1}, Bytes{0xDC, 0x00, 0x01, 0xC0},
+                                           Bytes{0xDF, 0, 0, 0, 1, 0xA0, 0xC2}, Bytes{0xC6, 0, 0, 0, 1, 9},
+                                           Bytes{0xC7, 0x01, 0x05, 0x07}, Bytes{0x92, 0xDA, 0x00, 0x00, 0x90}));
+
+TEST(NonMinimalForms, AReadContainerThatChangesGetsAFreshHeader) {
+  ElementPtr e = nettest::readOne({0xDC, 0x00, 0x01, 0xC0});
+  ASSERT_TRUE(e);
+  static_cast<Array&>(*e).push(Factory(true));
+  EXPECT_EQ(e->getSizeInBytes(), 3u);
+  EXPECT_EQ(bytesOf(*e), (Bytes{0x92, 0xC0, 0xC3}));
+}
+
+}  // namespace
