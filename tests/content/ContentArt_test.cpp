@@ -1,6 +1,5 @@
-// Every image the catalogue names must have a picture in the built asset tree. The art is drawn
-// by a generator that has not landed yet: until the tree holds any image at all, the test lists
-// what is missing and reports itself SKIPPED (not passed); once art exists, a missing name fails.
+// Every image the catalogue names must have a picture in the built asset tree, as a file or an
+// atlas frame the game's lookups would find; a missing name fails with the rows that use it.
 #include "content/support/ContentPaths.h"
 #include "content/tools/AssetIndex.h"
 #include "content/tools/CatalogueSources.h"
@@ -14,7 +13,7 @@
 namespace content {
 namespace {
 
-TEST(ContentArt, EveryCatalogueImageHasArt_SkippedWhileNoArtIsBuilt) {
+TEST(ContentArt, EveryCatalogueImageHasArt) {
   auto read = CatalogueSources::readFolder(content_test::catalogueDir());
   ASSERT_TRUE(read.errors.empty());
   const AssetIndex assets = AssetIndex::scan(content_test::graphicDir());
@@ -28,10 +27,7 @@ TEST(ContentArt, EveryCatalogueImageHasArt_SkippedWhileNoArtIsBuilt) {
   for (const std::string& m : missing) {
     list += "\n  " + m;
   }
-  if (assets.imageCount() == 0) {
-    GTEST_SKIP() << "no art in " << content_test::graphicDir() << " yet; " << missing.size()
-                 << " catalogue images have no picture:" << list;
-  }
+  ASSERT_GT(assets.imageCount(), 0u) << "no art in " << content_test::graphicDir();
   EXPECT_TRUE(missing.empty()) << missing.size() << " catalogue images have no picture:" << list;
 }
 

@@ -1,0 +1,80 @@
+// tilvane-art: draws the game's art, bakes its bitmap fonts and synthesises its sounds into the
+// built asset tree. Run by the build; see content/art/ART.md.
+//
+//   tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]
+#include "content/art/ArtBook.h"
+#include "content/art/FontBaker.h"
+#include "content/art/ImageSetWriter.h"
+#include "content/art/ImageSets.h"
+#include "content/art/OggFile.h"
+#include "content/art/SoundBook.h"
+#include "content/art/TextCharacters.h"
+#include "content/art/UnifontHex.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "tilvane-art: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> options;
+  for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
+  for (const char* required : {"--catalogue", "--graphic", "--sound", "--unifont"})
+    if (options[required].empty())
+      return fail(std::string("missing ") + required +
+                  "\nusage: tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]");
+
+  auto read = content::CatalogueSources::readFolder(options["--catalogue"]);
+  if (!read.errors.empty()) return fail("the catalogue has problems; run tilvane-content --check");
+
+  // Pictures.
+  const art::ArtBook book = art::ArtBook::forCatalogue(read.catalogue);
+  const art::ImageSetReport images = art::ImageSetWriter::write(book, options["--graphic"]);
+  for (const std::string& e : images.errors) std::cerr << "tilvane-art: " << e << "\n";
+  if (!images.errors.empty()) return 1;
+
+  // Fonts: the game asks for size 1 and 2 fonts, scaled by the set's factor.
+  const std::set<char32_t> characters = art::TextCharacters::collect(read.catalogue);
+  const auto unifont = art::UnifontHex::load(options["--unifont"], characters);
+  if (!unifont) return fail("cannot read " + options["--unifont"]);
+  int fonts = 0;
+  std::set<char32_t> missing;
+  for (const art::ImageSet& set : art::ImageSets::all()) {
+    const std::string folder = options["--graphic"] + "/" + set.folder + "/font";
+    std::filesystem::create_directories(folder);
+    for (int size : {1, 2})
+      for (char variant : {'b', 'w'}) {
+        std::string error;
+        if (!art::FontBaker::bake(*unifont, characters, variant, size * set.factor, folder, missing, error))
+          return fail(error);
+        ++fonts;
+      }
+  }
+  if (!missing.empty()) {
+    std::string list;
+    for (char32_t c : missing) list += " U+" + std::to_string(static_cast<unsigned long>(c));
+    return fail("Unifont lacks characters the texts use:" + list);
+  }
+
+  // Sounds.
+  std::filesystem::create_directories(options["--sound"]);
+  for (const art::Sound& s : art::SoundBook::all()) {
+    const std::string path = options["--sound"] + "/" + s.name + ".ogg";
+    if (!art::OggFile::write(path, art::SoundBook::render(s.name), art::SoundBook::kRate)) return fail("cannot write " + path);
+  }
+
+  std::cout << "tilvane-art: " << images.pictures << " pictures, " << images.files << " image files, " << images.atlases
+            << " atlases, " << fonts << " fonts, " << art::SoundBook::all().size() << " sounds\n";
+  if (!options["--stamp"].empty()) std::ofstream(options["--stamp"]) << "built\n";
+  return 0;
+}
