@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -110,10 +111,11 @@ TEST(ArtImageSets, TabButtonStatesDiffer) {
 }
 
 // Image names written as text in the game's sources (not in tests) must be built: a new name in
-// the code without a picture fails here with the file that uses it.
+// the code without a picture fails here with the file that uses it. A whole name starts with a
+// letter ("ui/ui_attention.png"); endings joined to a base ("00.png") and comments are skipped.
 TEST(ArtImageSets, EveryImageNameInTheGameSourcesIsBuilt) {
   namespace fs = std::filesystem;
-  const std::regex literal("\"([A-Za-z0-9_/.]+\\.(png|jpg))\"");
+  const std::regex literal("\"([A-Za-z][A-Za-z0-9_/.]*\\.(png|jpg))\"");
   std::vector<std::string> missing;
   int found = 0;
   for (const char* folder : {"app", "catalogue", "simulation", "services", "net", "clan", "war", "hair", "screens",
@@ -123,11 +125,14 @@ TEST(ArtImageSets, EveryImageNameInTheGameSourcesIsBuilt) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       const std::string ext = entry.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
-      const std::string text = content_test::readText(entry.path().string());
-      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-        const std::string name = (*it)[1];
-        ++found;
-        if (!fs::exists(builtImagePath("x1", name))) missing.push_back(name + " (" + entry.path().string() + ")");
+      std::istringstream lines(content_test::readText(entry.path().string()));
+      for (std::string line; std::getline(lines, line);) {
+        const std::string code = line.substr(0, line.find("//"));
+        for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
+          const std::string name = (*it)[1];
+          ++found;
+          if (!fs::exists(builtImagePath("x1", name))) missing.push_back(name + " (" + entry.path().string() + ")");
+        }
       }
     }
   }
