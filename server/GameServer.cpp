@@ -1,6 +1,8 @@
 #include "server/GameServer.h"
 
 #include "server/HttpFrontend.h"
+#include "server/PacketEndpoint.h"
+#include "server/ProtocolSeal.h"
 #include "server/SqliteStorage.h"
 #include "server/VersionService.h"
 
@@ -19,7 +21,11 @@ bool GameServer::start(std::string& error) {
   storage_ = SqliteStorage::open(config_.databasePath, error);
   if (!storage_) return false;
   version_ = std::make_unique<VersionService>(config_.version);
-  http_ = std::make_unique<HttpFrontend>(config_, *version_, PacketHandler{});
+  seal_ = std::make_unique<ProtocolSeal>();
+  packets_ = std::make_unique<PacketEndpoint>(*storage_, *seal_, config_.game);
+  PacketEndpoint* packets = packets_.get();
+  http_ = std::make_unique<HttpFrontend>(config_, *version_,
+                                         [packets](const std::string& body) { return packets->handle(body); });
   if (!http_->start(error)) {
     stop();
     return false;
@@ -30,6 +36,8 @@ bool GameServer::start(std::string& error) {
 void GameServer::stop() {
   if (http_) http_->stop();
   http_.reset();
+  packets_.reset();
+  seal_.reset();
   version_.reset();
   storage_.reset();
 }

@@ -13,6 +13,8 @@
 namespace server {
 
 class HttpFrontend;
+class PacketEndpoint;
+class PacketSeal;
 class Storage;
 class VersionService;
 
@@ -33,6 +35,8 @@ private:
   ServerConfig config_;
   std::unique_ptr<Storage> storage_;
   std::unique_ptr<VersionService> version_;
+  std::unique_ptr<PacketSeal> seal_;
+  std::unique_ptr<PacketEndpoint> packets_;
   std::unique_ptr<HttpFrontend> http_;
 };
 
