@@ -20,6 +20,10 @@ ImageSetReport ImageSetWriter::write(const ArtBook& book, const std::string& gra
 
   for (const ImageSet& set : ImageSets::all()) {
     const fs::path folder = fs::path(graphicFolder) / set.folder;
+    // The set folders hold nothing but this generator's output: start them empty, so a picture
+    // that left the book does not linger in the tree.
+    std::error_code cleared;
+    fs::remove_all(folder, cleared);
     std::map<int, AtlasWriter> atlases;
     for (std::size_t i = 0; i < book.pieces().size(); ++i) {
       const ArtPiece& piece = book.pieces()[i];

@@ -1,6 +1,7 @@
 // ImageSetWriter: writes every picture of an art book into a graphic folder, for each image set:
 // the loose file "<set>/<name>" (PNG, or JPEG for ".jpg" names) and, for pictures kept in an
-// atlas, a frame of "<set>/p<n>.png" described by "<set>/p<n>.plist".
+// atlas, a frame of "<set>/p<n>.png" described by "<set>/p<n>.plist". The set folders are
+// emptied first: they hold only what this writer (and the font baker after it) puts there.
 //
 // Stateless; the result says what was written and what failed.
 #pragma once

@@ -20,11 +20,14 @@ void thick(Mask& m, int x0, int y0, int x1, int y1) {
 }  // namespace
 
 Motif wheat() {
+  // A sheaf: three slim ears on stalks spreading from a tied band.
   Motif m;
   Mask& stalks = m.layer(pal::straw);
-  stalks.line(8, 8, 8, 15).line(4, 9, 7, 15).line(12, 9, 9, 15);
-  Mask& ears = m.layer(pal::straw);
-  ears.ellipse(6, 0, 4, 9).ellipse(2, 3, 4, 7).ellipse(10, 3, 4, 7);
+  stalks.line(5, 15, 7, 11).line(8, 15, 8, 11).line(11, 15, 9, 11);
+  stalks.line(7, 11, 3, 6).line(8, 11, 8, 6).line(9, 11, 13, 6);
+  m.layer({pal::tan, pal::gold, pal::cream}).ellipse(1, 1, 4, 6).ellipse(6, 0, 4, 7).ellipse(11, 1, 4, 6);
+  m.detail(pal::orange).rect(2, 3, 1, 1).rect(3, 5, 1, 1).rect(7, 2, 1, 1).rect(8, 4, 1, 1).rect(12, 3, 1, 1)
+      .rect(13, 5, 1, 1);
   m.detail(pal::brown).rect(6, 11, 5, 1);
   return m;
 }
@@ -356,10 +359,13 @@ Motif bucket() {
 }
 
 Motif hand() {
+  // A hand tapping: the raised finger, the fist, the thumb, a sleeve, and two tap marks.
   Motif m;
-  m.layer(pal::flesh).polygon({{5, 12}, {5, 6}, {8, 0}, {11, 6}, {11, 12}});
-  m.detail(pal::skinShade).rect(8, 2, 1, 10);
-  m.layer(pal::royal).rect(4, 12, 8, 4);
+  m.layer(pal::frost).line(0, 3, 2, 1).line(8, 1, 10, 3);
+  Mask& hand = m.layer(pal::flesh);
+  hand.rect(4, 1, 3, 8).rect(4, 7, 8, 6).rect(5, 13, 6, 1).rect(1, 9, 3, 3);
+  m.detail(pal::skinShade).rect(7, 8, 1, 4).rect(9, 8, 1, 4).rect(5, 5, 1, 1);
+  m.layer(pal::royal).rect(5, 14, 6, 2);
   return m;
 }
 

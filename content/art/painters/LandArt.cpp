@@ -56,8 +56,17 @@ void cloud(Canvas& c) {
 }
 
 void grass(Canvas& c) {
+  // The ground: green with one darker blade in some 4 x 4 cells, staggered so no rows show.
   for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) c.set(x, y, ((x / 2 + y / 2) & 1) && (y % 4 == 1) ? pal::pine : pal::green);
+    for (int x = 0; x < c.width(); ++x) c.set(x, y, pal::green);
+  for (int gy = 0; gy < c.height() / 4; ++gy)
+    for (int gx = 0; gx < c.width() / 4; ++gx) {
+      const std::uint32_t h = cellHash(gx + 1000, gy);
+      if (h % 3 != 0) continue;
+      const int x = gx * 4 + static_cast<int>((h >> 4) % 4), y = gy * 4 + static_cast<int>((h >> 6) % 3);
+      c.set(x, y, pal::pine);
+      c.set(x, y + 1, pal::pine);
+    }
   // Tufts, flowers and bare patches on an 8-pixel lattice; the picture tiles seamlessly because
   // every mark stays inside its own cell.
   for (int gy = 0; gy < c.height() / 8; ++gy)
@@ -94,7 +103,12 @@ void roundTree(Canvas& c, int trunkW, int trunkH) {
   // Leaf clusters: a lattice of dark notches inside the crown.
   for (int y = 4; y < h - trunkH - 3; y += 4)
     for (int x = 3 + (y / 4 % 2) * 2; x < w - 3; x += 4)
-      if (crown.at(x, y) && crown.at(x, y + 2) && crown.at(x - 1, y) && crown.at(x + 1, y)) t.set(x, y, pal::pine);
+      if (crown.at(x, y) && crown.at(x, y + 2) && crown.at(x - 2, y) && crown.at(x + 1, y - 2)) {
+        // A leaf cluster: its shadow below, its lit edge above and to the left.
+        t.set(x, y, pal::pine);
+        t.set(x + 1, y, pal::pine);
+        t.set(x - 1, y - 1, pal::lime);
+      }
   t.outline();
   c.blit(t, 0, 0);
 }
