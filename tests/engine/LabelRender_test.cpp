@@ -57,4 +57,48 @@ TEST_F(LabelRender, BitmapFontLabelDrawsEachGlyphWhereTheFontPlacesIt) {
   EXPECT_TRUE(near(at(draw(label.get()), 12, 13), {128, 64, 0, 255}, 3));
 }
 
+TEST_F(LabelRender, SystemFontLabelShowsItsRasterisedTextUprightWithItsShadowBeneath) {
+  auto label = engine::Label::createWithSystemFont("Hg", "Droid Sans", 18);
+  ASSERT_TRUE(label) << "DejaVu Sans is not installed (fonts-dejavu-core)";
+  label->setAnchorPoint(engine::Vec2(0, 0));
+  label->setPosition(8, 8);
+  const engine::TextBitmap& bitmap = label->getTextBitmap();
+  ASSERT_GT(bitmap.width, 0);
+  ASSERT_LT(bitmap.width + 16, width_);
+  ASSERT_LT(bitmap.height + 16, height_);
+  // Coverage of the text bitmap under the frame pixel (x, y from the bottom) for a copy drawn at (ox, oy).
+  const auto coverage = [&bitmap](int x, int y, int ox, int oy) -> int {
+    const int bx = x - ox, by = bitmap.height - 1 - (y - oy);
+    if (bx < 0 || by < 0 || bx >= bitmap.width || by >= bitmap.height) return 0;
+    return bitmap.at(bx, by);
+  };
+
+  label->setTextColor(engine::Color4B(255, 0, 0, 255));
+  const engine::Image plain = draw(label.get());
+  int mismatches = 0, inked = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const int c = coverage(x, y, 8, 8);
+      inked += c > 128;
+      mismatches += !near(at(plain, x, y), {c, 0, 0, 255}, 2);
+    }
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(mismatches, 0);
+
+  // A blue shadow 3 right and 3 down, drawn first; the text over it.
+  label->setTextColor(engine::Color4B(255, 255, 255, 255));
+  label->enableShadow(engine::Color4B(0, 0, 255, 255), engine::Size(3, -3));
+  const engine::Image shadowed = draw(label.get());
+  mismatches = 0;
+  int shadowOnly = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const int c = coverage(x, y, 8, 8), s = coverage(x, y, 11, 5);
+      shadowOnly += c == 0 && s > 128;
+      mismatches += !near(at(shadowed, x, y), {c, c, c + s * (255 - c) / 255, 255}, 3);
+    }
+  EXPECT_GT(shadowOnly, 5);
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
