@@ -23,6 +23,8 @@
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
+#include "war/BattleMgr.h"
+#include "war/WarMgr.h"
 #include "zkextension/AlertPresenter.h"
 #include "zkextension/BuildSettings.h"
 #include "zkextension/EncryptMgr.h"
@@ -62,6 +64,8 @@ bool parseSize(const char* text, float& w, float& h) {
 
 // Drops every manager in the reverse order of their creation.
 void purgeManagers() {
+  war::BattleMgr::purgeMgr();
+  war::WarMgr::purgeMgr();
   simulation::PlayerMgr::purgeMgr();
   simulation::TutorialMgr::purgeMgr();
   catalogue::GameSettingMgr::purgeMgr();

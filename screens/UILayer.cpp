@@ -27,8 +27,14 @@ constexpr int kPopulation = 0, kFood = 1, kProduction = 2, kWater = 3, kPrayer =
 
 engine::RefPtr<UILayer> UILayer::create() { return engine::createWithInit<UILayer>(); }
 
-UILayer::~UILayer() {
-  if (registered_ && player_) player_->setResourceBar(nullptr);
+UILayer::~UILayer() { unregister(); }
+
+void UILayer::unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  // The process player may be gone already when the scene ends after the managers.
+  if (processPlayer_ && simulation::PlayerMgr::peekMgr() != player_) return;
+  player_->setResourceBar(nullptr);
 }
 
 bool UILayer::init() {
@@ -45,7 +51,10 @@ void UILayer::setSources(simulation::PlayerMgr* player, const catalogue::GameSet
 
 void UILayer::onEnter() {
   ZkLayer::onEnter();
-  if (!player_) player_ = simulation::PlayerMgr::sharedMgr();
+  if (!player_) {
+    player_ = simulation::PlayerMgr::sharedMgr();
+    processPlayer_ = true;
+  }
   if (!catalogue_) catalogue_ = catalogue::GameSettingMgr::sharedMgr();
   if (!built_) build();
   player_->setResourceBar(this);
@@ -53,8 +62,7 @@ void UILayer::onEnter() {
 }
 
 void UILayer::onExit() {
-  if (registered_ && player_) player_->setResourceBar(nullptr);
-  registered_ = false;
+  unregister();
   ZkLayer::onExit();
 }
 
@@ -84,7 +92,7 @@ void UILayer::build() {
 void UILayer::update(float) { refreshResource(); }
 
 void UILayer::refreshResource() {
-  if (!built_ || !player_) return;
+  if (!built_ || !registered_) return;
   for (int i = 0; i < kRows; ++i) {
     ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
     if (i == kPrayer) {
@@ -114,7 +122,7 @@ void UILayer::refreshResource() {
 }
 
 void UILayer::refreshSpeed() {
-  if (!built_ || !player_) return;
+  if (!built_ || !registered_) return;
   for (int i = 0; i < kRows; ++i) {
     if (!showRate_[static_cast<std::size_t>(i)]) continue;
     ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();

@@ -37,7 +37,8 @@ public:
   // Before entering: the player and catalogue to use instead of the process ones.
   void setSources(simulation::PlayerMgr* player, const catalogue::GameSettingMgr* catalogue);
 
-  // The main scene's loop, after each simulation step; dt is not used.
+  // The main scene's loop, after each simulation step; dt is not used. Nothing while the bar is
+  // out of the scene.
   void update(float dt) override;
   void refreshResource();
   void refreshSpeed() override;
@@ -58,6 +59,7 @@ public:
 
 private:
   void build();
+  void unregister();
 
   simulation::PlayerMgr* player_ = nullptr;             // non-owning
   const catalogue::GameSettingMgr* catalogue_ = nullptr;  // non-owning
@@ -65,6 +67,7 @@ private:
   std::array<int, kRows> showRate_{};
   bool built_ = false;
   bool registered_ = false;
+  bool processPlayer_ = false;  // player_ is the process instance (it may go before the bar)
 };
 
 }  // namespace screens

@@ -49,6 +49,8 @@ PlayerMgr* PlayerMgr::sharedMgr() {
   return mgr.get();
 }
 
+PlayerMgr* PlayerMgr::peekMgr() { return instance().get(); }
+
 void PlayerMgr::purgeMgr() { instance().reset(); }
 
 PlayerMgr::PlayerMgr(Services services)

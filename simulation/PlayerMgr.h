@@ -60,6 +60,7 @@ public:
 
   // The process instance over the process catalogue, store, clock and tutorial.
   static PlayerMgr* sharedMgr();
+  static PlayerMgr* peekMgr();  // the process instance if it exists, without creating it
   static void purgeMgr();
 
   explicit PlayerMgr(Services services);

@@ -2,13 +2,10 @@
 
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
-#include "app/ManagerLoadSteps.h"
-#include "app/support/AppFixture.h"
-#include "catalogue/GameSettingMgr.h"
+#include "app/UILoadingLayer.h"
+#include "app/support/MainSceneFixture.h"
 #include "engine/Director.h"
 #include "simulation/PlayerMgr.h"
-#include "simulation/TutorialMgr.h"
-#include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkSubLayer.h"
 
@@ -16,7 +13,7 @@
 
 namespace {
 
-// A screen that records whether it is the active one.
+// A screen of the stack.
 class Popup : public zkextension::ZkLayer {
 public:
   static engine::RefPtr<Popup> create() { return engine::createWithInit<Popup>(); }
@@ -29,48 +26,34 @@ public:
   void orientationUpdate(int, int, bool) override {}
 };
 
-class MainGameLayerTest : public apptest::AppFixture {
-protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    installHost("test-key");
-    app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
-    auto& view = engine::Director::getInstance()->getView();
-    view.setFrameSize(640, 1136);
-    view.setDpi(326);
-    app::GameMgr::sharedMgr()->initSetting();
-    layer = dynamic_cast<app::MainGameLayer*>(app::LogicMgr::sharedMgr()->getMainGameLayer());
-    ASSERT_NE(layer, nullptr);
-  }
-  void TearDown() override {
-    engine::Director::resetInstance();
-    simulation::PlayerMgr::purgeMgr();
-    simulation::TutorialMgr::purgeMgr();
-    catalogue::GameSettingMgr::purgeMgr();
-    zkextension::TextMgr::purgeMgr();
-    zkextension::UtilMgr::purgeMgr();
-    AppFixture::TearDown();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
-  }
+class MainGameLayerTest : public apptest::MainSceneFixture {};
 
-  app::ManagerLoadSteps steps;
-  app::MainGameLayer* layer = nullptr;
-};
-
-TEST_F(MainGameLayerTest, EntryRegistersTheLayerAndTheFirstReplyLoadsTheGame) {
+TEST_F(MainGameLayerTest, EntryShowsTheLogoUnderTheLoadingCoverUntilTheFirstReply) {
   EXPECT_EQ(app::GameMgr::sharedMgr()->getActiveLayer(), layer);
-  EXPECT_TRUE(layer->isActive());
+  EXPECT_EQ(simulation::PlayerMgr::sharedMgr()->getTab(), 0);  // the simulation reaches the scene
+  ASSERT_EQ(layer->getSubLayerCount(), 1u);
+  EXPECT_NE(dynamic_cast<app::UILoadingLayer*>(layer->getTopSubLayer()), nullptr);
+  EXPECT_FALSE(layer->isActive());
+  EXPECT_TRUE(layer->isLogoShowingNow());
   EXPECT_FALSE(layer->isLogoStartShown());
-  frames(2);  // the locally answered ticket arrives at the next frame
+  EXPECT_EQ(layer->getTabBar()->getPosition(), engine::Vec2(0, -50));
+  EXPECT_EQ(layer->getResourceBar()->getPosition(), engine::Vec2(0, 100));
+  EXPECT_TRUE(layer->getVillage()->isFullScreen());
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(layer->getPanel(i)->isVisible()) << i;
+  for (int i = 0; i < app::MainGameLayer::kTapTargets; ++i) EXPECT_FALSE(layer->getTapTarget(i)->isVisible());
+  EXPECT_TRUE(layer->getLogo()->isVisible());
+  EXPECT_EQ(layer->getVersionLabel()->getString(), "v1.0.7");
+
+  load();  // the locally answered ticket arrives at the next frame
   EXPECT_TRUE(layer->isLogoStartShown());
+  EXPECT_EQ(layer->getSubLayerCount(), 0u);
+  EXPECT_TRUE(layer->isActive());
   EXPECT_FALSE(app::LogicMgr::sharedMgr()->isLoadPending());
   EXPECT_GT(zkextension::UtilMgr::sharedMgr()->getServerTime(), 0u);
 }
 
 TEST_F(MainGameLayerTest, FramesAdvanceTheGameClockAndFeedTicks) {
-  frames(2);
+  load();
   const double before = zkextension::UtilMgr::sharedMgr()->getTimeSinceServerTime();
   frames(30);
   EXPECT_NEAR(zkextension::UtilMgr::sharedMgr()->getTimeSinceServerTime() - before, 0.5, 1e-4);
@@ -78,10 +61,12 @@ TEST_F(MainGameLayerTest, FramesAdvanceTheGameClockAndFeedTicks) {
 }
 
 TEST_F(MainGameLayerTest, ErasingTheLowerOfTwoPopupsKeepsTheUpperActive) {
+  load();
   auto first = Popup::create();
   auto second = Popup::create();
   layer->pushSubLayer(first.get());
   EXPECT_FALSE(layer->isActive());
+  first->active();
   layer->pushSubLayer(second.get());
   EXPECT_FALSE(first->isActive());
   layer->eraseSubLayer(first.get());
@@ -95,6 +80,7 @@ TEST_F(MainGameLayerTest, ErasingTheLowerOfTwoPopupsKeepsTheUpperActive) {
 }
 
 TEST_F(MainGameLayerTest, PushingTellsASubLayerItsParentAndRemovingClearsIt) {
+  load();
   auto cover = Cover::create();
   auto other = Cover::create();
   layer->pushSubLayer(cover.get());
@@ -108,6 +94,7 @@ TEST_F(MainGameLayerTest, PushingTellsASubLayerItsParentAndRemovingClearsIt) {
 }
 
 TEST_F(MainGameLayerTest, ErasingALayerNotInTheStackChangesNothing) {
+  load();
   auto shown = Popup::create();
   auto stranger = Popup::create();
   layer->pushSubLayer(shown.get());
@@ -116,6 +103,7 @@ TEST_F(MainGameLayerTest, ErasingALayerNotInTheStackChangesNothing) {
 }
 
 TEST_F(MainGameLayerTest, DelayedPopWaitsItsTime) {
+  load();
   auto popup = Popup::create();
   layer->pushSubLayer(popup.get());
   layer->popSubLayerWithDelay(0);
@@ -130,6 +118,7 @@ TEST_F(MainGameLayerTest, DelayedPopWaitsItsTime) {
 }
 
 TEST_F(MainGameLayerTest, DelayedPushKeepsTheLayerAliveUntilPushed) {
+  load();
   {
     auto popup = Popup::create();
     layer->pushSubLayerWithDelay(popup.get(), 0.2f);
@@ -141,15 +130,38 @@ TEST_F(MainGameLayerTest, DelayedPushKeepsTheLayerAliveUntilPushed) {
   EXPECT_EQ(layer->getTopSubLayer()->getReferenceCount(), 2u);  // the stack and the container
 }
 
-TEST_F(MainGameLayerTest, BackgroundSavesAndForegroundLoadsAgain) {
-  frames(2);
+TEST_F(MainGameLayerTest, HidingTheLoadingCoverLeavesOtherScreensAndCancelsADelayedOne) {
+  load();
+  auto popup = Popup::create();
+  layer->showLoading(0);
+  layer->pushSubLayer(popup.get());
+  layer->hideLoading();
+  ASSERT_EQ(layer->getSubLayerCount(), 1u);
+  EXPECT_EQ(layer->getTopSubLayer(), popup.get());
+  layer->popSubLayer();
+  layer->showLoading(0.5f);
+  seconds(0.2f);
+  layer->hideLoading();
+  seconds(0.5f);
+  EXPECT_EQ(layer->getSubLayerCount(), 0u);
+  EXPECT_FALSE(layer->isLoadingShown());
+}
+
+TEST_F(MainGameLayerTest, BackgroundCoversTheGameAndForegroundLoadsAgain) {
+  startPlaying();
+  seconds(1.5f);
+  ASSERT_FALSE(layer->isLogoShowingNow());
   app::GameMgr::sharedMgr()->pause();
   EXPECT_TRUE(layer->isResumeCoverShown());
+  EXPECT_TRUE(layer->isLogoShowingNow());
+  EXPECT_TRUE(layer->isLoadingShown());
   app::GameMgr::sharedMgr()->resume();
   EXPECT_TRUE(app::LogicMgr::sharedMgr()->isLoadPending());
   frames(2);
   EXPECT_FALSE(app::LogicMgr::sharedMgr()->isLoadPending());
   EXPECT_FALSE(layer->isResumeCoverShown());
+  EXPECT_TRUE(layer->isLogoStartShown());
+  EXPECT_FALSE(layer->isLoadingShown());
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "app/support/MainSceneFixture.h"
+
+#include "app/GameMgr.h"
+#include "app/LogicMgr.h"
+#include "app/ScenePanelFactory.h"
+#include "catalogue/GameSettingMgr.h"
+#include "engine/Director.h"
+#include "simulation/PlayerMgr.h"
+#include "simulation/TutorialMgr.h"
+#include "war/BattleMgr.h"
+#include "war/WarMgr.h"
+#include "zkextension/TextMgr.h"
+#include "zkextension/UtilMgr.h"
+
+#include <cmath>
+
+namespace apptest {
+
+void MainSceneFixture::SetUp() {
+  AppFixture::SetUp();
+  installHost("test-key");
+  app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
+  auto& view = engine::Director::getInstance()->getView();
+  view.setFrameSize(640, 1136);
+  view.setDpi(326);
+  app::GameMgr::sharedMgr()->initSetting();
+  layer = dynamic_cast<app::MainGameLayer*>(app::LogicMgr::sharedMgr()->getMainGameLayer());
+  ASSERT_NE(layer, nullptr);
+  layer->setEffectPlayer([this](int id) { effects.push_back(id); });
+  layer->getTabBar()->setEffectPlayer([this](int id) { effects.push_back(id); });
+}
+
+void MainSceneFixture::TearDown() {
+  engine::Director::resetInstance();
+  app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
+  war::BattleMgr::purgeMgr();
+  war::WarMgr::purgeMgr();
+  simulation::PlayerMgr::purgeMgr();
+  simulation::TutorialMgr::purgeMgr();
+  catalogue::GameSettingMgr::purgeMgr();
+  zkextension::TextMgr::purgeMgr();
+  zkextension::UtilMgr::purgeMgr();
+  AppFixture::TearDown();
+}
+
+void MainSceneFixture::frames(int n) {
+  for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+}
+
+void MainSceneFixture::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
+
+void MainSceneFixture::touch(const engine::Vec2& p) {
+  auto* d = engine::Director::getInstance()->getEventDispatcher();
+  d->dispatchTouchBegan(p.x, p.y);
+  d->dispatchTouchEnded(p.x, p.y);
+}
+
+engine::Vec2 MainSceneFixture::centreOf(const engine::Node* node) {
+  const engine::Size& s = node->getContentSize();
+  return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+void MainSceneFixture::startPlaying() {
+  load();
+  simulation::PlayerMgr::sharedMgr()->mutableState().noAccount = false;
+  touch(centreOf(layer->getStartLabel()));
+}
+
+}  // namespace apptest

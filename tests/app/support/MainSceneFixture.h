@@ -1,0 +1,34 @@
+// The game's start-up on a 640 × 1136 phone with the shipped settings file, up to the main scene
+// on its logo screen, headless. Sound effects the scene plays are recorded; every manager the
+// scene creates is dropped after the test.
+#pragma once
+
+#include "app/MainGameLayer.h"
+#include "app/ManagerLoadSteps.h"
+#include "app/support/AppFixture.h"
+
+#include <vector>
+
+namespace apptest {
+
+class MainSceneFixture : public AppFixture {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void frames(int n);
+  void seconds(float t);
+  void touch(const engine::Vec2& p);
+  // The centre of a node, in world points.
+  static engine::Vec2 centreOf(const engine::Node* node);
+  // The first reply loads the game and offers "start".
+  void load() { frames(2); }
+  // Loads, gives the player an account and touches "start": the logo screen slides away.
+  void startPlaying();
+
+  app::ManagerLoadSteps steps;
+  app::MainGameLayer* layer = nullptr;
+  std::vector<int> effects;
+};
+
+}  // namespace apptest
