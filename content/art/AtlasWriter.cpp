@@ -1,6 +1,6 @@
 #include "content/art/AtlasWriter.h"
 
-#include "content/art/ShelfPacker.h"
+#include "content/art/SkylinePacker.h"
 
 #include <fstream>
 #include <sstream>
@@ -55,7 +55,7 @@ bool AtlasWriter::write(const std::string& folder, const std::string& plistName,
                         std::string& error) {
   std::vector<PackRect> rects;
   for (const Frame& f : frames_) rects.push_back({f.picture.width(), f.picture.height(), 0, 0});
-  const auto packed = ShelfPacker::pack(rects, padding, maxSize);
+  const auto packed = SkylinePacker::pack(rects, padding, maxSize);
   if (!packed) {
     error = plistName + ": the frames do not fit a " + std::to_string(maxSize) + " pixel texture";
     return false;

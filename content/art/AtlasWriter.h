@@ -1,5 +1,5 @@
 // AtlasWriter: one texture atlas being assembled: frames are added with their pictures, then
-// pack() places them with the shelf packer and write() saves the texture and its property list
+// pack() places them with the skyline packer and write() saves the texture and its property list
 // (the XML layout of format 2 that the engine's sprite-frame cache reads: for each frame its
 // rectangle, no offset, not rotated, untrimmed size; the metadata names the texture).
 //

@@ -1,7 +1,7 @@
 #include "content/art/FontBaker.h"
 
 #include "content/art/Palette.h"
-#include "content/art/ShelfPacker.h"
+#include "content/art/SkylinePacker.h"
 #include "engine/render/Image.h"
 
 #include <fstream>
@@ -55,7 +55,7 @@ bool FontBaker::bake(const UnifontHex& font, const std::set<char32_t>& character
     while (true) {
       std::vector<PackRect> rects;
       for (std::size_t i = next; i < next + count; ++i) rects.push_back(glyphs[i].rect);
-      const auto packed = ShelfPacker::pack(rects, padding, kMaxPageSize);
+      const auto packed = SkylinePacker::pack(rects, padding, kMaxPageSize);
       if (packed) {
         std::vector<std::size_t> page;
         for (std::size_t i = 0; i < count; ++i) {

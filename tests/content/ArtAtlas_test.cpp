@@ -4,7 +4,7 @@
 // the same name pixel for pixel; every PNG image the game loads is a frame of exactly one atlas
 // of each set. The packer and the list writer are checked on their own too.
 #include "content/art/AtlasWriter.h"
-#include "content/art/ShelfPacker.h"
+#include "content/art/SkylinePacker.h"
 #include "content/support/ContentPaths.h"
 #include "content/support/ShippedArt.h"
 #include "engine/render/PlistAtlas.h"
@@ -69,10 +69,10 @@ TEST(ArtAtlas, EverySetHasItsAtlasesWithFramesInsideTheirTextures) {
   }
 }
 
-TEST(ArtShelfPacker, PlacesRectanglesInsideWithoutOverlapAndKeepsThePadding) {
+TEST(ArtSkylinePacker, PlacesRectanglesInsideWithoutOverlapAndKeepsThePadding) {
   std::vector<art::PackRect> rects;
   for (int i = 0; i < 40; ++i) rects.push_back({3 + (i * 7) % 29, 2 + (i * 5) % 17, 0, 0});
-  const auto result = art::ShelfPacker::pack(rects, 1, 256);
+  const auto result = art::SkylinePacker::pack(rects, 1, 256);
   ASSERT_TRUE(result.has_value());
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const auto& a = rects[i];
@@ -88,11 +88,20 @@ TEST(ArtShelfPacker, PlacesRectanglesInsideWithoutOverlapAndKeepsThePadding) {
   }
 }
 
-TEST(ArtShelfPacker, RefusesWhatDoesNotFitTheLargestTexture) {
+TEST(ArtSkylinePacker, StacksSmallRectanglesBesideATallOne) {
+  std::vector<art::PackRect> rects = {{10, 40, 0, 0}};
+  for (int i = 0; i < 10; ++i) rects.push_back({10, 4, 0, 0});
+  const auto result = art::SkylinePacker::pack(rects, 0, 64);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->width, 32);
+  EXPECT_EQ(result->height, 40) << "the small rectangles should fill the columns beside the tall one";
+}
+
+TEST(ArtSkylinePacker, RefusesWhatDoesNotFitTheLargestTexture) {
   std::vector<art::PackRect> wide = {{300, 10, 0, 0}};
-  EXPECT_FALSE(art::ShelfPacker::pack(wide, 0, 256).has_value());
+  EXPECT_FALSE(art::SkylinePacker::pack(wide, 0, 256).has_value());
   std::vector<art::PackRect> many(64, art::PackRect{100, 100, 0, 0});
-  EXPECT_FALSE(art::ShelfPacker::pack(many, 0, 256).has_value());
+  EXPECT_FALSE(art::SkylinePacker::pack(many, 0, 256).has_value());
 }
 
 TEST(ArtAtlasWriter, ListParsesWithTheEnginesReader) {
