@@ -13,7 +13,13 @@ IMEDispatcher& IMEDispatcher::getInstance() {
 
 bool IMEDispatcher::attach(TextField* field) {
   if (field == nullptr) return false;
-  if (attached_ != nullptr && attached_ != field && !attached_->detachWithIME()) return false;
+  if (attached_ != nullptr && attached_ != field) {
+    // Moving from one field to another keeps the keyboard up: no close, no hidden notice.
+    switching_ = true;
+    const bool released = attached_->detachWithIME();
+    switching_ = false;
+    if (!released) return false;
+  }
   attached_ = field;
   if (!keyboardOpen_) {
     keyboardOpen_ = true;
@@ -25,7 +31,7 @@ bool IMEDispatcher::attach(TextField* field) {
 void IMEDispatcher::detach(TextField* field) {
   if (field == nullptr || field != attached_) return;
   attached_ = nullptr;
-  closeKeyboard();
+  if (!switching_) closeKeyboard();
 }
 
 void IMEDispatcher::closeKeyboard() {

@@ -25,8 +25,8 @@ public:
   void setKeyboard(IMEKeyboard* keyboard) { keyboard_ = keyboard; }
   IMEKeyboard* getKeyboard() const { return keyboard_; }
 
-  // Called by TextField: makes field the one receiving text (detaching another first) and opens
-  // the keyboard. False when the other field refuses to let go.
+  // Called by TextField: makes field the one receiving text (detaching another first, with the
+  // keyboard left open) and opens the keyboard. False when the other field refuses to let go.
   bool attach(TextField* field);
   // Called by TextField when it detaches: closes the keyboard and posts the keyboard-hidden notice.
   void detach(TextField* field);
@@ -47,6 +47,7 @@ private:
   IMEKeyboard* keyboard_ = nullptr;  // non-owning
   TextField* attached_ = nullptr;    // non-owning
   bool keyboardOpen_ = false;
+  bool switching_ = false;  // a field is being detached for another one
 };
 
 }  // namespace engine

@@ -128,6 +128,10 @@ TEST_F(TextFieldInput, OneFieldAtATimeAndAFieldThatWillNotLetGoKeepsTheKeyboard)
   EXPECT_TRUE(other->attachWithIME());
   EXPECT_FALSE(field_->isAttachedWithIME());
   EXPECT_EQ(IMEDispatcher::getInstance().getAttachedField(), other.get());
+  // Moving to the other field keeps the keyboard up.
+  EXPECT_TRUE(IMEDispatcher::getInstance().isKeyboardOpen());
+  EXPECT_EQ(keyboard_.calls, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(hiddenNotices_, 0);
   IMEDispatcher::getInstance().dispatchInsertText("Owls");
   EXPECT_EQ(other->getString(), "Owls");
   EXPECT_EQ(field_->getString(), "");
@@ -135,6 +139,8 @@ TEST_F(TextFieldInput, OneFieldAtATimeAndAFieldThatWillNotLetGoKeepsTheKeyboard)
   other.reset();
   EXPECT_EQ(IMEDispatcher::getInstance().getAttachedField(), nullptr);
   EXPECT_FALSE(IMEDispatcher::getInstance().isKeyboardOpen());
+  EXPECT_EQ(keyboard_.calls, (std::vector<std::string>{"open", "close"}));
+  EXPECT_EQ(hiddenNotices_, 1);
 }
 
 TEST_F(TextFieldInput, HidingTheKeyboardKeepsTheFieldAttachedAndSaysSo) {
