@@ -124,7 +124,12 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
       }
     }
     replyBytes = replies.framedBytes();
-    if (!storage_.putReply(key, std::string(replyBytes.begin(), replyBytes.end()), now)) return false;
+    // A client sends a new packet on a connection only once the previous one was answered, so a
+    // new packet under a ticket retires the replies kept for that ticket. (Without this, a later
+    // request with the same bytes, such as a second battle request against the same target, would
+    // be taken for a repeat.) Ticket requests are posted out of turn and retire nothing.
+    if (!ticketRequest && !storage_.removeRepliesForTicket(opened->ticket)) return false;
+    if (!storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now)) return false;
     counters_.answered += answered;
     counters_.refused += refused;
     counters_.unknown += unknown;

@@ -131,10 +131,17 @@ CREATE TABLE trades(
 CREATE INDEX trades_account ON trades(account_id, id);
 )sql";
 
+// Version 2: stored replies name their ticket, so a ticket's older replies can go once a newer
+// packet arrives under it.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE replies ADD COLUMN ticket INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX replies_ticket ON replies(ticket);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SqliteSchema::migrations() {
-  static const std::vector<const char*> list = {kVersion1};
+  static const std::vector<const char*> list = {kVersion1, kVersion2};
   return list;
 }
 

@@ -379,10 +379,18 @@ std::optional<std::string> SqliteStorage::findReply(const std::string& key) {
   return std::nullopt;
 }
 
-bool SqliteStorage::putReply(const std::string& key, const std::string& reply, std::uint32_t now) {
+bool SqliteStorage::putReply(const std::string& key, std::uint32_t ticket, const std::string& reply,
+                             std::uint32_t now) {
   Lock lock(mutex_);
-  auto& s = statement("INSERT INTO replies(packet_key, reply, stored_at) VALUES(?1, ?2, ?3)");
-  s.bindBlob(1, key).bindBlob(2, reply).bind(3, u(now));
+  auto& s = statement("INSERT INTO replies(packet_key, reply, stored_at, ticket) VALUES(?1, ?2, ?3, ?4)");
+  s.bindBlob(1, key).bindBlob(2, reply).bind(3, u(now)).bind(4, u(ticket));
+  return finish(s);
+}
+
+bool SqliteStorage::removeRepliesForTicket(std::uint32_t ticket) {
+  Lock lock(mutex_);
+  auto& s = statement("DELETE FROM replies WHERE ticket = ?1");
+  s.bind(1, u(ticket));
   return finish(s);
 }
 

@@ -178,3 +178,35 @@ TEST_F(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace servertest;
+
+class PacketEndpointRepeatTest : public EndpointFixture {};
+
+// The same bytes again after another packet was handled are a new request, not a repeat.
+TEST_F(PacketEndpointRepeatTest, ANewerPacketRetiresTheStoredReplyOfItsTicket) {
+  PacketDriver& a = player("a");
+  PacketDriver& b = player("b");
+  ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);
+  ASSERT_EQ(b.post(status(b, 100, 10)).status, 200);
+  Reply first = a.post({91, V(U(a.accountId), U(b.accountId))});
+  ASSERT_TRUE(first.first(191));
+  EXPECT_EQ(first.first(191)->i(0), 1);
+  const std::string request = a.lastBody();
+  now += 5;
+  Reply report = a.post({88, V(U(a.accountId), I(static_cast<std::int32_t>(now)), U(b.accountId), I(0), F(30.0f),
+                              F(3.0f), F(10.0f), A({}))});
+  EXPECT_TRUE(report.first(188));
+  EXPECT_FALSE(storage->findBattleGrant(a.accountId));
+  now += settings.battleCooldownSeconds;
+  // The very same battle request bytes: run again, so a new permission exists to report against.
+  Reply again = a.postBody(request);
+  ASSERT_TRUE(again.first(191));
+  EXPECT_EQ(again.first(191)->i(0), 1);
+  EXPECT_TRUE(storage->findBattleGrant(a.accountId));
+  EXPECT_EQ(endpoint->counters().repeated.load(), 0u);
+}
+
+} // namespace

@@ -96,14 +96,20 @@ TEST_F(SqliteStorageTest, TicketsAreReplacedAndExpire) {
   EXPECT_TRUE(db->findTicket(78));
 }
 
-TEST_F(SqliteStorageTest, RepliesAreKeptOncePerKey) {
+TEST_F(SqliteStorageTest, RepliesAreKeptOncePerKeyAndRemovedByAgeOrTicket) {
   const std::string key("\x01\x00\x02", 3);
   EXPECT_FALSE(db->findReply(key));
-  EXPECT_TRUE(db->putReply(key, std::string("r\0ply", 5), 100));
+  EXPECT_TRUE(db->putReply(key, 7, std::string("r\0ply", 5), 100));
   EXPECT_EQ(db->findReply(key).value_or(""), std::string("r\0ply", 5));
-  EXPECT_FALSE(db->putReply(key, "other", 101));
+  EXPECT_FALSE(db->putReply(key, 7, "other", 101));
+  EXPECT_TRUE(db->putReply("second", 8, "kept", 105));
+  EXPECT_TRUE(db->putReply("third", 7, "dropped", 102));
   EXPECT_TRUE(db->removeRepliesBefore(101));
   EXPECT_FALSE(db->findReply(key));
+  EXPECT_TRUE(db->findReply("third"));
+  EXPECT_TRUE(db->removeRepliesForTicket(7));
+  EXPECT_FALSE(db->findReply("third"));
+  EXPECT_EQ(db->findReply("second").value_or(""), "kept");
 }
 
 TEST_F(SqliteStorageTest, StatusAndItemsRoundTrip) {
@@ -382,6 +388,33 @@ TEST(SqliteStorageFile, AnUnreachablePathIsAnError) {
   std::string error;
   EXPECT_FALSE(SqliteStorage::open("/nonexistent-dir/for/sure/game.db", error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+// A file left at schema version 1 by an earlier build is brought up to date with its data.
+TEST(SqliteStorageFile, AnOlderSchemaIsMigratedAndKeepsItsRows) {
+  servertest::ScratchDir dir;
+  const std::string path = dir.file("game.db");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, server::SqliteSchema::migrations()[0], nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "PRAGMA user_version=1; INSERT INTO accounts(device_key, player_code, layout, created_at) "
+                         "VALUES('old-device', 'OLDCODE1', 1, 5); INSERT INTO replies(packet_key, reply, stored_at) "
+                         "VALUES(x'01', x'02', 7);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  std::string error;
+  auto db = server::SqliteStorage::open(path, error);
+  ASSERT_TRUE(db) << error;
+  EXPECT_EQ(db->schemaVersion(), server::SqliteSchema::latestVersion());
+  EXPECT_TRUE(db->findAccountByDeviceKey("old-device"));
+  EXPECT_EQ(db->findReply(std::string("\x01", 1)).value_or(""), "\x02");
+  EXPECT_TRUE(db->putReply("new", 3, "r", 8));
 }
 
 } // namespace
