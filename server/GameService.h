@@ -15,6 +15,12 @@ public:
   static CommandOutcome handle(int command, const MsgPack::Element* payload, CommandContext& ctx);
   // Ticket requests are answered without a valid ticket (they obtain one).
   static bool isTicketRequest(int command) { return command == 1 || command == 10; }
+  // Whether the request carries the client's clock, which makes its bytes differ from one second
+  // to the next (so equal bytes under one ticket are a retry). The others (tickets, account,
+  // device information, name, hairs, battle permission, member details) are safe to run again.
+  static bool carriesClock(int command) {
+    return (command >= 70 && command <= 88) || command == 90 || command == 93 || command == 95;
+  }
 };
 
 } // namespace server

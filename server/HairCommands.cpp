@@ -36,6 +36,14 @@ CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext
     hair.cells.push_back(colour);
   }
   hair.createdAt = ctx.now;
+  // Uploading the same hair again (a retry) answers the hair already stored.
+  for (const HairRecord& stored : ctx.storage.hairsOf(ctx.accountId, 1)) {
+    if (stored.level == hair.level && stored.width == hair.width && stored.height == hair.height &&
+        stored.x == hair.x && stored.y == hair.y && stored.cells == hair.cells) {
+      ctx.replies.add(149, entries(u(stored.id)));
+      return CommandOutcome::Answered;
+    }
+  }
   const auto id = ctx.storage.addHair(hair);
   if (!id) return CommandOutcome::Failed;
   ctx.replies.add(149, entries(u(*id)));

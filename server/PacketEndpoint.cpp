@@ -103,11 +103,15 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     deviceKey = ticket->deviceKey;
   }
 
+  // Only a packet with a clock-carrying request can be told apart from a new one with equal bytes;
+  // one made only of requests that are safe to repeat simply runs again.
+  bool guarded = false;
+  for (const Entry& entry : entries) guarded = guarded || GameService::carriesClock(entry.command);
   const std::string key = packetKey(opened->ticket, opened->framed);
   std::vector<std::uint8_t> replyBytes;
   bool repeated = false;
   const bool committed = storage_.transaction([&] {
-    if (const auto stored = storage_.findReply(key)) {
+    if (const auto stored = guarded ? storage_.findReply(key) : std::nullopt) {
       replyBytes.assign(stored->begin(), stored->end());
       repeated = true;
       return true;
@@ -129,7 +133,8 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     // request with the same bytes, such as a second battle request against the same target, would
     // be taken for a repeat.) Ticket requests are posted out of turn and retire nothing.
     if (!ticketRequest && !storage_.removeRepliesForTicket(opened->ticket)) return false;
-    if (!storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now)) return false;
+    if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))
+      return false;
     counters_.answered += answered;
     counters_.refused += refused;
     counters_.unknown += unknown;

@@ -3,7 +3,9 @@
 // ticket and a time stamp inside the time window; a ticket request instead carries a token that
 // must hold its relations and travels alone), runs every command in one storage transaction and
 // seals the reply list. A packet that was handled before (the same bytes under the same ticket, as
-// a client's retry sends them) is answered with the stored reply and not run again. Thread-safe:
+// a client's retry sends them, for packets whose requests carry the client's clock) is answered
+// with the stored reply and not run again; packets of requests that are safe to repeat run again.
+// Thread-safe:
 // it keeps nothing between posts but the time of the last clean-up.
 #pragma once
 

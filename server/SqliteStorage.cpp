@@ -799,6 +799,18 @@ std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
   return std::nullopt;
 }
 
+std::vector<HairRecord> SqliteStorage::hairsOf(std::uint32_t ownerId, std::size_t limit) {
+  Lock lock(mutex_);
+  std::vector<HairRecord> out;
+  auto& s = statement(
+      "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE owner_id = ?1 "
+      "ORDER BY id DESC LIMIT ?2");
+  s.bind(1, u(ownerId)).bind(2, static_cast<std::int64_t>(limit));
+  while (s.step()) out.push_back(readHair(s));
+  if (s.failed()) fail(s);
+  return out;
+}
+
 std::vector<HairRecord> SqliteStorage::tradeHairs(std::uint32_t excludeOwner, std::size_t limit) {
   Lock lock(mutex_);
   std::vector<HairRecord> out;

@@ -86,6 +86,7 @@ public:
 
   std::optional<std::uint32_t> addHair(const HairRecord& hair) override;
   std::optional<HairRecord> findHair(std::uint32_t id) override;
+  std::vector<HairRecord> hairsOf(std::uint32_t ownerId, std::size_t limit) override;
   std::vector<HairRecord> tradeHairs(std::uint32_t excludeOwner, std::size_t limit) override;
 
   bool addTrade(const TradeRecord& trade) override;

@@ -97,6 +97,8 @@ public:
   // Hairs.
   virtual std::optional<std::uint32_t> addHair(const HairRecord& hair) = 0;
   virtual std::optional<HairRecord> findHair(std::uint32_t id) = 0;
+  // The owner's newest hairs, newest first.
+  virtual std::vector<HairRecord> hairsOf(std::uint32_t ownerId, std::size_t limit) = 0;
   // The newest hair of each player other than `excludeOwner`, newest first.
   virtual std::vector<HairRecord> tradeHairs(std::uint32_t excludeOwner, std::size_t limit) = 0;
 
