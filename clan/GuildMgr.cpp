@@ -220,6 +220,7 @@ void GuildMgr::setClanInfo(std::uint32_t id, float win, float rob, float kill, s
 }
 
 void GuildMgr::showGuild() { layer_->showGuild(); }
+void GuildMgr::showGuildMember() { layer_->showMemberList(); }
 
 void GuildMgr::setGuildMemberID(std::uint32_t id) { members_[id] = Member::create(id); }
 

@@ -94,6 +94,7 @@ public:
   void setClanInfo(std::uint32_t clanId, float win, float rob, float kill, std::int32_t memberCount,
                    std::uint32_t sloganVersion);
   void showGuild();
+  void showGuildMember();
   void setVictoryRank(int rank, std::uint32_t clanId, float value);
   void setRobRank(int rank, std::uint32_t clanId, float value);
   void setSlayRank(int rank, std::uint32_t playerId, float value, int unused, int flag, const std::string& shortForm);

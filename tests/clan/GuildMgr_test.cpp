@@ -500,4 +500,6 @@ TEST_F(ClanTest, JoinFailuresPassToTheScreen) {
   EXPECT_EQ(layer.joinFails, (std::vector<std::pair<std::uint32_t, int>>{{7, 1}}));
   guild->showGuild();
   EXPECT_EQ(layer.showGuildCalls, 1);
+  guild->showGuildMember();
+  EXPECT_EQ(layer.memberListCalls, 1);
 }

@@ -133,6 +133,57 @@ TEST_F(BattleMgrTest, DefenceWaitsOneSecondAndShowsBothArmies) {
   EXPECT_EQ(player->getBattleCount(), 0);  // a defence is not an own battle
 }
 
+TEST_F(BattleMgrTest, DefenceOnTheWarTabShowsOnlyTheRaiders) {
+  struct OnWarTab : simulation::MainGameListener {
+    int getTab() override { return 4; }
+  } tab;
+  player->setMainGame(&tab);
+  setArmy(*player, 8, {{4, 3}});
+  targets.add(31, 8, {{5, 2}}, /*asPending=*/true);
+  ASSERT_TRUE(battle->newResultBattle(31));
+  ASSERT_TRUE(battle->startBattle(false));
+  battle->update(1.0f);
+  EXPECT_TRUE(battle->isRunning());
+  ASSERT_FALSE(view.members.empty());
+  for (const auto& m : view.members) EXPECT_EQ(std::get<0>(m), 1);
+  player->setMainGame(nullptr);
+}
+
+TEST_F(BattleMgrTest, FortificationTimerCarriesOverToTheNextBattle) {
+  setArmy(*player, 10, {});
+  battle->refreshMyTeam();
+  targets.add(9, 1, {{16, 1}});
+  ASSERT_TRUE(battle->newBattle(9));
+  Team* enemy = battle->getTeam(1);
+  enemy->group(0)->speed = 0;
+  ASSERT_TRUE(battle->startBattle(true));
+  while (battle->getFortificationTimer() <= 0.0f || battle->getTeam(0)->group(0)->position < 0.6f) {
+    battle->update(0.01f);
+  }
+  ASSERT_GT(runToClose(), 0);
+  const float left = battle->getFortificationTimer();
+  EXPECT_NE(left, 0.0f);  // it kept running down while the winners marched
+  targets.add(9, 1, {{16, 1}});
+  ASSERT_TRUE(battle->newBattle(9));
+  ASSERT_TRUE(battle->startBattle(true));
+  EXPECT_FLOAT_EQ(battle->getFortificationTimer(), left);
+}
+
+TEST_F(BattleMgrTest, OwnLossesCountOnlyTheLastBattle) {
+  for (int round = 0; round < 2; ++round) {
+    setArmy(*player, 10, {});
+    battle->refreshMyTeam();
+    targets.add(9, 5, {});
+    ASSERT_TRUE(battle->newBattle(9));
+    ASSERT_TRUE(battle->startBattle(true));
+    battle->getTeam(0)->group(0)->count = 7;
+    battle->getTeam(1)->group(0)->count = 0;
+    battle->battleEnd();
+    battle->showBattleEnd();
+    EXPECT_DOUBLE_EQ(battle->getOwnLosses(), 3) << "battle " << round;
+  }
+}
+
 TEST_F(BattleMgrTest, TroopFiguresSplitTypeZeroBetweenWeaponAndBareHands) {
   setArmy(*player, 0, {});
   targets.add(9, 30, {{4, 10}, {6, 5}});
