@@ -192,7 +192,7 @@ Motif book() {
   Motif m;
   m.layer(pal::royal).rect(2, 1, 12, 14);
   m.detail(pal::white).rect(3, 13, 11, 1);
-  m.detail(pal::gold).rect(7, 4, 2, 6).rect(5, 6, 6, 2);
+  m.detail(pal::gold).rect(7, 4, 2, 1).rect(6, 5, 4, 3).rect(7, 8, 2, 1);
   return m;
 }
 

@@ -12,7 +12,7 @@ constexpr Ramp kFields[] = {pal::cloth, pal::water, pal::leaf, pal::coin, pal::r
 constexpr Rgba kEmblemColours[] = {pal::white, pal::gold, pal::white, pal::wine, pal::gold};
 
 enum class Shape { Square, Swallowtail, Pennant, Notched };
-enum class Emblem { Star, Cross, Circle, Chevron };
+enum class Emblem { Star, Crown, Circle, Chevron };
 
 // Flag n (1..20): field colour n mod 5, cloth shape and emblem from (n - 1) / 5 and n, so no two
 // flags share all three.
@@ -32,8 +32,8 @@ Motif flag(int n) {
   }
   Mask& mark = m.detail(kEmblemColours[i % 5]);
   switch (emblem) {
-    case Emblem::Star: mark.rect(5, 3, 1, 3).rect(4, 4, 3, 1); break;
-    case Emblem::Cross: mark.rect(3, 4, 6, 1).rect(5, 2, 1, 5); break;
+    case Emblem::Star: mark.rect(5, 2, 1, 1).rect(3, 3, 5, 1).rect(4, 4, 3, 1).rect(4, 5, 1, 1).rect(6, 5, 1, 1); break;
+    case Emblem::Crown: mark.rect(3, 3, 1, 1).rect(5, 3, 1, 1).rect(7, 3, 1, 1).rect(3, 4, 5, 2); break;
     case Emblem::Circle: mark.ellipse(4, 3, 3, 3); break;
     case Emblem::Chevron: mark.line(3, 2, 5, 4).line(5, 4, 3, 6); break;
   }
