@@ -71,6 +71,8 @@ public:
 
   // Sound effects go through SoundMgr unless replaced (tests).
   void setEffectPlayer(EffectPlayer player) { effects_ = std::move(player); }
+  // Where the rank-gift display finds its gifts (non-owning; the factory's at entry).
+  void setRankGiftSource(RankGiftSource* source) { rankGifts_ = source; }
 
   // --- The screen stack --------------------------------------------------------------------
   void orientationUpdate(int oldOrientation, int newOrientation, bool force) override;

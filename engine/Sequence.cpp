@@ -44,6 +44,9 @@ void Sequence::update(float t) {
   // The action that holds this time: the last one starting at or before it.
   int k = 0;
   while (k + 1 < n && starts_[k + 1] <= time) ++k;
+  // At the end every action has its turn, even where the single-precision total came out a hair
+  // below the sum of the parts (0.5 + 0.2, say), which would leave a closing call unrun.
+  if (t >= 1.0f) k = n - 1;
 
   // Forwards: finish the actions passed over, starting each first (instants run once here).
   while (current_ < k) {

@@ -169,6 +169,18 @@ TEST_F(ActionTest, SequenceRunsEachCallOnceAtItsTime) {
   EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(ActionTest, AClosingCallRunsWhenTheDurationsDoNotAddUpExactlyInSinglePrecision) {
+  // 0.5f + 0.2f in double is above the float total 0.7f: the call starts after the sequence's end.
+  for (float second : {0.2f, 0.1f, 0.3f, 0.7f}) {
+    int calls = 0;
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::MoveBy::create(second, {10, 0}),
+                                              engine::CallFunc::create([&calls] { ++calls; })}));
+    for (int i = 0; i < 120; ++i) frame(1.0f / 60);
+    EXPECT_EQ(calls, 1) << "0.5 + " << second;
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+  }
+}
+
 TEST_F(ActionTest, OneLongFrameFinishesAWholeSequenceInOrder) {
   std::vector<std::string> log;
   node->setPosition(0, 0);

@@ -9,6 +9,7 @@
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
+#include "zkextension/BuildSettings.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -18,6 +19,10 @@ namespace apptest {
 
 void MainSceneFixture::SetUp() {
   AppFixture::SetUp();
+  // The build's settings, as the game reads them before start-up: the settings file's key.
+  const auto settings = zkextension::BuildSettings::loadFile(std::string(TILVANE_ASSETS_DIR) + "/settings.json");
+  ASSERT_TRUE(settings.settings.has_value());
+  zkextension::BuildSettings::setShared(*settings.settings);
   installHost("test-key");
   app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
   auto& view = engine::Director::getInstance()->getView();
@@ -40,6 +45,7 @@ void MainSceneFixture::TearDown() {
   catalogue::GameSettingMgr::purgeMgr();
   zkextension::TextMgr::purgeMgr();
   zkextension::UtilMgr::purgeMgr();
+  zkextension::BuildSettings::clearShared();
   AppFixture::TearDown();
 }
 
