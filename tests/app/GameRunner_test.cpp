@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -147,6 +149,36 @@ TEST_F(GameRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(contains(out.str(), "screenshot: cannot write " + o.screenshotFile)) << out.str();
   EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();
+}
+
+TEST_F(GameRunnerTest, TheFirstScreenWithTheShippedArtIsNotBlank) {
+  VideoDriver offscreen("offscreen");
+  const std::filesystem::path assets = TILVANE_ASSETS_DIR;
+  if (!std::filesystem::exists(assets / "graphic" / "x1" / "p1.plist")) GTEST_SKIP() << "the art is not built";
+  app::RunOptions o;
+  o.assetsDirectory = assets.string();
+  o.writableDirectory = (dir_ / "saves").string();
+  o.frames = 30;
+  o.width = 320;
+  o.height = 568;  // the "x1" set
+  o.screenshotFile = (dir_ / "first.png").string();
+  std::ostringstream out;
+  const int code = app::runGame(o, out);
+  if (contains(out.str(), "no window")) GTEST_SKIP() << out.str();
+  ASSERT_EQ(code, 0) << out.str();
+  EXPECT_TRUE(contains(out.str(), "art: atlases p1,")) << out.str();
+  engine::Image shot;
+  ASSERT_TRUE(shot.loadPng(o.screenshotFile));
+  std::set<std::array<int, 3>> colours;
+  int lit = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const std::uint8_t* p = shot.pixel(x, y);
+      lit += p[0] + p[1] + p[2] > 30;
+      colours.insert({p[0], p[1], p[2]});
+    }
+  EXPECT_GT(lit, shot.width() * shot.height() / 2) << "most of the screen is drawn";
+  EXPECT_GT(colours.size(), 8u) << "more than a flat fill";
 }
 
 TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
