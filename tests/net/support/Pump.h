@@ -1,0 +1,40 @@
+// Runs the main thread of a transport test: frames of the Director (timers, the flush tick) and
+// the HTTP client's completions, with short sleeps so loopback replies can arrive, until a
+// condition holds or a generous bound of wall time passes.
+#pragma once
+
+#include "engine/Director.h"
+#include "engine/http/HttpClient.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace nettest {
+
+// Frames of `dt` seconds of game time each. True when `done` held before the bound.
+inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& done, float dt = 0.05f,
+                      std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    http.dispatchCompleted();
+    engine::Director::getInstance()->mainLoop(dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// Only completions, no frames (no flush tick runs).
+inline bool deliverUntil(engine::HttpClient& http, const std::function<bool()>& done,
+                         std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    http.dispatchCompleted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+}  // namespace nettest
