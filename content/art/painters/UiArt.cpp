@@ -16,11 +16,15 @@ constexpr Ramp kBubbleRamps[] = {
 // A speech bubble 40 x 18: the body on the right, the tail at the lower left pointing at the
 // guide figure. The stretchable centre (28, 9, 6, 3) is plain body colour.
 void bubble(Canvas& c, const Ramp& ramp) {
-  Mask body = kit::roundRect(c.width(), c.height(), 5, 0, 35, 15, 3);
-  body.polygon({{9, 10}, {1, 17}, {15, 12}});
-  c.fill(body, pal::ink);
   Mask inner = kit::roundRect(c.width(), c.height(), 6, 1, 33, 13, 2);
-  inner.polygon({{10, 11}, {3, 16}, {13, 12}});
+  inner.polygon({{7, 12}, {1, 17}, {14, 12}});
+  // The ink rim: every pixel next to the body, drawn first; then the body shaded as one shape.
+  Mask rim = c.mask();
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (inner.at(x, y) || inner.at(x - 1, y) || inner.at(x + 1, y) || inner.at(x, y - 1) || inner.at(x, y + 1))
+        rim.set(x, y);
+  c.fill(rim, pal::ink);
   c.shade(inner, ramp);
 }
 
