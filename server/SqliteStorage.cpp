@@ -11,7 +11,6 @@ namespace server {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 std::int64_t u(std::uint32_t value) { return static_cast<std::int64_t>(value); }
 std::uint32_t u32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
@@ -131,6 +130,17 @@ constexpr const char* kSlayPosition =
 
 SqliteStorage::SqliteStorage(sqlite3* db) : db_(db) {}
 
+SqliteStorage::Use::Use(SqliteStorage& s) : storage(s), lock(s.mutex_) {}
+
+SqliteStorage::Use::~Use() {
+  if (storage.transactionDepth_ == 0) storage.resetUsed();
+}
+
+void SqliteStorage::resetUsed() {
+  for (SqliteStatement* stmt : used_) stmt->reset();
+  used_.clear();
+}
+
 SqliteStorage::~SqliteStorage() {
   statements_.clear();
   sqlite3_close(db_);
@@ -163,7 +173,7 @@ bool SqliteStorage::exec(const char* sql) {
 }
 
 bool SqliteStorage::prepareDatabase(std::string& error) {
-  Lock lock(mutex_);
+  Use use(*this);
   sqlite3_busy_timeout(db_, 5000);
   sqlite3_extended_result_codes(db_, 1);
   // The first read of the file tells a database from anything else; nothing has been written yet.
@@ -233,7 +243,7 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
 }
 
 int SqliteStorage::schemaVersion() {
-  Lock lock(mutex_);
+  Use use(*this);
   SqliteStatement s(db_, "PRAGMA user_version");
   return s.step() ? static_cast<int>(s.integer(0)) : -1;
 }
@@ -242,6 +252,7 @@ SqliteStatement& SqliteStorage::statement(const char* sql) {
   auto& slot = statements_[sql];
   if (!slot) slot = std::make_unique<SqliteStatement>(db_, sql);
   slot->reset();
+  used_.push_back(slot.get());
   return *slot;
 }
 
@@ -254,7 +265,7 @@ bool SqliteStorage::fail(SqliteStatement&) {
 bool SqliteStorage::finish(SqliteStatement& stmt) { return stmt.run() ? true : fail(stmt); }
 
 bool SqliteStorage::transaction(const std::function<bool()>& body) {
-  Lock lock(mutex_);
+  Use use(*this);
   if (transactionDepth_ > 0) {
     // Nested: part of the outer unit.
     const bool ok = body();
@@ -266,6 +277,7 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
   transactionFailed_ = false;
   const bool ok = body();
   transactionDepth_ = 0;
+  resetUsed();
   if (!ok || transactionFailed_) {
     const std::string reason = lastError_;
     exec("ROLLBACK");
@@ -282,7 +294,7 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
 }
 
 std::string SqliteStorage::lastError() const {
-  Lock lock(mutex_);
+  std::lock_guard lock(mutex_);
   return lastError_;
 }
 
@@ -290,7 +302,7 @@ std::string SqliteStorage::lastError() const {
 
 std::optional<AccountRecord> SqliteStorage::createAccount(const std::string& deviceKey, const std::string& playerCode,
                                                           std::int32_t layout, std::uint32_t now) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO accounts(device_key, player_code, layout, created_at) VALUES(?1, ?2, ?3, ?4) "
       "ON CONFLICT DO NOTHING");
@@ -301,7 +313,7 @@ std::optional<AccountRecord> SqliteStorage::createAccount(const std::string& dev
 }
 
 std::optional<AccountRecord> SqliteStorage::findAccount(std::uint32_t id) {
-  Lock lock(mutex_);
+  Use use(*this);
   static const std::string sql = std::string(kAccountColumns) + "WHERE id = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(id));
@@ -311,7 +323,7 @@ std::optional<AccountRecord> SqliteStorage::findAccount(std::uint32_t id) {
 }
 
 std::optional<AccountRecord> SqliteStorage::findAccountByDeviceKey(const std::string& deviceKey) {
-  Lock lock(mutex_);
+  Use use(*this);
   static const std::string sql = std::string(kAccountColumns) + "WHERE device_key = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, deviceKey);
@@ -321,14 +333,14 @@ std::optional<AccountRecord> SqliteStorage::findAccountByDeviceKey(const std::st
 }
 
 bool SqliteStorage::setAccountName(std::uint32_t id, const std::string& name) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("UPDATE accounts SET name = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, name);
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 bool SqliteStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("UPDATE accounts SET capabilities = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, u(bits));
   return finish(s) && sqlite3_changes(db_) == 1;
@@ -337,7 +349,7 @@ bool SqliteStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
 // Tickets.
 
 bool SqliteStorage::putTicket(const TicketRecord& t) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES(?1, ?2, ?3, ?4) "
       "ON CONFLICT(ticket) DO UPDATE SET account_id = ?2, device_key = ?3, expires_at = ?4");
@@ -346,7 +358,7 @@ bool SqliteStorage::putTicket(const TicketRecord& t) {
 }
 
 std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = ?1");
   s.bind(1, u(ticket));
   if (s.step()) {
@@ -362,7 +374,7 @@ std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
 }
 
 bool SqliteStorage::removeTicketsExpiredBefore(std::uint32_t now) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM tickets WHERE expires_at < ?1");
   s.bind(1, u(now));
   return finish(s);
@@ -371,7 +383,7 @@ bool SqliteStorage::removeTicketsExpiredBefore(std::uint32_t now) {
 // Handled packets.
 
 std::optional<std::string> SqliteStorage::findReply(const std::string& key) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT reply FROM replies WHERE packet_key = ?1");
   s.bindBlob(1, key);
   if (s.step()) return s.blob(0);
@@ -381,21 +393,21 @@ std::optional<std::string> SqliteStorage::findReply(const std::string& key) {
 
 bool SqliteStorage::putReply(const std::string& key, std::uint32_t ticket, const std::string& reply,
                              std::uint32_t now) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("INSERT INTO replies(packet_key, reply, stored_at, ticket) VALUES(?1, ?2, ?3, ?4)");
   s.bindBlob(1, key).bindBlob(2, reply).bind(3, u(now)).bind(4, u(ticket));
   return finish(s);
 }
 
 bool SqliteStorage::removeRepliesForTicket(std::uint32_t ticket) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM replies WHERE ticket = ?1");
   s.bind(1, u(ticket));
   return finish(s);
 }
 
 bool SqliteStorage::removeRepliesBefore(std::uint32_t time) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM replies WHERE stored_at < ?1");
   s.bind(1, u(time));
   return finish(s);
@@ -404,7 +416,7 @@ bool SqliteStorage::removeRepliesBefore(std::uint32_t time) {
 // Status and items.
 
 bool SqliteStorage::putStatus(const PlayerStatus& p) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT OR REPLACE INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, "
       "r7, r8, j0, j1, j2, j3, j4) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
@@ -416,7 +428,7 @@ bool SqliteStorage::putStatus(const PlayerStatus& p) {
 }
 
 std::optional<PlayerStatus> SqliteStorage::findStatus(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
       "FROM player_status WHERE account_id = ?1");
@@ -435,7 +447,7 @@ std::optional<PlayerStatus> SqliteStorage::findStatus(std::uint32_t accountId) {
 }
 
 bool SqliteStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) {
-  Lock lock(mutex_);
+  Use use(*this);
   return transaction([&] {
     auto& clear = statement("DELETE FROM player_items WHERE account_id = ?1");
     clear.bind(1, u(accountId));
@@ -451,7 +463,7 @@ bool SqliteStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmou
 }
 
 std::vector<ItemAmount> SqliteStorage::items(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<ItemAmount> out;
   auto& s = statement("SELECT item_id, amount FROM player_items WHERE account_id = ?1 ORDER BY item_id");
   s.bind(1, u(accountId));
@@ -461,7 +473,7 @@ std::vector<ItemAmount> SqliteStorage::items(std::uint32_t accountId) {
 }
 
 std::vector<std::uint32_t> SqliteStorage::randomOpponents(std::uint32_t excludeId, std::size_t count) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<std::uint32_t> out;
   auto& s = statement(
       "SELECT account_id FROM player_status WHERE account_id <> ?1 ORDER BY random() LIMIT ?2");
@@ -474,7 +486,7 @@ std::vector<std::uint32_t> SqliteStorage::randomOpponents(std::uint32_t excludeI
 // Clans.
 
 std::optional<std::uint32_t> SqliteStorage::createClan(const ClanRecord& c) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO clans(name, short_form, flag, slogan, slogan_version, leader_id, code, created_at) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT DO NOTHING");
@@ -485,7 +497,7 @@ std::optional<std::uint32_t> SqliteStorage::createClan(const ClanRecord& c) {
 }
 
 std::optional<ClanRecord> SqliteStorage::findClan(std::uint32_t id) {
-  Lock lock(mutex_);
+  Use use(*this);
   static const std::string sql = std::string(kClanColumns) + "WHERE id = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(id));
@@ -495,7 +507,7 @@ std::optional<ClanRecord> SqliteStorage::findClan(std::uint32_t id) {
 }
 
 std::optional<ClanRecord> SqliteStorage::findClanByCode(const std::string& code) {
-  Lock lock(mutex_);
+  Use use(*this);
   static const std::string sql = std::string(kClanColumns) + "WHERE code = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, code);
@@ -505,7 +517,7 @@ std::optional<ClanRecord> SqliteStorage::findClanByCode(const std::string& code)
 }
 
 bool SqliteStorage::clanNameTaken(const std::string& name) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT 1 FROM clans WHERE name = ?1");
   s.bind(1, name);
   const bool found = s.step();
@@ -514,21 +526,21 @@ bool SqliteStorage::clanNameTaken(const std::string& name) {
 }
 
 bool SqliteStorage::setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("UPDATE clans SET slogan = ?2, slogan_version = ?3 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, slogan).bind(3, u(version));
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 bool SqliteStorage::setClanLeader(std::uint32_t id, std::uint32_t leaderId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("UPDATE clans SET leader_id = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, u(leaderId));
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 bool SqliteStorage::removeClan(std::uint32_t id) {
-  Lock lock(mutex_);
+  Use use(*this);
   return transaction([&] {
     auto& m = statement("DELETE FROM clan_members WHERE clan_id = ?1");
     m.bind(1, u(id));
@@ -540,7 +552,7 @@ bool SqliteStorage::removeClan(std::uint32_t id) {
 }
 
 std::vector<ClanRecord> SqliteStorage::openClans(std::size_t maxMembers, std::size_t limit) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<ClanRecord> out;
   static const std::string sql = std::string(kClanColumns) +
                                  "WHERE (SELECT COUNT(*) FROM clan_members m WHERE m.clan_id = clans.id) < ?1 "
@@ -555,21 +567,21 @@ std::vector<ClanRecord> SqliteStorage::openClans(std::size_t maxMembers, std::si
 // Members.
 
 bool SqliteStorage::addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("INSERT INTO clan_members(account_id, clan_id, joined_at) VALUES(?1, ?2, ?3)");
   s.bind(1, u(accountId)).bind(2, u(clanId)).bind(3, u(now));
   return finish(s);
 }
 
 bool SqliteStorage::removeMember(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM clan_members WHERE account_id = ?1");
   s.bind(1, u(accountId));
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 std::optional<std::uint32_t> SqliteStorage::clanOf(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT clan_id FROM clan_members WHERE account_id = ?1");
   s.bind(1, u(accountId));
   if (s.step()) return u32(s.integer(0));
@@ -578,7 +590,7 @@ std::optional<std::uint32_t> SqliteStorage::clanOf(std::uint32_t accountId) {
 }
 
 std::vector<std::uint32_t> SqliteStorage::members(std::uint32_t clanId) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<std::uint32_t> out;
   auto& s = statement("SELECT account_id FROM clan_members WHERE clan_id = ?1 ORDER BY id");
   s.bind(1, u(clanId));
@@ -590,7 +602,7 @@ std::vector<std::uint32_t> SqliteStorage::members(std::uint32_t clanId) {
 // Ladders.
 
 bool SqliteStorage::addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& p) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO scores(account_id, period, victories, rob, kills) VALUES(?1, ?2, ?3, ?4, ?5) "
       "ON CONFLICT(account_id, period) DO UPDATE SET victories = victories + ?3, rob = rob + ?4, "
@@ -600,7 +612,7 @@ bool SqliteStorage::addScore(std::uint32_t accountId, std::uint32_t period, cons
 }
 
 PlayerScore SqliteStorage::score(std::uint32_t accountId, std::uint32_t period) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT victories, rob, kills FROM scores WHERE account_id = ?1 AND period = ?2");
   s.bind(1, u(accountId)).bind(2, u(period));
   PlayerScore p;
@@ -610,7 +622,7 @@ PlayerScore SqliteStorage::score(std::uint32_t accountId, std::uint32_t period) 
 }
 
 PlayerScore SqliteStorage::clanScore(std::uint32_t clanId, std::uint32_t period) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "SELECT TOTAL(s.victories), TOTAL(s.rob), TOTAL(s.kills) FROM clan_members m JOIN scores s "
       "ON s.account_id = m.account_id AND s.period = ?2 WHERE m.clan_id = ?1");
@@ -622,7 +634,7 @@ PlayerScore SqliteStorage::clanScore(std::uint32_t clanId, std::uint32_t period)
 }
 
 std::vector<LadderRow> SqliteStorage::ladder(Ladder which, std::uint32_t period, std::size_t limit) {
-  Lock lock(mutex_);
+  Use use(*this);
   const char* sql = which == Ladder::Victory ? kVictoryLadder : which == Ladder::Rob ? kRobLadder : kSlayLadder;
   std::vector<LadderRow> out;
   auto& s = statement(sql);
@@ -633,7 +645,7 @@ std::vector<LadderRow> SqliteStorage::ladder(Ladder which, std::uint32_t period,
 }
 
 std::optional<LadderPosition> SqliteStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
-  Lock lock(mutex_);
+  Use use(*this);
   const char* sql =
       which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
   auto& s = statement(sql);
@@ -644,14 +656,14 @@ std::optional<LadderPosition> SqliteStorage::position(Ladder which, std::uint32_
 }
 
 bool SqliteStorage::claimPeriodClosing(std::uint32_t period) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("INSERT INTO period_closings(period) VALUES(?1) ON CONFLICT DO NOTHING");
   s.bind(1, u(period));
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 bool SqliteStorage::addRankGift(const RankGiftRecord& g) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("INSERT INTO rank_gifts(account_id, ladder, rank, amount, period) VALUES(?1, ?2, ?3, ?4, ?5)");
   s.bind(1, u(g.accountId)).bind(2, std::int64_t{static_cast<int>(g.ladder)}).bind(3, u(g.rank));
   s.bind(4, std::int64_t{g.amount}).bind(5, u(g.period));
@@ -659,7 +671,7 @@ bool SqliteStorage::addRankGift(const RankGiftRecord& g) {
 }
 
 std::vector<RankGiftRecord> SqliteStorage::pendingRankGifts(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<RankGiftRecord> out;
   auto& s = statement(
       "SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = ?1 ORDER BY id");
@@ -679,7 +691,7 @@ std::vector<RankGiftRecord> SqliteStorage::pendingRankGifts(std::uint32_t accoun
 }
 
 bool SqliteStorage::removeRankGift(std::uint64_t giftId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM rank_gifts WHERE id = ?1");
   s.bind(1, static_cast<std::int64_t>(giftId));
   return finish(s) && sqlite3_changes(db_) == 1;
@@ -688,14 +700,14 @@ bool SqliteStorage::removeRankGift(std::uint64_t giftId) {
 // War.
 
 bool SqliteStorage::putBattleGrant(const BattleGrant& g) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("INSERT OR REPLACE INTO battle_grants(attacker_id, target_id, granted_at) VALUES(?1, ?2, ?3)");
   s.bind(1, u(g.attackerId)).bind(2, u(g.targetId)).bind(3, u(g.grantedAt));
   return finish(s);
 }
 
 std::optional<BattleGrant> SqliteStorage::findBattleGrant(std::uint32_t attackerId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("SELECT attacker_id, target_id, granted_at FROM battle_grants WHERE attacker_id = ?1");
   s.bind(1, u(attackerId));
   if (s.step()) return BattleGrant{u32(s.integer(0)), u32(s.integer(1)), u32(s.integer(2))};
@@ -704,14 +716,14 @@ std::optional<BattleGrant> SqliteStorage::findBattleGrant(std::uint32_t attacker
 }
 
 bool SqliteStorage::removeBattleGrant(std::uint32_t attackerId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("DELETE FROM battle_grants WHERE attacker_id = ?1");
   s.bind(1, u(attackerId));
   return finish(s);
 }
 
 std::optional<std::uint64_t> SqliteStorage::addBattle(const BattleRecord& b) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::optional<std::uint64_t> id;
   const bool ok = transaction([&] {
     auto& s = statement(
@@ -743,7 +755,7 @@ std::vector<ItemAmount> SqliteStorage::battleItems(std::uint64_t battleId) {
 }
 
 std::vector<BattleRecord> SqliteStorage::undeliveredAttacksOn(std::uint32_t targetId) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<BattleRecord> out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = ?1 AND delivered = 0 ORDER BY id";
   auto& s = statement(sql.c_str());
@@ -755,14 +767,14 @@ std::vector<BattleRecord> SqliteStorage::undeliveredAttacksOn(std::uint32_t targ
 }
 
 bool SqliteStorage::markDelivered(std::uint64_t battleId) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement("UPDATE battles SET delivered = 1 WHERE id = ?1");
   s.bind(1, static_cast<std::int64_t>(battleId));
   return finish(s) && sqlite3_changes(db_) == 1;
 }
 
 std::optional<BattleRecord> SqliteStorage::lastBattleBy(std::uint32_t attackerId) {
-  Lock lock(mutex_);
+  Use use(*this);
   static const std::string sql = std::string(kBattleColumns) + "WHERE attacker_id = ?1 ORDER BY id DESC LIMIT 1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(attackerId));
@@ -778,7 +790,7 @@ std::optional<BattleRecord> SqliteStorage::lastBattleBy(std::uint32_t attackerId
 // Hairs.
 
 std::optional<std::uint32_t> SqliteStorage::addHair(const HairRecord& h) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO hairs(owner_id, level, width, height, x, y, cells, created_at) "
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -790,7 +802,7 @@ std::optional<std::uint32_t> SqliteStorage::addHair(const HairRecord& h) {
 }
 
 std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE id = ?1");
   s.bind(1, u(id));
@@ -800,7 +812,7 @@ std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
 }
 
 std::vector<HairRecord> SqliteStorage::hairsOf(std::uint32_t ownerId, std::size_t limit) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<HairRecord> out;
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE owner_id = ?1 "
@@ -812,7 +824,7 @@ std::vector<HairRecord> SqliteStorage::hairsOf(std::uint32_t ownerId, std::size_
 }
 
 std::vector<HairRecord> SqliteStorage::tradeHairs(std::uint32_t excludeOwner, std::size_t limit) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<HairRecord> out;
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs h WHERE owner_id <> ?1 AND "
@@ -826,7 +838,7 @@ std::vector<HairRecord> SqliteStorage::tradeHairs(std::uint32_t excludeOwner, st
 // Trades.
 
 bool SqliteStorage::addTrade(const TradeRecord& t) {
-  Lock lock(mutex_);
+  Use use(*this);
   auto& s = statement(
       "INSERT INTO trades(account_id, time, type, count, source_type, source_count) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
   s.bind(1, u(t.accountId)).bind(2, u(t.time)).bind(3, std::int64_t{t.type}).bind(4, t.count);
@@ -835,7 +847,7 @@ bool SqliteStorage::addTrade(const TradeRecord& t) {
 }
 
 std::vector<TradeRecord> SqliteStorage::trades(std::uint32_t accountId) {
-  Lock lock(mutex_);
+  Use use(*this);
   std::vector<TradeRecord> out;
   auto& s = statement(
       "SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = ?1 "

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -94,6 +95,16 @@ public:
 
 private:
   explicit SqliteStorage(sqlite3* db);
+  // Held by every public method: takes the lock and, when no transaction is open, resets the
+  // statements the method used on the way out, so no half-read statement keeps an old read
+  // snapshot open (which would make a later write fail against other processes' commits).
+  struct Use {
+    explicit Use(SqliteStorage& storage);
+    ~Use();
+    SqliteStorage& storage;
+    std::lock_guard<std::recursive_mutex> lock;
+  };
+  void resetUsed();
   bool prepareDatabase(std::string& error);
   bool exec(const char* sql);
   // The cached prepared statement for this SQL text, reset for use; sql must be a constant.
@@ -106,6 +117,7 @@ private:
   sqlite3* db_;
   mutable std::recursive_mutex mutex_;
   std::map<const char*, std::unique_ptr<SqliteStatement>> statements_;
+  std::vector<SqliteStatement*> used_;
   int transactionDepth_ = 0;
   bool transactionFailed_ = false;
   std::string lastError_;

@@ -418,3 +418,28 @@ TEST(SqliteStorageFile, AnOlderSchemaIsMigratedAndKeepsItsRows) {
 }
 
 } // namespace
+
+namespace {
+
+// Two connections on one file, as two server processes have: a read on one never keeps an old
+// snapshot that would make its next write fail after the other committed.
+TEST(SqliteStorageFile, TwoConnectionsTakeTurnsWritingAfterReads) {
+  servertest::ScratchDir dir;
+  std::string error;
+  auto one = server::SqliteStorage::open(dir.file("shared.db"), error);
+  auto two = server::SqliteStorage::open(dir.file("shared.db"), error);
+  ASSERT_TRUE(one && two) << error;
+  const auto a = one->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(one->findAccount(a->id)); // a read that returned its row
+    ASSERT_TRUE(two->createAccount("device-b" + std::to_string(round), "CODEB00" + std::to_string(round), 1, 1))
+        << two->lastError();
+    EXPECT_TRUE(one->transaction([&] { return one->setAccountName(a->id, "round " + std::to_string(round)); }))
+        << one->lastError();
+    EXPECT_TRUE(two->findAccountByDeviceKey("device-b" + std::to_string(round)));
+    EXPECT_EQ(two->findAccount(a->id)->name, "round " + std::to_string(round));
+  }
+}
+
+} // namespace

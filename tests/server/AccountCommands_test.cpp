@@ -1,0 +1,62 @@
+#include "server/support/EndpointFixture.h"
+
+namespace {
+
+using namespace servertest;
+
+class AccountCommandsTest : public EndpointFixture {};
+
+TEST_F(AccountCommandsTest, DeviceInformationKeepsValidCapabilityBits) {
+  PacketDriver& a = player("a");
+  const std::vector<std::pair<std::uint32_t, bool>> cases = {
+      {128 + 16 + 4 * 3, true}, {0, true}, {256, false}, {129, false}, {2, false}};
+  std::uint32_t expected = 0;
+  for (auto [bits, kept] : cases) {
+    a.post({14, V(U(a.accountId), U(bits))});
+    if (kept) expected = bits;
+    EXPECT_EQ(storage->findAccount(a.accountId)->capabilities, expected) << bits;
+  }
+}
+
+TEST_F(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
+  PacketDriver& a = player("Riverside");
+  struct Case {
+    std::string name;
+    bool accepted;
+    bool answered;
+  };
+  const std::vector<Case> cases = {
+      {"Hilltop", true, true},
+      {"    ", false, true},             // answered as not accepted
+      {std::string(49, 'x'), false, false}, // too long: refused outright
+      {"tab\there", false, false},
+      {"Flussd\xC3\xB6rfchen", true, true},
+  };
+  std::string expected = "Riverside";
+  for (const Case& c : cases) {
+    Reply r = a.post({60, V(U(a.accountId), S(c.name))});
+    ASSERT_EQ(r.first(160) != nullptr, c.answered) << c.name;
+    if (c.answered) {
+      EXPECT_EQ(r.first(160)->i(0), c.accepted ? 1 : 0) << c.name;
+    }
+    if (c.accepted) expected = c.name;
+    EXPECT_EQ(storage->findAccount(a.accountId)->name, expected) << c.name;
+  }
+}
+
+TEST_F(AccountCommandsTest, AccountCreationChecksItsFields) {
+  PacketDriver p(*endpoint, "device-new", now);
+  ASSERT_TRUE(p.ticketBefore());
+  std::vector<Request> bad;
+  bad.push_back({50, V(U(4), S("device-new"), I(1))});          // layout without its 128
+  bad.push_back({50, V(U(4), S("device-new"), I(128 + 99))});   // no such layout
+  bad.push_back({50, V(U(5), S("device-new"), I(129))});        // unknown form
+  bad.push_back({50, V(U(4), S("device-new"))});                 // too short
+  bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))}); // key too long
+  for (auto& request : bad) EXPECT_FALSE(p.post(std::move(request)).first(151));
+  EXPECT_FALSE(storage->findAccountByDeviceKey("device-new"));
+  // Game commands are refused under a ticket that has no account yet.
+  EXPECT_TRUE(p.post({72, V(U(0), U(now))}).entries.empty());
+}
+
+} // namespace
