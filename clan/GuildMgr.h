@@ -79,6 +79,10 @@ public:
   void addRequestClanName(std::uint32_t clanId);
   void addRequestClanSlogan(std::uint32_t clanId);
   void requestMissingGuildName();
+  // Called at game load beside requestMissingGuildName. No rule names hairs the clan manager is
+  // to fetch (hair downloads are the hair manager's, through its own noted ids), so it asks for
+  // nothing.
+  void requestMissingHair() {}
 
   // --- Clan operations ----------------------------------------------------------------------
   void createGuild(const std::string& name, const std::string& slogan, int flag, const std::string& shortForm);
