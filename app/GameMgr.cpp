@@ -9,6 +9,8 @@
 #include "engine/Ref.h"
 #include "engine/UserDefault.h"
 #include "engine/render/Configuration.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
 #include "host/Host.h"
 #include "services/AdMgr.h"
 #include "services/SoundMgr.h"
@@ -224,8 +226,12 @@ void GameMgr::replaceScene(engine::Scene* scene) {
 
 void GameMgr::purgeCachedData() {
   engine::Director::getInstance()->getScheduler()->scheduleOnce(
-      [](float) { engine::FileUtils::getInstance()->purgeCachedEntries(); }, timers_.get(), kPurgeTimer, 2.0f,
-      false);
+      [](float) {
+        engine::BitmapFont::purgeCachedData();
+        engine::TextureCache::getInstance().removeUnusedTextures();
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+      },
+      timers_.get(), kPurgeTimer, 2.0f, false);
 }
 
 std::string GameMgr::getKey() { return host::current().getUniqueKey().value_or(""); }

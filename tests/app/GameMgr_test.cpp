@@ -3,6 +3,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "host/Cipher.h"
 #include "services/SoundMgr.h"
 #include "app/support/AppFixture.h"
@@ -164,6 +166,24 @@ TEST_F(GameMgrTest, LockOrientationAsksTheHostOnlyWhenItChanges) {
   EXPECT_EQ(host_->orientationLock(), host::OrientationLock::Portrait);
   game->lockOrientation(3);
   EXPECT_EQ(host_->orientationLock(), host::OrientationLock::Free);
+}
+
+// Two seconds after the purge is asked for, textures only the cache holds are gone; one in use stays.
+TEST_F(GameMgrTest, PurgeCachedDataDropsUnusedTexturesAfterTwoSeconds) {
+  installHost("k");
+  startOn(1080, 1920, 440);
+  auto& textures = engine::TextureCache::getInstance();
+  textures.addImage(engine::Image(4, 4), "test/unused");
+  engine::RefPtr<engine::Texture2D> held = textures.addImage(engine::Image(4, 4), "test/held");
+  ASSERT_TRUE(held);
+  app::GameMgr::sharedMgr()->purgeCachedData();
+  auto* director = engine::Director::getInstance();
+  for (int i = 0; i < 60; ++i) director->mainLoop(1.0f / 60);  // 1 s: not yet
+  EXPECT_NE(textures.getTextureForKey("test/unused"), nullptr);
+  for (int i = 0; i < 66; ++i) director->mainLoop(1.0f / 60);
+  EXPECT_EQ(textures.getTextureForKey("test/unused"), nullptr);
+  EXPECT_EQ(textures.getTextureForKey("test/held"), held.get());
+  textures.removeTextureForKey("test/held");
 }
 
 TEST_F(GameMgrTest, ReplaceSceneSwitchesAfterTwoTenthsOfASecond) {
