@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace art {
 
@@ -48,6 +49,9 @@ constexpr Rgba skin{232, 180, 140, 255};
 constexpr Rgba skinShade{184, 122, 90, 255};
 constexpr Rgba teal{40, 74, 87, 255};
 constexpr Rgba deepTeal{26, 48, 58, 255};
+
+// Every colour above, for checks that a picture keeps to the palette.
+const std::vector<Rgba>& all();
 
 constexpr Ramp stone{slate, grey, silver};
 constexpr Ramp metal{grey, silver, white};

@@ -3,6 +3,7 @@
 // sizes the hair rules measure in pixels of the finest set, and no picture is empty. The scaling
 // helpers are checked on small images of their own.
 #include "content/art/ImageSets.h"
+#include "content/art/Palette.h"
 #include "content/support/ContentPaths.h"
 #include "content/support/ShippedArt.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -95,6 +97,25 @@ TEST(ArtImageSets, NoShippedPictureIsBlank) {
     if (opaque == 0) blank.push_back(name);
   }
   EXPECT_TRUE(blank.empty()) << blank.size() << " blank pictures, first: " << blank.front();
+}
+
+// One look: every opaque pixel of a PNG picture is a palette colour (a translucent pixel may be
+// a palette colour at partial strength).
+TEST(ArtImageSets, PicturesKeepToThePalette) {
+  std::set<std::uint32_t> palette;
+  for (const art::Rgba& c : art::pal::all()) palette.insert((c.r << 16) | (c.g << 8) | c.b);
+  for (const std::string& name : content_test::shippedImageNames()) {
+    if (isJpeg(name)) continue;
+    engine::Image x1;
+    ASSERT_TRUE(loadPicture(builtImagePath("x1", name), x1)) << name;
+    for (int y = 0; y < x1.height(); ++y)
+      for (int x = 0; x < x1.width(); ++x) {
+        const std::uint8_t* p = x1.pixel(x, y);
+        if (p[3] == 0) continue;
+        ASSERT_EQ(palette.count((p[0] << 16) | (p[1] << 8) | p[2]), 1u)
+            << name << " pixel " << x << "," << y << " (" << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << ")";
+      }
+  }
 }
 
 TEST(ArtImageSets, TabButtonStatesDiffer) {
