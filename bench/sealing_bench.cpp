@@ -1,10 +1,19 @@
-// libs: net_protocol
+// libs: net_protocol host
 // Packet sealing on the desktop cipher (AES-256-CBC, SHA-2 through OpenSSL), for raw packets of
-// 64 B, 1 KiB and 64 KiB:
+// 64 B to 64 KiB (the raw packet's 4-byte length included):
 //   BM_Seal        sealing one packet (two cipher layers and base64), as each post does;
 //   BM_Unseal      the client's unsealing of a reply;
 //   BM_OpenRequest the server's opening of a request with every check;
 //   BM_Derive      deriving fresh header bytes and keys from a ticket (once per ticket reply).
+// Beside them, for a 300-byte and an 8 KiB packet, the cipher and digest calls alone that sealing
+// makes, straight on host::cipher with the same sizes, keys and vectors:
+//   BM_SealCipherCalls    encryptBinary of the inner block (K1, IV1), then of the middle block
+//                         (K2, IV2);
+//   BM_UnsealCipherCalls  sha512 of C G R H (key 2), decryptBinary of the middle cipher text,
+//                         sha512 of C G R H again (key 1), decryptBinary of the inner cipher text.
+// The program ends with the ratio of sealing to its cipher and digest calls (goal: within 1.5x).
+#include "bench/RatioReport.h"
+#include "host/Cipher.h"
 #include "net/protocol/DirectCrypto.h"
 #include "net/protocol/SealCheck.h"
 #include "net/protocol/Sealing.h"
@@ -22,12 +31,14 @@ SealingRecord sampleRecord(DirectCrypto& crypto) {
   return r;
 }
 
+// A raw packet of `size` bytes in all: the 4-byte big-endian length of the rest, then the rest.
 Bytes raw(std::size_t size) {
-  Bytes b(size + 4);
-  b[0] = static_cast<std::uint8_t>(size >> 24);
-  b[1] = static_cast<std::uint8_t>(size >> 16);
-  b[2] = static_cast<std::uint8_t>(size >> 8);
-  b[3] = static_cast<std::uint8_t>(size);
+  Bytes b(size);
+  const std::size_t body = size - 4;
+  b[0] = static_cast<std::uint8_t>(body >> 24);
+  b[1] = static_cast<std::uint8_t>(body >> 16);
+  b[2] = static_cast<std::uint8_t>(body >> 8);
+  b[3] = static_cast<std::uint8_t>(body);
   for (std::size_t i = 4; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i);
   return b;
 }
@@ -40,7 +51,7 @@ void BM_Seal(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(seal(record, packet, 1, crypto, random));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
 }
-BENCHMARK(BM_Seal)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Seal)->Arg(64)->Arg(300)->Arg(1024)->Arg(8192)->Arg(65536);
 
 void BM_Unseal(benchmark::State& state) {
   DirectCrypto crypto;
@@ -53,7 +64,7 @@ void BM_Unseal(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
 }
-BENCHMARK(BM_Unseal)->Arg(64)->Arg(1024)->Arg(65536);
+BENCHMARK(BM_Unseal)->Arg(64)->Arg(300)->Arg(1024)->Arg(8192)->Arg(65536);
 
 void BM_OpenRequest(benchmark::State& state) {
   DirectCrypto crypto;
@@ -73,4 +84,104 @@ void BM_Derive(benchmark::State& state) {
 }
 BENCHMARK(BM_Derive);
 
+template <std::size_t N>
+Bytes bytesOf(const std::array<std::uint8_t, N>& a) {
+  return Bytes(a.begin(), a.end());
+}
+
+// The blocks sealing hands to the cipher for one packet, built as sealing builds them, and the
+// keys and vectors it uses.
+struct CipherInputs {
+  Bytes inner;   // 0x0F, T, time, the raw packet, one trailing byte
+  Bytes middle;  // P, Q, D, U, E1, V
+  Bytes e1, e2;  // the two cipher texts (what unsealing decrypts)
+  Bytes key1, vector1, key2, vector2;
+  Bytes headerDigestInput;  // C G R H, the SHA-512 input of both keys
+};
+
+std::optional<CipherInputs> cipherInputs(const SealingRecord& r, const Bytes& packet) {
+  CipherInputs c;
+  c.key1 = bytesOf(r.key1);
+  c.vector1 = bytesOf(r.vector1);
+  c.key2 = bytesOf(r.key2);
+  c.vector2 = bytesOf(r.vector2);
+  c.inner = {kInnerMarker};
+  c.inner.insert(c.inner.end(), r.ticket.begin(), r.ticket.end());
+  c.inner.insert(c.inner.end(), {0, 0, 0, 1});
+  c.inner.insert(c.inner.end(), packet.begin(), packet.end());
+  c.inner.push_back(0x5A);
+  const auto e1 = host::cipher::encryptBinary(c.inner, c.key1, c.vector1);
+  if (!e1) return std::nullopt;
+  c.e1 = *e1;
+  c.middle = {r.pad, r.windowIndex};
+  c.middle.insert(c.middle.end(), r.digestWindow.begin(), r.digestWindow.end());
+  c.middle.insert(c.middle.end(), r.innerSalt.begin(), r.innerSalt.end());
+  c.middle.insert(c.middle.end(), c.e1.begin(), c.e1.end());
+  c.middle.insert(c.middle.end(), r.innerTail.begin(), r.innerTail.end());
+  const auto e2 = host::cipher::encryptBinary(c.middle, c.key2, c.vector2);
+  if (!e2) return std::nullopt;
+  c.e2 = *e2;
+  c.headerDigestInput = {r.check, r.checkValue};
+  c.headerDigestInput.insert(c.headerDigestInput.end(), r.salt.begin(), r.salt.end());
+  c.headerDigestInput.insert(c.headerDigestInput.end(), r.digestSample.begin(), r.digestSample.end());
+  return c;
+}
+
+// The reproduced calls must be the ones sealing makes: the same block sizes, and a sealed body
+// that opens with them. A mismatch stops the benchmark with an error.
+bool matchesSealing(const SealingRecord& record, const Bytes& packet, DirectCrypto& crypto, const CipherInputs& c) {
+  const auto outer = sealBlock(record, packet, 1, crypto, systemRandom());
+  if (!outer || outer->size() != c.e2.size() + kOuterExtra) return false;
+  const Bytes e2(outer->begin() + 9, outer->end() - 7);
+  const auto middle = host::cipher::decryptBinary(e2, c.key2, c.vector2);
+  return middle && middle->size() == c.middle.size() && host::cipher::sha512(c.headerDigestInput).size() == 64;
+}
+
+void BM_SealCipherCalls(benchmark::State& state) {
+  DirectCrypto crypto;
+  const SealingRecord record = sampleRecord(crypto);
+  const Bytes packet = raw(static_cast<std::size_t>(state.range(0)));
+  const auto c = cipherInputs(record, packet);
+  if (!c || !matchesSealing(record, packet, crypto, *c)) {
+    state.SkipWithError("the reproduced cipher calls do not match sealing");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(host::cipher::encryptBinary(c->inner, c->key1, c->vector1));
+    benchmark::DoNotOptimize(host::cipher::encryptBinary(c->middle, c->key2, c->vector2));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
+}
+BENCHMARK(BM_SealCipherCalls)->Arg(300)->Arg(8192);
+
+void BM_UnsealCipherCalls(benchmark::State& state) {
+  DirectCrypto crypto;
+  const SealingRecord record = sampleRecord(crypto);
+  const Bytes packet = raw(static_cast<std::size_t>(state.range(0)));
+  const auto c = cipherInputs(record, packet);
+  if (!c || !matchesSealing(record, packet, crypto, *c)) {
+    state.SkipWithError("the reproduced cipher calls do not match sealing");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(host::cipher::sha512(c->headerDigestInput));
+    benchmark::DoNotOptimize(host::cipher::decryptBinary(c->e2, c->key2, c->vector2));
+    benchmark::DoNotOptimize(host::cipher::sha512(c->headerDigestInput));
+    benchmark::DoNotOptimize(host::cipher::decryptBinary(c->e1, c->key1, c->vector1));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
+}
+BENCHMARK(BM_UnsealCipherCalls)->Arg(300)->Arg(8192);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  constexpr double kGoal = 1.5;
+  return benchratio::runBenchmarksWithRatios(argc, argv,
+                                             {
+                                                 {"BM_Seal/300", "BM_SealCipherCalls/300", kGoal},
+                                                 {"BM_Seal/8192", "BM_SealCipherCalls/8192", kGoal},
+                                                 {"BM_Unseal/300", "BM_UnsealCipherCalls/300", kGoal},
+                                                 {"BM_Unseal/8192", "BM_UnsealCipherCalls/8192", kGoal},
+                                             });
+}
