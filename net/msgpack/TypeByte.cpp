@@ -1,8 +1,12 @@
 #include "net/msgpack/TypeByte.h"
 
+#include <array>
+
 namespace MsgPack {
 
-TypeByteLayout layoutOf(std::uint8_t b) {
+namespace {
+
+constexpr TypeByteLayout computeLayout(std::uint8_t b) {
   using K = ElementType;
   if (b <= 0x7F || b >= 0xE0) return {K::Number, 0, 0};          // positive / negative fixint
   if (b <= 0x8F) return {K::Map, 0, static_cast<std::uint32_t>(b - 0x80)};
@@ -40,6 +44,17 @@ TypeByteLayout layoutOf(std::uint8_t b) {
     default: return {K::Map, 4, 0};  // 0xDF
   }
 }
+
+// Every type byte's layout, worked out at compile time: the reader asks for one per element.
+constexpr std::array<TypeByteLayout, 256> kLayouts = [] {
+  std::array<TypeByteLayout, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) table[b] = computeLayout(static_cast<std::uint8_t>(b));
+  return table;
+}();
+
+}  // namespace
+
+TypeByteLayout layoutOf(std::uint8_t b) { return kLayouts[b]; }
 
 void putBigEndian(std::uint64_t value, std::uint8_t* dst, unsigned count) {
   for (unsigned i = 0; i < count; ++i) dst[i] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
