@@ -133,13 +133,27 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     const Value& g = doc["game"];
     if (r.allowOnly(g, "game",
                     {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
-                     "battleGrantSeconds", "battleCooldownSeconds"})) {
+                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates"})) {
       r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
       r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
       r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
       r.integer(g, "ladderPeriodSeconds", c.game.ladderPeriodSeconds, 0, kU32Max);
       r.integer(g, "battleGrantSeconds", c.game.battleGrantSeconds, 0, kU32Max);
       r.integer(g, "battleCooldownSeconds", c.game.battleCooldownSeconds, 0, kU32Max);
+      if (r.ok() && g.HasMember("exchangeRates")) {
+        const Value& rates = g["exchangeRates"];
+        if (!rates.IsArray() || rates.Size() != 3) {
+          r.fail("setting \"exchangeRates\" must be a list of three numbers");
+        } else {
+          for (rapidjson::SizeType k = 0; k < 3 && r.ok(); ++k) {
+            if (!rates[k].IsNumber() || rates[k].GetDouble() <= 0 || rates[k].GetDouble() > 1e9) {
+              r.fail("setting \"exchangeRates\" must be a list of three positive numbers");
+            } else {
+              c.game.exchangeRates[k] = rates[k].GetDouble();
+            }
+          }
+        }
+      }
     }
   }
   if (!error.empty()) return error;

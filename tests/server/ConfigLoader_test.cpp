@@ -68,7 +68,7 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
     "listen": ["127.0.0.102"], "port": 9000, "database": "game.db",
     "limits": {"maxBodyBytes": 2048, "threads": 2, "readTimeoutSeconds": 3},
     "version": {"clientVersion": 14, "maintenance": true, "maintenanceTitle": "T", "maintenanceMessage": "M"},
-    "game": {"ticketLifetimeSeconds": 600}
+    "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100]}
   })");
   const auto result = ConfigLoader::fromArguments({"--port", "9001", "--config", path});
   ASSERT_EQ(result.error, "");
@@ -82,6 +82,7 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
   EXPECT_EQ(result.config.version.clientVersion, 14);
   EXPECT_TRUE(result.config.version.maintenance);
   EXPECT_EQ(result.config.game.ticketLifetimeSeconds, 600u);
+  EXPECT_EQ(result.config.game.exchangeRates, (std::array<double, 3>{900, 1000.5, 1100}));
 }
 
 TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
@@ -102,6 +103,8 @@ TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
       {R"({"limits": {"bodyMax": 1}})", "\"bodyMax\""},
       {R"({"version": {"maintenance": 1}})", "\"maintenance\""},
       {R"({"game": {"ticketLifetimeSeconds": -5}})", "\"ticketLifetimeSeconds\""},
+      {R"({"game": {"exchangeRates": [1, 2]}})", "\"exchangeRates\""},
+      {R"({"game": {"exchangeRates": [1, 0, 2]}})", "\"exchangeRates\""},
   };
   for (const Case& c : cases) {
     ServerConfig config;
