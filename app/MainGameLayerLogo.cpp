@@ -48,7 +48,9 @@ void MainGameLayer::buildLogo() {
   addChild(logo_, kLogoZ);
 
   version_ = zkextension::ZkNodeFactory::bitmapLabel(font, kVersion);
-  version_->setPosition(win.width / 2, win.height * 0.62f - 60 * f());
+  // Under the logo picture (60 points under the logo's centre when there is no picture).
+  const float logoBottom = logo_->getContentSize().height > 0 ? logo_->getBoundingBox().getMinY() : win.height * 0.62f - 50 * f();
+  version_->setPosition(win.width / 2, logoBottom - 10 * f());
   addChild(version_, kLogoZ);
 
   credit_ = zkextension::ZkNodeFactory::bitmapLabel(font, kCredit, engine::TextHAlignment::Center);

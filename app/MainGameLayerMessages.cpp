@@ -116,6 +116,8 @@ void MainGameLayer::showBubble(const std::string& text) {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   bubble_ = TutorialMessageNode::create();
   bubble_->setPosition(40 * f(), win.height - 180 * f());
+  // The bubble stays on the screen: its text breaks before the right edge.
+  bubble_->setMaxTextWidth(win.width - 40 * f() - 36 * f() - 4 * f());
   addChild(bubble_, kBubbleZ);
   bubble_->setMessage(text, 0);
 }

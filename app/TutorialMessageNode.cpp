@@ -100,10 +100,40 @@ float TutorialMessageNode::textWidth(const std::string& text) const {
   return zkextension::ZkNodeFactory::bitmapLabel(font_, text)->getContentSize().width;
 }
 
+void TutorialMessageNode::wrap(std::string& text, const std::vector<IconCode>& codes) const {
+  if (maxTextWidth_ <= 0) return;
+  auto inIcon = [&codes](std::size_t i) {
+    for (const IconCode& c : codes) {
+      if (i >= c.offset && i < c.offset + 3) return true;
+    }
+    return false;
+  };
+  std::size_t lineStart = 0;
+  std::size_t lastBreak = std::string::npos;  // a space of this line where it may break
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool end = i == text.size() || text[i] == '\n';
+    const bool space = !end && text[i] == ' ' && !inIcon(i);
+    if (!end && !space) continue;
+    // A word ends at i: does the line up to here still fit?
+    if (lastBreak != std::string::npos && textWidth(text.substr(lineStart, i - lineStart)) > maxTextWidth_) {
+      text[lastBreak] = '\n';
+      lineStart = lastBreak + 1;
+      lastBreak = std::string::npos;  // a single word wider than the limit stays whole
+    }
+    if (end) {
+      lineStart = i + 1;
+      lastBreak = std::string::npos;
+    } else {
+      lastBreak = i;
+    }
+  }
+}
+
 void TutorialMessageNode::setMessage(const std::string& text, int style, engine::Node* layer) {
   if (layer && !getParent()) layer->addChild(this);
   std::vector<IconCode> codes;
-  const std::string shown = cutIconCodes(text, &codes);
+  std::string shown = cutIconCodes(text, &codes);
+  wrap(shown, codes);
   if (style != style_ || !bubble_) {
     style_ = style;
     makeBubble(bubbleName(style));

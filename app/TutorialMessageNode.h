@@ -40,6 +40,8 @@ public:
   // The icon of a code, or null for a code without one.
   static const IconLook* iconFor(int code);
 
+  // Lines longer than this (points; 0: no limit) are broken at the last space that fits.
+  void setMaxTextWidth(float width) { maxTextWidth_ = width; }
   // Shows the text in the bubble of that style; when layer is given and the node has no parent
   // yet, the node adds itself to it.
   void setMessage(const std::string& text, int style, engine::Node* layer = nullptr);
@@ -58,6 +60,9 @@ public:
 private:
   void makeBubble(const std::string& picture);
   float textWidth(const std::string& text) const;
+  // Replaces spaces by line breaks so that no line is wider than the limit where a space
+  // allows; the three spaces of an icon stay together. The length does not change.
+  void wrap(std::string& text, const std::vector<IconCode>& codes) const;
 
   engine::RefPtr<engine::Node> bubble_;
   engine::Size bubbleOriginal_;
@@ -68,6 +73,7 @@ private:
   std::string font_;
   int style_ = 0;
   float f_ = 1;
+  float maxTextWidth_ = 0;
 };
 
 }  // namespace app

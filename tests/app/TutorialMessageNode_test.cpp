@@ -72,6 +72,26 @@ TEST_F(TutorialMessageNodeTest, AMessageLaysItsIconsOverTheSpacesAndSizesTheBubb
   EXPECT_EQ(node->getBubblePicture(), "ui/ui_talkbubble00.png");
 }
 
+TEST_F(TutorialMessageNodeTest, LongLinesBreakAtSpacesBeforeTheLimitKeepingIconsWhole) {
+  auto node = TutorialMessageNode::create();
+  scene_->addChild(node);
+  const std::string text = "one two three four five [1] six seven eight nine ten eleven twelve";
+  node->setMessage(text, 0);
+  const float natural = node->getLabel()->getContentSize().width;
+  ASSERT_EQ(node->getLabel()->getLineCount(), 1);
+  node->setMaxTextWidth(natural / 3);
+  node->setMessage(text, 0);
+  const std::string& shown = node->getShownText();
+  EXPECT_EQ(shown.size(), TutorialMessageNode::cutIconCodes(text, nullptr).size());
+  EXPECT_GE(node->getLabel()->getLineCount(), 3);
+  EXPECT_LE(node->getLabel()->getContentSize().width, natural / 3 + 1);
+  EXPECT_NE(shown.find("   "), std::string::npos);  // the icon's spaces stayed on one line
+  ASSERT_EQ(node->getIcons().size(), 1u);
+  // The icon sits on the line its spaces ended up on, below the first.
+  EXPECT_LT(node->getIcons()[0]->getPositionY(), node->getLabel()->getPositionY() - node->getLabel()->getContentSize().height /
+                                                                                       static_cast<float>(node->getLabel()->getLineCount()));
+}
+
 TEST_F(TutorialMessageNodeTest, TheGuideSlidesInAndTheStyleChangesTheBubble) {
   auto node = TutorialMessageNode::create();
   node->setMessage("Hello", 2, scene_.get());
