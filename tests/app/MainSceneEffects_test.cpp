@@ -181,8 +181,12 @@ TEST_F(MainSceneEffects, DisabledTapTargetsDoNothingAndFoodTapsLeadTheTutorialOn
   EXPECT_FALSE(layer->isTapTargetEnabled(0));
   EXPECT_TRUE(layer->isTapTargetEnabled(1));
   ASSERT_NE(layer->getBubble(), nullptr);  // the next state's message
-  EXPECT_EQ(layer->getBubble()->getShownText(),
-            app::TutorialMessageNode::cutIconCodes(tutorial->getMsg(), nullptr));
+  // The same words, whatever line breaks the bubble's width put in.
+  auto flat = [](std::string t) {
+    for (char& c : t) c = c == '\n' ? ' ' : c;
+    return t;
+  };
+  EXPECT_EQ(flat(layer->getBubble()->getShownText()), flat(app::TutorialMessageNode::cutIconCodes(tutorial->getMsg(), nullptr)));
 }
 
 class QuitHost : public apptest::KeyedHost {
