@@ -79,17 +79,22 @@ TEST_F(WarMgrTest, RandomTargetsCompleteAndAreStoredOnlyAfterTheSecondReply) {
   EXPECT_TRUE(war->completeWarTarget(12));
   EXPECT_EQ(war->getTargetListTime(), kNow + 5);
   EXPECT_EQ(war->getWarTargetList(), (std::vector<std::uint32_t>{11, 12}));
+  war->runLayerRefresh();
+  EXPECT_EQ(layer.refreshCallbackCalls, 1);
+  // A reply beyond the two expected completes nothing.
+  war->createWarTarget(13, 5.0, 0, "ZZ");
+  EXPECT_FALSE(war->completeWarTarget(13));
 
   WarTarget* t = war->getWarTarget(11);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->shortForm, "ABC");
   EXPECT_EQ(t->weapons, (std::map<int, double>{{4, 12}}));
   // Names not cached are asked for.
-  EXPECT_EQ(guild.nameRequests, (std::vector<std::uint32_t>{11, 12}));
+  EXPECT_EQ(guild.nameRequests, (std::vector<std::uint32_t>{11, 12, 13}));
 
   store.reopen();
   WarMgr& again = reload();
-  EXPECT_EQ(again.getWarTargetList(), (std::vector<std::uint32_t>{11, 12}));
+  EXPECT_EQ(again.getWarTargetList(), (std::vector<std::uint32_t>{11, 12}));  // 13 came after the save
   EXPECT_EQ(again.getTargetListTime(), kNow + 5);
   ASSERT_NE(again.getWarTarget(11), nullptr);
   EXPECT_DOUBLE_EQ(again.getWarTarget(11)->armySize, 40);
