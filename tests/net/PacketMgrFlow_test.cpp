@@ -1,0 +1,232 @@
+// PacketMgr over the fake server end to end: the start-up sequences, the device information of
+// a new account, failover through the address list with its wrap, the version and maintenance
+// alerts, one network alert at a time with its retry, and a thousand requests through a server
+// that fails three posts in ten, each answered exactly once.
+#include "net/support/PacketFixture.h"
+
+#include <map>
+
+namespace {
+
+using namespace net;
+using nettest::FakeAction;
+using nettest::FakeActionKind;
+using nettest::FakeCommand;
+using nettest::FakeServer;
+using E = MsgPack::ElementVector;
+using S = std::vector<std::string>;
+
+class PacketMgrFlow : public nettest::PacketFixture {
+protected:
+  void answer(std::int32_t request, std::int32_t reply, std::function<MsgPack::ElementPtr()> payload) {
+    fake.onCommand(request, [reply, payload](const FakeCommand&, E& e) { e.push_back(FakeServer::entry(reply, payload())); });
+  }
+  std::size_t posted(std::int32_t id) const {
+    std::size_t n = 0;
+    for (const auto& post : fake.posts())
+      for (std::int32_t c : post.ids()) n += c == id ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(PacketMgrFlow, NewPlayerSequenceSendsDeviceInformationOnceAndHidesTheLoading) {
+  pm->setSequence(1, 0);
+  makeAccount();
+  EXPECT_EQ(pm->getSequenceType(), 0);
+  EXPECT_EQ(replies.count("hideLoading"), 1u);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(posted(14), 1u);
+  for (const auto& post : fake.posts())
+    for (const auto& c : post.commands)
+      if (c.id == 14) {
+        EXPECT_EQ(post.kind, 'a');
+        EXPECT_EQ(nettest::jsonOf(*c.payload), "[5150, 148]");
+      }
+  // Another account reply in a new-player sequence sends nothing more.
+  pm->setSequence(1, 0);
+  replyWith([](E& e) { e.push_back(FakeServer::entry(151, FakeServer::A(FakeServer::U(5150), FakeServer::S("X")))); });
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted(14), 1u);
+  EXPECT_FALSE(mgr->getDeviceInfoFlag());
+}
+
+TEST_F(PacketMgrFlow, NameSequenceAsksForListsAndHidesTheLogoOnTheThirdReply) {
+  makeAccount();
+  replies.calls.clear();
+  pm->setSequence(2, 0);
+  replyWith([](E& e) { e.push_back(FakeServer::entry(160, FakeServer::A(FakeServer::I(0)))); });
+  EXPECT_EQ(replies.calls, (S{"requestGuildList", "requestRanking 0", "getNewWarTarget"}));
+  EXPECT_EQ(pm->getSequenceStep(), 1);
+  replyWith([](E& e) {
+    e.push_back(FakeServer::entry(170, FakeServer::A(FakeServer::A(), FakeServer::U(0), FakeServer::F(0))));
+  });
+  replyWith([](E& e) { e.push_back(FakeServer::entry(172, FakeServer::A(FakeServer::A()))); });
+  EXPECT_EQ(replies.count("hideLogo"), 0u);
+  EXPECT_EQ(replies.count("showGuild"), 0u);  // the sequence took the clan list
+  replyWith([](E& e) {
+    e.push_back(FakeServer::entry(176, FakeServer::A(FakeServer::U(9), FakeServer::F(1), FakeServer::S("OAK"),
+                                                     FakeServer::I(1), FakeServer::A())));
+  });
+  EXPECT_EQ(replies.count("hideLogo"), 1u);
+  EXPECT_EQ(replies.count("runLayerRefresh"), 0u);  // taken by the sequence
+  EXPECT_EQ(pm->getSequenceType(), 0);
+  // With the sequence over the next clan list is shown again.
+  replyWith([](E& e) { e.push_back(FakeServer::entry(172, FakeServer::A(FakeServer::A()))); });
+  EXPECT_EQ(replies.count("showGuild"), 1u);
+}
+
+TEST_F(PacketMgrFlow, SavedGameSequenceEndsAtOnceWithoutAClanAndAfterTheLadderWithOne) {
+  makeAccount();
+  struct Case {
+    bool inGuild;
+    int hidesAfterOffline;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+    SCOPED_TRACE(c.inGuild);
+    replies.calls.clear();
+    replies.inGuild = c.inGuild;
+    pm->setSequence(3, 0);
+    replyWith([](E& e) { e.push_back(FakeServer::entry(190, FakeServer::A(FakeServer::A()))); });
+    EXPECT_EQ(replies.count("sendInfo"), 1u);
+    EXPECT_EQ(replies.count("hideLoading"), static_cast<std::size_t>(c.hidesAfterOffline));
+    replyWith([](E& e) { e.push_back(FakeServer::entry(172, FakeServer::A(FakeServer::A()))); });
+    EXPECT_EQ(replies.count("showGuild"), c.inGuild ? 0u : 1u);
+    replyWith([](E& e) {
+      e.push_back(FakeServer::entry(170, FakeServer::A(FakeServer::A(), FakeServer::U(0), FakeServer::F(0))));
+    });
+    EXPECT_EQ(pm->getSequenceType(), 0);
+    EXPECT_EQ(replies.count("hideLoading"), c.inGuild ? 1u : 2u);  // the second one: the clan list shown
+  }
+}
+
+TEST_F(PacketMgrFlow, FourFailuresMoveToTheNextGameServerWrappingAroundAndAlertOnce) {
+  randoms = {3, 3, 3};  // every first choice is server 04
+  makePacketMgr();
+  EXPECT_EQ(pm->lastIndex(PacketMgr::kGameServer), 3);
+  makeAccount();
+  pm->getClanList();  // the game connection gets its ticket
+  ASSERT_TRUE(settle());
+  const std::size_t before = fake.postCount();
+  for (int k = 0; k < 4; ++k) {
+    FakeAction fail;
+    fail.kind = FakeActionKind::Status;
+    fail.status = 502;
+    fake.pushAction(fail);
+  }
+  pm->getClanList();
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 1 && mgr->isIdle(); }));
+  auto posts = fake.posts();
+  ASSERT_EQ(posts.size(), before + 4);  // the clan list four times
+  for (std::size_t k = before; k < posts.size(); ++k) {
+    EXPECT_EQ(posts[k].path, "/g04/sa");
+    EXPECT_EQ(posts[k].ids(), (std::vector<std::int32_t>{72}));
+  }
+  EXPECT_EQ(pm->lastIndex(PacketMgr::kGameServer), 0);  // 04 wrapped to 01
+  EXPECT_EQ(mgr->getConnectServer(kConnectGame)->getBaseAddress(), nettest::fillIndex(fake.addressTemplate('g'), 1));
+  EXPECT_EQ(mgr->sealingRecord(kConnectGame).ticketExpiry, 0u);
+  EXPECT_EQ(alerts.shown[0].title, "Connection fail");
+  EXPECT_EQ(alerts.shown[0].message, "please try again later");
+  EXPECT_EQ(alerts.shown[0].button, "Retry");
+  EXPECT_EQ(alerts.shown[0].cancel, "");
+  EXPECT_EQ(alerts.shown[0].tag, 1);
+  EXPECT_TRUE(mgr->isPaused());
+  EXPECT_TRUE(pm->isAlertShowing());
+
+  alerts.answerNew();  // Retry: resume, check the network and the version, then post again
+  EXPECT_FALSE(mgr->isPaused());
+  ASSERT_TRUE(settle());
+  posts = fake.posts();
+  ASSERT_EQ(posts.size(), before + 6);
+  EXPECT_EQ(posts[before + 4].ids(), (std::vector<std::int32_t>{10}));  // a fresh ticket for the new server
+  EXPECT_EQ(posts[before + 4].path, "/g01/sa");
+  EXPECT_EQ(posts[before + 5].ids(), (std::vector<std::int32_t>{72}));
+  EXPECT_EQ(posts[before + 5].path, "/g01/sa");
+  EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+TEST_F(PacketMgrFlow, VersionSixteenShowsTheOutdatedAlertAndStopsForGood) {
+  ASSERT_TRUE(settle());
+  fake.setVersionBody("SAVERSION:16");
+  pm->checkNetwork(false);
+  ASSERT_TRUE(nettest::deliverUntil(http, [&] { return alerts.shown.size() == 1 && mgr->isIdle(); }));
+  EXPECT_EQ(alerts.shown[0].title, "New Version Released");
+  EXPECT_EQ(alerts.shown[0].message, "please update before start");
+  EXPECT_EQ(alerts.shown[0].button, "Update");
+  EXPECT_EQ(alerts.shown[0].tag, 1);
+  EXPECT_TRUE(mgr->isPaused());
+  alerts.answerNew();
+  EXPECT_EQ(storePages, 1);
+  EXPECT_TRUE(mgr->isPaused());
+}
+
+TEST_F(PacketMgrFlow, MaintenanceShowsTheServersTitleAndTextOnceWhilePolling) {
+  ASSERT_TRUE(settle());
+  fake.setVersionBody("SACLOSE:Closed\nBack soon");
+  pm->checkNetwork(false);
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return fake.versionChecks() >= 4 && mgr->isIdle(); }));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].title, "Closed");
+  EXPECT_EQ(alerts.shown[0].message, "Back soon");
+  EXPECT_EQ(alerts.shown[0].button, "Retry");
+  EXPECT_EQ(replies.count("maintenance"), 1u);
+  EXPECT_FALSE(mgr->isPaused());  // the version check keeps polling
+  fake.setVersionBody("SAVERSION:15");
+  alerts.answerNew();
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(pm->isAlertShowing());
+}
+
+TEST_F(PacketMgrFlow, WithoutNetworkOneAlertAtATimeAndRetryPostsOnceItIsBack) {
+  makeAccount();
+  host.network = false;
+  pm->getClanList();
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 1; }));
+  EXPECT_EQ(alerts.shown[0].tag, 2);
+  EXPECT_EQ(alerts.shown[0].title, "Connection fail");
+  EXPECT_TRUE(mgr->isPaused());
+  EXPECT_TRUE(pm->sawNetworkFailure());
+  // A second send attempt while it shows adds nothing.
+  mgr->resume();
+  mgr->flush();
+  EXPECT_FALSE(pm->sendingCheckNetwork());
+  for (int k = 0; k < 20; ++k) engine::Director::getInstance()->mainLoop(0.1f);
+  EXPECT_EQ(alerts.shown.size(), 1u);
+  const std::size_t before = fake.postCount();
+  host.network = true;
+  alerts.answerNew();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted(72), 1u);
+  EXPECT_GT(fake.postCount(), before);
+  EXPECT_EQ(alerts.shown.size(), 1u);
+}
+
+TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredOnce) {
+  makeAccount();
+  fake.onCommand(75, [](const FakeCommand& c, E& e) {
+    e.push_back(FakeServer::entry(175, FakeServer::A(FakeServer::U(c.u(1)), FakeServer::S("N" + std::to_string(c.u(1))))));
+  });
+  std::map<std::uint32_t, int> answered;
+  bool wrongName = false;
+  replies.onMemberName = [&](std::uint32_t id, const std::string& name) {
+    ++answered[id];
+    wrongName = wrongName || name != "N" + std::to_string(id);
+  };
+  fake.setFailureRate(0.3, 20261223);
+  constexpr std::uint32_t kRequests = 1000;
+  std::uint32_t next = 1;
+  const bool done = nettest::pumpUntil(
+      http,
+      [&] {
+        for (int k = 0; k < 2 && next <= kRequests; ++k) pm->getClanMemberName(next++);
+        alerts.answerNew();  // the player presses Retry on every connection alert
+        return next > kRequests && answered.size() == kRequests && settled();
+      },
+      0.05f, std::chrono::seconds(120));
+  ASSERT_TRUE(done) << answered.size() << " answered";
+  for (std::uint32_t id = 1; id <= kRequests; ++id) ASSERT_EQ(answered[id], 1) << id;
+  EXPECT_FALSE(wrongName);
+  EXPECT_GT(fake.failedPosts(), 0u);
+  EXPECT_EQ(answered.size(), kRequests);
+}
+
+}  // namespace
