@@ -35,7 +35,15 @@ int main(int argc, char** argv) {
                   "\nusage: tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]");
 
   auto read = content::CatalogueSources::readFolder(options["--catalogue"]);
-  if (!read.errors.empty()) return fail("the catalogue has problems; run tilvane-content --check");
+  if (!read.errors.empty()) {
+    for (const auto& e : read.errors) std::cerr << "tilvane-art: " << e.text() << "\n";
+    return fail("the catalogue has problems");
+  }
+
+  // The font source first: a missing one stops the build before anything is written.
+  const std::set<char32_t> characters = art::TextCharacters::collect(read.catalogue);
+  const auto unifont = art::UnifontHex::load(options["--unifont"], characters);
+  if (!unifont) return fail("cannot read " + options["--unifont"]);
 
   // Pictures.
   const art::ArtBook book = art::ArtBook::forCatalogue(read.catalogue);
@@ -44,9 +52,6 @@ int main(int argc, char** argv) {
   if (!images.errors.empty()) return 1;
 
   // Fonts: the game asks for size 1 and 2 fonts, scaled by the set's factor.
-  const std::set<char32_t> characters = art::TextCharacters::collect(read.catalogue);
-  const auto unifont = art::UnifontHex::load(options["--unifont"], characters);
-  if (!unifont) return fail("cannot read " + options["--unifont"]);
   int fonts = 0;
   std::set<char32_t> missing;
   for (const art::ImageSet& set : art::ImageSets::all()) {
