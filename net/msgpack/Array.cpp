@@ -2,7 +2,13 @@
 
 #include "net/msgpack/TreeOps.h"
 
+#include <algorithm>
+
 namespace MsgPack {
+
+namespace {
+constexpr std::size_t kReserveLimit = 16;
+}  // namespace
 
 Array::Array(ElementVector&& children) : children_(std::move(children)) {
   setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
@@ -18,6 +24,9 @@ void Array::startDeserialize(std::uint8_t typeByte) {
 }
 
 bool Array::containerDeserialized(ElementPtr child) {
+  // Room for the announced children up front, held to a few so that a hostile length reserves
+  // nothing the input has not paid for; longer arrays grow as their children arrive.
+  if (children_.empty()) children_.reserve(std::min<std::size_t>(getLength(), kReserveLimit));
   children_.push_back(std::move(child));
   return children_.size() >= getLength();
 }
