@@ -3,9 +3,23 @@
 #include "server/PacketSeal.h"
 #include "server/SecureRandom.h"
 
+#include <openssl/sha.h>
+
 namespace server {
 
 using namespace reply;
+
+std::string AccountCommands::deviceKeyDigest(const std::string& key) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char b : digest) {
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
+}
 
 CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, CommandContext& ctx) {
   r.hasExactly(4);
@@ -17,15 +31,15 @@ CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, Comm
   if (!r.ok() || form != 4 || key.empty() || !ctx.seal.ticketTokenValid(token, after)) return CommandOutcome::Refused;
 
   TicketRecord ticket;
-  ticket.deviceKey = key;
+  ticket.deviceKey = deviceKeyDigest(key);
   if (after) {
     // The account must exist and belong to this installation.
     const auto account = ctx.storage.findAccount(accountId);
-    if (!account || account->deviceKey != key) return CommandOutcome::Refused;
+    if (!account || account->deviceKey != ticket.deviceKey) return CommandOutcome::Refused;
     ticket.accountId = account->id;
   } else {
     if (accountId != 0) return CommandOutcome::Refused;
-    if (const auto account = ctx.storage.findAccountByDeviceKey(key)) ticket.accountId = account->id;
+    if (const auto account = ctx.storage.findAccountByDeviceKey(ticket.deviceKey)) ticket.accountId = account->id;
   }
   // A fresh number that no live ticket holds (0 is never issued).
   for (int attempt = 0; attempt < 16 && ticket.ticket == 0; ++attempt) {
@@ -47,11 +61,12 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
   // The layout arrives with 128 added; the game has a handful of layouts.
   if (!r.ok() || form != 4 || key.empty() || layout < 128 || layout > 128 + 15) return CommandOutcome::Refused;
   // Only the installation the ticket was issued to may create its account.
-  if (key != ctx.deviceKey) return CommandOutcome::Refused;
+  const std::string digest = deviceKeyDigest(key);
+  if (digest != ctx.deviceKey) return CommandOutcome::Refused;
 
-  auto account = ctx.storage.findAccountByDeviceKey(key);
+  auto account = ctx.storage.findAccountByDeviceKey(digest);
   for (int attempt = 0; attempt < 16 && !account; ++attempt) {
-    account = ctx.storage.createAccount(key, SecureRandom::code(8), layout - 128, ctx.now);
+    account = ctx.storage.createAccount(digest, SecureRandom::code(8), layout - 128, ctx.now);
   }
   if (!account) return CommandOutcome::Failed;
   ctx.replies.add(151, entries(u(account->id), s(account->playerCode)));

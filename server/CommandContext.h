@@ -21,7 +21,7 @@ struct CommandContext {
   const PacketSeal& seal;
   std::uint32_t now = 0;
   std::uint32_t accountId = 0; // 0 while the ticket is not bound to an account
-  std::string deviceKey;
+  std::string deviceKey; // its digest, as stored
   ReplyList& replies;
 
   std::uint32_t period() const { return now / settings.ladderPeriodSeconds; }

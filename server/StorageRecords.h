@@ -11,7 +11,7 @@ namespace server {
 
 struct AccountRecord {
   std::uint32_t id = 0;
-  std::string deviceKey;  // the installation's unique key the account is bound to
+  std::string deviceKey;  // digest of the installation's unique key the account is bound to
   std::string playerCode; // 8 characters, shown to the player
   std::string name;       // empty until the player names the village
   std::int32_t layout = 0;
@@ -23,7 +23,7 @@ struct AccountRecord {
 struct TicketRecord {
   std::uint32_t ticket = 0;
   std::uint32_t accountId = 0;
-  std::string deviceKey;
+  std::string deviceKey; // digest, as in AccountRecord
   std::uint32_t expiresAt = 0;
 };
 

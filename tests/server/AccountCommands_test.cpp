@@ -1,5 +1,7 @@
 #include "server/support/EndpointFixture.h"
 
+#include "server/AccountCommands.h"
+
 namespace {
 
 using namespace servertest;
@@ -54,7 +56,7 @@ TEST_F(AccountCommandsTest, AccountCreationChecksItsFields) {
   bad.push_back({50, V(U(4), S("device-new"))});                 // too short
   bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))}); // key too long
   for (auto& request : bad) EXPECT_FALSE(p.post(std::move(request)).first(151));
-  EXPECT_FALSE(storage->findAccountByDeviceKey("device-new"));
+  EXPECT_FALSE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-new")));
   // Game commands are refused under a ticket that has no account yet.
   EXPECT_TRUE(p.post({72, V(U(0), U(now))}).entries.empty());
 }

@@ -1,5 +1,7 @@
 #include "server/support/EndpointFixture.h"
 
+#include "server/AccountCommands.h"
+
 namespace {
 
 using namespace servertest;
@@ -17,7 +19,10 @@ TEST_F(PacketEndpointTest, ATicketBeforeAnAccountIsIssuedForTheDeviceKey) {
   EXPECT_EQ(t->u(3), now);
   auto stored = storage->findTicket(static_cast<std::uint32_t>(t->u(1)));
   ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->deviceKey, "device-new");
+  // The key is kept only as its digest.
+  EXPECT_EQ(stored->deviceKey, server::AccountCommands::deviceKeyDigest("device-new"));
+  EXPECT_EQ(stored->deviceKey.size(), 64u);
+  EXPECT_EQ(stored->deviceKey.find("device-new"), std::string::npos);
   EXPECT_EQ(stored->accountId, 0u);
 }
 
@@ -52,7 +57,8 @@ TEST_F(PacketEndpointTest, AnAccountIsCreatedOncePerDeviceKeyAndOnlyUnderItsOwnT
   // Another installation's key under this ticket is refused.
   Reply other = p.post({50, V(U(4), S("device-b"), I(129))});
   EXPECT_FALSE(other.first(151));
-  EXPECT_FALSE(storage->findAccountByDeviceKey("device-b"));
+  EXPECT_FALSE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-b")));
+  EXPECT_TRUE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-a")));
 }
 
 TEST_F(PacketEndpointTest, ATicketAfterTheAccountNeedsTheAccountsOwnKey) {
