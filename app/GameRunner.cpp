@@ -9,6 +9,7 @@
 #include "app/NativeAlert.h"
 #include "app/StartupAtlases.h"
 #include "catalogue/GameSettingMgr.h"
+#include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -64,6 +65,7 @@ bool parseSize(const char* text, float& w, float& h) {
 
 // Drops every manager in the reverse order of their creation.
 void purgeManagers() {
+  clan::GuildMgr::purgeMgr();
   war::BattleMgr::purgeMgr();
   war::WarMgr::purgeMgr();
   simulation::PlayerMgr::purgeMgr();

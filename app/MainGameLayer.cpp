@@ -128,7 +128,7 @@ void MainGameLayer::buildPanels() {
     panel->setVisible(false);
     addChild(panel, kPanelZ);
   }
-  rankGifts_ = factory.rankGifts;
+  rankGifts_ = factory.rankGifts ? factory.rankGifts : &guildGifts_;
 
   resourceBar_ = screens::UILayer::create();
   addChild(resourceBar_, kResourceBarZ);

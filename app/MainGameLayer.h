@@ -15,6 +15,7 @@
 // non-owning. Main thread only.
 #pragma once
 
+#include "app/GuildRankGifts.h"
 #include "app/ScenePanel.h"
 #include "app/ScenePanelFactory.h"
 #include "app/TickAccumulator.h"
@@ -71,7 +72,8 @@ public:
 
   // Sound effects go through SoundMgr unless replaced (tests).
   void setEffectPlayer(EffectPlayer player) { effects_ = std::move(player); }
-  // Where the rank-gift display finds its gifts (non-owning; the factory's at entry).
+  // Where the rank-gift display finds its gifts (non-owning; at entry the factory's, else the
+  // clan manager's).
   void setRankGiftSource(RankGiftSource* source) { rankGifts_ = source; }
 
   // --- The screen stack --------------------------------------------------------------------
@@ -225,6 +227,7 @@ private:
   engine::RefPtr<VillagePanel> village_;
   engine::RefPtr<UITabLayer> tabBar_;
   engine::RefPtr<UILoadingLayer> loading_;
+  GuildRankGifts guildGifts_;             // the clan manager's gifts unless the factory names others
   RankGiftSource* rankGifts_ = nullptr;  // non-owning
   int currentTab_ = 0;
   bool tabLocked_ = false;

@@ -1,6 +1,7 @@
 #include "app/MainGameLayer.h"
 
 #include "app/support/MainSceneFixture.h"
+#include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "host/Host.h"
@@ -98,6 +99,23 @@ TEST_F(MainSceneEffects, DisplaysArrivingTogetherPlayInArrivalOrder) {
   EXPECT_FALSE(layer->isPopupShowing());
   layer->showRankGift();  // no gift left: the display ends at once
   EXPECT_FALSE(layer->isPopupShowing());
+}
+
+TEST_F(MainSceneEffects, TheClanManagersGiftIsShownThenPaidOut) {
+  play();
+  while (layer->getBubble()) layer->clearTutorial(true);
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  const double gold = player->getResource(8);
+  clan::GuildMgr::sharedMgr()->addRankGift(2, 5, 100);
+  layer->showRankGift();
+  EXPECT_TRUE(layer->getRankGiftLogo()->isVisible());
+  EXPECT_DOUBLE_EQ(player->getResource(8), gold);
+  seconds(1.5f);
+  EXPECT_FALSE(layer->getRankGiftLogo()->isVisible());
+  EXPECT_DOUBLE_EQ(player->getResource(8), gold + 100);
+  EXPECT_EQ(clan::GuildMgr::sharedMgr()->getRankGiftCount(), 0u);
+  ASSERT_NE(layer->getBubble(), nullptr);  // the manager's message about the rank
+  EXPECT_NE(layer->getBubble()->getShownText().find("Robber"), std::string::npos);
 }
 
 TEST_F(MainSceneEffects, CoinsFallAndTheCollectedOnesCountWhenAllAreResolved) {

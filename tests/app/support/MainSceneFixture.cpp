@@ -4,6 +4,7 @@
 #include "app/LogicMgr.h"
 #include "app/ScenePanelFactory.h"
 #include "catalogue/GameSettingMgr.h"
+#include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
@@ -38,6 +39,7 @@ void MainSceneFixture::SetUp() {
 void MainSceneFixture::TearDown() {
   engine::Director::resetInstance();
   app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
+  clan::GuildMgr::purgeMgr();
   war::BattleMgr::purgeMgr();
   war::WarMgr::purgeMgr();
   simulation::PlayerMgr::purgeMgr();
