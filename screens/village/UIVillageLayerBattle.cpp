@@ -242,8 +242,11 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
     const int tab = deferredTab_ >= 0 ? deferredTab_ : mode_;
     deferredTab_ = -1;
     startPan(tab);  // the armies stay for their closing move
-    if (tab == 1 || tab == 2 || tab == 3 || tab == 6)
+    if (tab == 1 || tab == 2 || tab == 3 || tab == 6) {
+      // A replay hid the info node; it comes back with the slide.
+      info_->setVisible(true);
       info_->runAction(engine::MoveTo::create(0.2f, {rect_.size.width / 2, rect_.size.height / 2}));
+    }
     if (services_.sound) services_.sound->playBGM("bgm01");
   }
 

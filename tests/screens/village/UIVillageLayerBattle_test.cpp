@@ -307,6 +307,41 @@ TEST_F(VillageBattle, ReplayedDefencesOutsideTheBattleTabRunOneAfterAnother) {
   EXPECT_TRUE(war_->canBattle());
   EXPECT_EQ(v->getScreenMode(), 1);
   for (const auto& t : v->getTroops()) EXPECT_EQ(t->getSide(), 0);
+  // Tab 1 slides the info node back into the middle of the view.
+  EXPECT_TRUE(v->getInfoNode()->isVisible());
+  EXPECT_EQ(v->getInfoNode()->getPosition(), engine::Vec2(240, 50));
+}
+
+
+TEST_F(VillageBattle, ALoneDefenceOutsideTheBattleTabWalksInAndBack) {
+  setArmy(30, {{4, 30}});
+  UIVillageLayer* v = makeLayer();
+  seconds(0.5f);
+  war_->createResultWarTarget(60, 2, 1699990000, 0, "abc");
+  v->runOnlineBattle();
+  ASSERT_TRUE(v->isBattleSetUp());
+  EXPECT_EQ(v->getClosingMove(), ClosingMove::kLeadIn);
+  const float away = 330 - v->getCamera() + 4.5f * kR;
+  frames(30);
+  EXPECT_NEAR(v->getBattleOffset(), away * (1 - v->getClosingTime()), 1e-2);
+  EXPECT_GT(v->getBattleOffset(), 0.3f * away);
+  EXPECT_LT(v->getBattleOffset(), 0.7f * away);
+  frames(31);
+  EXPECT_EQ(v->getClosingMove(), ClosingMove::kNone);
+  EXPECT_NEAR(v->getBattleOffset(), away, 1e-2);
+  // The replay starts a second after it was set up, with both armies on the land.
+  for (int i = 0; i < 60 * 60 && !battle_->isIdle(); ++i) frames(1);
+  ASSERT_TRUE(battle_->isIdle());
+  EXPECT_EQ(battle_->getWinnerSide(), 0);
+  EXPECT_EQ(v->getClosingMove(), ClosingMove::kDefenceWon);
+  frames(30);
+  // The view travels back from the battlefield with the closing move.
+  EXPECT_NEAR(v->getBattleOffset(), away * v->getClosingTime(), 1e-2);
+  runToEnd(v);
+  EXPECT_NEAR(v->getBattleOffset(), 0, 1e-3);
+  EXPECT_FALSE(v->isBattleSetUp());
+  EXPECT_EQ(war_->getPendingCount(), 0u);
+  EXPECT_FALSE(v->getInfoNode()->isVisible());  // hidden for the replay; tab 0 does not slide it back
 }
 
 }  // namespace

@@ -438,4 +438,32 @@ TEST_F(VillageView, ResourcePopUpsShowTheAmountAndGo) {
   EXPECT_EQ(v->getWorldNode()->getChildrenCount(), before);
 }
 
+
+TEST_F(VillageView, CloudsDriftLeftAndComeBackFromTheRightEdge) {
+  UIVillageLayer* v = makeLayer();
+  for (bool far : {true, false})
+    for (engine::Node* cloud : v->getCloudLayer(far)->getChildren()) {
+      EXPECT_EQ(cloud->getNumberOfRunningActions(), 1u);
+      EXPECT_GE(cloud->getPositionY(), 0.7f * 100 - 1e-3f);
+      EXPECT_LE(cloud->getPositionY(), 100 + 1e-3f);
+    }
+  auto* cloud = static_cast<engine::Sprite*>(v->getCloudLayer(true)->getChildren().front());
+  v->createCloudWithRate(cloud, 0.5f);
+  EXPECT_FLOAT_EQ(cloud->getPositionX(), 240);
+  v->createCloudWithRate(cloud, 0.0f);  // no way to go: it starts over from the right at once
+  frames(1);
+  EXPECT_LE(cloud->getPositionX(), 480);
+  EXPECT_GT(cloud->getPositionX(), 479);
+  seconds(5);
+  EXPECT_LT(cloud->getPositionX(), 479);  // 480 points over 15–40 s
+  EXPECT_GT(cloud->getPositionX(), 480 - 5 * 480 / 15.0f - 1);
+  // In full screen the clouds spread over the taller view.
+  v->showFullScreen();
+  for (int i = 0; i < 20; ++i) {
+    v->createCloudWithRate(cloud, 1.0f);
+    EXPECT_GE(cloud->getPositionY(), 0.6f * 175 - 1e-3f);
+    EXPECT_LE(cloud->getPositionY(), 175 + 1e-3f);
+  }
+}
+
 }  // namespace
