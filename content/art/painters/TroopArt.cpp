@@ -67,6 +67,8 @@ void crossbow(Canvas& c, const Ramp& accent) {
 
 void horse(Canvas& c, const Ramp& coat, const Ramp& accent, bool armoured) {
   const int w = c.width(), h = c.height();
+  // The far legs first, in the shadow tone, then the body with the near legs over them.
+  c.shade(c.mask().rect(8, 7, 1, h - 8).rect(w - 7, 7, 1, h - 8), {coat.dark, coat.dark, coat.mid});
   Mask b = c.mask().ellipse(3, 3, w - 8, 6);
   b.polygon({{w - 6, 4}, {w - 3, 0}, {w - 1, 1}, {w - 1, 3}, {w - 4, 6}});
   b.rect(5, 7, 2, h - 8).rect(w - 9, 7, 2, h - 8).line(3, 4, 1, 8);
