@@ -4,6 +4,7 @@
 #include "content/art/SkylinePacker.h"
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -76,11 +77,14 @@ bool FontBaker::bake(const UnifontHex& font, const std::set<char32_t>& character
     }
   }
 
+  // Every page has the same size, as the format's one scaleW x scaleH says.
+  int pageW = 1, pageH = 1;
+  for (const PackResult& r : sizes) pageW = std::max(pageW, r.width), pageH = std::max(pageH, r.height);
   const std::string stem = fontName(variant, scale).substr(0, fontName(variant, scale).size() - 4);
   const Rgba ink = shadow ? pal::white : pal::ink;
   std::vector<std::string> pageFiles;
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    engine::Image image(sizes[p].width, sizes[p].height);
+    engine::Image image(pageW, pageH);
     for (std::size_t i : pages[p]) {
       const Baked& b = glyphs[i];
       if (b.rect.width == 0) continue;
@@ -109,7 +113,7 @@ bool FontBaker::bake(const UnifontHex& font, const std::set<char32_t>& character
       << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=" << padding << ","
       << padding << "\n";
   out << "common lineHeight=" << UnifontHex::kHeight * scale + extra << " base=" << kAscent * scale
-      << " scaleW=" << (sizes.empty() ? 1 : sizes[0].width) << " scaleH=" << (sizes.empty() ? 1 : sizes[0].height)
+      << " scaleW=" << pageW << " scaleH=" << pageH
       << " pages=" << pages.size() << " packed=0\n";
   for (std::size_t p = 0; p < pageFiles.size(); ++p) out << "page id=" << p << " file=\"" << pageFiles[p] << "\"\n";
   out << "chars count=" << glyphs.size() << "\n";

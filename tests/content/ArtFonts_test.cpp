@@ -67,6 +67,8 @@ TEST(ArtFonts, EveryFontParsesAndCoversTheShippedTexts) {
     for (std::size_t p = 0; p < font->pages.size(); ++p) {
       const std::string page = (std::filesystem::path(path).parent_path() / font->pages[p]).string();
       ASSERT_TRUE(pages[p].loadPng(page)) << page;
+      EXPECT_EQ(pages[p].width(), font->scaleW) << page;
+      EXPECT_EQ(pages[p].height(), font->scaleH) << page;
     }
     std::string missing;
     for (char32_t ch : characters) {
