@@ -65,6 +65,8 @@ bool parseSize(const char* text, float& w, float& h) {
 
 // Drops every manager in the reverse order of their creation.
 void purgeManagers() {
+  // The scene ends first, while the managers its screens unregister from are still there.
+  engine::Director::resetInstance();
   clan::GuildMgr::purgeMgr();
   war::BattleMgr::purgeMgr();
   war::WarMgr::purgeMgr();

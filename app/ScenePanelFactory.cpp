@@ -1,5 +1,7 @@
 #include "app/ScenePanelFactory.h"
 
+#include "app/VillageViewPanel.h"
+
 namespace app {
 
 ScenePanelFactory& ScenePanelFactory::shared() {
@@ -19,6 +21,8 @@ engine::RefPtr<VillagePanel> ScenePanelFactory::makeVillage(const engine::Rect& 
   if (village) {
     if (auto view = village(area)) return view;
   }
+  // The village view of the screens library over the process managers.
+  if (auto view = VillageViewPanel::create(area, VillageViewPanel::processServices())) return view;
   return VillagePanel::create(area);
 }
 

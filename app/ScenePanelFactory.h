@@ -1,5 +1,6 @@
 // ScenePanelFactory: how the main scene gets its panels. Each entry makes one panel for the
-// rectangle the main scene gives it; an empty entry makes the plain stand-in. The application
+// rectangle the main scene gives it; an empty entry makes the plain stand-in, except the village,
+// which is the village view of the screens library unless an entry is set. The application
 // sets the entries of the screens other subsystems provide before the main scene enters.
 //
 // Also the source of rank gifts for the rank-gift display (the clan manager's), none by default.
