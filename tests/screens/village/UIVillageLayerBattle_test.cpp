@@ -198,6 +198,8 @@ TEST_F(VillageBattle, WonAttackInTheBattleTab) {
     EXPECT_TRUE(t->isBattleLook());
   }
   EXPECT_EQ(sides, (std::set<int>{0, 1}));
+  EXPECT_EQ(v->getArmyLabel(0)->getString(), "20");
+  EXPECT_EQ(v->getArmyLabel(1)->getString(), "2");
   v->panTabScreen(1);  // deferred until the battle closes
 
   const double food = player_->getResource(1), water = player_->getResource(3), goods = player_->getResource(2);
@@ -342,6 +344,25 @@ TEST_F(VillageBattle, ALoneDefenceOutsideTheBattleTabWalksInAndBack) {
   EXPECT_FALSE(v->isBattleSetUp());
   EXPECT_EQ(war_->getPendingCount(), 0u);
   EXPECT_FALSE(v->getInfoNode()->isVisible());  // hidden for the replay; tab 0 does not slide it back
+}
+
+
+TEST_F(VillageBattle, TheOwnArmyShownInTheBattleTabFollowsTheSoldiers) {
+  setArmy(5, {});
+  UIVillageLayer* v = battleTabLayer();
+  EXPECT_EQ(v->getArmyLabel(0)->getString(), "5");
+  EXPECT_EQ(v->getTroops().size(), 5u);  // an army of 5 shows one figure per soldier
+  setArmy(8, {});
+  v->refreshBattleInfo();
+  EXPECT_EQ(v->getArmyLabel(0)->getString(), "8");
+  EXPECT_EQ(v->getTroops().size(), 8u);
+  // Elsewhere only the count is refreshed, no army is drawn.
+  v->panTabScreen(1);
+  EXPECT_TRUE(v->getTroops().empty());
+  setArmy(3, {});
+  v->refreshBattleInfo();
+  EXPECT_EQ(v->getArmyLabel(0)->getString(), "3");
+  EXPECT_TRUE(v->getTroops().empty());
 }
 
 }  // namespace
