@@ -152,6 +152,7 @@ public:
   void updateTabButtons() override;
   void showTabAttention(int tab) override;
   void lockTab(bool locked) override;
+  bool isTabLocked() const { return tabLocked_; }
   void switchTab(int tab) override;
   int getTab() override { return currentTab_; }
   bool isLogoShowing() override { return logoShowing_; }
@@ -187,11 +188,6 @@ public:
   engine::Rect getPanelArea() const;
 
 private:
-  struct TabLook {
-    float backgroundX;  // × f
-    engine::Color3B tint;
-  };
-
   void buildBackground();
   void buildPanels();
   void buildTapTargets();

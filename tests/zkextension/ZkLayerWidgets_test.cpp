@@ -195,6 +195,33 @@ TEST_F(ZkLayerWidgets, ExtractComponentLaysOutPercentRulesAndRelativeLayouts) {
   EXPECT_FALSE(screen->getComponent("rel")->isVisible());  // its own visibility back
 }
 
+TEST_F(ZkLayerWidgets, LinearLayoutsStackTheirChildrenWithMarginsAndGravity) {
+  write("linear.json", R"({"version": "1.2.0.0", "widgetTree": {"classname": "Panel",
+    "options": {"name": "root", "width": 200, "height": 100},
+    "children": [
+      {"classname": "Panel", "options": {"name": "column", "width": 100, "height": 100, "layoutType": 1},
+       "children": [
+         {"classname": "Panel", "options": {"name": "a", "width": 20, "height": 10,
+           "layoutParameter": {"type": 1, "gravity": 1, "marginLeft": 3, "marginTop": 5, "marginDown": 2}}},
+         {"classname": "Panel", "options": {"name": "b", "width": 30, "height": 10,
+           "layoutParameter": {"type": 1, "gravity": 3, "marginTop": 1, "marginRight": 4}}}]},
+      {"classname": "Panel", "options": {"name": "row", "width": 100, "height": 40, "x": 100, "layoutType": 2},
+       "children": [
+         {"classname": "Panel", "options": {"name": "c", "width": 10, "height": 10,
+           "layoutParameter": {"type": 1, "gravity": 4, "marginLeft": 2, "marginRight": 3, "marginDown": 1}}},
+         {"classname": "Panel", "options": {"name": "d", "width": 10, "height": 20,
+           "layoutParameter": {"type": 1, "gravity": 5, "marginLeft": 1}}}]}]}})");
+  auto screen = Screen::create();
+  auto root = screen->widgetFromJsonFile("linear.json", 1.0f);
+  ASSERT_TRUE(root);
+  screen->extractComponent(root.get());
+  // Panels are placed by their lower-left corners.
+  EXPECT_EQ(screen->getComponent("a")->getPosition(), engine::Vec2(3, 85));   // 100 - 5 - 10
+  EXPECT_EQ(screen->getComponent("b")->getPosition(), engine::Vec2(66, 72));  // 85 - 2 - 1 - 10; right edge 4 in
+  EXPECT_EQ(screen->getComponent("c")->getPosition(), engine::Vec2(2, 1));
+  EXPECT_EQ(screen->getComponent("d")->getPosition(), engine::Vec2(16, 10));  // 2 + 10 + 3 + 1; centred
+}
+
 TEST_F(ZkLayerWidgets, OlderFilesNamePicturesAsPlainTexts) {
   picture("pics/a.png", 3, 5);
   const char* older = R"({"version": "0.2.4.0", "widgetTree": {"classname": "Panel",
