@@ -6,10 +6,10 @@
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
 #include "app/ManagerLoadSteps.h"
+#include "app/ManagerWiring.h"
 #include "app/NativeAlert.h"
 #include "app/StartupAtlases.h"
 #include "catalogue/GameSettingMgr.h"
-#include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -67,12 +67,7 @@ bool parseSize(const char* text, float& w, float& h) {
 void purgeManagers() {
   // The scene ends first, while the managers its screens unregister from are still there.
   engine::Director::resetInstance();
-  clan::GuildMgr::purgeMgr();
-  war::BattleMgr::purgeMgr();
-  war::WarMgr::purgeMgr();
-  simulation::PlayerMgr::purgeMgr();
-  simulation::TutorialMgr::purgeMgr();
-  catalogue::GameSettingMgr::purgeMgr();
+  purgeGameManagers();
   services::SoundMgr::purgeMgr();
   services::AdMgr::purgeMgr();
   LogicMgr::purgeMgr();

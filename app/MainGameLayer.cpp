@@ -1,4 +1,5 @@
 #include "app/MainGameLayer.h"
+#include "app/ManagerWiring.h"
 
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
@@ -67,6 +68,7 @@ void MainGameLayer::onEnter() {
   // settings file, so it is registered before the catalogue reads the file.
   auto* logic = LogicMgr::sharedMgr();
   catalogue::GameSettingMgr::setTutorialSettingsConsumer(simulation::TutorialMgr::sharedMgr());
+  connectManagers();  // the hair manager is registered for its sections before the catalogue reads
   catalogue::GameSettingMgr::sharedMgr();
   auto* player = simulation::PlayerMgr::sharedMgr();
   war::BattleMgr::sharedMgr();

@@ -2,9 +2,12 @@
 
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
+#include "clan/GuildMgr.h"
 #include "engine/Director.h"
+#include "hair/PixmanMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
+#include "war/WarMgr.h"
 #include "zkextension/UtilMgr.h"
 
 #include <ctime>
@@ -19,11 +22,16 @@ bool ManagerLoadSteps::playerHasAccount() { return simulation::PlayerMgr::shared
 void ManagerLoadSteps::savePlayer() { simulation::PlayerMgr::sharedMgr()->saveLastUpdate(); }
 void ManagerLoadSteps::refreshVillageObject() { simulation::PlayerMgr::sharedMgr()->refreshVillageObject(); }
 
-// The war records and clan caches join the game with their managers; until then there is
-// nothing of theirs to read.
-void ManagerLoadSteps::loadWar() {}
-void ManagerLoadSteps::loadGuild() {}
-void ManagerLoadSteps::requestMissingNames() {}
+void ManagerLoadSteps::loadWar() { war::WarMgr::sharedMgr()->load(); }
+void ManagerLoadSteps::loadGuild() { clan::GuildMgr::sharedMgr()->loadSave(); }
+
+void ManagerLoadSteps::requestMissingNames() {
+  auto* guild = clan::GuildMgr::sharedMgr();
+  guild->requestMissingGuildName();
+  guild->requestMissingHair();
+  hair::PixmanMgr::sharedMgr()->requestMissingName();
+  war::WarMgr::sharedMgr()->requestMissingName();
+}
 
 void ManagerLoadSteps::loadTutorial() { simulation::TutorialMgr::sharedMgr()->loadTutorial(); }
 

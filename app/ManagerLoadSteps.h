@@ -1,6 +1,5 @@
-// The load, pause and resume steps performed on the game's managers. Steps whose manager is not
-// part of the game yet (war records, clan caches, the name lookups, the server ticket) are listed
-// here with what they do until then, so the sequence keeps its order when they arrive.
+// The load, pause and resume steps performed on the game's managers. The server ticket is
+// answered on this machine until the game talks to its server (see requestTicket).
 #pragma once
 
 #include "app/LoadSteps.h"

@@ -2,9 +2,9 @@
 
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
+#include "app/ManagerWiring.h"
 #include "app/ScenePanelFactory.h"
 #include "catalogue/GameSettingMgr.h"
-#include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
@@ -39,12 +39,7 @@ void MainSceneFixture::SetUp() {
 void MainSceneFixture::TearDown() {
   engine::Director::resetInstance();
   app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
-  clan::GuildMgr::purgeMgr();
-  war::BattleMgr::purgeMgr();
-  war::WarMgr::purgeMgr();
-  simulation::PlayerMgr::purgeMgr();
-  simulation::TutorialMgr::purgeMgr();
-  catalogue::GameSettingMgr::purgeMgr();
+  app::purgeGameManagers();
   zkextension::TextMgr::purgeMgr();
   zkextension::UtilMgr::purgeMgr();
   zkextension::BuildSettings::clearShared();

@@ -1,0 +1,40 @@
+#include "app/ManagerWiring.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "clan/GuildMgr.h"
+#include "hair/PixmanMgr.h"
+#include "simulation/PlayerMgr.h"
+#include "simulation/TutorialMgr.h"
+#include "war/BattleMgr.h"
+#include "war/WarMgr.h"
+
+namespace app {
+
+void connectManagers() {
+  // Made first: it registers itself for the hair sections the catalogue hands out when it loads.
+  auto* hair = hair::PixmanMgr::sharedMgr();
+  auto* guild = clan::GuildMgr::sharedMgr();
+  auto* war = war::WarMgr::sharedMgr();
+  auto* player = simulation::PlayerMgr::sharedMgr();
+
+  player->setGuild(guild->listener());
+  player->setWar(war);
+  player->setHair(hair->listener());
+  war->setGuild(guild->listener());
+  war->setHair(hair->listener());
+  war::BattleMgr::sharedMgr()->setGuild(guild->listener());
+  hair->setGuild(guild->listener());
+  hair->setPlayer(player);
+}
+
+void purgeGameManagers() {
+  clan::GuildMgr::purgeMgr();
+  hair::PixmanMgr::purgeMgr();
+  war::BattleMgr::purgeMgr();
+  war::WarMgr::purgeMgr();
+  simulation::PlayerMgr::purgeMgr();
+  simulation::TutorialMgr::purgeMgr();
+  catalogue::GameSettingMgr::purgeMgr();
+}
+
+}  // namespace app
