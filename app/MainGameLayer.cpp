@@ -170,6 +170,7 @@ void MainGameLayer::showLoading(float delay) {
   if (isLoadingShown()) return;
   loading_ = UILoadingLayer::create();
   if (delay > 0) {
+    loadingPending_ = true;
     pushSubLayerWithDelay(loading_.get(), delay);
   } else {
     pushSubLayer(loading_.get());
@@ -182,15 +183,23 @@ void MainGameLayer::hideLoading() {
   if (!loading_) return;
   engine::RefPtr<UILoadingLayer> cover = loading_;
   loading_.reset();
+  loadingPending_ = false;
   if (stack_.contains(cover.get())) eraseSubLayer(cover.get());
 }
 
 void MainGameLayer::pushSubLayerWithDelayCallback(zkextension::ZkLayer* layer) {
   // A loading cover taken away before its delay ran out is not pushed any more.
-  if (dynamic_cast<UILoadingLayer*>(layer) && layer != loading_.get()) return;
+  if (dynamic_cast<UILoadingLayer*>(layer)) {
+    if (layer != loading_.get()) return;
+    loadingPending_ = false;
+  }
   pushSubLayer(layer);
 }
 
-bool MainGameLayer::isLoadingShown() const { return loading_ != nullptr; }
+bool MainGameLayer::isLoadingShown() const {
+  // The cover counts while it is on the stack or waiting for its delay (something else may
+  // have popped it).
+  return loading_ && (loadingPending_ || stack_.contains(loading_.get()));
+}
 
 }  // namespace app

@@ -223,6 +223,7 @@ private:
   engine::RefPtr<VillagePanel> village_;
   engine::RefPtr<UITabLayer> tabBar_;
   engine::RefPtr<UILoadingLayer> loading_;
+  bool loadingPending_ = false;  // the cover waits for its delay
   GuildRankGifts guildGifts_;             // the clan manager's gifts unless the factory names others
   RankGiftSource* rankGifts_ = nullptr;  // non-owning
   int currentTab_ = 0;

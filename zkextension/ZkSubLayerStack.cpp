@@ -15,7 +15,7 @@ void ZkSubLayerStack::attach(ZkLayer* owner, ZkMainLayer* main, int zOrder) {
 }
 
 void ZkSubLayerStack::push(ZkLayer* layer) {
-  if (!layer || !owner_) return;
+  if (!layer || !owner_ || contains(layer)) return;  // a layer is on the stack once
   if (auto* sub = dynamic_cast<ZkSubLayer*>(layer)) sub->setParentLayer(main_);
   container_->addChild(layer);
   if (layers_.empty()) {

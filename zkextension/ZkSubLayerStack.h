@@ -23,6 +23,7 @@ public:
   void attach(ZkLayer* owner, ZkMainLayer* main, int zOrder);
   bool isAttached() const { return owner_ != nullptr; }
 
+  // A layer already on the stack is not pushed again.
   void push(ZkLayer* layer);
   // Returns the number of layers left.
   int pop();

@@ -147,6 +147,26 @@ TEST_F(MainGameLayerTest, HidingTheLoadingCoverLeavesOtherScreensAndCancelsADela
   EXPECT_FALSE(layer->isLoadingShown());
 }
 
+TEST_F(MainGameLayerTest, ACoverPoppedByAnotherScreenCanBeShownAgain) {
+  load();
+  layer->showLoading(0);
+  layer->popSubLayer();  // not through hideLoading
+  EXPECT_FALSE(layer->isLoadingShown());
+  layer->showLoading(0);
+  EXPECT_TRUE(layer->isLoadingShown());
+  EXPECT_EQ(layer->getSubLayerCount(), 1u);
+}
+
+TEST_F(MainGameLayerTest, AScreenAlreadyOnTheStackIsNotPushedTwice) {
+  load();
+  auto popup = Popup::create();
+  layer->pushSubLayer(popup.get());
+  layer->pushSubLayer(popup.get());
+  EXPECT_EQ(layer->getSubLayerCount(), 1u);
+  EXPECT_EQ(layer->popSubLayer(), 0);
+  EXPECT_TRUE(layer->isActive());
+}
+
 TEST_F(MainGameLayerTest, BackgroundCoversTheGameAndForegroundLoadsAgain) {
   startPlaying();
   seconds(1.5f);
