@@ -137,6 +137,8 @@ void BM_VillageFrameDrawn(benchmark::State& state) {
   }
   auto* director = engine::Director::getInstance();
   director->setContentScaleFactor(2);
+  // Programs compiled in this window's context (a manager made headless has none).
+  zkextension::ZkShaderMgr::purgeMgr();
   zkextension::ZkShaderMgr::sharedMgr();
   Village village;
   village.build();

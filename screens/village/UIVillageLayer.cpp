@@ -46,7 +46,9 @@ engine::RefPtr<UIVillageLayer> UIVillageLayer::create(const engine::Rect& rect, 
 }
 
 UIVillageLayer::~UIVillageLayer() {
-  // Objects and troops stop their actions before the nodes they call back into go.
+  // Clouds, hops and hit effects call back into this layer, its objects and troops: every action
+  // below the layer stops before they go, even when the layer was taken out without a cleanup.
+  if (clip_) clip_->cleanup();
   villagers_.clear();
   objects_.clear();
   troops_.clear();

@@ -45,6 +45,8 @@ protected:
     files->setSearchPaths({"graphic"});
     if (files->isFileExist("p2.plist")) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("p2.plist", "p2.png");
     if (!zkextension::ZkNodeFactory::hasPicture("land/grass01.png")) GTEST_SKIP() << "the built grass picture is missing";
+    // Programs compiled in this window's context (a manager made headless has none).
+    zkextension::ZkShaderMgr::purgeMgr();
     zkextension::ZkShaderMgr::sharedMgr();
     auto* director = engine::Director::getInstance();
     director->getView().setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
