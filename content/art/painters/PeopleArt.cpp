@@ -12,18 +12,16 @@ namespace {
 constexpr Ramp kOwn = pal::water;   // the player's side wears blue
 constexpr Ramp kEnemy = pal::cloth; // the enemy wears red
 
-// A body 8 x 10: tunic, arms with hands, belt, trousers, feet; outlined.
+// A body 8 x 10: tunic with a belt, arms apart from it with hands, two legs with feet; outlined.
 void body(Canvas& c, const Ramp& tunic) {
   Canvas t(c.width(), c.height());
-  t.shade(t.mask().rect(2, 0, 4, 5), tunic);
-  t.shade(t.mask().rect(1, 1, 1, 3).rect(6, 1, 1, 3), tunic);
+  t.fill(t.mask().rect(1, 1, 1, 3).rect(6, 1, 1, 3), tunic.dark);
   t.set(1, 4, pal::skin);
   t.set(6, 4, pal::skin);
-  t.rect(2, 5, 4, 1, pal::brown);
-  t.shade(t.mask().rect(2, 6, 2, 3).rect(4, 6, 2, 3), pal::wood);
-  t.rect(2, 8, 2, 1, pal::umber);
-  t.rect(4, 8, 2, 1, pal::umber);
-  t.set(4, 6, pal::umber);
+  t.shade(t.mask().rect(2, 0, 4, 6), tunic);
+  t.rect(2, 4, 4, 1, pal::brown);
+  t.fill(t.mask().rect(2, 6, 1, 2).rect(5, 6, 1, 2), pal::umber);
+  t.fill(t.mask().rect(1, 8, 2, 1).rect(5, 8, 2, 1), pal::ink);
   t.outline();
   // The feet stand on the bottom row.
   c.blit(t, 0, 1);
