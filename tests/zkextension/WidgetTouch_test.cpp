@@ -89,4 +89,26 @@ TEST_F(WidgetTouch, TextFieldOpensTheKeyboardOnATapAndKeepsItsMaximumLength) {
   EXPECT_FALSE(field->getTextField()->isAttachedWithIME());
 }
 
+TEST_F(WidgetTouch, APasswordFieldShowsItsMaskAndKeepsTheTypedText) {
+  auto field = zkextension::WidgetTextField::create();
+  field->setMaxLength(5);
+  field->setPasswordEnabled(true);
+  scene->addChild(field);
+  ASSERT_TRUE(field->getTextField()->attachWithIME());
+  field->getTextField()->insertText("ab");
+  field->getTextField()->insertText("\xC3\xA9");  // one character, two bytes
+  EXPECT_EQ(field->getText(), "ab\xC3\xA9");
+  EXPECT_EQ(field->getShownText(), "***");
+  field->getTextField()->insertText("xyz");  // six: over the limit
+  EXPECT_EQ(field->getText(), "ab\xC3\xA9");
+  field->getTextField()->deleteBackward();
+  EXPECT_EQ(field->getText(), "ab");
+  EXPECT_EQ(field->getShownText(), "**");
+  field->setPasswordStyleText("#+");  // its first character
+  EXPECT_EQ(field->getShownText(), "##");
+  field->setPasswordEnabled(false);
+  EXPECT_EQ(field->getShownText(), "ab");
+  EXPECT_EQ(field->getText(), "ab");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "zkextension/widget/WidgetLayout.h"
 
+#include "engine/render/GLRenderer.h"
 #include "zkextension/ZkNodeFactory.h"
 
 #include <unordered_map>
@@ -69,6 +70,18 @@ void WidgetLayout::onSizeChanged() {
     imageNode_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     imageNode_->setPosition(s.width / 2, s.height / 2);
   }
+}
+
+void WidgetLayout::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+  engine::GLRenderer* gl = engine::GLRenderer::from(renderer);
+  if (!clipping_ || !isVisible() || gl == nullptr) {
+    Widget::visit(renderer, parentTransform);
+    return;
+  }
+  const engine::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+  gl->pushScissor(transform.apply(engine::Rect(engine::Vec2(), getContentSize())));
+  Widget::visit(renderer, parentTransform);
+  gl->popScissor();
 }
 
 void WidgetLayout::updateSizeAndPosition() {

@@ -3,7 +3,8 @@
 // nine-slice when asked, else centred), and places its children: freely (absolute), stacked
 // top to bottom (linear vertical) or left to right (linear horizontal) with their margins and
 // gravity, or by each child's relative alignment to the panel or to a sibling (relative).
-// The clipping flag is recorded for the drawing code; this class does not clip.
+// A clipping panel draws its children only inside its own rectangle (the GL scissor test, as the
+// engine's clipping node does; headless nothing is drawn anyway).
 #pragma once
 
 #include "engine/render/LayerColor.h"
@@ -36,6 +37,7 @@ public:
   void setClippingEnabled(bool on) { clipping_ = on; }
   bool isClippingEnabled() const { return clipping_; }
 
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
   void updateSizeAndPosition() override;
   // Places the children by the layout type (nothing for absolute panels).
   void doLayout();

@@ -169,6 +169,8 @@ engine::RefPtr<Widget> WidgetReader::makeWidget(const std::string& classname, co
     field->setPlaceHolder(text(o, "placeHolder"));
     field->setText(text(o, "text"));
     if (flag(o, "maxLengthEnable", false)) field->setMaxLength(static_cast<int>(number(o, "maxLength", 0)));
+    const std::string mask = text(o, "passwordStyleText");
+    if (!mask.empty()) field->setPasswordStyleText(mask);
     field->setPasswordEnabled(flag(o, "passwordEnable", false));
     field->setContentSize(size);
     return field;

@@ -34,8 +34,39 @@ void WidgetTextField::rebuild(const std::string& fontName, float size) {
 }
 
 void WidgetTextField::setPlaceHolder(const std::string& text) { field_->setPlaceHolder(text); }
-void WidgetTextField::setText(const std::string& text) { field_->setString(text); }
-void WidgetTextField::setFont(const std::string& fontName, float size) { rebuild(fontName, size); }
+void WidgetTextField::setText(const std::string& text) {
+  if (password_) {
+    secret_ = text;
+    field_->setString(masked());
+  } else {
+    field_->setString(text);
+  }
+}
+
+void WidgetTextField::setPasswordEnabled(bool on) {
+  if (on == password_) return;
+  const std::string text = getText();
+  password_ = on;
+  setText(text);
+}
+
+void WidgetTextField::setPasswordStyleText(const std::string& mask) {
+  if (mask.empty()) return;
+  // The first character of the given text.
+  const std::u32string characters = engine::utf8::decode(mask);
+  mask_ = engine::utf8::encode(std::u32string_view(characters).substr(0, 1));
+  if (password_) field_->setString(masked());
+}
+
+std::string WidgetTextField::masked() const {
+  std::string out;
+  for (std::size_t i = 0, n = engine::utf8::characterCount(secret_); i < n; ++i) out += mask_;
+  return out;
+}
+void WidgetTextField::setFont(const std::string& fontName, float size) {
+  rebuild(fontName, size);
+  if (password_) field_->setString(masked());
+}
 
 void WidgetTextField::onSizeChanged() {
   if (!field_) return;
@@ -47,11 +78,23 @@ void WidgetTextField::onSizeChanged() {
 void WidgetTextField::onReleasedInside() { field_->attachWithIME(); }
 
 bool WidgetTextField::onTextFieldInsertText(engine::TextField* sender, const char* text, std::size_t length) {
-  if (maxLength_ == 0) return false;
   const std::string piece(text, length);
   if (piece == "\n") return false;  // the line feed closes the keyboard
-  const std::size_t after = sender->getCharCount() + engine::utf8::decode(piece).size();
-  return after > static_cast<std::size_t>(maxLength_);
+  const std::size_t after = sender->getCharCount() + engine::utf8::characterCount(piece);
+  if (maxLength_ > 0 && after > static_cast<std::size_t>(maxLength_)) return true;
+  if (!password_) return false;
+  // A password keeps the typed text and shows the mask instead.
+  secret_ += piece;
+  sender->setString(masked());
+  return true;
+}
+
+bool WidgetTextField::onTextFieldDeleteBackward(engine::TextField*, const char*, std::size_t) {
+  if (password_) {
+    const std::size_t bytes = engine::utf8::lastCharacterBytes(secret_);
+    secret_.erase(secret_.size() - bytes);
+  }
+  return false;  // the field drops its last shown character
 }
 
 }  // namespace zkextension
