@@ -65,7 +65,7 @@ bool TroopNode::initWithOutfit(const Outfit& outfit) {
     addChild(weapon_, 1);
   }
 
-  head_ = ZkNodeFactory::sprite(outfit.headFrame);
+  head_ = outfit.head ? outfit.head : ZkNodeFactory::sprite(VillageHairSource::kLvHead);
   head_->setAnchorPoint({0.5f, 0.0f});
   head_->setFlippedX(enemy);
   headBase_ = {0.0f, body_->getContentSize().height - s_};

@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/render/Sprite.h"
+#include "screens/village/VillageHairSource.h"
 #include "screens/village/VillageProjection.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     int type = 0;
     const catalogue::ItemSetting* weapon = nullptr;
     long hairId = 0;
-    std::string headFrame;
+    engine::RefPtr<engine::Sprite> head;  // the hair's head; none: the level head
     float dimension = 1.0f;
   };
 

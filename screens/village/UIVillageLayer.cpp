@@ -271,7 +271,7 @@ void UIVillageLayer::addVillager(int n) {
     engine::RefPtr<engine::Sprite> body = ZkNodeFactory::sprite("pixman/pixman_body.png");
     setAliased(body.get());
     const long hair = pickHair(hairsOf(0));
-    engine::RefPtr<engine::Sprite> head = ZkNodeFactory::sprite(headFrameOf(hair));
+    engine::RefPtr<engine::Sprite> head = headOf(hair);
     const float angle = degrees(45, 135);
     const float depth = ZkMath::randomFloat(-0.2f * R_, 0.8f * R_);
     engine::RefPtr<VillageObject> villager = addObject(body.get(), angle, depth, 1.0f);
@@ -316,8 +316,13 @@ std::vector<long> UIVillageLayer::hairsOf(int side) const {
   return hairs;
 }
 
-std::string UIVillageLayer::headFrameOf(long hairId) const {
-  return services_.hair ? services_.hair->getHeadFrame(hairId) : VillageHairSource::kLvHead;
+engine::RefPtr<engine::Sprite> UIVillageLayer::headOf(long hairId) const {
+  if (services_.hair) {
+    if (engine::SpriteFrame* frame = services_.hair->getHairSpriteFrame(hairId))
+      if (engine::RefPtr<engine::Sprite> head = engine::Sprite::createWithSpriteFrame(frame)) return head;
+    return ZkNodeFactory::sprite(services_.hair->getLvHead());
+  }
+  return ZkNodeFactory::sprite(VillageHairSource::kLvHead);
 }
 
 // --- Per-frame update -------------------------------------------------------------------------

@@ -209,7 +209,7 @@ private:
   void finishClosingMove();
   long pickHair(const std::vector<long>& hairs) const;
   std::vector<long> hairsOf(int side) const;
-  std::string headFrameOf(long hairId) const;
+  engine::RefPtr<engine::Sprite> headOf(long hairId) const;
   engine::RefPtr<engine::Node> resourcePair(int resource, double amount);
   std::string shortForm(double amount) const;
   bool onTouchBegan(engine::Touch* touch, engine::Event* event);

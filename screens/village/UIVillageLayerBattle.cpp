@@ -126,7 +126,7 @@ void UIVillageLayer::addTeamBattleMember(int side, int type, int itemId, int cou
     outfit.type = type;
     outfit.weapon = weapon;
     outfit.hairId = pickHair(hairs);
-    outfit.headFrame = headFrameOf(outfit.hairId);
+    outfit.head = headOf(outfit.hairId);
     outfit.dimension = s_;
     engine::RefPtr<TroopNode> troop = TroopNode::create(outfit);
     if (!troop) continue;

@@ -1,8 +1,10 @@
 // What the village view asks of the hair manager: the player's own hairs (the villagers and the
-// own troops wear them) and the frame a hair's head shows. The hair manager implements it and the
-// main scene hands it to UIVillageLayer (held non-owning). The defaults stand for a player
-// without hairs: no own hairs, and every head the level head "pixman/pixhead_00.png".
+// own troops wear them) and the head a hair shows. PixmanHairSource answers it from the hair
+// manager; the main scene hands one to UIVillageLayer (held non-owning). The defaults stand for
+// a player without hairs: no own hairs, no hair frame, and the level head "pixman/pixhead_00.png".
 #pragma once
+
+#include "engine/render/SpriteFrame.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +18,9 @@ public:
   virtual ~VillageHairSource() = default;
   // The own-hair list, oldest first.
   virtual std::vector<long> getOwnHairList() { return {}; }
-  // The head frame of a hair: its own frame when it is ready, else the level head.
-  virtual std::string getHeadFrame(long hairId) { (void)hairId; return kLvHead; }
+  // The frame of a hair that is ready to be shown, or null (the level head is shown instead).
+  virtual engine::SpriteFrame* getHairSpriteFrame(long hairId) { (void)hairId; return nullptr; }
+  virtual std::string getLvHead() { return kLvHead; }
 };
 
 }  // namespace screens

@@ -189,7 +189,6 @@ TEST_F(VillageView, SimulationRebuildsTheSceneryThroughItsListener) {
 class HairList : public screens::VillageHairSource {
 public:
   std::vector<long> getOwnHairList() override { return {7, 8}; }
-  std::string getHeadFrame(long id) override { return id == 8 ? "pixman/hair8.png" : kLvHead; }
 };
 
 TEST_F(VillageView, VillagersComeAndGoNewestFirst) {

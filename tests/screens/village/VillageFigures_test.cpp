@@ -28,7 +28,6 @@ protected:
     outfit.side = side;
     outfit.type = 0;
     outfit.weapon = catalogue_->getItem(weaponId);
-    outfit.headFrame = screens::VillageHairSource::kLvHead;
     outfit.dimension = 2.0f;
     auto t = TroopNode::create(outfit);
     scene_->addChild(t);
@@ -182,6 +181,54 @@ TEST_F(VillageFigures, HitEffectsOfEveryKindEnd) {
       t->removeFromParent();
     }
   }
+}
+
+}  // namespace
+
+#include "hair/PixmanMgr.h"
+#include "screens/village/PixmanHairSource.h"
+
+namespace {
+
+TEST_F(VillageFigures, HairSourceOverTheHairManager) {
+  screens::PixmanHairSource none(nullptr);
+  EXPECT_TRUE(none.getOwnHairList().empty());
+  EXPECT_EQ(none.getHairSpriteFrame(5), nullptr);
+  EXPECT_EQ(none.getLvHead(), screens::VillageHairSource::kLvHead);
+
+  hair::PixmanMgr hairs{hair::PixmanMgr::Services{}};
+  hairs.createDrawNode();
+  hairs.saveMyPixman();
+  hairs.setHairID(11);
+  hairs.setHairID(12);
+  screens::PixmanHairSource source(&hairs);
+  EXPECT_EQ(source.getOwnHairList(), (std::vector<long>{11, 12}));
+  // No atlas is loaded here: the hair's frame is not there, and the view falls back to the level head.
+  EXPECT_EQ(source.getHairSpriteFrame(11), nullptr);
+  screens::UIVillageLayer* v = makeLayer(&source);
+  v->updateVillager(3);
+  for (screens::VillageObject* villager : v->getVillagers()) EXPECT_NE(villager->getHead(), nullptr);
+  // The own troops wear the own hairs, the newer one twice as often.
+  v->panTabScreen(4);
+  v->preBattle();
+  v->addTeamBattleMember(0, 0, 4, 300);
+  int newer = 0;
+  for (screens::TroopNode* t : v->getGroup(0, 0)) {
+    ASSERT_TRUE(t->getHairId() == 11 || t->getHairId() == 12) << t->getHairId();
+    if (t->getHairId() == 12) ++newer;
+  }
+  EXPECT_GT(newer, 160);
+  EXPECT_LT(newer, 240);
+  // The enemy wears the war target's hairs; a target without any wears hair 0.
+  v->addTeamBattleMember(1, 0, 4, 2);
+  for (screens::TroopNode* t : v->getGroup(1, 0)) EXPECT_EQ(t->getHairId(), 0);
+  setArmy(5, {});
+  war_->createWarTarget(77, 2, 0, "");
+  war_->addWarTargetHair(77, 33);
+  ASSERT_TRUE(battle_->newBattle(77));
+  v->addTeamBattleMember(1, 1, 6, 2);
+  ASSERT_EQ(v->getGroup(1, 1).size(), 2u);
+  for (screens::TroopNode* t : v->getGroup(1, 1)) EXPECT_EQ(t->getHairId(), 33);
 }
 
 }  // namespace
