@@ -457,7 +457,9 @@ void UIVillageLayer::panTabScreen(int tab) {
     return;
   }
   startPan(tab);
-  clearAllTeam();
+  // The battle tab shows the own army its large view has just put up (the main scene shows the
+  // large view before it pans); every other tab takes the armies away.
+  if (tab != kBattleTab) clearAllTeam();
 }
 
 void UIVillageLayer::leaveBattleMode() {

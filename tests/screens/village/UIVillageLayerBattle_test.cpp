@@ -347,6 +347,16 @@ TEST_F(VillageBattle, ALoneDefenceOutsideTheBattleTabWalksInAndBack) {
 }
 
 
+TEST_F(VillageBattle, TheOwnArmyStaysWhenTheBattleTabIsPannedToAfterTheLargeView) {
+  setArmy(6, {});
+  UIVillageLayer* v = makeLayer();
+  v->showLargeScreen();  // the main scene's order: the panel first, then the pan
+  v->panTabScreen(4);
+  EXPECT_EQ(v->getTroops().size(), 6u);
+  v->panTabScreen(2);
+  EXPECT_TRUE(v->getTroops().empty());
+}
+
 TEST_F(VillageBattle, TheOwnArmyShownInTheBattleTabFollowsTheSoldiers) {
   setArmy(5, {});
   UIVillageLayer* v = battleTabLayer();
