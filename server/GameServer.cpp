@@ -44,6 +44,14 @@ void GameServer::stop() {
 
 std::vector<int> GameServer::boundPorts() const { return http_ ? http_->boundPorts() : std::vector<int>{}; }
 
+std::string GameServer::statusLine() const {
+  if (!packets_) return "not serving";
+  const auto& c = packets_->counters();
+  return "commands answered " + std::to_string(c.answered.load()) + ", refused " + std::to_string(c.refused.load()) +
+         ", unknown " + std::to_string(c.unknown.load()) + "; packets repeated " + std::to_string(c.repeated.load()) +
+         ", rejected " + std::to_string(c.rejectedPackets.load());
+}
+
 void GameServer::updateVersion(const VersionSettings& settings) {
   if (version_) version_->update(settings);
 }

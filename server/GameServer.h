@@ -30,6 +30,8 @@ public:
   void stop();
   std::vector<int> boundPorts() const;
   void updateVersion(const VersionSettings& settings);
+  // One line of what the packet endpoint did so far (packets, repeats, rejections, commands).
+  std::string statusLine() const;
 
 private:
   ServerConfig config_;

@@ -1,5 +1,7 @@
 // tilvane-server: reads the configuration, opens the database, serves until SIGINT or SIGTERM.
-// SIGHUP re-reads the configuration file and applies its version and maintenance settings.
+// SIGHUP re-reads the configuration file and applies its version and maintenance settings; a
+// line of counts (commands answered and refused, packets repeated and rejected) goes to the log
+// once a minute when it changed, and at the stop. No request content is logged.
 
 #include "server/ConfigLoader.h"
 #include "server/GameServer.h"
@@ -43,9 +45,17 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "tilvane-server: serving on %s, database %s\n", where.c_str(),
                loaded.config.databasePath.c_str());
 
+  // Waits for signals; once a minute, when anything changed, logs what the server did.
+  std::string lastStatus = game.statusLine();
   for (;;) {
-    int signal = 0;
-    if (sigwait(&signals, &signal) != 0) continue;
+    const timespec minute{60, 0};
+    const int signal = sigtimedwait(&signals, nullptr, &minute);
+    if (signal < 0) {
+      const std::string status = game.statusLine();
+      if (status != lastStatus) std::fprintf(stderr, "tilvane-server: %s\n", status.c_str());
+      lastStatus = status;
+      continue;
+    }
     if (signal != SIGHUP) break;
     if (loaded.configFile.empty()) continue;
     server::ServerConfig reread = loaded.config;
@@ -57,6 +67,7 @@ int main(int argc, char** argv) {
     game.updateVersion(reread.version);
     std::fprintf(stderr, "tilvane-server: version settings reloaded\n");
   }
+  std::fprintf(stderr, "tilvane-server: %s\n", game.statusLine().c_str());
   game.stop();
   std::fprintf(stderr, "tilvane-server: stopped\n");
   return 0;

@@ -40,6 +40,12 @@ TEST(GameServer, StartsOnItsDatabaseAndAnswersTheVersionCheck) {
   res = c.Get("/an/sa");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "SACLOSE:Update\nsoon");
+  // A post that is not sealed is counted as rejected in the status line.
+  game.updateVersion(server::VersionSettings{});
+  auto post = c.Post("/sa", "not sealed", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 400);
+  EXPECT_NE(game.statusLine().find("rejected 1"), std::string::npos) << game.statusLine();
 }
 
 TEST(GameServer, ABadDatabaseStopsTheStartBeforeAnythingListens) {
