@@ -110,6 +110,9 @@ public:
   // [[command, payload] ...] written as MessagePack after its big-endian 32-bit length. The packed
   // packets stay queued; the caller removes them.
   void packRawData(PacketRawData& raw, int count);
+  // Packs the whole pending queue of `type` into one raw packet at the end of its in-flight
+  // queue, empties the pending queue and makes `type` current; false when nothing was pending.
+  bool packPending(ConnectServerType type);
 
   // --- Replies ----------------------------------------------------------------------------
   void setCmdCallback(std::int32_t commandId, CmdCallback callback);

@@ -37,19 +37,21 @@ void ServerMgr::flush() {
     current_ = kConnectAccount;
   } else {
     bool packed = false;
-    for (ConnectServerType type : {kConnectAccount, kConnectGame}) {
-      std::vector<PendingPacket>& queue = pending(type);
-      if (queue.empty()) continue;
-      current_ = type;
-      PacketRawData raw;
-      packRawData(raw, -1);
-      queue.clear();
-      inFlightQueue(type).push_back(std::move(raw));
-      packed = true;
-    }
+    for (ConnectServerType type : {kConnectAccount, kConnectGame}) packed = packPending(type) || packed;
     if (!packed) return;
   }
   if (listener_->sendingCheckNetwork()) send();
+}
+
+bool ServerMgr::packPending(ConnectServerType type) {
+  std::vector<PendingPacket>& queue = pending(type);
+  if (queue.empty()) return false;
+  current_ = type;
+  PacketRawData raw;
+  packRawData(raw, -1);
+  queue.clear();
+  inFlightQueue(type).push_back(std::move(raw));
+  return true;
 }
 
 void ServerMgr::send() {
