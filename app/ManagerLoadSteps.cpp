@@ -1,12 +1,15 @@
 #include "app/ManagerLoadSteps.h"
 
+#include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
 #include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "hair/PixmanMgr.h"
+#include "net/PacketMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
+#include "war/BattleMgr.h"
 #include "war/WarMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -35,7 +38,24 @@ void ManagerLoadSteps::requestMissingNames() {
 
 void ManagerLoadSteps::loadTutorial() { simulation::TutorialMgr::sharedMgr()->loadTutorial(); }
 
+void ManagerLoadSteps::connectServers() {
+  if (connected_) return;
+  connected_ = true;
+  net::PacketMgr::managerReplies().setLoadGame([] { LogicMgr::sharedMgr()->loadGame(); });
+  net::PacketMgr* packet = net::PacketMgr::sharedMgr();
+  packet->setLayoutType(GameMgr::sharedMgr()->getLayoutType());
+  simulation::PlayerMgr::sharedMgr()->setPacket(packet);
+  clan::GuildMgr::sharedMgr()->setPacket(packet);
+  war::WarMgr::sharedMgr()->setPacket(packet);
+  war::BattleMgr::sharedMgr()->setPacket(packet);
+}
+
 void ManagerLoadSteps::requestTicket() {
+  if (tickets_ == Tickets::Server) {
+    connectServers();
+    net::PacketMgr::sharedMgr()->requestTicket();
+    return;
+  }
   engine::Director::getInstance()->performInMainThread([] {
     zkextension::UtilMgr::sharedMgr()->setServerTime(static_cast<std::uint32_t>(std::time(nullptr)));
     LogicMgr::sharedMgr()->loadGame();

@@ -1,5 +1,9 @@
-// The load, pause and resume steps performed on the game's managers. The server ticket is
-// answered on this machine until the game talks to its server (see requestTicket).
+// The load, pause and resume steps performed on the game's managers.
+//
+// The ticket comes either from this machine (Tickets::Local, for runs without a server) or from
+// the game's servers (Tickets::Server): then the first request links the command catalogue
+// (PacketMgr) to the player, clan, war and battle managers and to the logic driver's load, and
+// every ticket goes through it; its replies set the clock and run the pending load.
 #pragma once
 
 #include "app/LoadSteps.h"
@@ -8,6 +12,9 @@ namespace app {
 
 class ManagerLoadSteps : public LoadSteps {
 public:
+  enum class Tickets { Local, Server };
+  explicit ManagerLoadSteps(Tickets tickets = Tickets::Local) : tickets_(tickets) {}
+
   void resumePlayer(bool firstLoad) override;
   bool playerHasAccount() override;
   void savePlayer() override;
@@ -16,11 +23,17 @@ public:
   void loadGuild() override;
   void loadTutorial() override;
   void requestMissingNames() override;
-  // Without the server connection the ticket is answered on this machine at the next frame: the
-  // game clock is set from the device clock and the pending load runs, as a server reply would.
+  // Local: answered on this machine at the next frame (the game clock is set from the device
+  // clock and the pending load runs, as a server reply would). Server: PacketMgr::requestTicket.
   void requestTicket() override;
   void showLogoStart() override;
   void showGameResume() override;
+
+private:
+  void connectServers();
+
+  Tickets tickets_;
+  bool connected_ = false;
 };
 
 }  // namespace app

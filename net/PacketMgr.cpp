@@ -39,6 +39,8 @@ std::string templateFor(const std::string& given, zkextension::BuildSettings::Se
 }  // namespace
 
 PacketMgr* PacketMgr::sharedMgr() {
+  // The transport's instance is made first so that it outlives this one at exit.
+  ServerMgr::sharedMgr();
   if (!instance()) {
     PacketMgrServices services;
     services.store = zkextension::EncryptMgr::sharedMgr();

@@ -69,6 +69,7 @@ public:
 
   enum ServerKind { kAllServers = 0, kAccountServer = 1, kGameServer = 2, kVersionServer = 3 };
 
+  // Over ServerMgr::sharedMgr(), which must not be purged while this instance lives.
   static PacketMgr* sharedMgr();
   static void purgeMgr();
   // The process's reply target (to register the hair manager and the load with).
