@@ -48,6 +48,7 @@ void ManagerLoadSteps::connectServers() {
   clan::GuildMgr::sharedMgr()->setPacket(packet);
   war::WarMgr::sharedMgr()->setPacket(packet);
   war::BattleMgr::sharedMgr()->setPacket(packet);
+  hair::PixmanMgr::sharedMgr()->setPacket(packet);
 }
 
 void ManagerLoadSteps::requestTicket() {

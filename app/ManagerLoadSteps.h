@@ -2,7 +2,7 @@
 //
 // The ticket comes either from this machine (Tickets::Local, for runs without a server) or from
 // the game's servers (Tickets::Server): then the first request links the command catalogue
-// (PacketMgr) to the player, clan, war and battle managers and to the logic driver's load, and
+// (PacketMgr) to the player, clan, war, battle and hair managers and to the logic driver's load, and
 // every ticket goes through it; its replies set the clock and run the pending load.
 #pragma once
 

@@ -1,7 +1,6 @@
 // The hair manager's reply entry points that the command catalogue calls: hairs drawn by other
-// players, the own hair's server id, traded hairs and the exchange rates. The hair layer
-// implements it and registers it with ManagerReplies::setHair (held non-owning); until one is
-// registered these replies are read and dropped.
+// players, the own hair's server id, traded hairs and the exchange rates (the hair part of
+// PacketReplies; ManagerReplies forwards them to PixmanMgr).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,7 @@ public:
   }
   virtual void setHairID(std::uint32_t hairId) { (void)hairId; }
   virtual void addTradeHair(std::uint32_t hairId, std::uint32_t ownerId) { (void)hairId; (void)ownerId; }
-  // 0 when the traded hairs are complete.
+  // What the hair manager answers once the traded hairs are in: 0 lets the loading indicator go.
   virtual int completeAddTradeHair() { return 0; }
   virtual void setExchangeRate(int code, float rate) { (void)code; (void)rate; }
 };

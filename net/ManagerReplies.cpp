@@ -1,6 +1,7 @@
 #include "net/ManagerReplies.h"
 
 #include "clan/GuildMgr.h"
+#include "hair/PixmanMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "war/WarMgr.h"
 
@@ -96,18 +97,14 @@ void ManagerReplies::getNewWarTarget() { warMgr().getNewWarTarget(); }
 
 void ManagerReplies::addPixmanHair(int level, std::uint32_t hairId, int width, int height, int x, int y,
                                    const std::vector<int>& cells) {
-  if (hair_) hair_->addPixmanHair(level, hairId, width, height, x, y, cells);
+  hair::PixmanMgr::sharedMgr()->addPixmanHair(level, static_cast<long>(hairId), width, height, x, y, cells);
 }
-void ManagerReplies::setHairID(std::uint32_t hairId) {
-  if (hair_) hair_->setHairID(hairId);
-}
+void ManagerReplies::setHairID(std::uint32_t hairId) { hair::PixmanMgr::sharedMgr()->setHairID(static_cast<long>(hairId)); }
 void ManagerReplies::addTradeHair(std::uint32_t hairId, std::uint32_t ownerId) {
-  if (hair_) hair_->addTradeHair(hairId, ownerId);
+  hair::PixmanMgr::sharedMgr()->addTradeHair(static_cast<long>(hairId), static_cast<long>(ownerId));
 }
-int ManagerReplies::completeAddTradeHair() { return hair_ ? hair_->completeAddTradeHair() : 0; }
-void ManagerReplies::setExchangeRate(int code, float rate) {
-  if (hair_) hair_->setExchangeRate(code, rate);
-}
+int ManagerReplies::completeAddTradeHair() { return hair::PixmanMgr::sharedMgr()->completeAddTradeHair() ? 1 : 0; }
+void ManagerReplies::setExchangeRate(int code, float rate) { hair::PixmanMgr::sharedMgr()->setExchangeRate(code, rate); }
 
 void ManagerReplies::hideLoading() { player().hideLoading(); }
 void ManagerReplies::hideLogo() { player().hideLogo(); }

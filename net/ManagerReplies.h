@@ -1,7 +1,7 @@
-// PacketReplies on the process's managers: GuildMgr, WarMgr and PlayerMgr (each created on first
-// use), the hair manager registered with setHair, and the logic driver's load registered with
-// setLoadGame by the application (the network layer sits below it). Hair replies and loads that
-// arrive before their target is registered are dropped.
+// PacketReplies on the process's managers: GuildMgr, WarMgr, PixmanMgr and PlayerMgr (each
+// created on first use), and the logic driver's load registered with setLoadGame by the
+// application (the network layer sits below it). A load asked for before one is registered is
+// dropped.
 #pragma once
 
 #include "net/PacketReplies.h"
@@ -12,7 +12,6 @@ namespace net {
 
 class ManagerReplies : public PacketReplies {
 public:
-  void setHair(HairReplies* hair) { hair_ = hair; }
   void setLoadGame(std::function<void()> load) { loadGame_ = std::move(load); }
 
   void setGuildMember(std::uint32_t id, float victories, float rob, float kills) override;
@@ -77,7 +76,6 @@ public:
   void loadGame() override;
 
 private:
-  HairReplies* hair_ = nullptr;  // not owned
   std::function<void()> loadGame_;
 };
 

@@ -5,7 +5,7 @@
 // maintenance and outdated-client alerts with their retry callback.
 //
 // Implements the request interfaces of the managers below and beside it (simulation's
-// PacketListener, clan's GuildPacket, war's WarPacket) and ServerMgr's TransportListener. Holds
+// PacketListener, clan's GuildPacket, war's WarPacket, hair's HairPacket) and ServerMgr's TransportListener. Holds
 // non-owning: ServerMgr, the store, the clock and the reply target (ManagerReplies by default, a
 // recorder in tests). Alerts go through zkextension::alertPresenter(). Main thread only.
 //
@@ -24,6 +24,7 @@
 #include "net/msgpack/Element.h"
 
 #include "clan/GuildPacket.h"
+#include "hair/HairPacket.h"
 #include "simulation/PacketListener.h"
 #include "war/WarPacket.h"
 
@@ -58,7 +59,8 @@ struct PacketMgrServices {
 class PacketMgr : public TransportListener,
                   public simulation::PacketListener,
                   public clan::GuildPacket,
-                  public war::WarPacket {
+                  public war::WarPacket,
+                  public hair::HairPacket {
 public:
   static constexpr const char* kPath = "/sa";
   static constexpr const char* kVersionPath = "/an/sa";
@@ -130,6 +132,7 @@ public:
     sendHairShape(7, w, h, x, y, cells, a, b, c, d);
   }
   void getHairShapeByID(int count, const std::vector<std::uint32_t>& ids);
+  void getHairShapeByID(int count, const std::vector<long>& ids) override;
   void createLiteAccount() override;
   void updateCharname(const std::string& name) override;
   void getRankVictory() override;
@@ -150,7 +153,7 @@ public:
   void quitClan(std::uint32_t clanId) override;
   void updateClanSlogan(std::uint32_t clanId, const std::string& slogan) override;
   void getClanSlogan(std::uint32_t clanId, std::uint32_t value) override;
-  void buyItem(std::uint32_t time, int type, float count, int sourceType, float sourceCount);
+  void buyItem(std::uint32_t time, int type, float count, int sourceType, float sourceCount) override;
   void getRankRob();
   void getBattleResult();
   void sendBattleResult(std::uint32_t target, double value, float a, float b, float soldiers,

@@ -61,6 +61,13 @@ void PacketMgr::getHairShapeByID(int count, const std::vector<std::uint32_t>& id
   queue(49, fields(U(acid_), idList(ids, count)));
 }
 
+void PacketMgr::getHairShapeByID(int count, const std::vector<long>& ids) {
+  std::vector<std::uint32_t> narrowed;
+  narrowed.reserve(ids.size());
+  for (long id : ids) narrowed.push_back(static_cast<std::uint32_t>(id));
+  getHairShapeByID(count, narrowed);
+}
+
 void PacketMgr::createLiteAccount() {
   if (haveAccount()) return;
   const std::string key =

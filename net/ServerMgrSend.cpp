@@ -105,7 +105,7 @@ void ServerMgr::discardFirstInFlight(ConnectServerType type) {
 // Unseals the body, reads one assembled element and dispatches its entries [command id, payload]
 // in order. An entry that is not such a pair is skipped; command 255 stops the walk and retries
 // with the packet kept; an id without a callback is skipped. A reply that cannot be unsealed or
-// read retries with the packet kept.
+// read retries with the packet kept; an empty payload drops the packet and counts as a failure.
 void ServerMgr::messageHandle(const std::string& body) {
   const ConnectServerType type = current_;
   std::size_t payloadLength = 0;
@@ -117,8 +117,10 @@ void ServerMgr::messageHandle(const std::string& body) {
   }
   listener_->setTimeStamp(serverTime);
   if (payload->empty()) {
-    retryConnect();
+    // The server had nothing to say to this packet: it is dropped, and the failure counts. The
+    // packet goes first, so that the retry cannot re-post it and then lose the re-post's place.
     discardFirstInFlight(type);
+    retryConnect();
     return;
   }
   MsgPack::ByteInput in(*payload);

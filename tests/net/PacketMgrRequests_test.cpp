@@ -61,7 +61,7 @@ TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
       {[&] { pm->sendHairShape008(2, 1, 3, 4, {5, 6}, 7, 8, 9, -1); }, 41,
        "[5150, 33, 52, [5, 6], 7, 8, 9, " + minusOne + "]"},
       {[&] { pm->sendHairShape200(1, 1, 0, 0, {}, 0, 0, 0, 2); }, 48, "[5150, 17, 0, [0], 0, 0, 0, 2]"},
-      {[&] { pm->getHairShapeByID(2, {11, 22, 33}); }, 49, "[5150, [11, 22]]"},
+      {[&] { pm->getHairShapeByID(2, std::vector<long>{11, 22, 33}); }, 49, "[5150, [11, 22]]"},
       {[&] { pm->updateCharname("Oakvale"); }, 60, "[5150, \"Oakvale\"]"},
       {[&] { pm->getRankVictory(); }, 70, "[5150, " + t + "]"},
       {[&] { pm->getRankSlay(); }, 71, "[5150, " + t + "]"},
@@ -114,7 +114,7 @@ TEST_F(PacketMgrRequests, AccountCreationIsQueuedOnTheAccountConnectionOnlyWitho
 TEST_F(PacketMgrRequests, WithoutAnAccountNothingElseIsQueued) {
   ASSERT_FALSE(pm->haveAccount());
   pm->sendHairShape024(1, 1, 0, 0, {1}, 0, 0, 0, 0);
-  pm->getHairShapeByID(1, {5});
+  pm->getHairShapeByID(1, std::vector<std::uint32_t>{5});
   pm->updateCharname("x");
   pm->getRankVictory();
   pm->getRankSlay();

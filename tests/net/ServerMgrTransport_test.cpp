@@ -172,6 +172,24 @@ TEST_F(ServerMgrTransport, RepliesThatCannotBeReadAreRetried) {
   EXPECT_EQ(mgr->getRetryCount(), 0);
 }
 
+TEST_F(ServerMgrTransport, AnEmptyReplyDropsThePacketAndCountsAsAFailure) {
+  giveTicket(kConnectGame, 3600);
+  FakeAction empty;
+  empty.kind = FakeActionKind::Empty;
+  fake.pushAction(empty);
+  mgr->addPendingPacket(payload(1, 1), 75, kConnectGame);
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return settled(); }));
+  EXPECT_EQ(fake.postCount(), 1u);  // not posted again
+  EXPECT_EQ(mgr->getRetryCount(), 1);
+  EXPECT_EQ(listener.times.size(), 1u);  // the server time was still taken
+
+  // The next request goes out on its own and a handled reply clears the count.
+  mgr->addPendingPacket(payload(2, 2), 72, kConnectGame);
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return settled() && fake.postCount() == 2; }));
+  EXPECT_EQ(fake.posts()[1].ids(), (std::vector<std::int32_t>{72}));
+  EXPECT_EQ(mgr->getRetryCount(), 0);
+}
+
 TEST_F(ServerMgrTransport, VersionCheckAllowsFifteenAndRefusesSixteen) {
   struct Case {
     const char* body;

@@ -253,7 +253,7 @@ void FakeServer::handlePost(const httplib::Request& request, httplib::Response& 
       action.kind = pick == 0 ? FakeActionKind::Status : pick == 1 ? FakeActionKind::Drop : FakeActionKind::Garbage;
       action.status = 500;
     }
-    if (action.kind != FakeActionKind::Answer) ++failed_;
+    if (action.kind != FakeActionKind::Answer && action.kind != FakeActionKind::Empty) ++failed_;
     responders = responders_;
     serverTime = serverTime_;
     lifetime = ticketLifetime_;
@@ -273,6 +273,7 @@ void FakeServer::handlePost(const httplib::Request& request, httplib::Response& 
       response.set_content("%%not a sealed reply%%", "text/plain");
       return;
     case FakeActionKind::Answer:
+    case FakeActionKind::Empty:
       break;
   }
   if (!post.opened) {
@@ -310,6 +311,7 @@ void FakeServer::handlePost(const httplib::Request& request, httplib::Response& 
   framed[1] = static_cast<std::uint8_t>(length >> 16);
   framed[2] = static_cast<std::uint8_t>(length >> 8);
   framed[3] = static_cast<std::uint8_t>(length);
+  if (action.kind == FakeActionKind::Empty) framed.assign(4, 0);
 
   protocol::SealingRecord record;
   record.ticket = {static_cast<std::uint8_t>(post.ticket >> 24), static_cast<std::uint8_t>(post.ticket >> 16),

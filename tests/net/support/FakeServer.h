@@ -57,7 +57,8 @@ struct FakePost {
   std::vector<std::int32_t> ids() const;
 };
 
-enum class FakeActionKind { Answer, Status, Drop, Garbage };
+// Empty: a well-sealed reply whose payload holds no bytes at all.
+enum class FakeActionKind { Answer, Status, Drop, Garbage, Empty };
 
 struct FakeAction {
   FakeActionKind kind = FakeActionKind::Answer;
