@@ -43,7 +43,9 @@ void word(Canvas& c, const std::string& text, int cx, int y, const Ramp& ramp, i
   Canvas letters(w + 2, PixelFont::kGlyphHeight * scale + 2);
   Mask m = letters.mask();
   PixelFont::draw(m, text, 1, 1, scale);
-  letters.shade(m, ramp);
+  // One-pixel strokes take the body tone: lit and shaded edges would leave specks.
+  if (scale == 1) letters.fill(m, ramp.mid);
+  else letters.shade(m, ramp);
   letters.outline();
   c.blit(letters, cx - w / 2 - 1, y - 1);
 }

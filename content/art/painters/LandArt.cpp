@@ -23,13 +23,15 @@ std::uint32_t cellHash(int x, int y) {
   return h ^ (h >> 15);
 }
 
-// Vertical bands from `top` to `bottom` colours with a dithered row between neighbours.
-void gradient(Canvas& c, const Rgba* bands, int count) {
-  for (int y = 0; y < c.height(); ++y) {
-    const int pos = y * count * 2 / c.height();  // two rows of the pattern per band: solid, dithered
-    const int band = pos / 2;
-    const bool mix = (pos & 1) != 0 && band + 1 < count;
-    for (int x = 0; x < c.width(); ++x) c.set(x, y, mix && ((x + y) & 1) ? bands[band + 1] : bands[band]);
+// Solid horizontal bands, top to bottom, each `rows[i]` out of 48 rows of the picture. The sky
+// is stretched over the whole view, so it carries no dither or single-pixel detail that would
+// turn into large squares.
+void bands(Canvas& c, const Rgba* colours, const int* rows, int count) {
+  int y = 0;
+  for (int i = 0; i < count; ++i) {
+    const int end = i + 1 == count ? c.height() : y + rows[i] * c.height() / 48;
+    c.rect(0, y, c.width(), end - y, colours[i]);
+    y = end;
   }
 }
 
@@ -101,8 +103,8 @@ void roundTree(Canvas& c, int trunkW, int trunkH) {
   crown.ellipse(2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2).ellipse(w / 2 - 2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2);
   t.shade(crown, pal::leaf, 2);
   // Leaf clusters: a lattice of dark notches inside the crown.
-  for (int y = 4; y < h - trunkH - 3; y += 4)
-    for (int x = 3 + (y / 4 % 2) * 2; x < w - 3; x += 4)
+  for (int y = 4; y < h - trunkH - 3; y += 5)
+    for (int x = 3 + (y / 5 % 2) * 3; x < w - 3; x += 6)
       if (crown.at(x, y) && crown.at(x, y + 2) && crown.at(x - 2, y) && crown.at(x + 1, y - 2)) {
         // A leaf cluster: its shadow below, its lit edge above and to the left.
         t.set(x, y, pal::pine);
@@ -205,15 +207,14 @@ void animal(Canvas& c, const std::string& kind) {
 
 void addLandArt(ArtBook& book) {
   book.add("land/sky_light.png", 16, 48, [](Canvas& c) {
-    const Rgba bands[] = {pal::blue, pal::sky, pal::ice, pal::white};
-    gradient(c, bands, 4);
+    const Rgba colours[] = {pal::blue, pal::sky, pal::ice, pal::white};
+    const int rows[] = {18, 16, 10, 4};
+    bands(c, colours, rows, 4);
   });
   book.add("land/sky_dark.png", 16, 48, [](Canvas& c) {
-    const Rgba bands[] = {pal::ink, pal::navy, pal::plum, pal::pink};
-    gradient(c, bands, 4);
-    c.set(3, 4, pal::white);
-    c.set(11, 9, pal::cream);
-    c.set(7, 15, pal::white);
+    const Rgba colours[] = {pal::ink, pal::navy, pal::plum, pal::pink};
+    const int rows[] = {18, 16, 10, 4};
+    bands(c, colours, rows, 4);
   });
   book.add("land/hill01.png", 96, 32, [](Canvas& c) { hill(c, pal::leaf); });
   book.add("land/hill02.png", 80, 28, [](Canvas& c) { hill(c, kHillFar); });
