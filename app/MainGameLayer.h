@@ -9,7 +9,9 @@
 // It owns the logo screen, the tab switches with their background moves and tints, the tap
 // targets and their tutorial gates, the falling coins, the floating values, the god-power and
 // rank-gift displays with their queue, and the talk bubble with its queue of waiting messages.
-// Panels come from ScenePanelFactory::shared() (stand-ins for the screens not built yet).
+// Panels come from ScenePanelFactory::shared(): the village view of the screens library, and
+// plain stand-in layers for the management, war, clan, brush, trade and account screens until the
+// application names theirs.
 //
 // Owns the sub-layer stack (each entry retained) and every node it built. Holds the managers
 // non-owning. Main thread only.

@@ -6,7 +6,15 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "catalogue/GameSettingMgr.h"
+#include "clan/GuildMgr.h"
 #include "services/AdMgr.h"
+#include "simulation/PlayerMgr.h"
+#include "simulation/TutorialMgr.h"
+#include "war/BattleMgr.h"
+#include "war/WarMgr.h"
+#include "zkextension/TextMgr.h"
+#include "zkextension/UtilMgr.h"
 #include "services/SoundMgr.h"
 #include "zkextension/EncryptMgr.h"
 
@@ -36,6 +44,17 @@ void AppFixture::installHost(std::optional<std::string> key) {
 }
 
 void AppFixture::purgeManagers() {
+  // The scene ends first, while the managers its screens unregister from are there; then every
+  // manager the scene's entry created, so none outlives the store it was given.
+  engine::Director::resetInstance();
+  clan::GuildMgr::purgeMgr();
+  war::BattleMgr::purgeMgr();
+  war::WarMgr::purgeMgr();
+  simulation::PlayerMgr::purgeMgr();
+  simulation::TutorialMgr::purgeMgr();
+  catalogue::GameSettingMgr::purgeMgr();
+  zkextension::TextMgr::purgeMgr();
+  zkextension::UtilMgr::purgeMgr();
   app::GameMgr::purgeMgr();
   app::LogicMgr::purgeMgr();
   app::NativeAlert::clear();
