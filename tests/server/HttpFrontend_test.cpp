@@ -160,3 +160,44 @@ TEST(HttpFrontend, WithoutAPacketHandlerTheGamePathAnswers503) {
 }
 
 } // namespace
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A client that stops half-way through its request is dropped after the read time-out, so it
+// cannot hold a worker thread for ever.
+TEST(HttpFrontendLimits, AStalledRequestIsClosedAfterTheReadTimeOut) {
+  ServerConfig config = loopbackConfig();
+  config.listenAddresses = {"127.0.0.1"};
+  config.limits.readTimeoutSeconds = 1;
+  config.limits.keepAliveTimeoutSeconds = 1;
+  VersionService version{server::VersionSettings{}};
+  HttpFrontend front(config, version, {});
+  std::string error;
+  ASSERT_TRUE(front.start(error)) << error;
+
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(front.boundPorts()[0]));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string partial = "POST /sa HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nonly part";
+  ASSERT_EQ(send(sock, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+  // Generous bound: the server must close well before the client's own 10-second wait ends.
+  timeval wait{10, 0};
+  setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char buffer[512];
+  ssize_t n = 0;
+  std::string answer;
+  while ((n = recv(sock, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
+  EXPECT_EQ(n, 0) << "the connection was not closed by the server";
+  EXPECT_EQ(answer.find("200 OK"), std::string::npos) << answer;
+  close(sock);
+}
+
+} // namespace
