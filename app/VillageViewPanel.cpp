@@ -1,6 +1,8 @@
 #include "app/VillageViewPanel.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "hair/PixmanMgr.h"
+#include "screens/village/PixmanHairSource.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "war/BattleMgr.h"
@@ -20,6 +22,12 @@ screens::UIVillageLayer::Services VillageViewPanel::processServices() {
   s.battle = war::BattleMgr::sharedMgr();
   s.war = war::WarMgr::sharedMgr();
   s.sound = services::SoundMgr::sharedMgr();
+  // Villagers and troops wear the hair manager's hairs. The source is only a pointer to the
+  // manager; it is re-aimed at the current one each time, since a new run (or test) makes a new
+  // manager, and the view using it always goes before the managers do.
+  static screens::PixmanHairSource hairs(nullptr);
+  hairs = screens::PixmanHairSource(hair::PixmanMgr::sharedMgr());
+  s.hair = &hairs;
   return s;
 }
 
