@@ -1,6 +1,9 @@
 #include "engine/Base64.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <random>
 
 namespace {
 
@@ -33,7 +36,7 @@ TEST(Base64Decode, KeepsBinaryBytesIncludingZero) {
 }
 
 TEST(Base64Decode, RejectsMalformedText) {
-  for (const char* bad : {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "=Zg=", "Zm=v"}) {
+  for (const char* bad : {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "=Zg=", "Zm=v", "Zm9=v", "Zg=\x80", "Zm9v\x01"}) {
     EXPECT_FALSE(engine::base64::decode(bad).has_value()) << bad;
   }
 }
@@ -42,6 +45,31 @@ TEST(Base64Decode, IgnoresSurroundingWhiteSpace) {
   const auto decoded = engine::base64::decode(" Zm9v\nYmFy\n");
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "foobar");
+}
+
+// Every length from 0 to 300 of random bytes, with white space strewn through the text, decodes
+// to the bytes it was made from, as OpenSSL's block decoder reads them.
+TEST(Base64Decode, RandomBytesRoundTripThroughTextWithWhiteSpace) {
+  std::mt19937 rng(7);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    std::vector<std::uint8_t> bytes(length);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    const std::string text = engine::base64::encode(bytes);
+    std::vector<std::uint8_t> reference(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(reference.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    ASSERT_GE(written, 0);
+    reference.resize(length);  // the block decoder also counts the padded bytes
+    std::string spaced;
+    for (char c : text) {
+      if (rng() % 7 == 0) spaced.push_back(" \t\r\n"[rng() % 4]);
+      spaced.push_back(c);
+    }
+    const auto decoded = engine::base64::decode(spaced);
+    ASSERT_TRUE(decoded.has_value()) << length;
+    EXPECT_EQ(*decoded, bytes) << length;
+    EXPECT_EQ(*decoded, reference) << length;
+  }
 }
 
 }  // namespace
