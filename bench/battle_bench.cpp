@@ -1,7 +1,9 @@
 // libs: war
 // The battle simulation on the main thread:
-//   BM_BattleFrame     one frame (1/60 s) of a running battle between two large armies, with the
-//                      steps per frame the battle itself picks (measured over the first seconds);
+//   BM_BattleFrame     one frame (1/60 s) of a running battle between two armies of 5000 and of
+//                      100000 soldiers a side, with the steps per frame the battle itself picks
+//                      (measured over the first three seconds; "steps" is the steps a frame ran
+//                      on average);
 //   BM_WholeBattle     a battle from set-up to its close, for armies of 50, 5000 and 500000
 //                      soldiers a side, all four soldier types armed and a fortification;
 //                      "frames" is how many frames it ran.
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -73,10 +76,11 @@ struct Fixture {
 };
 
 void BM_BattleFrame(benchmark::State& state) {
-  Fixture f(5000);
+  Fixture f(static_cast<double>(state.range(0)));
   f.start();
   int frames = 0;
   double total = 0.0;
+  double steps = 0.0;
   for (auto _ : state) {
     if (!f.battle->isRunning() || ++frames > 180) {  // stay within the first three seconds
       f.start();
@@ -85,10 +89,12 @@ void BM_BattleFrame(benchmark::State& state) {
     const auto begin = std::chrono::steady_clock::now();
     f.battle->update(kFrame);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    steps += 2 * std::trunc(f.battle->getElapsed() * 0.5f) + f.battle->getStepsPerFrame();
   }
   state.counters["of_frame"] = total / static_cast<double>(state.iterations()) / kFrame;
+  state.counters["steps"] = steps / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(5000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeBattle(benchmark::State& state) {
   Fixture f(static_cast<double>(state.range(0)));

@@ -160,3 +160,49 @@ TEST(HairCanvasTest, PointToCell) {
     EXPECT_EQ(r, row.r) << row.x << "," << row.y;
   }
 }
+
+TEST(HairCanvasTest, LineRingAndCornerJoinOnSmallGrids) {
+  // Rows top first. Each case: may (c, r) be erased, and may it then be painted back.
+  struct Row { std::vector<std::string> rows; bool diagonal; int c, r; bool erase; };
+  const std::vector<std::string> ring = {"111", "1.1", "111"};
+  const std::vector<std::string> bigRing = {"1111", "1..1", "1..1", "1111"};
+  const std::vector<std::string> arch = {"1111", "1..1", "1..1", "1..1"};
+  const std::vector<std::string> corner = {"11..", "11..", "..11", "..11"};
+  const Row rows[] = {
+      {{"11111"}, true, 4, 0, true},   // a line's end
+      {{"11111"}, true, 1, 0, false},  // next to the end is still inside
+      {{"1", "1", "1"}, false, 0, 1, false},
+      {ring, true, 0, 0, true},        // every cell of a closed ring may go
+      {ring, true, 1, 0, true},
+      {ring, false, 2, 1, true},
+      {bigRing, true, 1, 3, true},
+      {bigRing, false, 0, 0, true},
+      {arch, true, 1, 3, false},       // the top of an open ring holds both sides
+      {arch, true, 0, 0, true},
+      {arch, false, 3, 0, true},
+      {corner, true, 1, 2, false},     // two blocks joined only at one corner
+      {corner, true, 2, 1, false},
+      {corner, true, 0, 3, true},
+      {corner, false, 1, 2, true},     // without the diagonal rule they were apart already
+  };
+  for (const Row& row : rows) {
+    HairCanvas canvas = canvasOf(row.rows);
+    canvas.setDiagonal(row.diagonal);
+    const std::string where = row.rows[0] + (row.diagonal ? " diagonal" : " edges") + " at " +
+                              std::to_string(row.c) + "," + std::to_string(row.r);
+    const int used = canvas.usedCount();
+    EXPECT_EQ(canvas.draw(row.c, row.r, 0), row.erase ? HairCanvas::kDone : HairCanvas::kWouldSplit) << where;
+    EXPECT_EQ(canvas.usedCount(), row.erase ? used - 1 : used) << where;
+    if (row.erase) {
+      // The hole touches what is left, so it may be painted back.
+      EXPECT_TRUE(canvas.checkContinuousAdd(row.c, row.r)) << where;
+      EXPECT_EQ(canvas.draw(row.c, row.r, 3), HairCanvas::kDone) << where;
+      EXPECT_EQ(canvas.usedCount(), used) << where;
+    }
+  }
+  // Joining two pieces at a corner is a legal stroke with the diagonal rule only.
+  HairCanvas apart = canvasOf({"1..", "...", "..1"});
+  EXPECT_TRUE(apart.checkContinuousAdd(1, 1));
+  apart.setDiagonal(false);
+  EXPECT_FALSE(apart.checkContinuousAdd(1, 1));
+}

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace hair;
 
@@ -419,4 +421,37 @@ TEST_F(PixmanMgrTest, TradedHairsArePagedAndStored) {
   guild.known = {501, 502, 503};
   hair->requestMissingName();
   EXPECT_EQ(guild.asked, (std::vector<std::uint32_t>{504, 505, 506}));
+}
+
+TEST_F(PixmanMgrTest, RandomHairFrequenciesFollowTheWeightsOneToN) {
+  // Entry j (oldest first) has weight j + 1 out of n(n + 1) / 2. With a fixed seed and 6000 draws
+  // per list, each frequency must lie within four binomial standard deviations of its weight.
+  hair->createDrawNode();
+  hair->saveMyPixman();
+  struct Row { long newId; std::vector<long> list; };
+  const Row rows[] = {
+      {10, {10}},
+      {20, {10, 20}},
+      {30, {10, 20, 30}},
+      {40, {10, 20, 30, 40}},
+      {50, {20, 30, 40, 50}},  // the oldest gave way
+  };
+  zkextension::ZkMath::seed(31337);
+  const int draws = 6000;
+  for (const Row& row : rows) {
+    hair->setHairID(row.newId);
+    ASSERT_EQ(hair->getOwnHairList(), row.list);
+    std::map<long, int> seen;
+    for (int i = 0; i < draws; ++i) ++seen[hair->getRandomHairID()];
+    const double n = static_cast<double>(row.list.size());
+    int total = 0;
+    for (std::size_t j = 0; j < row.list.size(); ++j) {
+      const double p = static_cast<double>(j + 1) / (n * (n + 1) / 2);
+      const double sd = std::sqrt(draws * p * (1 - p));
+      const int got = seen[row.list[j]];
+      total += got;
+      EXPECT_NEAR(got, draws * p, std::max(4 * sd, 0.5)) << "entry " << j << " of " << row.list.size();
+    }
+    EXPECT_EQ(total, draws) << "an id outside the list was drawn";
+  }
 }
