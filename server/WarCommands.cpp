@@ -64,7 +64,11 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   const std::uint32_t id = r.u32(3);
   if (!r.ok() || type < 0 || type > 2) return CommandOutcome::Refused;
   if (type == 0) {
-    for (std::uint32_t opponent : ctx.storage.randomOpponents(ctx.accountId, 2)) addTarget(opponent, ctx);
+    // The client completes its list after two answers; with one opponent in the world it gets
+    // that one twice rather than waiting for an answer that never comes.
+    const auto opponents = ctx.storage.randomOpponents(ctx.accountId, 2);
+    for (std::uint32_t opponent : opponents) addTarget(opponent, ctx);
+    if (opponents.size() == 1) addTarget(opponents.front(), ctx);
   } else if (type == 1) {
     if (id != ctx.accountId) addTarget(id, ctx);
   } else {

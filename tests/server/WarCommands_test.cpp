@@ -52,6 +52,21 @@ TEST_F(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) 
   EXPECT_TRUE(a.post({76, V(U(a.accountId), U(now), I(3), U(0))}).all(176).empty());
 }
 
+TEST_F(WarCommandsTest, WithOneOpponentInTheWorldTheRandomListStillGetsTwoAnswers) {
+  PacketDriver& a = player("a");
+  PacketDriver& b = player("b");
+  a.post(status(a, 100, 10));
+  Reply none = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
+  EXPECT_TRUE(none.all(176).empty());
+  b.post(status(b, 100, 10));
+  now += 1;
+  Reply one = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
+  const auto targets = one.all(176);
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0]->u(0), b.accountId);
+  EXPECT_EQ(targets[1]->u(0), b.accountId);
+}
+
 TEST_F(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
