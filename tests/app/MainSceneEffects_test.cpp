@@ -207,6 +207,31 @@ TEST_F(MainSceneEffects, DisabledTapTargetsDoNothingAndFoodTapsLeadTheTutorialOn
   EXPECT_EQ(flat(layer->getBubble()->getShownText()), flat(app::TutorialMessageNode::cutIconCodes(tutorial->getMsg(), nullptr)));
 }
 
+TEST_F(MainSceneEffects, TheTapTutorialEndsByPointingAtTheJobsTab) {
+  play();
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  // Tap whichever target the tutorial enables until its tap states are done.
+  for (int i = 0; i < 1000 && tutorial->getCurrentState() >= 3 && tutorial->getCurrentState() <= 6; ++i) {
+    for (int t = 0; t < app::MainGameLayer::kTapTargets; ++t) {
+      if (layer->isTapTargetEnabled(t)) {
+        touch(layer->getTapTarget(t)->getPosition());
+        break;
+      }
+    }
+    if (i % 50 == 49) frames(6);  // let the village grow between bursts of taps
+  }
+  ASSERT_EQ(tutorial->getCurrentState(), 7);
+  EXPECT_TRUE(layer->getTabBar()->getAttention(1)->isVisible());
+  EXPECT_TRUE(layer->getTabBar()->isUnlocked(1));
+  for (int t = 0; t < app::MainGameLayer::kTapTargets; ++t) EXPECT_TRUE(layer->isTapTargetEnabled(t)) << t;
+  ASSERT_NE(layer->getBubble(), nullptr);
+  // Opening the jobs tab completes the state and clears the mark.
+  touch(centreOf(layer->getTabBar()->getButton(1)));
+  EXPECT_EQ(layer->getCurrentTab(), 1);
+  EXPECT_TRUE(tutorial->isCompleteTutorialState(7));
+  EXPECT_FALSE(layer->getTabBar()->getAttention(1)->isVisible());
+}
+
 class QuitHost : public apptest::KeyedHost {
 public:
   using KeyedHost::KeyedHost;
