@@ -69,6 +69,13 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
     account = ctx.storage.createAccount(digest, SecureRandom::code(8), layout - 128, ctx.now);
   }
   if (!account) return CommandOutcome::Failed;
+  // The ticket that created the account now acts for it (the client sends its device
+  // information on this connection next, before it asks for another ticket).
+  if (auto ticket = ctx.storage.findTicket(ctx.ticket); ticket && ticket->accountId == 0) {
+    ticket->accountId = account->id;
+    if (!ctx.storage.putTicket(*ticket)) return CommandOutcome::Failed;
+  }
+  ctx.accountId = account->id;
   ctx.replies.add(151, entries(u(account->id), s(account->playerCode)));
   return CommandOutcome::Answered;
 }

@@ -20,6 +20,7 @@ struct CommandContext {
   const GameSettings& settings;
   const PacketSeal& seal;
   std::uint32_t now = 0;
+  std::uint32_t ticket = 0;    // the ticket the packet came under
   std::uint32_t accountId = 0; // 0 while the ticket is not bound to an account
   std::string deviceKey; // its digest, as stored
   ReplyList& replies;

@@ -117,7 +117,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
       return true;
     }
     ReplyList replies;
-    CommandContext ctx{storage_, settings_, seal_, now, accountId, deviceKey, replies};
+    CommandContext ctx{storage_, settings_, seal_, now, opened->ticket, accountId, deviceKey, replies};
     std::uint64_t answered = 0, refused = 0, unknown = 0;
     for (const Entry& entry : entries) {
       switch (GameService::handle(entry.command, entry.payload, ctx)) {

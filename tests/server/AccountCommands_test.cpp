@@ -8,6 +8,16 @@ using namespace servertest;
 
 class AccountCommandsTest : public EndpointFixture {};
 
+TEST_F(AccountCommandsTest, TheTicketThatCreatedTheAccountActsForItAtOnce) {
+  PacketDriver p(*endpoint, "device-new", now);
+  ASSERT_TRUE(p.ticketBefore());
+  ASSERT_TRUE(p.createAccount());
+  EXPECT_EQ(storage->findTicket(p.ticket)->accountId, p.accountId);
+  // Device information follows on the same connection, under the same ticket.
+  ASSERT_EQ(p.post({14, V(U(p.accountId), U(140))}).status, 200);
+  EXPECT_EQ(storage->findAccount(p.accountId)->capabilities, 140u);
+}
+
 TEST_F(AccountCommandsTest, DeviceInformationKeepsValidCapabilityBits) {
   PacketDriver& a = player("a");
   const std::vector<std::pair<std::uint32_t, bool>> cases = {
