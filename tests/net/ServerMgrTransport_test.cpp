@@ -42,6 +42,26 @@ TEST_F(ServerMgrTransport, NothingIsPostedBeforeTheFlushTick) {
   ASSERT_TRUE(nettest::deliverUntil(http, [&] { return settled(); }));
 }
 
+TEST_F(ServerMgrTransport, OneSealedRequestIsInFlightUntilItsReplyArrives) {
+  giveTicket(kConnectGame, 3600);
+  FakeAction slow;
+  slow.delay = std::chrono::milliseconds(1500);
+  fake.pushAction(slow);
+  mgr->addPendingPacket(payload(1, 1), 72, kConnectGame);
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return fake.postCount() == 1; }));
+  mgr->addPendingPacket(payload(2, 2), 75, kConnectGame);
+  // Many flush ticks pass while the first reply is held back; nothing else is posted.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  nettest::pumpUntil(http, [&] { return std::chrono::steady_clock::now() >= until; });
+  EXPECT_EQ(fake.postCount(), 1u);
+  EXPECT_FALSE(mgr->isIdle());
+  EXPECT_EQ(mgr->pendingQueue(kConnectGame).size(), 1u);
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return settled(); }));
+  const auto posts = fake.posts();
+  ASSERT_EQ(posts.size(), 2u);
+  EXPECT_EQ(posts[1].ids(), (std::vector<std::int32_t>{75}));
+}
+
 TEST_F(ServerMgrTransport, PackingWritesLengthThenPairsInQueueOrder) {
   mgr->setCurrentConnection(kConnectGame);
   mgr->addPendingPacket(payload(1, 2), 72, kConnectGame);
