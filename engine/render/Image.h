@@ -1,5 +1,5 @@
 // A decoded image in memory: 8-bit RGBA pixels, top row first, with PNG reading and writing on
-// libpng. Owns its pixel buffer. Used to feed textures and to save screenshots; it knows nothing
+// libpng and JPEG reading on libjpeg-turbo. Owns its pixel buffer. Used to feed textures and to save screenshots; it knows nothing
 // of GL. Not for large streaming images (the whole file is decoded at once).
 #pragma once
 
@@ -19,6 +19,13 @@ public:
   // file that is not a valid PNG; the image is left empty then.
   bool loadPng(const std::string& path);
   bool loadPngFromMemory(const std::uint8_t* data, std::size_t size);
+  // Decodes a baseline or progressive JPEG into opaque 8-bit RGBA. False (image left empty) on a
+  // missing file or data that is not a whole valid JPEG.
+  bool loadJpeg(const std::string& path);
+  bool loadJpegFromMemory(const std::uint8_t* data, std::size_t size);
+  // Reads a PNG or a JPEG, told apart by the file's first bytes rather than its name.
+  bool load(const std::string& path);
+  bool loadFromMemory(const std::uint8_t* data, std::size_t size);
 
   // Writes 8-bit RGBA. False when the image is empty or the file cannot be written.
   bool savePng(const std::string& path) const;

@@ -20,7 +20,7 @@ RefPtr<Texture2D> TextureCache::addImage(const std::string& fileName) {
   const std::string key = keyFor(fileName);
   if (const auto it = textures_.find(key); it != textures_.end()) return it->second;
   Image image;
-  if (!image.loadPng(key)) return nullptr;
+  if (!image.load(key)) return nullptr;
   RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
   if (!texture) return nullptr;
   textures_[key] = texture;

@@ -1,7 +1,6 @@
 #include "content/support/ShippedArt.h"
 
 #include "content/art/CodeImageNames.h"
-#include "content/art/JpegFile.h"
 #include "content/support/ContentPaths.h"
 #include "content/tools/CatalogueSources.h"
 #include "content/tools/ImageNames.h"
@@ -33,9 +32,7 @@ std::map<std::string, HairPicture> finestSetPictures() {
 
 std::string builtImagePath(const std::string& set, const std::string& name) { return graphicDir() + "/" + set + "/" + name; }
 
-bool loadPicture(const std::string& path, engine::Image& out) {
-  if (path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) return art::JpegFile::read(path, out);
-  return out.loadPng(path);
-}
+// Through the game's own image reader, so a picture that passes is one the game can show.
+bool loadPicture(const std::string& path, engine::Image& out) { return out.load(path); }
 
 }  // namespace content_test
