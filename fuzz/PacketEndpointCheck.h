@@ -83,8 +83,8 @@ public:
   bool ready() const { return endpoint_ != nullptr; }
   std::uint32_t account() const { return account_; }
 
-  // The ticket's account is the first one created (id 1), so payloads that start with 1 reach
-  // the handlers' own checks.
+  // The ticket's account is the first one created after the two practice villages (id 3), so
+  // payloads that start with 3 reach the handlers' own checks.
   bool inputHolds(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> framed(4, 0);
     framed.insert(framed.end(), data, data + size);

@@ -138,10 +138,26 @@ ALTER TABLE replies ADD COLUMN ticket INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX replies_ticket ON replies(ticket);
 )sql";
 
+// Version 3: two practice villages, so that the first players of a new world have war targets
+// (a new player's start waits for two). They are marked, come after real players when targets
+// are drawn, and can never be signed in to: their key is not a digest any device key can have.
+constexpr const char* kVersion3 = R"sql(
+ALTER TABLE accounts ADD COLUMN practice INTEGER NOT NULL DEFAULT 0;
+INSERT INTO accounts(device_key, player_code, name, layout, created_at, practice)
+  VALUES('practice village 1', 'PRACTIC1', 'Practice Camp', 0, 0, 1),
+        ('practice village 2', 'PRACTIC2', 'Training Grounds', 0, 0, 1);
+INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8,
+                          j0, j1, j2, j3, j4)
+  SELECT id, 0, 0, 30, 200, 200, 200, 50, 60, 60, 0, 0, 5, 5, 5, 5, 5 FROM accounts WHERE player_code = 'PRACTIC1';
+INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8,
+                          j0, j1, j2, j3, j4)
+  SELECT id, 0, 0, 60, 400, 400, 400, 50, 60, 60, 0, 0, 10, 10, 10, 10, 12 FROM accounts WHERE player_code = 'PRACTIC2';
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SqliteSchema::migrations() {
-  static const std::vector<const char*> list = {kVersion1, kVersion2};
+  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3};
   return list;
 }
 

@@ -476,7 +476,8 @@ std::vector<std::uint32_t> SqliteStorage::randomOpponents(std::uint32_t excludeI
   Use use(*this);
   std::vector<std::uint32_t> out;
   auto& s = statement(
-      "SELECT account_id FROM player_status WHERE account_id <> ?1 ORDER BY random() LIMIT ?2");
+      "SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id WHERE s.account_id <> ?1 "
+      "ORDER BY a.practice, random() LIMIT ?2");
   s.bind(1, u(excludeId)).bind(2, static_cast<std::int64_t>(count));
   while (s.step()) out.push_back(u32(s.integer(0)));
   if (s.failed()) fail(s);

@@ -50,7 +50,8 @@ public:
   virtual std::optional<PlayerStatus> findStatus(std::uint32_t accountId) = 0;
   virtual bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) = 0; // replaces all
   virtual std::vector<ItemAmount> items(std::uint32_t accountId) = 0;                     // by item id
-  // Up to `count` other players that have reported a status, in random order.
+  // Up to `count` other players that have reported a status, in random order, real players before
+  // the world's practice villages.
   virtual std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) = 0;
 
   // Clans. createClan returns none when the name or the code is taken.

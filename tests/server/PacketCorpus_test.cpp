@@ -40,6 +40,7 @@ TEST(PacketCorpus, MutatedRequestsOfEveryKindHold) {
   fuzzcheck::PacketEndpointHarness harness;
   ASSERT_TRUE(harness.ready());
   const std::uint32_t acc = harness.account();
+  ASSERT_EQ(acc, 3u); // the id the corpus's payloads carry
   const std::uint32_t t = fuzzcheck::PacketEndpointHarness::kNow;
   auto one = [](Request r) {
     std::vector<Request> v;

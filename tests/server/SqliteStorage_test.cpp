@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <set>
+
 namespace {
 
 using namespace server;
@@ -140,12 +142,21 @@ TEST_F(SqliteStorageTest, RandomOpponentsHaveAStatusAndAreNotTheAsker) {
     p.accountId = ids[i];
     ASSERT_TRUE(db->putStatus(p));
   }
+  // Real players first, then the world's two practice villages.
   const auto picked = db->randomOpponents(ids[0], 5);
-  EXPECT_EQ(picked.size(), 2u);
+  ASSERT_EQ(picked.size(), 4u);
+  EXPECT_EQ(std::set<std::uint32_t>(picked.begin(), picked.begin() + 2), (std::set<std::uint32_t>{ids[1], ids[2]}));
+  for (std::size_t k = 2; k < 4; ++k) {
+    const auto practice = db->findAccount(picked[k]);
+    ASSERT_TRUE(practice);
+    EXPECT_TRUE(practice->name == "Practice Camp" || practice->name == "Training Grounds") << practice->name;
+  }
   for (auto id : picked) {
     EXPECT_NE(id, ids[0]);
     EXPECT_NE(id, ids[3]); // never reported a status
   }
+  const auto two = db->randomOpponents(ids[0], 2);
+  EXPECT_EQ(std::set<std::uint32_t>(two.begin(), two.end()), (std::set<std::uint32_t>{ids[1], ids[2]}));
 }
 
 TEST_F(SqliteStorageTest, ClansHaveUniqueNamesAndCodesAndKeepMembersInJoiningOrder) {

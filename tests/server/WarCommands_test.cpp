@@ -52,19 +52,36 @@ TEST_F(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) 
   EXPECT_TRUE(a.post({76, V(U(a.accountId), U(now), I(3), U(0))}).all(176).empty());
 }
 
-TEST_F(WarCommandsTest, WithOneOpponentInTheWorldTheRandomListStillGetsTwoAnswers) {
+TEST_F(WarCommandsTest, TheFirstPlayerOfANewWorldFindsThePracticeVillagesAndRealPlayersComeFirst) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   a.post(status(a, 100, 10));
-  Reply none = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
-  EXPECT_TRUE(none.all(176).empty());
+  // Alone in the world: the two practice villages, which can be named and fought.
+  Reply alone = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
+  const auto practice = alone.all(176);
+  ASSERT_EQ(practice.size(), 2u);
+  EXPECT_NE(practice[0]->u(0), practice[1]->u(0));
+  for (const ReplyEntry* t : practice) {
+    EXPECT_GT(t->f(1), 0);
+    Reply name = a.post({75, V(U(a.accountId), U(t->u(0)), U(now))});
+    ASSERT_TRUE(name.first(175));
+    now += 1;
+  }
+  // A practice village can be attacked and the result counts.
+  const auto camp = static_cast<std::uint32_t>(practice[0]->u(0));
+  Reply granted = a.post({91, V(U(a.accountId), U(camp))});
+  ASSERT_TRUE(granted.first(191));
+  EXPECT_EQ(granted.first(191)->i(0), 1);
+  Reply reported = a.post(report(a, camp, 0, 40, 3, 9));
+  EXPECT_TRUE(reported.first(188));
+  // With a real opponent, that opponent comes first.
   b.post(status(b, 100, 10));
   now += 1;
   Reply one = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
   const auto targets = one.all(176);
   ASSERT_EQ(targets.size(), 2u);
   EXPECT_EQ(targets[0]->u(0), b.accountId);
-  EXPECT_EQ(targets[1]->u(0), b.accountId);
+  EXPECT_NE(targets[1]->u(0), b.accountId);
 }
 
 TEST_F(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
