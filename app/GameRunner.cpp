@@ -36,8 +36,10 @@
 #include "zkextension/ZkShaderMgr.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -118,9 +120,10 @@ std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
 }
 
 std::string runUsage() {
-  return "usage: tilvane [--headless] [--assets DIR] [--writable DIR] [--settings FILE] [--frames N]\n"
-         "               [--screenshot FILE] [--size WxH] [--dpi D]\n"
+  return "usage: tilvane [--headless] [--offline] [--assets DIR] [--writable DIR] [--settings FILE]\n"
+         "               [--frames N] [--screenshot FILE] [--size WxH] [--dpi D]\n"
          "  --headless         run without a window (also when there is no display)\n"
+         "  --offline          play without the game's servers (the clock comes from this machine)\n"
          "  --assets DIR       the built asset tree (default: the build's)\n"
          "  --writable DIR     where saves and the installation key live (default: ~/.local/share/tilvane)\n"
          "  --settings FILE    the build settings (default: <assets>/settings.json)\n"
@@ -138,6 +141,8 @@ std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std
     const bool hasValue = i + 1 < argc;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--offline") {
+      options.offline = true;
     } else if (arg == "--assets" && hasValue) {
       options.assetsDirectory = argv[++i];
     } else if (arg == "--writable" && hasValue) {
@@ -237,7 +242,11 @@ int runGame(const RunOptions& options, std::ostream& out) {
   if (window && !window->getWindow().isOffscreen()) showAlertsInDialogs(desktop, *window, out);
   zkextension::setAlertPresenter(&NativeAlert::presenter());
 
-  ManagerLoadSteps steps;
+  ManagerLoadSteps steps(options.offline ? ManagerLoadSteps::Tickets::Local : ManagerLoadSteps::Tickets::Server);
+  out << "servers: "
+      << (options.offline ? std::string("none, offline")
+                          : "game " + settings.settings->serverAddress(zkextension::BuildSettings::Server::kGame, 1) + " first")
+      << "\n";
   LogicMgr::sharedMgr()->setLoadSteps(&steps);
   services::AdMgr::sharedMgr()->setStorePageAddress(settings.settings->storePageAddress());
 
@@ -269,7 +278,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
     out << "window: " << window->getWindow().getVideoDriver() << ", " << frame.width << "x" << frame.height
         << " pixels\n";
   } else {
-    out << "headless\n";
+    out << "window: none, headless\n";
   }
   out << "screen: layout " << game->getLayoutType() << ", design " << design.width << "x" << design.height
       << ", images " << game->getResourcePath() << ", content scale " << game->getContentScaleFactor() << "\n";
@@ -308,7 +317,16 @@ int runGame(const RunOptions& options, std::ostream& out) {
     ok = runWindowedFrames(*window, options, out);
   } else {
     const int frames = options.frames >= 0 ? options.frames : RunOptions::kHeadlessFrames;
-    for (int frame = 0; frame < frames; ++frame) director->mainLoop(kFrameStep);
+    // Online, replies come in real time: frames are paced at 60 a second. Offline nothing waits
+    // on the clock, so the frames run as fast as they can.
+    auto next = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frames; ++frame) {
+      director->mainLoop(kFrameStep);
+      if (!options.offline) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+      }
+    }
     if (!options.screenshotFile.empty()) {
       out << "screenshot: not taken, there is no window\n";
       ok = false;

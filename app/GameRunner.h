@@ -29,6 +29,8 @@ struct RunOptions {
   std::string writableDirectory;  // saves, the installation key; empty: the engine's default
   std::string settingsFile;       // build settings; empty: <assets>/settings.json
   bool headless = false;
+  // Offline: the ticket is answered on this machine and nothing is sent to the servers.
+  bool offline = false;
   // Frames to run at 60 per second. kDefaultFrames: headless runs and windows nobody can see
   // (the offscreen driver) run kHeadlessFrames, a visible window runs until it is closed.
   static constexpr int kDefaultFrames = -1;

@@ -3,6 +3,8 @@
 #include "catalogue/GameSettingMgr.h"
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
+#include "net/PacketMgr.h"
+#include "net/ServerMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
@@ -28,6 +30,9 @@ void connectManagers() {
 }
 
 void purgeGameManagers() {
+  // The packet manager first: it holds the server connection and links to the managers below.
+  net::PacketMgr::purgeMgr();
+  net::ServerMgr::purgeMgr();
   clan::GuildMgr::purgeMgr();
   hair::PixmanMgr::purgeMgr();
   war::BattleMgr::purgeMgr();

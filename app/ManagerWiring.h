@@ -9,7 +9,8 @@
 namespace app {
 
 void connectManagers();
-// Drops the game's managers (clan, hair, war and battle, player, tutorial, catalogue) in the
+// Drops the game's managers (packet and server connection, clan, hair, war and battle, player,
+// tutorial, catalogue) in the
 // reverse order of their creation, before the store and engine they hold links to go.
 void purgeGameManagers();
 

@@ -50,6 +50,7 @@ protected:
     o.writableDirectory = (dir_ / "saves").string();
     o.frames = frames;
     o.headless = true;
+    o.offline = true;  // no server in these runs: the ticket is answered locally
     return o;
   }
 };
@@ -158,6 +159,7 @@ TEST_F(GameRunnerTest, TheFirstScreenWithTheShippedArtIsNotBlank) {
   app::RunOptions o;
   o.assetsDirectory = assets.string();
   o.writableDirectory = (dir_ / "saves").string();
+  o.offline = true;
   o.frames = 30;
   o.width = 320;
   o.height = 568;  // the "x1" set
