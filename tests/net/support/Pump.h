@@ -19,6 +19,9 @@ inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& don
   while (std::chrono::steady_clock::now() < deadline) {
     if (done()) return true;
     http.dispatchCompleted();
+    // Looked at again before the frame: a flush tick in the same frame could otherwise send the
+    // next post before the state a completion reached is seen.
+    if (done()) return true;
     engine::Director::getInstance()->mainLoop(dt);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
