@@ -71,6 +71,8 @@ bool ResourceComponent::init(const engine::Size& size, const std::string& nameTe
     addChild(rateLabel_);
   }
 
+  fitName();
+
   barFullWidth_ = w - iw / 2;
   bar_ = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), barFullWidth_, s_);
   bar_->setPosition(iw / 2, h - 2 * s_);
@@ -80,6 +82,7 @@ bool ResourceComponent::init(const engine::Size& size, const std::string& nameTe
 
 void ResourceComponent::setValue(double x) {
   valueLabel_->setString(zkextension::UtilMgr::convertDoubleToShortForm(std::floor(x), 4, false, 3, "\t", true));
+  if (!rateLabel_) fitName();
 }
 
 void ResourceComponent::setSpeed(double x) {
@@ -87,6 +90,7 @@ void ResourceComponent::setSpeed(double x) {
   const std::string t = zkextension::UtilMgr::convertDoubleToShortForm(x, 4, true, 1, "\t", true);
   const int sign = x >= 0 ? kNonNegative : kNegative;
   rateLabel_->setString(sign == kNonNegative ? "+" + t + "/s" : t + "/s");
+  fitName();
   if (sign != signState_) {
     rateLabel_->setColor(sign == kNonNegative ? kRisingColor : kFallingColor);
     signState_ = sign;
@@ -114,6 +118,19 @@ void ResourceComponent::setNormal() {
   background_->stopAllActions();
   blinkState_ = kNormal;
   background_->setColor(kBackgroundColor);
+}
+
+float ResourceComponent::fitScale(float width, float room) {
+  if (width <= room) return 1;
+  return room > 0 ? room / width : 0;
+}
+
+void ResourceComponent::fitName() {
+  // The left edge of the next label (both are anchored at their right edge).
+  const engine::Label* next = rateLabel_ ? rateLabel_.get() : valueLabel_.get();
+  const float right = next->getPositionX() - next->getContentSize().width * next->getScaleX();
+  const float room = right - 2 * s_ - nameLabel_->getPositionX();
+  nameLabel_->setScale(fitScale(nameLabel_->getContentSize().width, room));
 }
 
 void ResourceComponent::flash() { background_->runAction(tintThereAndBack(engine::Color3B(255, 255, 255))); }

@@ -4,6 +4,10 @@
 // corner (the node's own content size stays unset). Offsets scale by the dimension factor s of
 // the application context (1 when none is registered).
 //
+// The name keeps 2s clear of the label to its right (the rate where the row shows one, else the
+// amount): a name too long for that room is drawn smaller, in proportion, instead of running
+// under the numbers.
+//
 // Owns its child nodes. Blink states: 0 normal, 1 full, 2 empty; a blink restarts only on a
 // change of state and the rate colour only on a change of sign, so a steady row costs no actions.
 #pragma once
@@ -46,6 +50,9 @@ public:
   void showEffect();
   void showLvUpEffect();
 
+  // The scale that fits a text `width` wide into `room` (1 when it fits; 0 when there is no room).
+  static float fitScale(float width, float room);
+
   int getBlinkState() const { return blinkState_; }
   int getSignState() const { return signState_; }
   const engine::Size& getRowSize() const { return size_; }
@@ -61,6 +68,7 @@ public:
 private:
   void blink(const engine::Color3B& color, BlinkState state);
   void flash();
+  void fitName();
 
   engine::Size size_;
   float textSize_ = 0;

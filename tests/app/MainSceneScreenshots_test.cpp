@@ -24,6 +24,7 @@
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
 #include "zkextension/BuildSettings.h"
+#include "zkextension/SpriteMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkShaderMgr.h"
@@ -83,8 +84,17 @@ protected:
     AppFixture::SetUp();
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Fonts cached by an earlier test hold textures of a context that is gone (or of none).
+    dropCachedArt();
+  }
+
+  // Pictures, atlases and fonts cached by an earlier test hold textures of a context that is
+  // gone, or of none (headless).
+  static void dropCachedArt() {
+    zkextension::SpriteMgr::purgeMgr();
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
     engine::BitmapFont::purgeCachedData();
+    zkextension::ZkShaderMgr::purgeMgr();
   }
 
   void TearDown() override {
@@ -94,10 +104,7 @@ protected:
     zkextension::TextMgr::purgeMgr();
     zkextension::UtilMgr::purgeMgr();
     zkextension::BuildSettings::clearShared();
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::BitmapFont::purgeCachedData();
-    zkextension::ZkShaderMgr::purgeMgr();
+    dropCachedArt();
     window_.reset();
     AppFixture::TearDown();
     if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);

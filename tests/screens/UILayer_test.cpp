@@ -74,6 +74,46 @@ TEST_F(UILayerTest, RowPartsScaleWithTheDimensionFactor) {
   EXPECT_EQ(row->getValueLabel()->getAnchorPoint(), engine::Vec2(1, 0.5f));
 }
 
+TEST(ResourceRowFit, ATextIsScaledDownOnlyWhenItIsWiderThanItsRoom) {
+  struct Case {
+    float width, room, scale;
+  };
+  const Case cases[] = {{40, 50, 1}, {50, 50, 1}, {0, 10, 1}, {80, 40, 0.5f}, {100, 25, 0.25f}, {30, 0, 0}, {30, -4, 0}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(ResourceComponent::fitScale(c.width, c.room), c.scale) << c.width << " in " << c.room;
+}
+
+// The right edge of a label anchored at its left, and the left edge of one anchored at its right.
+float rightEdge(const engine::Label* l) { return l->getPositionX() + l->getContentSize().width * l->getScaleX(); }
+float leftEdge(const engine::Label* l) { return l->getPositionX() - l->getContentSize().width * l->getScaleX(); }
+
+TEST_F(UILayerTest, ALongNameStaysClearOfTheRateAndTheAmount) {
+  PadContext pad;
+  zkextension::setAppContext(&pad);
+  // Text ids without the "t_" prefix are shown as they stand.
+  const std::string longName = "Population of every village in the valley";
+  auto rated = ResourceComponent::create(engine::Size(240, 40), longName, "missing.png", 24, true);
+  ASSERT_GT(rated->getNameLabel()->getContentSize().width, 100);
+  EXPECT_LT(rated->getNameLabel()->getScale(), 1);
+  EXPECT_NEAR(rightEdge(rated->getNameLabel()), leftEdge(rated->getRateLabel()) - 4, 1e-3);
+  // A longer rate leaves less room: the name shrinks again.
+  const float before = rated->getNameLabel()->getScale();
+  rated->setSpeed(-12345.6);
+  EXPECT_LT(rated->getNameLabel()->getScale(), before);
+  EXPECT_LE(rightEdge(rated->getNameLabel()), leftEdge(rated->getRateLabel()) - 4 + 1e-3);
+
+  auto plain = ResourceComponent::create(engine::Size(240, 40), longName, "missing.png", 24, false);
+  plain->setValue(123456789);
+  EXPECT_LT(plain->getNameLabel()->getScale(), 1);
+  EXPECT_LE(rightEdge(plain->getNameLabel()), leftEdge(plain->getValueLabel()) - 4 + 1e-3);
+
+  // A name that fits is drawn at its own size.
+  auto shortRow = ResourceComponent::create(engine::Size(240, 40), "t_res1", "missing.png", 24, true);
+  shortRow->setSpeed(1.5);
+  EXPECT_EQ(shortRow->getNameLabel()->getScale(), 1);
+  EXPECT_LT(rightEdge(shortRow->getNameLabel()), leftEdge(shortRow->getRateLabel()));
+}
+
 TEST_F(UILayerTest, BlinkStatesFollowTheStores) {
   struct Case {
     int resource;
