@@ -345,16 +345,21 @@ TEST_F(MainSceneScreenshots, TheVillageOnThreeTabsFullScreenAndInABattle) {
   layer_->getVillage()->setFullScreen(false);
   seconds(1);
 
-  // A battle against a known target, as the war screen starts it after the tab bar locked.
+  // A battle against a known target, as the war screen starts it after the tab bar locked. The
+  // first tutorial talk is put away: a player who goes to war is past it, and the bubble would
+  // hide the battlefield.
+  layer_->clearTutorial(false);
+  ASSERT_EQ(layer_->getBubble(), nullptr);
   auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
-  state.jobs[4] = 200;
-  state.items = {{4, 200}};
-  war::WarMgr::sharedMgr()->createWarTarget(77, 150, 0, "");
+  state.jobs[4] = 100;
+  state.items = {{4, 100}};
+  war::WarMgr::sharedMgr()->createWarTarget(77, 100, 0, "");
+  war::WarMgr::sharedMgr()->addWarTargetItem(77, 4, 100);
   layer_->switchWarWithBattle(77);
   seconds(2.2f);
   ASSERT_FALSE(war::BattleMgr::sharedMgr()->isIdle()) << "the battle was set up";
   villageView()->showBattle();
-  seconds(1.5f);
+  seconds(2);  // the camera has come to the battlefield
   ASSERT_FALSE(war::BattleMgr::sharedMgr()->isIdle()) << "the battle still runs";
   ASSERT_FALSE(villageView()->getTroops().empty());
   const engine::Image battle = shoot("phone_battle");
