@@ -2,6 +2,7 @@
 
 #include "server/HttpFrontend.h"
 #include "server/PacketEndpoint.h"
+#include "server/PostgresStorage.h"
 #include "server/ProtocolSeal.h"
 #include "server/SqliteStorage.h"
 #include "server/VersionService.h"
@@ -14,11 +15,11 @@ GameServer::~GameServer() { stop(); }
 
 bool GameServer::start(std::string& error) {
   stop();
-  if (config_.databasePath.rfind("postgresql:", 0) == 0 || config_.databasePath.rfind("postgres:", 0) == 0) {
-    error = "the PostgreSQL backend is not built into this server yet";
-    return false;
-  }
-  storage_ = SqliteStorage::open(config_.databasePath, error);
+  // A PostgreSQL address selects that backend; anything else names an SQLite file.
+  if (config_.databasePath.rfind("postgresql:", 0) == 0 || config_.databasePath.rfind("postgres:", 0) == 0)
+    storage_ = PostgresStorage::open(config_.databasePath, error);
+  else
+    storage_ = SqliteStorage::open(config_.databasePath, error);
   if (!storage_) return false;
   version_ = std::make_unique<VersionService>(config_.version);
   seal_ = std::make_unique<ProtocolSeal>();

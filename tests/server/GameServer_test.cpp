@@ -60,14 +60,16 @@ TEST(GameServer, ABadDatabaseStopsTheStartBeforeAnythingListens) {
   EXPECT_TRUE(game.boundPorts().empty());
 }
 
-TEST(GameServer, APostgresqlAddressIsRefusedClearly) {
+// A PostgreSQL address selects that backend; one where nothing answers stops the start clearly.
+TEST(GameServer, AnUnreachablePostgresqlDatabaseStopsTheStartClearly) {
   servertest::ScratchDir dir;
   ServerConfig config = scratchConfig(dir);
-  config.databasePath = "postgresql://localhost/tilvane";
+  config.databasePath = "postgresql://127.0.0.1:1/tilvane?connect_timeout=2";
   GameServer game(config);
   std::string error;
   EXPECT_FALSE(game.start(error));
-  EXPECT_NE(error.find("PostgreSQL"), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot connect to the PostgreSQL database"), std::string::npos) << error;
+  EXPECT_TRUE(game.boundPorts().empty());
 }
 
 } // namespace

@@ -1,0 +1,857 @@
+#include "server/PostgresStorage.h"
+
+#include "server/PostgresSchema.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace server {
+
+// Statement parameters, all sent as text except byte strings, which go as binary.
+class PostgresStorage::Params {
+public:
+  Params() = default;
+  Params& add(std::int64_t v) { return push(std::to_string(v), 0); }
+  Params& add(std::uint32_t v) { return add(static_cast<std::int64_t>(v)); }
+  Params& add(std::int32_t v) { return add(static_cast<std::int64_t>(v)); }
+  Params& add(double v) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr; // shortest exact form
+    return push(std::string(buffer, end), 0);
+  }
+  Params& add(const std::string& text) { return push(text, 0); }
+  Params& bytes(const std::string& b) { return push(b, 1); }
+
+  int count() const { return static_cast<int>(values_.size()); }
+  std::vector<const char*> values() const {
+    std::vector<const char*> out;
+    for (const std::string& v : values_) out.push_back(v.c_str());
+    return out;
+  }
+  std::vector<int> lengths() const {
+    std::vector<int> out;
+    for (const std::string& v : values_) out.push_back(static_cast<int>(v.size()));
+    return out;
+  }
+  const std::vector<int>& formats() const { return formats_; }
+
+private:
+  Params& push(std::string value, int format) {
+    values_.push_back(std::move(value));
+    formats_.push_back(format);
+    return *this;
+  }
+  std::vector<std::string> values_;
+  std::vector<int> formats_;
+};
+
+void PostgresStorage::ResultDeleter::operator()(pg_result* r) const { PQclear(r); }
+
+namespace {
+
+using Params = PostgresStorage::Params;
+
+constexpr int kAttempts = 40;
+
+std::uint32_t u32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+
+std::int64_t integer(const PGresult* r, int row, int col) {
+  return std::strtoll(PQgetvalue(r, row, col), nullptr, 10);
+}
+std::int32_t i32(const PGresult* r, int row, int col) { return static_cast<std::int32_t>(integer(r, row, col)); }
+std::uint32_t u32(const PGresult* r, int row, int col) { return u32(integer(r, row, col)); }
+double real(const PGresult* r, int row, int col) { return std::strtod(PQgetvalue(r, row, col), nullptr); }
+std::string text(const PGresult* r, int row, int col) {
+  return std::string(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
+}
+std::string bytea(const PGresult* r, int row, int col) {
+  std::size_t length = 0;
+  unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r, row, col)), &length);
+  if (!raw) return {};
+  std::string out(reinterpret_cast<const char*>(raw), length);
+  PQfreemem(raw);
+  return out;
+}
+
+// Hair cells travel as little-endian 32-bit integers in one byte string, as in the SQLite file.
+std::string packCells(const std::vector<std::int32_t>& cells) {
+  std::string bytes(cells.size() * 4, '\0');
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const auto v = static_cast<std::uint32_t>(cells[i]);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+  }
+  return bytes;
+}
+
+std::vector<std::int32_t> unpackCells(const std::string& bytes) {
+  std::vector<std::int32_t> cells(bytes.size() / 4);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::uint32_t v = 0;
+    for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i * 4 + b])) << (8 * b);
+    cells[i] = static_cast<std::int32_t>(v);
+  }
+  return cells;
+}
+
+// A collision with another unit of work: running the unit again may succeed.
+bool collision(const PGresult* r) {
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+}
+
+void pause(int attempt) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  const int most = 1 + std::min(attempt, 10) * 2;
+  std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % (most * 500)));
+}
+
+void quiet(void*, const char*) {} // notices (such as "table exists") are not errors
+
+constexpr const char* kAccountColumns =
+    "SELECT id, device_key, player_code, name, layout, capabilities, created_at FROM accounts ";
+constexpr const char* kClanColumns =
+    "SELECT id, name, short_form, flag, slogan, slogan_version, leader_id, code, created_at FROM clans ";
+constexpr const char* kBattleColumns =
+    "SELECT id, attacker_id, target_id, time, lost, loot, kills, soldiers, delivered FROM battles ";
+constexpr const char* kHairColumns = "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs ";
+
+AccountRecord readAccount(const PGresult* r, int i) {
+  AccountRecord a;
+  a.id = u32(r, i, 0);
+  a.deviceKey = text(r, i, 1);
+  a.playerCode = text(r, i, 2);
+  a.name = text(r, i, 3);
+  a.layout = i32(r, i, 4);
+  a.capabilities = u32(r, i, 5);
+  a.createdAt = u32(r, i, 6);
+  return a;
+}
+
+ClanRecord readClan(const PGresult* r, int i) {
+  ClanRecord c;
+  c.id = u32(r, i, 0);
+  c.name = text(r, i, 1);
+  c.shortForm = text(r, i, 2);
+  c.flag = i32(r, i, 3);
+  c.slogan = text(r, i, 4);
+  c.sloganVersion = u32(r, i, 5);
+  c.leaderId = u32(r, i, 6);
+  c.code = text(r, i, 7);
+  c.createdAt = u32(r, i, 8);
+  return c;
+}
+
+BattleRecord readBattle(const PGresult* r, int i) {
+  BattleRecord b;
+  b.id = static_cast<std::uint64_t>(integer(r, i, 0));
+  b.attackerId = u32(r, i, 1);
+  b.targetId = u32(r, i, 2);
+  b.time = u32(r, i, 3);
+  b.lost = i32(r, i, 4);
+  b.loot = real(r, i, 5);
+  b.kills = real(r, i, 6);
+  b.soldiers = real(r, i, 7);
+  b.delivered = integer(r, i, 8) != 0;
+  return b;
+}
+
+HairRecord readHair(const PGresult* r, int i) {
+  HairRecord h;
+  h.id = u32(r, i, 0);
+  h.ownerId = u32(r, i, 1);
+  h.level = i32(r, i, 2);
+  h.width = i32(r, i, 3);
+  h.height = i32(r, i, 4);
+  h.x = i32(r, i, 5);
+  h.y = i32(r, i, 6);
+  h.cells = unpackCells(bytea(r, i, 7));
+  h.createdAt = u32(r, i, 8);
+  return h;
+}
+
+// Clan ladders sum the points of present members; the slay ladder ranks players by kills.
+// Ranks break ties by the smaller id, so every subject has one place.
+constexpr const char* kVictoryLadder =
+    "SELECT m.clan_id, SUM(s.victories) AS v FROM clan_members m JOIN scores s "
+    "ON s.account_id = m.account_id AND s.period = $1 GROUP BY m.clan_id HAVING SUM(s.victories) > 0 "
+    "ORDER BY v DESC, m.clan_id ASC LIMIT $2";
+constexpr const char* kRobLadder =
+    "SELECT m.clan_id, SUM(s.rob) AS v FROM clan_members m JOIN scores s "
+    "ON s.account_id = m.account_id AND s.period = $1 GROUP BY m.clan_id HAVING SUM(s.rob) > 0 "
+    "ORDER BY v DESC, m.clan_id ASC LIMIT $2";
+constexpr const char* kSlayLadder =
+    "SELECT account_id, kills FROM scores WHERE period = $1 AND kills > 0 "
+    "ORDER BY kills DESC, account_id ASC LIMIT $2";
+
+constexpr const char* kVictoryPosition =
+    "WITH t AS (SELECT m.clan_id AS id, SUM(s.victories) AS v FROM clan_members m JOIN scores s "
+    "ON s.account_id = m.account_id AND s.period = $1 GROUP BY m.clan_id) "
+    "SELECT (SELECT COUNT(*) FROM t AS o WHERE o.v > me.v OR (o.v = me.v AND o.id < me.id)) + 1, me.v "
+    "FROM t AS me WHERE me.id = $2 AND me.v > 0";
+constexpr const char* kRobPosition =
+    "WITH t AS (SELECT m.clan_id AS id, SUM(s.rob) AS v FROM clan_members m JOIN scores s "
+    "ON s.account_id = m.account_id AND s.period = $1 GROUP BY m.clan_id) "
+    "SELECT (SELECT COUNT(*) FROM t AS o WHERE o.v > me.v OR (o.v = me.v AND o.id < me.id)) + 1, me.v "
+    "FROM t AS me WHERE me.id = $2 AND me.v > 0";
+constexpr const char* kSlayPosition =
+    "SELECT (SELECT COUNT(*) FROM scores o WHERE o.period = $1 AND "
+    "(o.kills > me.kills OR (o.kills = me.kills AND o.account_id < me.account_id))) + 1, me.kills "
+    "FROM scores me WHERE me.period = $1 AND me.account_id = $2 AND me.kills > 0";
+
+// Any fixed number serves, as long as every server process migrating this database uses it.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
+
+} // namespace
+
+PostgresStorage::PostgresStorage(pg_conn* conn) : conn_(conn) {}
+
+PostgresStorage::~PostgresStorage() { PQfinish(conn_); }
+
+std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, std::string& error) {
+  pg_conn* conn = PQconnectdb(url.c_str());
+  if (!conn || PQstatus(conn) != CONNECTION_OK) {
+    error = std::string("cannot connect to the PostgreSQL database: ") +
+            (conn ? PQerrorMessage(conn) : "out of memory");
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+    PQfinish(conn);
+    return nullptr;
+  }
+  PQsetNoticeProcessor(conn, quiet, nullptr);
+  std::unique_ptr<PostgresStorage> storage(new PostgresStorage(conn));
+  if (!storage->prepareDatabase(error)) {
+    error = "PostgreSQL database: " + error;
+    return nullptr;
+  }
+  return storage;
+}
+
+bool PostgresStorage::command(const char* sql) {
+  Result r(PQexec(conn_, sql));
+  const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+  lastError_ = PQerrorMessage(conn_);
+  while (!lastError_.empty() && lastError_.back() == '\n') lastError_.pop_back();
+  if (collision(r.get())) collided_ = true;
+  return false;
+}
+
+bool PostgresStorage::connected() {
+  if (PQstatus(conn_) == CONNECTION_OK) return true;
+  PQreset(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    lastError_ = std::string("lost the PostgreSQL connection: ") + PQerrorMessage(conn_);
+    return false;
+  }
+  return true;
+}
+
+bool PostgresStorage::prepareDatabase(std::string& error) {
+  std::lock_guard lock(mutex_);
+  // Every unit runs SERIALIZABLE, including single statements outside an explicit one.
+  if (!command("SET default_transaction_isolation = 'serializable'") || !command("SET client_min_messages = warning")) {
+    error = lastError_;
+    return false;
+  }
+  const auto& migrations = PostgresSchema::migrations();
+  // One process migrates at a time; the others wait on the lock and then find the work done.
+  if (!command("BEGIN ISOLATION LEVEL READ COMMITTED") || !command(kMigrationLock) ||
+      !command("CREATE TABLE IF NOT EXISTS schema_info(version BIGINT NOT NULL)")) {
+    error = "cannot start migration: " + lastError_;
+    command("ROLLBACK");
+    return false;
+  }
+  Result r(PQexec(conn_, "SELECT version FROM schema_info"));
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    error = std::string("cannot read the schema version: ") + PQerrorMessage(conn_);
+    command("ROLLBACK");
+    return false;
+  }
+  int version = 0;
+  if (PQntuples(r.get()) == 0) {
+    if (!command("INSERT INTO schema_info(version) VALUES(0)")) {
+      error = lastError_;
+      command("ROLLBACK");
+      return false;
+    }
+  } else {
+    version = static_cast<int>(integer(r.get(), 0, 0));
+  }
+  if (version > PostgresSchema::latestVersion()) {
+    error = "schema version " + std::to_string(version) + " is newer than this server knows (" +
+            std::to_string(PostgresSchema::latestVersion()) + ")";
+    command("ROLLBACK");
+    return false;
+  }
+  for (int v = version; v < static_cast<int>(migrations.size()); ++v) {
+    const std::string setVersion = "UPDATE schema_info SET version = " + std::to_string(v + 1);
+    if (!command(migrations[static_cast<std::size_t>(v)]) || !command(setVersion.c_str())) {
+      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError_;
+      command("ROLLBACK");
+      return false;
+    }
+  }
+  if (!command("COMMIT")) {
+    error = "migration failed: " + lastError_;
+    return false;
+  }
+  return true;
+}
+
+int PostgresStorage::schemaVersion() {
+  std::lock_guard lock(mutex_);
+  Result r(PQexec(conn_, "SELECT version FROM schema_info"));
+  if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return -1;
+  return static_cast<int>(integer(r.get(), 0, 0));
+}
+
+PostgresStorage::Result PostgresStorage::runOnce(const char* sql, const Params& params) {
+  const auto values = params.values();
+  const auto lengths = params.lengths();
+  Result r(PQexecParams(conn_, sql, params.count(), nullptr, values.data(), lengths.data(), params.formats().data(), 0));
+  const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
+  // Inside a unit the first failure is the reason; what follows only says the unit is aborted.
+  if (transactionDepth_ == 0 || !transactionFailed_) {
+    lastError_ = PQerrorMessage(conn_);
+    while (!lastError_.empty() && lastError_.back() == '\n') lastError_.pop_back();
+  }
+  if (collision(r.get())) collided_ = true;
+  if (transactionDepth_ > 0) transactionFailed_ = true;
+  return nullptr;
+}
+
+PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& params) {
+  if (transactionDepth_ > 0) return runOnce(sql, params);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (!connected()) return nullptr;
+    collided_ = false;
+    Result r = runOnce(sql, params);
+    if (r || !collided_) return r;
+    pause(attempt);
+  }
+  return nullptr;
+}
+
+bool PostgresStorage::ok(const char* sql, const Params& params) { return run(sql, params) != nullptr; }
+
+long PostgresStorage::changed(const char* sql, const Params& params) {
+  Result r = run(sql, params);
+  if (!r) return -1;
+  return std::strtol(PQcmdTuples(r.get()), nullptr, 10);
+}
+
+bool PostgresStorage::transaction(const std::function<bool()>& body) {
+  std::lock_guard lock(mutex_);
+  if (transactionDepth_ > 0) {
+    // Nested: part of the outer unit.
+    const bool done = body();
+    if (!done) transactionFailed_ = true;
+    return done && !transactionFailed_;
+  }
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) pause(attempt);
+    if (!connected()) return false;
+    collided_ = false;
+    if (!command("BEGIN ISOLATION LEVEL SERIALIZABLE")) return false;
+    transactionDepth_ = 1;
+    transactionFailed_ = false;
+    const bool done = body();
+    transactionDepth_ = 0;
+    if (!done || transactionFailed_) {
+      const std::string reason = lastError_;
+      const bool again = collided_;
+      command("ROLLBACK");
+      if (again) continue; // another process's unit came first: run this one again on what it left
+      lastError_ = transactionFailed_ ? reason : "the change was refused";
+      transactionFailed_ = false;
+      return false;
+    }
+    if (command("COMMIT")) return true;
+    if (collided_) continue;
+    return false;
+  }
+  lastError_ = "gave up after " + std::to_string(kAttempts) + " collisions with other units of work: " + lastError_;
+  return false;
+}
+
+std::string PostgresStorage::lastError() const {
+  std::lock_guard lock(mutex_);
+  return lastError_;
+}
+
+// Accounts.
+
+std::optional<AccountRecord> PostgresStorage::createAccount(const std::string& deviceKey, const std::string& playerCode,
+                                                            std::int32_t layout, std::uint32_t now) {
+  std::lock_guard lock(mutex_);
+  // A taken device key or player code is an answer, not a failure: the open unit stays good.
+  Result r = run("INSERT INTO accounts(device_key, player_code, layout, created_at) VALUES($1, $2, $3, $4) "
+                 "ON CONFLICT DO NOTHING RETURNING id, device_key, player_code, name, layout, capabilities, created_at",
+                 Params().add(deviceKey).add(playerCode).add(layout).add(now));
+  if (!r || PQntuples(r.get()) != 1) return std::nullopt;
+  return readAccount(r.get(), 0);
+}
+
+std::optional<AccountRecord> PostgresStorage::findAccount(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kAccountColumns) + "WHERE id = $1";
+  Result r = run(sql.c_str(), Params().add(id));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return readAccount(r.get(), 0);
+}
+
+std::optional<AccountRecord> PostgresStorage::findAccountByDeviceKey(const std::string& deviceKey) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kAccountColumns) + "WHERE device_key = $1";
+  Result r = run(sql.c_str(), Params().add(deviceKey));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return readAccount(r.get(), 0);
+}
+
+bool PostgresStorage::setAccountName(std::uint32_t id, const std::string& name) {
+  std::lock_guard lock(mutex_);
+  return changed("UPDATE accounts SET name = $2 WHERE id = $1", Params().add(id).add(name)) == 1;
+}
+
+bool PostgresStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
+  std::lock_guard lock(mutex_);
+  return changed("UPDATE accounts SET capabilities = $2 WHERE id = $1", Params().add(id).add(bits)) == 1;
+}
+
+// Tickets.
+
+bool PostgresStorage::putTicket(const TicketRecord& t) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES($1, $2, $3, $4) "
+            "ON CONFLICT(ticket) DO UPDATE SET account_id = $2, device_key = $3, expires_at = $4",
+            Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
+}
+
+std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
+                 Params().add(ticket));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return TicketRecord{u32(r.get(), 0, 0), u32(r.get(), 0, 1), text(r.get(), 0, 2), u32(r.get(), 0, 3)};
+}
+
+bool PostgresStorage::removeTicketsExpiredBefore(std::uint32_t now) {
+  std::lock_guard lock(mutex_);
+  return ok("DELETE FROM tickets WHERE expires_at < $1", Params().add(now));
+}
+
+// Handled packets.
+
+std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return bytea(r.get(), 0, 0);
+}
+
+bool PostgresStorage::putReply(const std::string& key, std::uint32_t ticket, const std::string& reply,
+                               std::uint32_t now) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO replies(packet_key, reply, stored_at, ticket) VALUES($1, $2, $3, $4)",
+            Params().bytes(key).bytes(reply).add(now).add(ticket));
+}
+
+bool PostgresStorage::removeRepliesForTicket(std::uint32_t ticket) {
+  std::lock_guard lock(mutex_);
+  return ok("DELETE FROM replies WHERE ticket = $1", Params().add(ticket));
+}
+
+bool PostgresStorage::removeRepliesBefore(std::uint32_t time) {
+  std::lock_guard lock(mutex_);
+  return ok("DELETE FROM replies WHERE stored_at < $1", Params().add(time));
+}
+
+// Status and items.
+
+bool PostgresStorage::putStatus(const PlayerStatus& p) {
+  std::lock_guard lock(mutex_);
+  Params params;
+  params.add(p.accountId).add(p.reportedAt).add(p.receivedAt);
+  for (double v : p.resources) params.add(v);
+  for (double v : p.jobs) params.add(v);
+  return ok("INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, "
+            "j0, j1, j2, j3, j4) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17) "
+            "ON CONFLICT(account_id) DO UPDATE SET reported_at = $2, received_at = $3, r0 = $4, r1 = $5, r2 = $6, "
+            "r3 = $7, r4 = $8, r5 = $9, r6 = $10, r7 = $11, r8 = $12, j0 = $13, j1 = $14, j2 = $15, j3 = $16, "
+            "j4 = $17",
+            params);
+}
+
+std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
+                 "FROM player_status WHERE account_id = $1",
+                 Params().add(accountId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  PlayerStatus p;
+  p.accountId = u32(r.get(), 0, 0);
+  p.reportedAt = u32(r.get(), 0, 1);
+  p.receivedAt = u32(r.get(), 0, 2);
+  for (int i = 0; i < 9; ++i) p.resources[static_cast<std::size_t>(i)] = real(r.get(), 0, 3 + i);
+  for (int i = 0; i < 5; ++i) p.jobs[static_cast<std::size_t>(i)] = real(r.get(), 0, 12 + i);
+  return p;
+}
+
+bool PostgresStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) {
+  std::lock_guard lock(mutex_);
+  return transaction([&] {
+    if (!ok("DELETE FROM player_items WHERE account_id = $1", Params().add(accountId))) return false;
+    for (const ItemAmount& item : items) {
+      if (!ok("INSERT INTO player_items(account_id, item_id, amount) VALUES($1, $2, $3) "
+              "ON CONFLICT(account_id, item_id) DO UPDATE SET amount = $3",
+              Params().add(accountId).add(item.itemId).add(item.amount)))
+        return false;
+    }
+    return true;
+  });
+}
+
+std::vector<ItemAmount> PostgresStorage::items(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  std::vector<ItemAmount> out;
+  Result r = run("SELECT item_id, amount FROM player_items WHERE account_id = $1 ORDER BY item_id",
+                 Params().add(accountId));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back({i32(r.get(), i, 0), real(r.get(), i, 1)});
+  return out;
+}
+
+std::vector<std::uint32_t> PostgresStorage::randomOpponents(std::uint32_t excludeId, std::size_t count) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint32_t> out;
+  Result r = run("SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id "
+                 "WHERE s.account_id <> $1 ORDER BY a.practice, random() LIMIT $2",
+                 Params().add(excludeId).add(static_cast<std::int64_t>(count)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(u32(r.get(), i, 0));
+  return out;
+}
+
+// Clans.
+
+std::optional<std::uint32_t> PostgresStorage::createClan(const ClanRecord& c) {
+  std::lock_guard lock(mutex_);
+  Result r = run("INSERT INTO clans(name, short_form, flag, slogan, slogan_version, leader_id, code, created_at) "
+                 "VALUES($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
+                 Params().add(c.name).add(c.shortForm).add(c.flag).add(c.slogan).add(c.sloganVersion).add(c.leaderId)
+                     .add(c.code).add(c.createdAt));
+  if (!r || PQntuples(r.get()) != 1) return std::nullopt;
+  return u32(r.get(), 0, 0);
+}
+
+std::optional<ClanRecord> PostgresStorage::findClan(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kClanColumns) + "WHERE id = $1";
+  Result r = run(sql.c_str(), Params().add(id));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return readClan(r.get(), 0);
+}
+
+std::optional<ClanRecord> PostgresStorage::findClanByCode(const std::string& code) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kClanColumns) + "WHERE code = $1";
+  Result r = run(sql.c_str(), Params().add(code));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return readClan(r.get(), 0);
+}
+
+bool PostgresStorage::clanNameTaken(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT 1 FROM clans WHERE name = $1", Params().add(name));
+  return r && PQntuples(r.get()) > 0;
+}
+
+bool PostgresStorage::setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) {
+  std::lock_guard lock(mutex_);
+  return changed("UPDATE clans SET slogan = $2, slogan_version = $3 WHERE id = $1",
+                 Params().add(id).add(slogan).add(version)) == 1;
+}
+
+bool PostgresStorage::setClanLeader(std::uint32_t id, std::uint32_t leaderId) {
+  std::lock_guard lock(mutex_);
+  return changed("UPDATE clans SET leader_id = $2 WHERE id = $1", Params().add(id).add(leaderId)) == 1;
+}
+
+bool PostgresStorage::removeClan(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  return transaction([&] {
+    return ok("DELETE FROM clan_members WHERE clan_id = $1", Params().add(id)) &&
+           ok("DELETE FROM clans WHERE id = $1", Params().add(id));
+  });
+}
+
+std::vector<ClanRecord> PostgresStorage::openClans(std::size_t maxMembers, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<ClanRecord> out;
+  static const std::string sql = std::string(kClanColumns) +
+                                 "WHERE (SELECT COUNT(*) FROM clan_members m WHERE m.clan_id = clans.id) < $1 "
+                                 "ORDER BY id DESC LIMIT $2";
+  Result r = run(sql.c_str(), Params().add(static_cast<std::int64_t>(maxMembers)).add(static_cast<std::int64_t>(limit)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readClan(r.get(), i));
+  return out;
+}
+
+// Members.
+
+bool PostgresStorage::addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO clan_members(account_id, clan_id, joined_at) VALUES($1, $2, $3)",
+            Params().add(accountId).add(clanId).add(now));
+}
+
+bool PostgresStorage::removeMember(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  return changed("DELETE FROM clan_members WHERE account_id = $1", Params().add(accountId)) == 1;
+}
+
+std::optional<std::uint32_t> PostgresStorage::clanOf(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT clan_id FROM clan_members WHERE account_id = $1", Params().add(accountId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return u32(r.get(), 0, 0);
+}
+
+std::vector<std::uint32_t> PostgresStorage::members(std::uint32_t clanId) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::uint32_t> out;
+  Result r = run("SELECT account_id FROM clan_members WHERE clan_id = $1 ORDER BY id", Params().add(clanId));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(u32(r.get(), i, 0));
+  return out;
+}
+
+// Ladders.
+
+bool PostgresStorage::addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& p) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO scores(account_id, period, victories, rob, kills) VALUES($1, $2, $3, $4, $5) "
+            "ON CONFLICT(account_id, period) DO UPDATE SET victories = scores.victories + $3, "
+            "rob = scores.rob + $4, kills = scores.kills + $5",
+            Params().add(accountId).add(period).add(p.victories).add(p.rob).add(p.kills));
+}
+
+PlayerScore PostgresStorage::score(std::uint32_t accountId, std::uint32_t period) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT victories, rob, kills FROM scores WHERE account_id = $1 AND period = $2",
+                 Params().add(accountId).add(period));
+  if (!r || PQntuples(r.get()) == 0) return {};
+  return {real(r.get(), 0, 0), real(r.get(), 0, 1), real(r.get(), 0, 2)};
+}
+
+PlayerScore PostgresStorage::clanScore(std::uint32_t clanId, std::uint32_t period) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT COALESCE(SUM(s.victories), 0), COALESCE(SUM(s.rob), 0), COALESCE(SUM(s.kills), 0) "
+                 "FROM clan_members m JOIN scores s ON s.account_id = m.account_id AND s.period = $2 "
+                 "WHERE m.clan_id = $1",
+                 Params().add(clanId).add(period));
+  if (!r || PQntuples(r.get()) == 0) return {};
+  return {real(r.get(), 0, 0), real(r.get(), 0, 1), real(r.get(), 0, 2)};
+}
+
+std::vector<LadderRow> PostgresStorage::ladder(Ladder which, std::uint32_t period, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  const char* sql = which == Ladder::Victory ? kVictoryLadder : which == Ladder::Rob ? kRobLadder : kSlayLadder;
+  std::vector<LadderRow> out;
+  Result r = run(sql, Params().add(period).add(static_cast<std::int64_t>(limit)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back({u32(r.get(), i, 0), real(r.get(), i, 1)});
+  return out;
+}
+
+std::optional<LadderPosition> PostgresStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  const char* sql =
+      which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
+  Result r = run(sql, Params().add(period).add(id));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return LadderPosition{u32(r.get(), 0, 0), real(r.get(), 0, 1)};
+}
+
+bool PostgresStorage::claimPeriodClosing(std::uint32_t period) {
+  std::lock_guard lock(mutex_);
+  return changed("INSERT INTO period_closings(period) VALUES($1) ON CONFLICT DO NOTHING", Params().add(period)) == 1;
+}
+
+bool PostgresStorage::addRankGift(const RankGiftRecord& g) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO rank_gifts(account_id, ladder, rank, amount, period) VALUES($1, $2, $3, $4, $5)",
+            Params().add(g.accountId).add(static_cast<std::int32_t>(g.ladder)).add(g.rank).add(g.amount).add(g.period));
+}
+
+std::vector<RankGiftRecord> PostgresStorage::pendingRankGifts(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  std::vector<RankGiftRecord> out;
+  Result r = run("SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = $1 ORDER BY id",
+                 Params().add(accountId));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) {
+    RankGiftRecord g;
+    g.id = static_cast<std::uint64_t>(integer(r.get(), i, 0));
+    g.accountId = u32(r.get(), i, 1);
+    g.ladder = static_cast<Ladder>(integer(r.get(), i, 2));
+    g.rank = u32(r.get(), i, 3);
+    g.amount = i32(r.get(), i, 4);
+    g.period = u32(r.get(), i, 5);
+    out.push_back(g);
+  }
+  return out;
+}
+
+bool PostgresStorage::removeRankGift(std::uint64_t giftId) {
+  std::lock_guard lock(mutex_);
+  return changed("DELETE FROM rank_gifts WHERE id = $1", Params().add(static_cast<std::int64_t>(giftId))) == 1;
+}
+
+// War.
+
+bool PostgresStorage::putBattleGrant(const BattleGrant& g) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO battle_grants(attacker_id, target_id, granted_at) VALUES($1, $2, $3) "
+            "ON CONFLICT(attacker_id) DO UPDATE SET target_id = $2, granted_at = $3",
+            Params().add(g.attackerId).add(g.targetId).add(g.grantedAt));
+}
+
+std::optional<BattleGrant> PostgresStorage::findBattleGrant(std::uint32_t attackerId) {
+  std::lock_guard lock(mutex_);
+  Result r = run("SELECT attacker_id, target_id, granted_at FROM battle_grants WHERE attacker_id = $1",
+                 Params().add(attackerId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return BattleGrant{u32(r.get(), 0, 0), u32(r.get(), 0, 1), u32(r.get(), 0, 2)};
+}
+
+bool PostgresStorage::removeBattleGrant(std::uint32_t attackerId) {
+  std::lock_guard lock(mutex_);
+  return ok("DELETE FROM battle_grants WHERE attacker_id = $1", Params().add(attackerId));
+}
+
+std::optional<std::uint64_t> PostgresStorage::addBattle(const BattleRecord& b) {
+  std::lock_guard lock(mutex_);
+  std::optional<std::uint64_t> id;
+  const bool done = transaction([&] {
+    id.reset();
+    Result r = run("INSERT INTO battles(attacker_id, target_id, time, lost, loot, kills, soldiers, delivered) "
+                   "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+                   Params().add(b.attackerId).add(b.targetId).add(b.time).add(b.lost).add(b.loot).add(b.kills)
+                       .add(b.soldiers).add(std::int64_t{b.delivered ? 1 : 0}));
+    if (!r || PQntuples(r.get()) != 1) return false;
+    const std::int64_t battleId = integer(r.get(), 0, 0);
+    for (const ItemAmount& item : b.items) {
+      if (!ok("INSERT INTO battle_items(battle_id, item_id, amount) VALUES($1, $2, $3) "
+              "ON CONFLICT(battle_id, item_id) DO UPDATE SET amount = $3",
+              Params().add(battleId).add(item.itemId).add(item.amount)))
+        return false;
+    }
+    id = static_cast<std::uint64_t>(battleId);
+    return true;
+  });
+  if (!done) return std::nullopt;
+  return id;
+}
+
+std::vector<ItemAmount> PostgresStorage::battleItems(std::uint64_t battleId) {
+  std::vector<ItemAmount> out;
+  Result r = run("SELECT item_id, amount FROM battle_items WHERE battle_id = $1 ORDER BY item_id",
+                 Params().add(static_cast<std::int64_t>(battleId)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back({i32(r.get(), i, 0), real(r.get(), i, 1)});
+  return out;
+}
+
+std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t targetId) {
+  std::lock_guard lock(mutex_);
+  std::vector<BattleRecord> out;
+  static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = $1 AND delivered = 0 ORDER BY id";
+  Result r = run(sql.c_str(), Params().add(targetId));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readBattle(r.get(), i));
+  for (BattleRecord& b : out) b.items = battleItems(b.id);
+  return out;
+}
+
+bool PostgresStorage::markDelivered(std::uint64_t battleId) {
+  std::lock_guard lock(mutex_);
+  return changed("UPDATE battles SET delivered = 1 WHERE id = $1", Params().add(static_cast<std::int64_t>(battleId))) == 1;
+}
+
+std::optional<BattleRecord> PostgresStorage::lastBattleBy(std::uint32_t attackerId) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kBattleColumns) + "WHERE attacker_id = $1 ORDER BY id DESC LIMIT 1";
+  Result r = run(sql.c_str(), Params().add(attackerId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  BattleRecord b = readBattle(r.get(), 0);
+  b.items = battleItems(b.id);
+  return b;
+}
+
+// Hairs.
+
+std::optional<std::uint32_t> PostgresStorage::addHair(const HairRecord& h) {
+  std::lock_guard lock(mutex_);
+  Result r = run("INSERT INTO hairs(owner_id, level, width, height, x, y, cells, created_at) "
+                 "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+                 Params().add(h.ownerId).add(h.level).add(h.width).add(h.height).add(h.x).add(h.y)
+                     .bytes(packCells(h.cells)).add(h.createdAt));
+  if (!r || PQntuples(r.get()) != 1) return std::nullopt;
+  return u32(r.get(), 0, 0);
+}
+
+std::optional<HairRecord> PostgresStorage::findHair(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  static const std::string sql = std::string(kHairColumns) + "WHERE id = $1";
+  Result r = run(sql.c_str(), Params().add(id));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return readHair(r.get(), 0);
+}
+
+std::vector<HairRecord> PostgresStorage::hairsOf(std::uint32_t ownerId, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<HairRecord> out;
+  static const std::string sql = std::string(kHairColumns) + "WHERE owner_id = $1 ORDER BY id DESC LIMIT $2";
+  Result r = run(sql.c_str(), Params().add(ownerId).add(static_cast<std::int64_t>(limit)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readHair(r.get(), i));
+  return out;
+}
+
+std::vector<HairRecord> PostgresStorage::tradeHairs(std::uint32_t excludeOwner, std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  std::vector<HairRecord> out;
+  static const std::string sql = std::string(kHairColumns) +
+                                 "h WHERE owner_id <> $1 AND id = (SELECT MAX(id) FROM hairs n WHERE n.owner_id = "
+                                 "h.owner_id) ORDER BY id DESC LIMIT $2";
+  Result r = run(sql.c_str(), Params().add(excludeOwner).add(static_cast<std::int64_t>(limit)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readHair(r.get(), i));
+  return out;
+}
+
+// Trades.
+
+bool PostgresStorage::addTrade(const TradeRecord& t) {
+  std::lock_guard lock(mutex_);
+  return ok("INSERT INTO trades(account_id, time, type, count, source_type, source_count) VALUES($1, $2, $3, $4, $5, $6)",
+            Params().add(t.accountId).add(t.time).add(t.type).add(t.count).add(t.sourceType).add(t.sourceCount));
+}
+
+std::vector<TradeRecord> PostgresStorage::trades(std::uint32_t accountId) {
+  std::lock_guard lock(mutex_);
+  std::vector<TradeRecord> out;
+  Result r = run("SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = $1 "
+                 "ORDER BY id",
+                 Params().add(accountId));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) {
+    TradeRecord t;
+    t.accountId = u32(r.get(), i, 0);
+    t.time = u32(r.get(), i, 1);
+    t.type = i32(r.get(), i, 2);
+    t.count = real(r.get(), i, 3);
+    t.sourceType = i32(r.get(), i, 4);
+    t.sourceCount = real(r.get(), i, 5);
+    out.push_back(t);
+  }
+  return out;
+}
+
+} // namespace server

@@ -1,0 +1,127 @@
+// PostgresStorage: Storage on a PostgreSQL database reached through libpq, with the same tables and
+// behaviour as SqliteStorage. Opening brings the schema up to date (one process at a time, under an
+// advisory lock) and refuses a schema newer than this build knows. Every statement is sent with
+// parameters; none is built from input. Every unit of work runs SERIALIZABLE, so that several
+// server processes sharing the database never double-book or lose an update: a unit that collides
+// with another process's (serialization failure or deadlock) is rolled back and run again from the
+// start, a bounded number of times. One connection per storage, used under a lock; a dropped
+// connection is re-established before the next unit.
+#pragma once
+
+#include "server/Storage.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace server {
+
+class PostgresStorage : public Storage {
+public:
+  // `url` is a libpq connection string or URI (postgresql://...). None on failure, with `error`
+  // saying why.
+  static std::unique_ptr<PostgresStorage> open(const std::string& url, std::string& error);
+  ~PostgresStorage() override;
+
+  int schemaVersion();
+
+  bool transaction(const std::function<bool()>& body) override;
+  std::string lastError() const override;
+
+  std::optional<AccountRecord> createAccount(const std::string& deviceKey, const std::string& playerCode,
+                                             std::int32_t layout, std::uint32_t now) override;
+  std::optional<AccountRecord> findAccount(std::uint32_t id) override;
+  std::optional<AccountRecord> findAccountByDeviceKey(const std::string& deviceKey) override;
+  bool setAccountName(std::uint32_t id, const std::string& name) override;
+  bool setCapabilities(std::uint32_t id, std::uint32_t bits) override;
+
+  bool putTicket(const TicketRecord& ticket) override;
+  std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
+  bool removeTicketsExpiredBefore(std::uint32_t now) override;
+
+  std::optional<std::string> findReply(const std::string& key) override;
+  bool putReply(const std::string& key, std::uint32_t ticket, const std::string& reply, std::uint32_t now) override;
+  bool removeRepliesBefore(std::uint32_t time) override;
+  bool removeRepliesForTicket(std::uint32_t ticket) override;
+
+  bool putStatus(const PlayerStatus& status) override;
+  std::optional<PlayerStatus> findStatus(std::uint32_t accountId) override;
+  bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) override;
+  std::vector<ItemAmount> items(std::uint32_t accountId) override;
+  std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) override;
+
+  std::optional<std::uint32_t> createClan(const ClanRecord& clan) override;
+  std::optional<ClanRecord> findClan(std::uint32_t id) override;
+  std::optional<ClanRecord> findClanByCode(const std::string& code) override;
+  bool clanNameTaken(const std::string& name) override;
+  bool setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) override;
+  bool setClanLeader(std::uint32_t id, std::uint32_t leaderId) override;
+  bool removeClan(std::uint32_t id) override;
+  std::vector<ClanRecord> openClans(std::size_t maxMembers, std::size_t limit) override;
+
+  bool addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) override;
+  bool removeMember(std::uint32_t accountId) override;
+  std::optional<std::uint32_t> clanOf(std::uint32_t accountId) override;
+  std::vector<std::uint32_t> members(std::uint32_t clanId) override;
+
+  bool addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& points) override;
+  PlayerScore score(std::uint32_t accountId, std::uint32_t period) override;
+  PlayerScore clanScore(std::uint32_t clanId, std::uint32_t period) override;
+  std::vector<LadderRow> ladder(Ladder ladder, std::uint32_t period, std::size_t limit) override;
+  std::optional<LadderPosition> position(Ladder ladder, std::uint32_t period, std::uint32_t id) override;
+  bool claimPeriodClosing(std::uint32_t period) override;
+  bool addRankGift(const RankGiftRecord& gift) override;
+  std::vector<RankGiftRecord> pendingRankGifts(std::uint32_t accountId) override;
+  bool removeRankGift(std::uint64_t giftId) override;
+
+  bool putBattleGrant(const BattleGrant& grant) override;
+  std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) override;
+  bool removeBattleGrant(std::uint32_t attackerId) override;
+  std::optional<std::uint64_t> addBattle(const BattleRecord& battle) override;
+  std::vector<BattleRecord> undeliveredAttacksOn(std::uint32_t targetId) override;
+  bool markDelivered(std::uint64_t battleId) override;
+  std::optional<BattleRecord> lastBattleBy(std::uint32_t attackerId) override;
+
+  std::optional<std::uint32_t> addHair(const HairRecord& hair) override;
+  std::optional<HairRecord> findHair(std::uint32_t id) override;
+  std::vector<HairRecord> hairsOf(std::uint32_t ownerId, std::size_t limit) override;
+  std::vector<HairRecord> tradeHairs(std::uint32_t excludeOwner, std::size_t limit) override;
+
+  bool addTrade(const TradeRecord& trade) override;
+  std::vector<TradeRecord> trades(std::uint32_t accountId) override;
+
+  // Statement parameters (defined beside the statements).
+  class Params;
+
+private:
+  struct ResultDeleter {
+    void operator()(pg_result* r) const;
+  };
+  using Result = std::unique_ptr<pg_result, ResultDeleter>;
+
+  explicit PostgresStorage(pg_conn* conn);
+  bool prepareDatabase(std::string& error);
+  bool connected();
+  // Runs one statement. Outside a unit it is its own unit, retried on a collision. A failure is
+  // recorded (the open unit, if any, will roll back) and returns none.
+  Result run(const char* sql, const Params& params);
+  Result runOnce(const char* sql, const Params& params);
+  bool command(const char* sql); // no parameters, no rows
+  bool ok(const char* sql, const Params& params);
+  // Rows the statement changed; -1 when it failed.
+  long changed(const char* sql, const Params& params);
+  std::vector<ItemAmount> battleItems(std::uint64_t battleId);
+
+  pg_conn* conn_;
+  mutable std::recursive_mutex mutex_;
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
+  bool collided_ = false; // the open unit failed on a collision and may be run again
+  std::string lastError_;
+};
+
+} // namespace server

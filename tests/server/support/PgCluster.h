@@ -1,0 +1,37 @@
+// PgCluster: a throw-away PostgreSQL cluster for the tests of one process, listening on a free
+// loopback port with its socket in its own directory. The first cluster on a machine runs initdb
+// into a cached template directory (under a file lock, so parallel test processes share the one
+// run); each process copies the template, starts its own server, and stops it and removes the copy
+// when the process ends. Each test asks for a fresh database on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace servertest {
+
+class PgCluster {
+public:
+  // The process's cluster, started on first use. Null with `why` when the PostgreSQL server
+  // programs are not installed or the cluster cannot start.
+  static PgCluster* shared(std::string& why);
+  ~PgCluster();
+  PgCluster(const PgCluster&) = delete;
+  PgCluster& operator=(const PgCluster&) = delete;
+
+  // A new empty database's address (postgresql://...); empty with `why` on failure.
+  std::string newDatabase(std::string& why);
+  int port() const { return port_; }
+
+private:
+  PgCluster() = default;
+  bool start(std::string& why);
+
+  std::string bin_;  // the folder holding initdb, pg_ctl and postgres
+  std::string root_; // this process's folder: the data directory and the server log
+  int port_ = 0;
+  int databases_ = 0;
+  bool running_ = false;
+};
+
+} // namespace servertest
