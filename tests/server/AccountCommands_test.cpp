@@ -8,7 +8,9 @@ using namespace servertest;
 
 class AccountCommandsTest : public EndpointFixture {};
 
-TEST_F(AccountCommandsTest, TheTicketThatCreatedTheAccountActsForItAtOnce) {
+INSTANTIATE_TEST_SUITE_P(Backends, AccountCommandsTest, allBackends(), backendName);
+
+TEST_P(AccountCommandsTest, TheTicketThatCreatedTheAccountActsForItAtOnce) {
   PacketDriver p(*endpoint, "device-new", now);
   ASSERT_TRUE(p.ticketBefore());
   ASSERT_TRUE(p.createAccount());
@@ -18,7 +20,7 @@ TEST_F(AccountCommandsTest, TheTicketThatCreatedTheAccountActsForItAtOnce) {
   EXPECT_EQ(storage->findAccount(p.accountId)->capabilities, 140u);
 }
 
-TEST_F(AccountCommandsTest, DeviceInformationKeepsValidCapabilityBits) {
+TEST_P(AccountCommandsTest, DeviceInformationKeepsValidCapabilityBits) {
   PacketDriver& a = player("a");
   const std::vector<std::pair<std::uint32_t, bool>> cases = {
       {128 + 16 + 4 * 3, true}, {0, true}, {256, false}, {129, false}, {2, false}};
@@ -30,7 +32,7 @@ TEST_F(AccountCommandsTest, DeviceInformationKeepsValidCapabilityBits) {
   }
 }
 
-TEST_F(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
+TEST_P(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
   PacketDriver& a = player("Riverside");
   struct Case {
     std::string name;
@@ -56,7 +58,7 @@ TEST_F(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
   }
 }
 
-TEST_F(AccountCommandsTest, AccountCreationChecksItsFields) {
+TEST_P(AccountCommandsTest, AccountCreationChecksItsFields) {
   PacketDriver p(*endpoint, "device-new", now);
   ASSERT_TRUE(p.ticketBefore());
   std::vector<Request> bad;

@@ -22,7 +22,9 @@ protected:
   }
 };
 
-TEST_F(ClanCommandsTest, CreatingAClanMakesTheCreatorItsLeaderWithAFreshCode) {
+INSTANTIATE_TEST_SUITE_P(Backends, ClanCommandsTest, allBackends(), backendName);
+
+TEST_P(ClanCommandsTest, CreatingAClanMakesTheCreatorItsLeaderWithAFreshCode) {
   PacketDriver& a = player("a");
   auto [id, code] = found(a, "Wolves");
   ASSERT_NE(id, 0u);
@@ -41,7 +43,7 @@ TEST_F(ClanCommandsTest, CreatingAClanMakesTheCreatorItsLeaderWithAFreshCode) {
   EXPECT_EQ(name.first(174)->i(3), 5);
 }
 
-TEST_F(ClanCommandsTest, CreationErrorsFollowTheGamesCodes) {
+TEST_P(ClanCommandsTest, CreationErrorsFollowTheGamesCodes) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   found(a, "Wolves");
@@ -70,7 +72,7 @@ TEST_F(ClanCommandsTest, CreationErrorsFollowTheGamesCodes) {
   EXPECT_EQ(second.first(179)->i(1), 3);
 }
 
-TEST_F(ClanCommandsTest, JoiningByIdOrCodeUpToTwentyMembers) {
+TEST_P(ClanCommandsTest, JoiningByIdOrCodeUpToTwentyMembers) {
   PacketDriver& leader = player("leader");
   auto [id, code] = found(leader, "Wolves");
   Reply keep;
@@ -100,7 +102,7 @@ TEST_F(ClanCommandsTest, JoiningByIdOrCodeUpToTwentyMembers) {
   EXPECT_EQ(static_cast<const MsgPack::Array*>(list.first(172)->at(0))->size(), 0u);
 }
 
-TEST_F(ClanCommandsTest, JoinFailuresNameTheirReason) {
+TEST_P(ClanCommandsTest, JoinFailuresNameTheirReason) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   auto [wolves, code] = found(a, "Wolves");
@@ -117,7 +119,7 @@ TEST_F(ClanCommandsTest, JoinFailuresNameTheirReason) {
   EXPECT_EQ(storage->clanOf(b.accountId).value_or(0), bears);
 }
 
-TEST_F(ClanCommandsTest, OnlyTheLeaderRemovesOthersAndLeadershipPassesOnWhenTheLeaderLeaves) {
+TEST_P(ClanCommandsTest, OnlyTheLeaderRemovesOthersAndLeadershipPassesOnWhenTheLeaderLeaves) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");
@@ -144,7 +146,7 @@ TEST_F(ClanCommandsTest, OnlyTheLeaderRemovesOthersAndLeadershipPassesOnWhenTheL
   (void)code;
 }
 
-TEST_F(ClanCommandsTest, TheLeaderChangesTheSloganAndItsVersionCounts) {
+TEST_P(ClanCommandsTest, TheLeaderChangesTheSloganAndItsVersionCounts) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   auto [id, code] = found(a, "Wolves");
@@ -167,7 +169,7 @@ TEST_F(ClanCommandsTest, TheLeaderChangesTheSloganAndItsVersionCounts) {
   EXPECT_FALSE(control.first(183));
 }
 
-TEST_F(ClanCommandsTest, NamesAndMemberDetails) {
+TEST_P(ClanCommandsTest, NamesAndMemberDetails) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   auto [id, code] = found(a, "Wolves");

@@ -13,7 +13,9 @@ protected:
   }
 };
 
-TEST_F(HairCommandsTest, AnUploadedHairComesBackWithItsShapeUnderItsLevelsReply) {
+INSTANTIATE_TEST_SUITE_P(Backends, HairCommandsTest, allBackends(), backendName);
+
+TEST_P(HairCommandsTest, AnUploadedHairComesBackWithItsShapeUnderItsLevelsReply) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   Reply up = a.post(upload(a, 42, 3, 2, 4, 5, {1, 0, 2, 3, 0, 1}));
@@ -37,7 +39,7 @@ TEST_F(HairCommandsTest, AnUploadedHairComesBackWithItsShapeUnderItsLevelsReply)
   EXPECT_EQ(again.first(149)->u(0), id);
 }
 
-TEST_F(HairCommandsTest, UploadsThatDoNotFitTheirLevelAreRefused) {
+TEST_P(HairCommandsTest, UploadsThatDoNotFitTheirLevelAreRefused) {
   PacketDriver& a = player("a");
   struct Case {
     const char* what;
@@ -62,7 +64,7 @@ TEST_F(HairCommandsTest, UploadsThatDoNotFitTheirLevelAreRefused) {
   EXPECT_TRUE(fits.first(149));
 }
 
-TEST_F(HairCommandsTest, TheTradeListShowsOtherPlayersNewestHairs) {
+TEST_P(HairCommandsTest, TheTradeListShowsOtherPlayersNewestHairs) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");

@@ -21,7 +21,9 @@ protected:
   static std::size_t rows(const ReplyEntry* ladder) { return static_cast<const MsgPack::Array*>(ladder->at(0))->size(); }
 };
 
-TEST_F(LadderCommandsTest, TheVictoryRequestAnswersAllThreeLaddersWithOwnPlaces) {
+INSTANTIATE_TEST_SUITE_P(Backends, LadderCommandsTest, allBackends(), backendName);
+
+TEST_P(LadderCommandsTest, TheVictoryRequestAnswersAllThreeLaddersWithOwnPlaces) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");
@@ -64,7 +66,7 @@ TEST_F(LadderCommandsTest, TheVictoryRequestAnswersAllThreeLaddersWithOwnPlaces)
   EXPECT_EQ(o.entries.size(), 1u);
 }
 
-TEST_F(LadderCommandsTest, APlayerInNoClanIsUnrankedOnTheClanLadders) {
+TEST_P(LadderCommandsTest, APlayerInNoClanIsUnrankedOnTheClanLadders) {
   PacketDriver& a = player("a");
   ASSERT_TRUE(storage->addScore(a.accountId, period(), {3, 30, 3}));
   Reply r = a.post({70, V(U(a.accountId), U(now))});
@@ -74,7 +76,7 @@ TEST_F(LadderCommandsTest, APlayerInNoClanIsUnrankedOnTheClanLadders) {
   EXPECT_EQ(row(r.first(171), 0).s(3), "   ");
 }
 
-TEST_F(LadderCommandsTest, AClosedPeriodGivesItsPlacesGiftsOnceWithTheNextLadderReply) {
+TEST_P(LadderCommandsTest, AClosedPeriodGivesItsPlacesGiftsOnceWithTheNextLadderReply) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");

@@ -8,7 +8,9 @@ using namespace servertest;
 
 class PacketEndpointTest : public EndpointFixture {};
 
-TEST_F(PacketEndpointTest, ATicketBeforeAnAccountIsIssuedForTheDeviceKey) {
+INSTANTIATE_TEST_SUITE_P(Backends, PacketEndpointTest, allBackends(), backendName);
+
+TEST_P(PacketEndpointTest, ATicketBeforeAnAccountIsIssuedForTheDeviceKey) {
   PacketDriver p(*endpoint, "device-new", now);
   Reply r = p.post({1, V(U(4), U(0), U(0x01020301), S("device-new"))});
   ASSERT_EQ(r.status, 200) << r.text;
@@ -26,7 +28,7 @@ TEST_F(PacketEndpointTest, ATicketBeforeAnAccountIsIssuedForTheDeviceKey) {
   EXPECT_EQ(stored->accountId, 0u);
 }
 
-TEST_F(PacketEndpointTest, TicketRequestsWithABadTokenOrShapeGetNoTicket) {
+TEST_P(PacketEndpointTest, TicketRequestsWithABadTokenOrShapeGetNoTicket) {
   PacketDriver p(*endpoint, "device-new", now);
   std::vector<Request> cases;
   cases.push_back({1, V(U(4), U(0), U(0x01020302), S("device-new"))}); // even token: relations fail
@@ -43,7 +45,7 @@ TEST_F(PacketEndpointTest, TicketRequestsWithABadTokenOrShapeGetNoTicket) {
   }
 }
 
-TEST_F(PacketEndpointTest, AnAccountIsCreatedOncePerDeviceKeyAndOnlyUnderItsOwnTicket) {
+TEST_P(PacketEndpointTest, AnAccountIsCreatedOncePerDeviceKeyAndOnlyUnderItsOwnTicket) {
   PacketDriver p(*endpoint, "device-a", now);
   ASSERT_TRUE(p.ticketBefore());
   ASSERT_TRUE(p.createAccount());
@@ -61,7 +63,7 @@ TEST_F(PacketEndpointTest, AnAccountIsCreatedOncePerDeviceKeyAndOnlyUnderItsOwnT
   EXPECT_TRUE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-a")));
 }
 
-TEST_F(PacketEndpointTest, ATicketAfterTheAccountNeedsTheAccountsOwnKey) {
+TEST_P(PacketEndpointTest, ATicketAfterTheAccountNeedsTheAccountsOwnKey) {
   PacketDriver& a = player("a");
   PacketDriver thief(*endpoint, "device-thief", now);
   ASSERT_TRUE(thief.ticketBefore());
@@ -70,7 +72,7 @@ TEST_F(PacketEndpointTest, ATicketAfterTheAccountNeedsTheAccountsOwnKey) {
   EXPECT_EQ(storage->findTicket(thief.ticket)->accountId, 0u);
 }
 
-TEST_F(PacketEndpointTest, GameCommandsNeedALiveTicketAndATimeInsideTheWindow) {
+TEST_P(PacketEndpointTest, GameCommandsNeedALiveTicketAndATimeInsideTheWindow) {
   PacketDriver& a = player("a");
   const std::uint32_t good = a.ticket;
   a.ticket = good ^ 0x5A5A5A5A;
@@ -95,7 +97,7 @@ TEST_F(PacketEndpointTest, GameCommandsNeedALiveTicketAndATimeInsideTheWindow) {
   EXPECT_EQ(a.post({72, V(U(a.accountId), U(now))}).status, 200);
 }
 
-TEST_F(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePacketRuns) {
+TEST_P(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePacketRuns) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   std::vector<Request> both;
@@ -108,7 +110,7 @@ TEST_F(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePack
   EXPECT_EQ(storage->findAccount(a.accountId)->name, "Renamed");
 }
 
-TEST_F(PacketEndpointTest, ARepeatedPostIsAnsweredFromTheFirstHandlingAndNotRunAgain) {
+TEST_P(PacketEndpointTest, ARepeatedPostIsAnsweredFromTheFirstHandlingAndNotRunAgain) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);
@@ -132,7 +134,7 @@ TEST_F(PacketEndpointTest, ARepeatedPostIsAnsweredFromTheFirstHandlingAndNotRunA
   EXPECT_EQ(again.first(179)->i(1), 3);
 }
 
-TEST_F(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
+TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   PacketDriver& a = player("a");
   EXPECT_EQ(a.postBody("not hex at all").status, 400);
   struct Case {
@@ -170,7 +172,7 @@ TEST_F(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   EXPECT_EQ(a.post(std::move(mixed)).status, 400);
 }
 
-TEST_F(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
+TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
   PacketDriver& a = player("a");
   std::vector<Request> v;
   v.push_back({99, V(U(a.accountId))});
@@ -191,8 +193,10 @@ using namespace servertest;
 
 class PacketEndpointRepeatTest : public EndpointFixture {};
 
+INSTANTIATE_TEST_SUITE_P(Backends, PacketEndpointRepeatTest, allBackends(), backendName);
+
 // The same bytes again after another packet was handled are a new request, not a repeat.
-TEST_F(PacketEndpointRepeatTest, ANewerPacketRetiresTheStoredReplyOfItsTicket) {
+TEST_P(PacketEndpointRepeatTest, ANewerPacketRetiresTheStoredReplyOfItsTicket) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);

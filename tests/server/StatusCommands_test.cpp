@@ -6,7 +6,9 @@ using namespace servertest;
 
 class StatusCommandsTest : public EndpointFixture {};
 
-TEST_F(StatusCommandsTest, APlausibleReportIsStoredWithResourcesInTheirOwnOrder) {
+INSTANTIATE_TEST_SUITE_P(Backends, StatusCommandsTest, allBackends(), backendName);
+
+TEST_P(StatusCommandsTest, APlausibleReportIsStoredWithResourcesInTheirOwnOrder) {
   PacketDriver& a = player("a");
   Reply r = a.post(status(a, {120, 11, 12, 13, 14, 15, 16, 17, 18}, {1, 2, 3, 4, 5}));
   ASSERT_EQ(r.status, 200);
@@ -18,7 +20,7 @@ TEST_F(StatusCommandsTest, APlausibleReportIsStoredWithResourcesInTheirOwnOrder)
   EXPECT_EQ(stored->reportedAt, now);
 }
 
-TEST_F(StatusCommandsTest, ImplausibleReportsAreRefusedAndTheLastGoodOneStays) {
+TEST_P(StatusCommandsTest, ImplausibleReportsAreRefusedAndTheLastGoodOneStays) {
   PacketDriver& a = player("a");
   ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);
   const auto good = storage->findStatus(a.accountId);
@@ -58,7 +60,7 @@ TEST_F(StatusCommandsTest, ImplausibleReportsAreRefusedAndTheLastGoodOneStays) {
   EXPECT_EQ(storage->findStatus(a.accountId)->resources[0], 200);
 }
 
-TEST_F(StatusCommandsTest, ItemListsReplaceTheStoredItemsWhenEveryEntryIsValid) {
+TEST_P(StatusCommandsTest, ItemListsReplaceTheStoredItemsWhenEveryEntryIsValid) {
   PacketDriver& a = player("a");
   auto items = [&](MsgPack::ElementVector rows) { return Request{78, V(U(a.accountId), U(now), A(std::move(rows)))}; };
   a.post(items(V(A(V(I(4), F(3.0f))), A(V(I(16), F(1.5f))))));

@@ -6,7 +6,9 @@ using namespace servertest;
 
 class TradeCommandsTest : public EndpointFixture {};
 
-TEST_F(TradeCommandsTest, CompletedExchangesAreRecordedWhenTheirCodesAndAmountsAreValid) {
+INSTANTIATE_TEST_SUITE_P(Backends, TradeCommandsTest, allBackends(), backendName);
+
+TEST_P(TradeCommandsTest, CompletedExchangesAreRecordedWhenTheirCodesAndAmountsAreValid) {
   PacketDriver& a = player("a");
   struct Case {
     std::int32_t type;
@@ -35,7 +37,7 @@ TEST_F(TradeCommandsTest, CompletedExchangesAreRecordedWhenTheirCodesAndAmountsA
   EXPECT_EQ(storage->trades(a.accountId)[1].sourceType, 254);
 }
 
-TEST_F(TradeCommandsTest, RatesAreTheConfiguredOnes) {
+TEST_P(TradeCommandsTest, RatesAreTheConfiguredOnes) {
   settings.exchangeRates = {900, 1100, 1000};
   endpoint = std::make_unique<server::PacketEndpoint>(*storage, seal, settings, [this] { return now; });
   PacketDriver& a = player("a");

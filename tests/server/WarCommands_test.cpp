@@ -18,7 +18,9 @@ protected:
   }
 };
 
-TEST_F(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) {
+INSTANTIATE_TEST_SUITE_P(Backends, WarCommandsTest, allBackends(), backendName);
+
+TEST_P(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");
@@ -52,7 +54,7 @@ TEST_F(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) 
   EXPECT_TRUE(a.post({76, V(U(a.accountId), U(now), I(3), U(0))}).all(176).empty());
 }
 
-TEST_F(WarCommandsTest, TheFirstPlayerOfANewWorldFindsThePracticeVillagesAndRealPlayersComeFirst) {
+TEST_P(WarCommandsTest, TheFirstPlayerOfANewWorldFindsThePracticeVillagesAndRealPlayersComeFirst) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   a.post(status(a, 100, 10));
@@ -84,7 +86,7 @@ TEST_F(WarCommandsTest, TheFirstPlayerOfANewWorldFindsThePracticeVillagesAndReal
   EXPECT_NE(targets[1]->u(0), b.accountId);
 }
 
-TEST_F(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
+TEST_P(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& quiet = player("quiet"); // never reported a status
@@ -100,7 +102,7 @@ TEST_F(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
   EXPECT_TRUE(grant(a, b));
 }
 
-TEST_F(WarCommandsTest, AReportCountsOnlyUnderAFreshPermissionForThatTarget) {
+TEST_P(WarCommandsTest, AReportCountsOnlyUnderAFreshPermissionForThatTarget) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");
@@ -122,7 +124,7 @@ TEST_F(WarCommandsTest, AReportCountsOnlyUnderAFreshPermissionForThatTarget) {
   EXPECT_DOUBLE_EQ(storage->score(a.accountId, period).kills, 4);
 }
 
-TEST_F(WarCommandsTest, ImplausibleResultsAreRefusedAgainstTheLastStatuses) {
+TEST_P(WarCommandsTest, ImplausibleResultsAreRefusedAgainstTheLastStatuses) {
   server::PlayerStatus attacker, target;
   attacker.jobs[4] = 40;
   target.jobs[4] = 100;
@@ -157,7 +159,7 @@ TEST_F(WarCommandsTest, ImplausibleResultsAreRefusedAgainstTheLastStatuses) {
   EXPECT_FALSE(server::WarCommands::plausibleResult(ordinary, attacker, std::nullopt));
 }
 
-TEST_F(WarCommandsTest, TheTargetSeesEachAttackOnceEitherOnReturnOrWhilePlaying) {
+TEST_P(WarCommandsTest, TheTargetSeesEachAttackOnceEitherOnReturnOrWhilePlaying) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");

@@ -3,8 +3,9 @@
 namespace servertest {
 
 void EndpointFixture::SetUp() {
+  TILVANE_NEW_DATABASE(location, GetParam(), dir);
   std::string error;
-  storage = server::SqliteStorage::open(dir.file("game.db"), error);
+  storage = openStorage(location, error);
   ASSERT_TRUE(storage) << error;
   endpoint = std::make_unique<server::PacketEndpoint>(*storage, seal, settings, [this] { return now; });
 }

@@ -1,9 +1,9 @@
-// A packet endpoint on a scratch database with the clear test seal and a clock the test sets,
+// A packet endpoint on a scratch database of the test's backend (SQLite or PostgreSQL) with the clear test seal and a clock the test sets,
 // plus signed-up players to drive it with.
 #pragma once
 
 #include "server/PacketEndpoint.h"
-#include "server/SqliteStorage.h"
+#include "server/support/Backends.h"
 #include "server/support/ClearSeal.h"
 #include "server/support/PacketDriver.h"
 #include "server/support/ScratchDir.h"
@@ -15,7 +15,7 @@
 
 namespace servertest {
 
-class EndpointFixture : public ::testing::Test {
+class EndpointFixture : public ::testing::TestWithParam<Backend> {
 protected:
   void SetUp() override;
 
@@ -26,7 +26,8 @@ protected:
   Request status(const PacketDriver& p, std::uint32_t population, std::uint32_t soldiers);
 
   ScratchDir dir;
-  std::unique_ptr<server::SqliteStorage> storage;
+  std::string location; // the database
+  std::unique_ptr<server::Storage> storage;
   ClearSeal seal;
   server::GameSettings settings;
   std::uint32_t now = 1'800'000'000;
