@@ -93,7 +93,8 @@ public:
     const server::HttpReply reply = endpoint_->handle(RawSeal::body(kTicket, kNow, framed));
     if (reply.status == 200) {
       if (!replyWellFormed(reply.body)) return false;
-    } else if (reply.status != 400) {
+    } else if (reply.status != server::PacketEndpoint::refusal().status ||
+               reply.body != server::PacketEndpoint::refusal().body) {
       return false;
     }
     return ordinaryRequestWorks();

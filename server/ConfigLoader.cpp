@@ -99,7 +99,8 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   JsonReader r(error);
   ServerConfig c = config;
   if (!r.allowOnly(doc, "the configuration",
-                   {"listen", "port", "database", "gamePath", "versionPath", "limits", "version", "game"}))
+                   {"listen", "port", "database", "gamePath", "versionPath", "limits", "rateLimits", "tls", "version",
+                    "game"}))
     return error;
   r.texts(doc, "listen", c.listenAddresses);
   r.integer(doc, "port", c.port, 0, 65535);
@@ -110,7 +111,8 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     const Value& l = doc["limits"];
     if (r.allowOnly(l, "limits",
                     {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds",
-                     "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads"})) {
+                     "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads", "requestDeadlineSeconds",
+                     "connectionsPerAddress"})) {
       r.integer(l, "maxBodyBytes", c.limits.maxBodyBytes, 0, 64LL * 1024 * 1024);
       r.integer(l, "maxHeaderBytes", c.limits.maxHeaderBytes, 0, 1024 * 1024);
       r.integer(l, "readTimeoutSeconds", c.limits.readTimeoutSeconds, 0, 3600);
@@ -118,6 +120,39 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
       r.integer(l, "keepAliveTimeoutSeconds", c.limits.keepAliveTimeoutSeconds, 0, 3600);
       r.integer(l, "keepAliveMaxCount", c.limits.keepAliveMaxCount, 0, 100000);
       r.integer(l, "threads", c.limits.threads, 0, 4096);
+      r.integer(l, "requestDeadlineSeconds", c.limits.requestDeadlineSeconds, 0, 3600);
+      r.integer(l, "connectionsPerAddress", c.limits.connectionsPerAddress, 0, 4096);
+    }
+  }
+  if (r.ok() && doc.HasMember("rateLimits")) {
+    const Value& l = doc["rateLimits"];
+    const std::pair<const char*, RateLimitSetting*> buckets[] = {
+        {"addressRequests", &c.rateLimits.addressRequests},
+        {"addressFailures", &c.rateLimits.addressFailures},
+        {"accountRequests", &c.rateLimits.accountRequests},
+        {"accountFailures", &c.rateLimits.accountFailures}};
+    if (r.allowOnly(l, "rateLimits", {"addressRequests", "addressFailures", "accountRequests", "accountFailures"})) {
+      for (const auto& [key, bucket] : buckets) {
+        if (!r.ok() || !l.HasMember(key)) continue;
+        const Value& b = l[key];
+        if (!r.allowOnly(b, key, {"perSecond", "burst"})) break;
+        for (const auto& [field, out] : {std::pair<const char*, double*>{"perSecond", &bucket->perSecond},
+                                          std::pair<const char*, double*>{"burst", &bucket->burst}}) {
+          if (!b.HasMember(field)) continue;
+          if (!b[field].IsNumber() || b[field].GetDouble() < 0 || b[field].GetDouble() > 1e9) {
+            r.fail(std::string("setting \"") + field + "\" in " + key + " must be a number from 0 to 1e9");
+            break;
+          }
+          *out = b[field].GetDouble();
+        }
+      }
+    }
+  }
+  if (r.ok() && doc.HasMember("tls")) {
+    const Value& t = doc["tls"];
+    if (r.allowOnly(t, "tls", {"certificateFile", "privateKeyFile"})) {
+      r.text(t, "certificateFile", c.tls.certificateFile);
+      r.text(t, "privateKeyFile", c.tls.privateKeyFile);
     }
   }
   if (r.ok() && doc.HasMember("version")) {
@@ -230,6 +265,12 @@ ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& argumen
     } else if (flag == "--maintenance-message") {
       if (!hasValue) return result.error = "--maintenance-message needs a text", result;
       c.version.maintenanceMessage = value();
+    } else if (flag == "--tls-cert") {
+      if (!hasValue) return result.error = "--tls-cert needs a file", result;
+      c.tls.certificateFile = value();
+    } else if (flag == "--tls-key") {
+      if (!hasValue) return result.error = "--tls-key needs a file", result;
+      c.tls.privateKeyFile = value();
     } else if (flag == "--threads") {
       if (!number(1, 256, n)) return result;
       c.limits.threads = static_cast<std::size_t>(n);
@@ -246,7 +287,9 @@ std::string ConfigLoader::usageText() {
   return "usage: tilvane-server [--config FILE] [--listen ADDRESS]... [--port N] [--db PATH]\n"
          "                      [--client-version N] [--maintenance on|off]\n"
          "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
-         "Serves the version check (GET), account and game packets (POST) over plain HTTP.\n"
+         "                      [--tls-cert FILE --tls-key FILE]\n"
+         "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
+         "HTTPS with the given PEM certificate chain and private key.\n"
          "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"
          "Each --listen replaces the default list; give it once per address. SIGHUP re-reads the\n"
          "configuration file for the version and maintenance settings.\n";

@@ -24,6 +24,7 @@ bool GameServer::start(std::string& error) {
   version_ = std::make_unique<VersionService>(config_.version);
   seal_ = std::make_unique<ProtocolSeal>();
   packets_ = std::make_unique<PacketEndpoint>(*storage_, *seal_, config_.game);
+  packets_->setAccountLimits(config_.rateLimits.accountRequests, config_.rateLimits.accountFailures);
   PacketEndpoint* packets = packets_.get();
   http_ = std::make_unique<HttpFrontend>(config_, *version_,
                                          [packets](const std::string& body) { return packets->handle(body); });

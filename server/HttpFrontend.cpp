@@ -1,17 +1,22 @@
 #include "server/HttpFrontend.h"
 
+#include "server/GuardedServer.h"
+#include "server/RateLimiter.h"
 #include "server/VersionService.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
 namespace server {
 
 struct HttpFrontend::Listener {
-  httplib::Server http;
+  std::unique_ptr<httplib::Server> server;
+  httplib::Server& http() { return *server; }
   std::thread thread;
   std::atomic<bool> finished{false};
   int port = 0;
@@ -22,8 +27,26 @@ HttpFrontend::HttpFrontend(const ServerConfig& config, VersionService& version, 
 
 HttpFrontend::~HttpFrontend() { stop(); }
 
+namespace {
+
+void refuse(httplib::Response& res, int status, const char* text) {
+  res.status = status;
+  res.set_content(text, "text/plain");
+  res.set_header("Connection", "close");
+  closeConnectionAfterReply();
+}
+
+} // namespace
+
+struct HttpFrontend::Guards {
+  explicit Guards(const RateLimits& limits)
+      : addressRequests(limits.addressRequests), addressFailures(limits.addressFailures) {}
+  RateLimiter addressRequests;
+  RateLimiter addressFailures;
+};
+
 void HttpFrontend::configure(Listener& listener) {
-  httplib::Server& http = listener.http;
+  httplib::Server& http = listener.http();
   const HttpLimits& limits = config_.limits;
   const std::size_t threads = limits.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
@@ -40,17 +63,47 @@ void HttpFrontend::configure(Listener& listener) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
   });
 
-  // The library bounds each header line; this bounds all of them together.
+  // Runs once the headers are in and before any body byte is read: a request refused here
+  // closes its connection, so a body announced as gigabytes is never read.
   const std::size_t maxHeaderBytes = limits.maxHeaderBytes;
-  http.set_pre_routing_handler([maxHeaderBytes](const httplib::Request& req, httplib::Response& res) {
+  const std::size_t maxBodyBytes = limits.maxBodyBytes;
+  Guards* guards = guards_.get();
+  http.set_pre_routing_handler([=](const httplib::Request& req, httplib::Response& res) {
+    using Result = httplib::Server::HandlerResponse;
+    if (!guards->addressFailures.allows(req.remote_addr) || !guards->addressRequests.take(req.remote_addr)) {
+      refuse(res, 429, "too many requests");
+      return Result::Handled;
+    }
     std::size_t total = req.method.size() + req.target.size();
     for (const auto& [name, value] : req.headers) total += name.size() + value.size() + 4;
     if (total > maxHeaderBytes) {
-      res.status = 431;
-      res.set_content("request headers too large", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
+      refuse(res, 431, "request headers too large");
+      return Result::Handled;
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    // Only bodies of a stated length are taken: a chunked or open-ended body has no size to check
+    // before it is read.
+    if (req.has_header("Transfer-Encoding")) {
+      refuse(res, 411, "a body needs a Content-Length");
+      return Result::Handled;
+    }
+    if (req.method == "POST" && !req.has_header("Content-Length")) {
+      refuse(res, 411, "a body needs a Content-Length");
+      return Result::Handled;
+    }
+    if (req.has_header("Content-Length")) {
+      const std::string& text = req.get_header_value("Content-Length");
+      std::size_t length = 0;
+      const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), length);
+      if (failure == std::errc::result_out_of_range || (failure == std::errc() && length > maxBodyBytes)) {
+        refuse(res, 413, "request body too large");
+        return Result::Handled;
+      }
+      if (failure != std::errc() || end != text.data() + text.size() || req.get_header_value_count("Content-Length") != 1) {
+        refuse(res, 400, "bad Content-Length");
+        return Result::Handled;
+      }
+    }
+    return Result::Unhandled;
   });
   http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
@@ -72,6 +125,7 @@ void HttpFrontend::configure(Listener& listener) {
       return;
     }
     HttpReply reply = packets_(req.body);
+    if (reply.failedCheck) guards_->addressFailures.take(req.remote_addr);
     res.status = reply.status;
     res.set_content(std::move(reply.body), reply.contentType);
   });
@@ -79,12 +133,34 @@ void HttpFrontend::configure(Listener& listener) {
 
 bool HttpFrontend::start(std::string& error) {
   stop();
+  guards_ = std::make_unique<Guards>(config_.rateLimits);
   for (const std::string& address : config_.listenAddresses) {
     auto listener = std::make_unique<Listener>();
+    ConnectionLimits connection;
+    connection.readTimeoutSeconds = config_.limits.readTimeoutSeconds;
+    connection.writeTimeoutSeconds = config_.limits.writeTimeoutSeconds;
+    connection.keepAliveTimeoutSeconds = config_.limits.keepAliveTimeoutSeconds;
+    connection.keepAliveMaxCount = std::max<std::size_t>(config_.limits.keepAliveMaxCount, 1);
+    connection.requestDeadlineSeconds = config_.limits.requestDeadlineSeconds;
+    connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
+    connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
+    if (config_.tls.enabled()) {
+      auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(connection, config_.tls.certificateFile.c_str(),
+                                                                     config_.tls.privateKeyFile.c_str());
+      if (!tls->is_valid()) {
+        error = "cannot load the TLS certificate \"" + config_.tls.certificateFile + "\" or its key \"" +
+                config_.tls.privateKeyFile + "\"";
+        stop();
+        return false;
+      }
+      listener->server = std::move(tls);
+    } else {
+      listener->server = std::make_unique<GuardedServer<httplib::Server>>(connection);
+    }
     configure(*listener);
     if (config_.port == 0) {
-      listener->port = listener->http.bind_to_any_port(address);
-    } else if (listener->http.bind_to_port(address, config_.port)) {
+      listener->port = listener->http().bind_to_any_port(address);
+    } else if (listener->http().bind_to_port(address, config_.port)) {
       listener->port = config_.port;
     }
     if (listener->port <= 0) {
@@ -96,17 +172,17 @@ bool HttpFrontend::start(std::string& error) {
     // through stop() on a running server, so a later failure can still close every earlier one.
     Listener* l = listener.get();
     l->thread = std::thread([l] {
-      l->http.listen_after_bind();
+      l->http().listen_after_bind();
       l->finished = true;
     });
-    while (!l->http.is_running() && !l->finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!l->http().is_running() && !l->finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     listeners_.push_back(std::move(listener));
   }
   return true;
 }
 
 void HttpFrontend::stop() {
-  for (auto& listener : listeners_) listener->http.stop();
+  for (auto& listener : listeners_) listener->http().stop();
   for (auto& listener : listeners_) {
     if (listener->thread.joinable()) listener->thread.join();
   }

@@ -1,6 +1,8 @@
-// HttpFrontend: the plain-HTTP face of the server. One listening socket per configured address,
-// each with its own worker pool, all with the configured limits (body and header size, read and
-// write time-outs, keep-alive). Routes the version GET to VersionService and the game POST to
+// HttpFrontend: the HTTP face of the server (plain, or HTTPS when a certificate is configured).
+// One listening socket per configured address, each with its own worker pool, all with the
+// configured limits (body and header size checked before the body is read, read and write
+// time-outs, a whole-request deadline, connections per client address, keep-alive) and the
+// optional per-address rate limits on requests and on failed sender checks (429). Routes the version GET to VersionService and the game POST to
 // the packet handler it is given; everything else is 404. Owns the sockets and their threads; the
 // services it calls are not owned and must outlive it.
 #pragma once
@@ -20,6 +22,7 @@ struct HttpReply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain";
+  bool failedCheck = false; // the sender failed a check: counts against its address's failure limit
 };
 
 // Handles one POST body of the game path; called on a worker thread.
@@ -42,11 +45,15 @@ public:
 
 private:
   struct Listener;
+  struct Guards;
+  // Room for the request line on top of the header and body limits.
+  static constexpr std::size_t kRequestLineBytes = 8 * 1024;
   void configure(Listener& listener);
 
   ServerConfig config_;
   VersionService& version_;
   PacketHandler packets_;
+  std::unique_ptr<Guards> guards_;
   std::vector<std::unique_ptr<Listener>> listeners_;
 };
 

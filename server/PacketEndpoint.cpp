@@ -62,9 +62,22 @@ PacketEndpoint::PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSet
   if (!clock_) clock_ = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
 }
 
-HttpReply PacketEndpoint::reject(int status, const char* why) {
+HttpReply PacketEndpoint::refusal() {
+  HttpReply reply{403, "refused", "text/plain"};
+  reply.failedCheck = true;
+  return reply;
+}
+
+HttpReply PacketEndpoint::tooManyRequests() { return HttpReply{429, "too many requests", "text/plain"}; }
+
+HttpReply PacketEndpoint::reject() {
   ++counters_.rejectedPackets;
-  return HttpReply{status, why, "text/plain"};
+  return refusal();
+}
+
+void PacketEndpoint::setAccountLimits(const RateLimitSetting& requests, const RateLimitSetting& failures) {
+  accountRequests_ = std::make_unique<RateLimiter>(requests);
+  accountFailures_ = std::make_unique<RateLimiter>(failures);
 }
 
 void PacketEndpoint::cleanUp(std::uint32_t now) {
@@ -78,27 +91,33 @@ void PacketEndpoint::cleanUp(std::uint32_t now) {
 
 HttpReply PacketEndpoint::handle(const std::string& body) {
   const auto opened = seal_.open(body);
-  if (!opened) return reject(400, "not a sealed packet");
+  if (!opened) return reject();
   MsgPack::ElementPtr root;
   std::vector<Entry> entries;
-  if (!readPacket(opened->framed, root, entries)) return reject(400, "malformed packet");
+  if (!readPacket(opened->framed, root, entries)) return reject();
 
   const std::uint32_t now = clock_();
   cleanUp(now);
   const bool ticketRequest = GameService::isTicketRequest(entries.front().command);
   for (std::size_t k = 1; k < entries.size(); ++k) {
-    if (GameService::isTicketRequest(entries[k].command)) return reject(400, "a ticket request travels alone");
+    if (GameService::isTicketRequest(entries[k].command)) return reject();
   }
-  if (ticketRequest && entries.size() != 1) return reject(400, "a ticket request travels alone");
+  if (ticketRequest && entries.size() != 1) return reject();
 
   std::uint32_t accountId = 0;
   std::string deviceKey;
   if (!ticketRequest) {
     const auto ticket = storage_.findTicket(opened->ticket);
-    if (!ticket || ticket->expiresAt <= now) return reject(403, "no valid ticket");
+    if (!ticket || ticket->expiresAt <= now) return reject();
+    // Tickets issued before an account are limited on their own.
+    const std::string limitKey = ticket->accountId ? "a" + std::to_string(ticket->accountId)
+                                                   : "t" + std::to_string(opened->ticket);
+    if (!accountFailures_->allows(limitKey) || !accountRequests_->take(limitKey)) return tooManyRequests();
     const std::int64_t skew = static_cast<std::int64_t>(opened->clientTime) - static_cast<std::int64_t>(now);
-    if (skew > settings_.timeWindowSeconds || -skew > settings_.timeWindowSeconds)
-      return reject(403, "time stamp outside the window");
+    if (skew > settings_.timeWindowSeconds || -skew > settings_.timeWindowSeconds) {
+      accountFailures_->take(limitKey);
+      return reject();
+    }
     accountId = ticket->accountId;
     deviceKey = ticket->deviceKey;
   }
@@ -140,7 +159,10 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     counters_.unknown += unknown;
     return true;
   });
-  if (!committed) return reject(500, "storage failed; retry");
+  if (!committed) {
+    ++counters_.rejectedPackets;
+    return HttpReply{500, "storage failed; retry", "text/plain"};
+  }
   if (repeated) ++counters_.repeated;
   return HttpReply{200, seal_.seal(opened->ticket, now, replyBytes), "text/plain"};
 }

@@ -5,18 +5,22 @@
 // seals the reply list. A packet that was handled before (the same bytes under the same ticket, as
 // a client's retry sends them, for packets whose requests carry the client's clock) is answered
 // with the stored reply and not run again; packets of requests that are safe to repeat run again.
-// Thread-safe:
-// it keeps nothing between posts but the time of the last clean-up.
+// Every failed check of the sender (a body that does not open, a malformed packet, no valid ticket,
+// a time stamp outside the window) gets one and the same answer, so a prober learns nothing from
+// which check failed. Optional token buckets per account limit posts and failed checks (429).
+// Thread-safe: it keeps nothing between posts but the time of the last clean-up and the buckets.
 #pragma once
 
 #include "server/HttpFrontend.h"
 #include "server/PacketSeal.h"
+#include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
 #include "server/Storage.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace server {
 
@@ -28,6 +32,12 @@ public:
   PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSettings settings, Clock clock = {});
 
   HttpReply handle(const std::string& body);
+  // Limits posts and failed checks per account (off unless set; call before serving).
+  void setAccountLimits(const RateLimitSetting& requests, const RateLimitSetting& failures);
+
+  // The answer to every failed check, and to a sender over its limits.
+  static HttpReply refusal();
+  static HttpReply tooManyRequests();
 
   // Counters for tests and the log: commands run, refused, unknown; packets answered from storage.
   struct Counters {
@@ -36,7 +46,7 @@ public:
   const Counters& counters() const { return counters_; }
 
 private:
-  HttpReply reject(int status, const char* why);
+  HttpReply reject();
   void cleanUp(std::uint32_t now);
 
   Storage& storage_;
@@ -45,6 +55,8 @@ private:
   Clock clock_;
   Counters counters_;
   std::atomic<std::uint32_t> lastCleanUp_{0};
+  std::unique_ptr<RateLimiter> accountRequests_ = std::make_unique<RateLimiter>();
+  std::unique_ptr<RateLimiter> accountFailures_ = std::make_unique<RateLimiter>();
 };
 
 } // namespace server

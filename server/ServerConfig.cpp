@@ -31,6 +31,15 @@ std::string validateConfig(const ServerConfig& config) {
   if (l.readTimeoutSeconds < 1 || l.writeTimeoutSeconds < 1) return "time-outs must be at least one second";
   if (l.keepAliveTimeoutSeconds < 0) return "the keep-alive time-out is negative";
   if (l.threads < 1 || l.threads > 256) return "threads must be between 1 and 256";
+  if (l.requestDeadlineSeconds < 1) return "the request deadline is below one second";
+  if (l.connectionsPerAddress < 1) return "connections per address must be at least one";
+  for (const RateLimitSetting* r : {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures,
+                                    &config.rateLimits.accountRequests, &config.rateLimits.accountFailures}) {
+    if (r->perSecond < 0 || r->burst < 0) return "rate limits must not be negative";
+    if (r->perSecond > 0 && r->burst < 1) return "a rate limit needs a burst of at least one";
+  }
+  if (config.tls.enabled() && (config.tls.certificateFile.empty() || config.tls.privateKeyFile.empty()))
+    return "HTTPS needs both a certificate file and a private key file";
   if (config.version.clientVersion < 0) return "the client version is negative";
   if (config.version.maintenanceTitle.find('\n') != std::string::npos)
     return "the maintenance title must be one line";

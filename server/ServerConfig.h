@@ -20,6 +20,33 @@ struct HttpLimits {
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
   std::size_t threads = 8; // worker threads per listen address
+  // A request must arrive whole (line, headers, body) this long after its first byte, however
+  // slowly its bytes trickle in; the read time-out above bounds each wait for a next byte.
+  int requestDeadlineSeconds = 20;
+  // Connections one client address holds on one listen address with the full deadline and
+  // keep-alive; further ones at the same time get one request and a two-second deadline.
+  std::size_t connectionsPerAddress = 4;
+};
+
+// Token buckets against floods: `perSecond` tokens come back every second up to `burst`; a rate of
+// zero is no limit. Off by default: a single game client sends a few requests a minute.
+struct RateLimitSetting {
+  double perSecond = 0;
+  double burst = 0;
+};
+
+struct RateLimits {
+  RateLimitSetting addressRequests; // every request of one client address
+  RateLimitSetting addressFailures; // failed sender checks of one client address
+  RateLimitSetting accountRequests; // game posts under one account's tickets
+  RateLimitSetting accountFailures; // failed sender checks under one account's tickets
+};
+
+// HTTPS instead of plain HTTP when both files are set (PEM certificate chain and private key).
+struct TlsSettings {
+  std::string certificateFile;
+  std::string privateKeyFile;
+  bool enabled() const { return !certificateFile.empty() || !privateKeyFile.empty(); }
 };
 
 // The version service's answer: a version number, or the maintenance notice while it is on.
@@ -53,6 +80,8 @@ struct ServerConfig {
   std::string gamePath = "/sa";
   std::string versionPath = "/an/sa";
   HttpLimits limits;
+  RateLimits rateLimits;
+  TlsSettings tls;
   VersionSettings version;
   GameSettings game;
 };

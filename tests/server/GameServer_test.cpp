@@ -44,7 +44,7 @@ TEST(GameServer, StartsOnItsDatabaseAndAnswersTheVersionCheck) {
   game.updateVersion(server::VersionSettings{});
   auto post = c.Post("/sa", "not sealed", "text/plain");
   ASSERT_TRUE(post);
-  EXPECT_EQ(post->status, 400);
+  EXPECT_EQ(post->status, 403);
   EXPECT_NE(game.statusLine().find("rejected 1"), std::string::npos) << game.statusLine();
 }
 

@@ -136,7 +136,7 @@ TEST_P(PacketEndpointTest, ARepeatedPostIsAnsweredFromTheFirstHandlingAndNotRunA
 
 TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   PacketDriver& a = player("a");
-  EXPECT_EQ(a.postBody("not hex at all").status, 400);
+  EXPECT_EQ(a.postBody("not hex at all").status, 403);
   struct Case {
     const char* what;
     std::vector<std::uint8_t> framed;
@@ -163,13 +163,13 @@ TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   };
   for (const Case& c : cases) {
     Reply r = a.postBody(ClearSeal::body(a.ticket, now, c.framed));
-    EXPECT_EQ(r.status, 400) << c.what;
+    EXPECT_EQ(r.status, 403) << c.what;
   }
   // A ticket request must travel alone.
   std::vector<Request> mixed;
   mixed.push_back({72, V(U(a.accountId), U(now))});
   mixed.push_back({10, V(U(4), U(a.accountId), U(0x01020305), S(a.deviceKey))});
-  EXPECT_EQ(a.post(std::move(mixed)).status, 400);
+  EXPECT_EQ(a.post(std::move(mixed)).status, 403);
 }
 
 TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {

@@ -96,9 +96,9 @@ TEST_F(SealedSessionTest, DamagedBodiesAndForeignTicketsAreRefused) {
   // Changing the first base64 character changes the check byte the header carries.
   std::string damaged = body;
   damaged[0] = damaged[0] == 'A' ? 'B' : 'A';
-  EXPECT_EQ(client.postBody(1, damaged).status, 400);
-  EXPECT_EQ(client.postBody(1, "////").status, 400);
-  EXPECT_EQ(client.postBody(1, "").status, 400);
+  EXPECT_EQ(client.postBody(1, damaged).status, 403);
+  EXPECT_EQ(client.postBody(1, "////").status, 403);
+  EXPECT_EQ(client.postBody(1, "").status, 403);
 
   // A well-sealed packet under a ticket the server never issued.
   SealedClient stranger("127.0.0.1", ports[0], "device-three");

@@ -1,0 +1,174 @@
+#include "server/ConnectionStream.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace server {
+
+namespace {
+
+void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&address);
+    inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+    port = ntohs(v4->sin_port);
+  } else if (address.ss_family == AF_INET6) {
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&address);
+    inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+    port = ntohs(v6->sin6_port);
+  }
+  ip = text;
+}
+
+} // namespace
+
+ConnectionStream::ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds)
+    : sock_(sock), ssl_(ssl), readTimeout_(std::chrono::seconds(readTimeoutSeconds)),
+      writeTimeout_(std::chrono::seconds(writeTimeoutSeconds)) {}
+
+void ConnectionStream::beginRequest(Clock::time_point deadline, std::size_t byteBudget) {
+  deadline_ = deadline;
+  budget_ = byteBudget;
+  overran_ = false;
+}
+
+bool ConnectionStream::waitFor(short events, std::chrono::milliseconds timeout, bool boundedByDeadline) const {
+  for (;;) {
+    auto wait = timeout;
+    if (boundedByDeadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+      if (left.count() <= 0) return false;
+      wait = std::min(wait, left + std::chrono::milliseconds(1));
+    }
+    pollfd fd{sock_, events, 0};
+    const int ready = ::poll(&fd, 1, static_cast<int>(wait.count()));
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return false;
+  }
+}
+
+bool ConnectionStream::waitForRequest(std::chrono::milliseconds timeout) const {
+  if (bufferBegin_ < bufferEnd_ || (ssl_ && SSL_pending(ssl_) > 0)) return true;
+  return waitFor(POLLIN, timeout, false);
+}
+
+bool ConnectionStream::handshake(Clock::time_point deadline) {
+  if (!ssl_) return true;
+  deadline_ = deadline;
+  for (;;) {
+    const int done = SSL_accept(ssl_);
+    if (done == 1) return true;
+    const int reason = SSL_get_error(ssl_, done);
+    if (reason == SSL_ERROR_WANT_READ) {
+      if (!waitFor(POLLIN, readTimeout_, true)) return false;
+    } else if (reason == SSL_ERROR_WANT_WRITE) {
+      if (!waitFor(POLLOUT, writeTimeout_, true)) return false;
+    } else {
+      return false;
+    }
+  }
+}
+
+bool ConnectionStream::is_readable() const {
+  if (bufferBegin_ < bufferEnd_ || (ssl_ && SSL_pending(ssl_) > 0)) return true;
+  return waitFor(POLLIN, readTimeout_, true);
+}
+
+bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, writeTimeout_, false); }
+
+ssize_t ConnectionStream::readSome(char* ptr, size_t size) {
+  for (;;) {
+    if (Clock::now() >= deadline_) return -1;
+    if (ssl_) {
+      const int n = SSL_read(ssl_, ptr, static_cast<int>(std::min<size_t>(size, 1 << 30)));
+      if (n > 0) return n;
+      const int reason = SSL_get_error(ssl_, n);
+      if (reason == SSL_ERROR_ZERO_RETURN) return 0;
+      if (reason == SSL_ERROR_WANT_READ) {
+        if (!waitFor(POLLIN, readTimeout_, true)) return -1;
+      } else if (reason == SSL_ERROR_WANT_WRITE) {
+        if (!waitFor(POLLOUT, writeTimeout_, true)) return -1;
+      } else {
+        return -1;
+      }
+      continue;
+    }
+    const ssize_t n = ::recv(sock_, ptr, size, 0);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (!waitFor(POLLIN, readTimeout_, true)) return -1;
+  }
+}
+
+ssize_t ConnectionStream::read(char* ptr, size_t size) {
+  if (size == 0) return 0;
+  if (bufferBegin_ == bufferEnd_) {
+    if (budget_ == 0 || Clock::now() >= deadline_) {
+      overran_ = true;
+      return -1;
+    }
+    const ssize_t n = readSome(buffer_, std::min(sizeof buffer_, budget_));
+    if (n <= 0) {
+      overran_ = n < 0 && Clock::now() >= deadline_;
+      return n;
+    }
+    budget_ -= static_cast<std::size_t>(n);
+    bufferBegin_ = 0;
+    bufferEnd_ = static_cast<std::size_t>(n);
+  }
+  const std::size_t n = std::min(size, bufferEnd_ - bufferBegin_);
+  std::memcpy(ptr, buffer_ + bufferBegin_, n);
+  bufferBegin_ += n;
+  return static_cast<ssize_t>(n);
+}
+
+ssize_t ConnectionStream::write(const char* ptr, size_t size) {
+  std::size_t sent = 0;
+  while (sent < size) {
+    if (ssl_) {
+      const int n = SSL_write(ssl_, ptr + sent, static_cast<int>(std::min<size_t>(size - sent, 1 << 30)));
+      if (n > 0) {
+        sent += static_cast<std::size_t>(n);
+        continue;
+      }
+      const int reason = SSL_get_error(ssl_, n);
+      short events = 0;
+      if (reason == SSL_ERROR_WANT_WRITE) events = POLLOUT;
+      else if (reason == SSL_ERROR_WANT_READ) events = POLLIN;
+      else return -1;
+      if (!waitFor(events, writeTimeout_, false)) return -1;
+      continue;
+    }
+    const ssize_t n = ::send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL);
+    if (n >= 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (!waitFor(POLLOUT, writeTimeout_, false)) return -1;
+  }
+  return static_cast<ssize_t>(sent);
+}
+
+void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+}
+
+void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+}
+
+} // namespace server
