@@ -1,0 +1,178 @@
+// The HTTP front under abusive clients, over loopback from chosen source addresses: trickled
+// requests, more slow connections than worker threads, bodies announced far beyond the limit,
+// and the per-address rate limits.
+#include "server/HttpFrontend.h"
+
+#include "server/PacketEndpoint.h"
+#include "server/VersionService.h"
+#include "server/support/RawConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using server::HttpFrontend;
+using server::HttpReply;
+using server::ServerConfig;
+using servertest::RawConnection;
+
+ServerConfig guardedConfig() {
+  ServerConfig config;
+  config.listenAddresses = {"127.0.0.1"};
+  config.port = 0;
+  config.limits.maxBodyBytes = 1024;
+  config.limits.maxHeaderBytes = 1024;
+  config.limits.threads = 2;
+  return config;
+}
+
+class ConnectionGuardsTest : public ::testing::Test {
+protected:
+  void start() {
+    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body) {
+      ++posts;
+      return body == "bad" ? server::PacketEndpoint::refusal() : HttpReply{200, "got:" + body, "text/plain"};
+    });
+    std::string error;
+    ASSERT_TRUE(front->start(error)) << error;
+    port = front->boundPorts()[0];
+  }
+
+  // Sends one request that closes its connection and returns the whole answer.
+  std::string exchange(const std::string& source, const std::string& request) {
+    RawConnection c(source, "127.0.0.1", port);
+    EXPECT_TRUE(c.connected());
+    c.send(request);
+    bool closed = false;
+    return c.readUntilClosed(std::chrono::seconds(10), closed);
+  }
+
+  static std::string get() { return "GET /an/sa HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"; }
+  static std::string post(const std::string& body) {
+    return "POST /sa HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+  }
+  static bool hasStatus(const std::string& answer, int status) {
+    return answer.rfind("HTTP/1.1 " + std::to_string(status) + " ", 0) == 0;
+  }
+
+  ServerConfig config = guardedConfig();
+  server::VersionService version{server::VersionSettings{}};
+  std::unique_ptr<HttpFrontend> front;
+  int port = 0;
+  std::atomic<int> posts{0};
+};
+
+// The read time-out restarts with every byte; the request deadline does not. A byte every half
+// second never trips a two-second read time-out, yet the connection is closed once the request
+// has taken longer than its three-second deadline.
+TEST_F(ConnectionGuardsTest, ATrickledRequestIsCutOffAtItsDeadline) {
+  config.limits.readTimeoutSeconds = 2;
+  config.limits.requestDeadlineSeconds = 3;
+  start();
+  RawConnection c("127.0.0.1", "127.0.0.1", port);
+  ASSERT_TRUE(c.connected());
+  const std::string request = "POST /sa HTTP/1.1\r\nHost: a\r\nX-Slow: " + std::string(200, 's');
+  bool closed = false;
+  std::size_t sent = 0;
+  for (; sent < request.size() && !closed; ++sent) {
+    if (!c.send(request.substr(sent, 1))) break;
+    c.readUntilClosed(std::chrono::seconds(0), closed);
+    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (!closed) c.readUntilClosed(std::chrono::seconds(5), closed);
+  EXPECT_TRUE(closed || sent < request.size()) << "the server kept reading a request for " << sent / 2 << " s";
+  EXPECT_LT(sent, request.size());
+  EXPECT_EQ(posts, 0);
+}
+
+// Two worker threads, four connections from one address that start a request and stall. Only one
+// of them holds a worker for long; the rest are dropped after a short deadline, so a client from
+// another address is answered while the first stalled connection is still open.
+TEST_F(ConnectionGuardsTest, MoreSlowConnectionsThanWorkersDoNotStopOtherClients) {
+  config.limits.readTimeoutSeconds = 60;
+  config.limits.requestDeadlineSeconds = 60;
+  config.limits.connectionsPerAddress = 1;
+  start();
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int k = 0; k < 4; ++k) {
+    slow.push_back(std::make_unique<RawConnection>("127.0.0.5", "127.0.0.1", port));
+    ASSERT_TRUE(slow.back()->connected());
+    ASSERT_TRUE(slow.back()->send("GET /an/sa HTTP/1.1\r\nHost: a\r\n"));
+  }
+  const std::string answer = exchange("127.0.0.6", get());
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+  EXPECT_NE(answer.find("SAVERSION:15"), std::string::npos) << answer;
+  // The stalled connection within its address's share is still open (its deadline is a minute).
+  std::size_t open = 0;
+  for (auto& c : slow) {
+    bool closed = false;
+    c->readUntilClosed(std::chrono::seconds(0), closed);
+    if (!closed) ++open;
+  }
+  EXPECT_GE(open, 1u);
+}
+
+TEST_F(ConnectionGuardsTest, BodiesAnnouncedBeyondTheLimitOrWithoutALengthAreRefusedBeforeReading) {
+  start();
+  struct Case {
+    const char* what;
+    std::string headers;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"20 GB", "Content-Length: 21474836480\r\n", 413},
+      {"more than 64 bits", "Content-Length: 99999999999999999999999999\r\n", 413},
+      {"one byte over", "Content-Length: 1025\r\n", 413},
+      {"not a number", "Content-Length: 12ab\r\n", 400},
+      {"negative", "Content-Length: -5\r\n", 400},
+      {"chunked", "Transfer-Encoding: chunked\r\n", 411},
+      {"no length", "", 411},
+  };
+  for (const Case& c : cases) {
+    RawConnection connection("127.0.0.1", "127.0.0.1", port);
+    ASSERT_TRUE(connection.connected());
+    connection.send("POST /sa HTTP/1.1\r\nHost: a\r\n" + c.headers + "\r\n" + std::string(512, 'x'));
+    bool closed = false;
+    const std::string answer = connection.readUntilClosed(std::chrono::seconds(10), closed);
+    EXPECT_TRUE(hasStatus(answer, c.status)) << c.what << ": " << answer;
+    EXPECT_TRUE(closed) << c.what;
+  }
+  EXPECT_EQ(posts, 0);
+  // A body within the limit still arrives.
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.1", post(std::string(1024, 'A'))), 200));
+}
+
+TEST_F(ConnectionGuardsTest, AnAddressOverItsRequestRateIsAnswered429AndOthersAreNot) {
+  config.rateLimits.addressRequests = {0.001, 3};
+  start();
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(hasStatus(exchange("127.0.0.7", get()), 200)) << k;
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.7", get()), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.7", post("good")), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.8", get()), 200));
+  EXPECT_EQ(posts, 0);
+}
+
+TEST_F(ConnectionGuardsTest, AnAddressOverItsFailedCheckRateIsAnswered429AndOthersAreNot) {
+  config.rateLimits.addressFailures = {0.001, 2};
+  start();
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.9", post("good")), 200));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.9", post("bad")), 403));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.9", post("bad")), 403));
+  // Out of failures: even a good post is held back, and it never reaches the handler.
+  const int before = posts;
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.9", post("good")), 429));
+  EXPECT_EQ(posts, before);
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.10", post("good")), 200));
+}
+
+TEST_F(ConnectionGuardsTest, ByDefaultNoRateLimitIsReached) {
+  start();
+  for (int k = 0; k < 200; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post(k % 2 ? "bad" : "good")), k % 2 ? 403 : 200)) << k;
+}
+
+} // namespace
