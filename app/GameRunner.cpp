@@ -12,6 +12,7 @@
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/http/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Configuration.h"
@@ -37,6 +38,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <ostream>
 #include <thread>
@@ -230,6 +232,13 @@ int runGame(const RunOptions& options, std::ostream& out) {
     return 1;
   }
   zkextension::BuildSettings::setShared(*settings.settings);
+  // https:// servers with their own certificate authority (a development server): a relative
+  // path is taken from the settings file's folder.
+  if (!settings.settings->caFile().empty()) {
+    std::filesystem::path caFile(settings.settings->caFile());
+    if (caFile.is_relative()) caFile = std::filesystem::path(settingsPath).parent_path() / caFile;
+    engine::HttpClient::getInstance().setCaFile(caFile.string());
+  }
 
   // The window comes first: the start-up sequence lays the game out for its surface.
   std::unique_ptr<engine::WindowedDirector> window = openGameWindow(options, out);

@@ -43,8 +43,8 @@ std::string checkKey(const std::string& key) {
 }
 
 std::string checkAddressTemplate(const std::string& address) {
-  constexpr std::string_view scheme = "http://";
-  if (!startsWith(address, scheme)) return "must start with \"http://\"";
+  const std::string_view scheme = startsWith(address, "https://") ? "https://" : "http://";
+  if (!startsWith(address, scheme)) return "must start with \"http://\" or \"https://\"";
   for (char c : address)
     if (!isVisible(c)) return "must not hold spaces or control characters";
   std::size_t directive = address.find(kIndexDirective);
@@ -52,7 +52,7 @@ std::string checkAddressTemplate(const std::string& address) {
   if (address.find('%', directive + kIndexDirective.size()) != std::string::npos ||
       address.find('%') != directive)
     return "must hold exactly one \"%02d\" and no other '%'";
-  if (directive == scheme.size()) return "must name a host after \"http://\"";
+  if (directive == scheme.size()) return "must name a host after \"" + std::string(scheme) + "\"";
   return {};
 }
 
@@ -124,6 +124,14 @@ BuildSettingsResult BuildSettings::parse(std::string_view jsonText) {
     std::string problem = check.validate(*value);
     if (!problem.empty()) return {std::nullopt, {check.field, problem}};
     *check.target = std::move(*value);
+  }
+  // Optional: the certificate authorities https:// servers are checked against.
+  if (servers->value.HasMember("caFile")) {
+    std::optional<std::string> value = stringField(servers->value, "caFile", "servers.caFile", error);
+    if (!value) return {std::nullopt, error};
+    std::string problem = checkText(*value);
+    if (!problem.empty()) return {std::nullopt, {"servers.caFile", problem}};
+    settings.caFile_ = std::move(*value);
   }
   return {std::move(settings), {}};
 }

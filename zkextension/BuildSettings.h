@@ -6,11 +6,13 @@
 // process instance (setShared); lower layers read it through shared(). A value is only ever
 // handed out after it passed validation:
 //   - settingsFileKey: exactly 22 printable ASCII characters (space to '~');
-//   - servers.*AddressTemplate: "http://" then a non-empty host part, exactly one "%02d" and no
+//   - servers.*AddressTemplate: "http://" or "https://" then a non-empty host part, exactly one "%02d" and no
 //     other '%', no space or control character (so no printf directive but the index can act);
 //   - storePageAddress, crossPromotionLinkServer: an "http://" or "https://" link without space
 //     or control characters;
-//   - clanGiftCode: a text without control characters.
+//   - clanGiftCode: a text without control characters;
+//   - servers.caFile (optional, may be empty): a PEM file of certificate authorities that https://
+//     servers are verified against instead of the system's, without control characters.
 //
 // Not for: player settings or anything written at run time; the address templates are never to
 // be used as printf formats directly — serverAddress() fills the index in.
@@ -48,6 +50,8 @@ public:
   const std::string& clanGiftCode() const { return clanGiftCode_; }
   const std::string& storePageAddress() const { return storePageAddress_; }
   const std::string& crossPromotionLinkServer() const { return crossPromotionLinkServer_; }
+  // Empty unless the build names its own certificate authorities for https:// servers.
+  const std::string& caFile() const { return caFile_; }
 
   // The address of server `index` of a kind: the template with "%02d" replaced by the index
   // printed as "%02d" prints it (1 → "01").
@@ -68,6 +72,7 @@ private:
   std::string clanGiftCode_;
   std::string storePageAddress_;
   std::string crossPromotionLinkServer_;
+  std::string caFile_;
 };
 
 struct BuildSettingsResult {

@@ -136,6 +136,10 @@ void CurlMultiTransport::startTransfer(Submission submission) {
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // TLS peers are always verified, against the given authorities when there are any.
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!submission.limits.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, submission.limits.caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(submission.limits.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(submission.limits.transferTimeout.count()));
   // Refuses early when the reply announces its length; the write callback catches the rest.

@@ -104,6 +104,7 @@ void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout) {
 }
 void HttpClient::setMaxRequestBytes(std::size_t bytes) { limits_.maxRequestBytes = bytes; }
 void HttpClient::setMaxResponseBytes(std::size_t bytes) { limits_.maxResponseBytes = bytes; }
+void HttpClient::setCaFile(std::string path) { limits_.caFile = std::move(path); }
 
 HttpError HttpClient::validate(const HttpRequest& request, const HttpLimits& limits) {
   if (!isHttpUrl(request.url)) return HttpError::InvalidUrl;

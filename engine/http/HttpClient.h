@@ -50,6 +50,9 @@ public:
   void setTransferTimeout(std::chrono::milliseconds timeout);
   void setMaxRequestBytes(std::size_t bytes);
   void setMaxResponseBytes(std::size_t bytes);
+  // The certificate authorities https:// exchanges trust (see HttpLimits::caFile); empty for the
+  // system's.
+  void setCaFile(std::string path);
   const HttpLimits& limits() const { return limits_; }
 
   // Starts one exchange and returns its id (never 0). The callback may be empty.

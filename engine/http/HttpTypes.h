@@ -53,6 +53,10 @@ struct HttpLimits {
   std::chrono::milliseconds transferTimeout{60000};  // the whole exchange, connection included
   std::size_t maxRequestBytes = 1u << 20;            // 1 MiB
   std::size_t maxResponseBytes = 8u << 20;           // 8 MiB
+  // For https:// addresses: a PEM file of the certificate authorities to trust instead of the
+  // system's (a development server's own certificate, say). Empty: the system's store. The peer's
+  // certificate and name are always verified; there is no setting that turns that off.
+  std::string caFile;
 };
 
 }  // namespace engine

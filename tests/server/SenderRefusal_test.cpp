@@ -70,8 +70,9 @@ TEST(SenderRefusal, EveryFailedCheckGetsTheSameStatusAndBody) {
 }
 
 class AccountLimitsTest : public EndpointFixture {};
+INSTANTIATE_TEST_SUITE_P(Backends, AccountLimitsTest, allBackends(), backendName);
 
-TEST_F(AccountLimitsTest, AnAccountOverItsPostRateIsAnswered429AndAnotherIsNot) {
+TEST_P(AccountLimitsTest, AnAccountOverItsPostRateIsAnswered429AndAnotherIsNot) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   endpoint->setAccountLimits({0.001, 2}, {});
@@ -86,7 +87,7 @@ TEST_F(AccountLimitsTest, AnAccountOverItsPostRateIsAnswered429AndAnotherIsNot) 
   EXPECT_EQ(b.post({72, V(U(b.accountId), U(now))}).status, 200);
 }
 
-TEST_F(AccountLimitsTest, AnAccountOutOfFailedChecksIsHeldBackEvenWhenItsNextPostIsGood) {
+TEST_P(AccountLimitsTest, AnAccountOutOfFailedChecksIsHeldBackEvenWhenItsNextPostIsGood) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   endpoint->setAccountLimits({}, {0.001, 1});

@@ -55,6 +55,18 @@ TEST(BuildSettingsParse, ServerAddressFillsTheTwoDigitIndex) {
   EXPECT_EQ(result.settings->serverAddress(BuildSettings::Server::kVersion, 12), "http://10.0.0.12");
 }
 
+TEST(BuildSettingsParse, HttpsTemplatesAndAnOptionalCaFileAreTaken) {
+  auto plain = BuildSettings::parse(kValid);
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain.settings->caFile(), "");
+  std::string text = variant("\"servers\": {", "\"servers\": {\"caFile\": \"certs/dev-ca.pem\", ");
+  text.replace(text.find("http://127.0.0.1%02d"), 7, "https://");
+  auto secure = BuildSettings::parse(text);
+  ASSERT_TRUE(secure.ok()) << secure.error.describe();
+  EXPECT_EQ(secure.settings->caFile(), "certs/dev-ca.pem");
+  EXPECT_EQ(secure.settings->serverAddress(BuildSettings::Server::kAccount, 3), "https://127.0.0.103");
+}
+
 struct RefusedCase {
   std::string text;
   const char* field;  // "" for the file as a whole
@@ -81,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{variant("\"servers\"", "\"server\""), "servers"},
         RefusedCase{variant("\"servers\": {", "\"servers\": 1, \"x\": {"), "servers"},
         RefusedCase{variant("\"accountAddressTemplate\"", "\"account\""), "servers.accountAddressTemplate"},
-        RefusedCase{variant("http://127.0.0.1%02d\"", "https://127.0.0.1%02d\""), "servers.accountAddressTemplate"},
+        RefusedCase{variant("http://127.0.0.1%02d\"", "ftp://127.0.0.1%02d\""), "servers.accountAddressTemplate"},
+        RefusedCase{variant("http://127.0.0.1%02d\"", "https://%02d\""), "servers.accountAddressTemplate"},
+        RefusedCase{variant("\"servers\": {", "\"servers\": {\"caFile\": 5, "), "servers.caFile"},
+        RefusedCase{variant("\"servers\": {", "\"servers\": {\"caFile\": \"a\\nb\", "), "servers.caFile"},
         RefusedCase{variant("http://127.0.0.2%02d:9811", "http://127.0.0.2:9811"), "servers.gameAddressTemplate"},
         RefusedCase{variant("http://127.0.0.2%02d:9811", "http://127.0.0.2%02d%02d"), "servers.gameAddressTemplate"},
         RefusedCase{variant("http://127.0.0.2%02d:9811", "http://127.0.0.2%02d/%s"), "servers.gameAddressTemplate"},
