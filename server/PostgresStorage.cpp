@@ -332,7 +332,11 @@ PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& para
     if (!connected()) return nullptr;
     collided_ = false;
     Result r = runOnce(sql, params);
-    if (r || !collided_) return r;
+    if (r) return r;
+    // A dropped connection (the database restarted, or ended this session) is opened again and
+    // the statement, its own unit, sent again: it did not run.
+    if (PQstatus(conn_) == CONNECTION_BAD && attempt == 0) continue;
+    if (!collided_) return r;
     pause(attempt);
   }
   return nullptr;
@@ -354,18 +358,26 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     if (!done) transactionFailed_ = true;
     return done && !transactionFailed_;
   }
+  bool reconnected = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) pause(attempt);
     if (!connected()) return false;
     collided_ = false;
-    if (!command("BEGIN ISOLATION LEVEL SERIALIZABLE")) return false;
+    if (!command("BEGIN ISOLATION LEVEL SERIALIZABLE")) {
+      if (PQstatus(conn_) != CONNECTION_BAD || reconnected) return false;
+      reconnected = true; // the session had ended unseen: open it again
+      continue;
+    }
     transactionDepth_ = 1;
     transactionFailed_ = false;
     const bool done = body();
     transactionDepth_ = 0;
     if (!done || transactionFailed_) {
       const std::string reason = lastError_;
-      const bool again = collided_;
+      // Run again after a collision, or once after the connection dropped before the commit
+      // (the database discarded the unit).
+      const bool again = collided_ || (PQstatus(conn_) == CONNECTION_BAD && !reconnected);
+      reconnected = reconnected || PQstatus(conn_) == CONNECTION_BAD;
       command("ROLLBACK");
       if (again) continue; // another process's unit came first: run this one again on what it left
       lastError_ = transactionFailed_ ? reason : "the change was refused";

@@ -1,0 +1,122 @@
+// What only the PostgreSQL backend has: its schema version, refusal of a newer schema, units of
+// work that collide with another connection's and run again, and a connection the database ended.
+#include "server/PostgresStorage.h"
+
+#include "server/PostgresSchema.h"
+#include "server/support/PgCluster.h"
+
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <thread>
+
+namespace {
+
+using namespace server;
+
+class PostgresStorageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string why;
+    servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
+    if (!cluster && why.find("not installed") != std::string::npos) GTEST_SKIP() << why;
+    ASSERT_TRUE(cluster) << why;
+    url = cluster->newDatabase(why);
+    ASSERT_FALSE(url.empty()) << why;
+  }
+
+  std::unique_ptr<PostgresStorage> open() {
+    std::string error;
+    auto storage = PostgresStorage::open(url, error);
+    EXPECT_TRUE(storage) << error;
+    return storage;
+  }
+
+  // Runs SQL on a connection of its own, as an operator or another program would.
+  bool exec(const std::string& sql) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    PQclear(r);
+    PQfinish(conn);
+    return ok;
+  }
+
+  std::string url;
+};
+
+TEST_F(PostgresStorageTest, ServersStartingTogetherMigrateTheDatabaseOnce) {
+  std::vector<std::unique_ptr<PostgresStorage>> storages(4);
+  std::vector<std::string> errors(storages.size());
+  std::vector<std::thread> threads;
+  for (std::size_t k = 0; k < storages.size(); ++k)
+    threads.emplace_back([&, k] { storages[k] = PostgresStorage::open(url, errors[k]); });
+  for (auto& t : threads) t.join();
+  for (std::size_t k = 0; k < storages.size(); ++k) {
+    ASSERT_TRUE(storages[k]) << errors[k];
+    EXPECT_EQ(storages[k]->schemaVersion(), PostgresSchema::latestVersion());
+  }
+  // The practice villages were added once.
+  EXPECT_EQ(storages[0]->randomOpponents(0, 10).size(), 2u);
+  auto a = storages[1]->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(storages[2]->findAccountByDeviceKey("device-a")->id, a->id);
+}
+
+TEST_F(PostgresStorageTest, ASchemaNewerThanThisBuildIsRefusedAndLeftAsItIs) {
+  ASSERT_TRUE(open());
+  const std::string newer = std::to_string(PostgresSchema::latestVersion() + 1);
+  ASSERT_TRUE(exec("UPDATE schema_info SET version = " + newer));
+  std::string error;
+  EXPECT_FALSE(PostgresStorage::open(url, error));
+  EXPECT_NE(error.find("newer"), std::string::npos) << error;
+  ASSERT_TRUE(exec("UPDATE schema_info SET version = " + std::to_string(PostgresSchema::latestVersion()) +
+                   " WHERE version = " + newer));
+  EXPECT_TRUE(open());
+}
+
+TEST(PostgresStorageAddress, NoServerAtTheAddressIsAClearError) {
+  std::string error;
+  EXPECT_FALSE(PostgresStorage::open("postgresql://127.0.0.1:1/none?connect_timeout=2", error));
+  EXPECT_NE(error.find("cannot connect to the PostgreSQL database"), std::string::npos) << error;
+}
+
+// A unit that read a row another connection then changed runs again on the new value, so neither
+// change is lost.
+TEST_F(PostgresStorageTest, AUnitThatCollidesRunsAgainAndLosesNoUpdate) {
+  auto one = open();
+  auto two = open();
+  ASSERT_TRUE(one && two);
+  const auto a = one->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(one->setAccountName(a->id, "x"));
+  int runs = 0;
+  const bool committed = one->transaction([&] {
+    ++runs;
+    const std::string seen = one->findAccount(a->id)->name;
+    if (runs == 1) {
+      EXPECT_TRUE(two->setAccountName(a->id, seen + "b")) << two->lastError();
+    }
+    return one->setAccountName(a->id, seen + "a");
+  });
+  EXPECT_TRUE(committed) << one->lastError();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(two->findAccount(a->id)->name, "xba");
+}
+
+TEST_F(PostgresStorageTest, ASessionTheDatabaseEndedIsOpenedAgain) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  ASSERT_TRUE(storage->createAccount("device-a", "CODEAAAA", 1, 1));
+  ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND pid <> pg_backend_pid()"));
+  EXPECT_TRUE(storage->findAccountByDeviceKey("device-a")) << storage->lastError();
+  ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND pid <> pg_backend_pid()"));
+  EXPECT_TRUE(storage->transaction([&] { return storage->createAccount("device-b", "CODEBBBB", 1, 2).has_value(); }))
+      << storage->lastError();
+  EXPECT_TRUE(storage->findAccountByDeviceKey("device-b"));
+}
+
+} // namespace
