@@ -147,6 +147,25 @@ TEST_F(ConnectionGuardsTest, BodiesAnnouncedBeyondTheLimitOrWithoutALengthAreRef
   EXPECT_TRUE(hasStatus(exchange("127.0.0.1", post(std::string(1024, 'A'))), 200));
 }
 
+// Header lines without end: the library bounds each line but not their number, the request's byte
+// budget bounds them together. The connection is dropped and the server goes on serving.
+TEST_F(ConnectionGuardsTest, AHeaderFloodIsCutOffAtTheRequestsByteBudget) {
+  start();
+  {
+    RawConnection c("127.0.0.1", "127.0.0.1", port);
+    ASSERT_TRUE(c.connected());
+    std::string flood = "GET /an/sa HTTP/1.1\r\nHost: a\r\n";
+    const std::string line = "X-Fill: " + std::string(100, 'f') + "\r\n";
+    bool refused = false;
+    for (int k = 0; k < 20000 && !refused; ++k) refused = !c.send(line);
+    bool closed = false;
+    const std::string answer = c.readUntilClosed(std::chrono::seconds(10), closed);
+    EXPECT_TRUE(closed || refused);
+    EXPECT_FALSE(hasStatus(answer, 200)) << answer.substr(0, 200);
+  }
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.1", get()), 200));
+}
+
 TEST_F(ConnectionGuardsTest, AnAddressOverItsRequestRateIsAnswered429AndOthersAreNot) {
   config.rateLimits.addressRequests = {0.001, 3};
   start();

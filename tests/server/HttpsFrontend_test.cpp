@@ -3,6 +3,7 @@
 #include "server/HttpFrontend.h"
 
 #include "server/VersionService.h"
+#include "server/support/RawConnection.h"
 #include "server/support/ScratchDir.h"
 #include "server/support/SelfSignedCertificate.h"
 
@@ -112,6 +113,21 @@ TEST_F(HttpsFrontendTest, AServerTheClientCannotVerifyIsRefused) {
   // A plain request to the TLS port gets no HTTP answer.
   EXPECT_NE(roundTrip("", get(url("http", "/an/sa"))).status, 200);
   EXPECT_EQ(posts, 0);
+}
+
+// The TLS handshake is held to the same waits as a request: a client that connects and never
+// speaks is closed after the read time-out.
+TEST_F(HttpsFrontendTest, AClientThatNeverStartsTheHandshakeIsClosed) {
+  config.tls = {certificate.certificateFile, certificate.privateKeyFile};
+  config.limits.readTimeoutSeconds = 1;
+  start();
+  servertest::RawConnection silent("127.0.0.1", "127.0.0.1", port);
+  ASSERT_TRUE(silent.connected());
+  bool closed = false;
+  silent.readUntilClosed(std::chrono::seconds(15), closed);
+  EXPECT_TRUE(closed);
+  // Meanwhile and afterwards, verified clients are served.
+  EXPECT_TRUE(roundTrip(certificate.certificateFile, get(url("https", "/an/sa"))).succeeded);
 }
 
 TEST_F(HttpsFrontendTest, PlainHttpStaysTheDefault) {
