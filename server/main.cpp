@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < ports.size(); ++i) {
     where += (i ? ", " : "") + loaded.config.listenAddresses[i] + ":" + std::to_string(ports[i]);
   }
-  std::fprintf(stderr, "tilvane-server: serving on %s, database %s\n", where.c_str(),
-               loaded.config.databasePath.c_str());
+  std::fprintf(stderr, "tilvane-server: serving %s on %s, database %s\n",
+               loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where.c_str(), loaded.config.databasePath.c_str());
 
   // Waits for signals; once a minute, when anything changed, logs what the server did.
   std::string lastStatus = game.statusLine();
