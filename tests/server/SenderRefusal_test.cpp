@@ -69,6 +69,36 @@ TEST(SenderRefusal, EveryFailedCheckGetsTheSameStatusAndBody) {
   EXPECT_EQ(ok.status, 200) << ok.text;
 }
 
+// The server takes its limits from its configuration: the account's posts and the address's
+// failed checks, both over real sealed traffic.
+TEST(SenderRefusal, TheServersConfiguredLimitsApplyToSealedTraffic) {
+  ScratchDir dir;
+  server::ServerConfig config;
+  config.listenAddresses = {"127.0.0.1"};
+  config.port = 0;
+  config.databasePath = dir.file("game.db");
+  config.rateLimits.accountRequests = {0.001, 2};
+  config.rateLimits.addressFailures = {0.001, 1};
+  server::GameServer game(config);
+  std::string error;
+  ASSERT_TRUE(game.start(error)) << error;
+  SealedClient client("127.0.0.1", game.boundPorts()[0], "limits-device-0123456789abcdef");
+  ASSERT_TRUE(client.requestTicket(0, wallClock()));
+  ASSERT_TRUE(client.createAccount(wallClock()));
+  ASSERT_TRUE(client.requestTicket(1, wallClock()));
+  auto clanList = [&] {
+    std::vector<Request> one;
+    one.push_back({72, V(U(client.accountId), U(wallClock()))});
+    return one;
+  };
+  EXPECT_EQ(client.post(1, clanList(), wallClock()).status, 200);
+  EXPECT_EQ(client.post(1, clanList(), wallClock()).status, 200);
+  EXPECT_EQ(client.post(1, clanList(), wallClock()).status, 429);
+  // One failed check spends the address's only token; the address is then held back.
+  EXPECT_EQ(client.postBody(1, "////").status, 403);
+  EXPECT_EQ(client.postBody(1, "////").status, 429);
+}
+
 class AccountLimitsTest : public EndpointFixture {};
 INSTANTIATE_TEST_SUITE_P(Backends, AccountLimitsTest, allBackends(), backendName);
 
