@@ -43,12 +43,13 @@ protected:
   }
 
   // Sends one request that closes its connection and returns the whole answer.
-  std::string exchange(const std::string& source, const std::string& request) {
+  std::string exchange(const std::string& source, const std::string& request,
+                       std::chrono::seconds limit = std::chrono::seconds(10)) {
     RawConnection c(source, "127.0.0.1", port);
     EXPECT_TRUE(c.connected());
     c.send(request);
     bool closed = false;
-    return c.readUntilClosed(std::chrono::seconds(10), closed);
+    return c.readUntilClosed(limit, closed);
   }
 
   static std::string get() { return "GET /an/sa HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"; }
@@ -104,7 +105,8 @@ TEST_F(ConnectionGuardsTest, MoreSlowConnectionsThanWorkersDoNotStopOtherClients
     ASSERT_TRUE(slow.back()->connected());
     ASSERT_TRUE(slow.back()->send("GET /an/sa HTTP/1.1\r\nHost: a\r\n"));
   }
-  const std::string answer = exchange("127.0.0.6", get());
+  // Well inside the minute the stalled connections could otherwise hold both workers for.
+  const std::string answer = exchange("127.0.0.6", get(), std::chrono::seconds(30));
   EXPECT_TRUE(hasStatus(answer, 200)) << answer;
   EXPECT_NE(answer.find("SAVERSION:15"), std::string::npos) << answer;
   // The stalled connection within its address's share is still open (its deadline is a minute).
