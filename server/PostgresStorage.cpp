@@ -231,6 +231,26 @@ std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, s
   return storage;
 }
 
+std::string PostgresStorage::describe(const std::string& url) {
+  char* failure = nullptr;
+  PQconninfoOption* options = PQconninfoParse(url.c_str(), &failure);
+  if (!options) {
+    PQfreemem(failure);
+    return "a PostgreSQL database (an address that does not parse)";
+  }
+  std::string user, host, port, database;
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    if (!o->val) continue;
+    const std::string key = o->keyword;
+    if (key == "user") user = o->val;
+    else if (key == "host" || (key == "hostaddr" && host.empty())) host = o->val;
+    else if (key == "port") port = o->val;
+    else if (key == "dbname") database = o->val;
+  }
+  PQconninfoFree(options);
+  return "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + database;
+}
+
 bool PostgresStorage::command(const char* sql) {
   Result r(PQexec(conn_, sql));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

@@ -26,6 +26,8 @@ public:
   // saying why.
   static std::unique_ptr<PostgresStorage> open(const std::string& url, std::string& error);
   ~PostgresStorage() override;
+  // The address to show in logs: user, host, port and database, never the password.
+  static std::string describe(const std::string& url);
 
   int schemaVersion();
 

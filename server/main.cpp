@@ -5,6 +5,7 @@
 
 #include "server/ConfigLoader.h"
 #include "server/GameServer.h"
+#include "server/PostgresStorage.h"
 
 #include <csignal>
 #include <cstdio>
@@ -42,8 +43,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < ports.size(); ++i) {
     where += (i ? ", " : "") + loaded.config.listenAddresses[i] + ":" + std::to_string(ports[i]);
   }
+  // A PostgreSQL address may carry a password: the log shows it without.
+  const std::string& db = loaded.config.databasePath;
+  const bool postgres = db.rfind("postgresql:", 0) == 0 || db.rfind("postgres:", 0) == 0;
   std::fprintf(stderr, "tilvane-server: serving %s on %s, database %s\n",
-               loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where.c_str(), loaded.config.databasePath.c_str());
+               loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where.c_str(),
+               (postgres ? server::PostgresStorage::describe(db) : db).c_str());
 
   // Waits for signals; once a minute, when anything changed, logs what the server did.
   std::string lastStatus = game.statusLine();

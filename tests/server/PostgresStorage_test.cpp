@@ -82,6 +82,20 @@ TEST(PostgresStorageAddress, NoServerAtTheAddressIsAClearError) {
   EXPECT_NE(error.find("cannot connect to the PostgreSQL database"), std::string::npos) << error;
 }
 
+TEST(PostgresStorageAddress, TheShownAddressNeverCarriesThePassword) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"postgresql://game:s3cret@127.0.0.1:5432/world", "postgresql://game@127.0.0.1:5432/world"},
+                        Case{"host=127.0.0.2 port=6000 dbname=w user=u password=s3cret", "postgresql://u@127.0.0.2:6000/w"},
+                        Case{"postgresql://%zz@@", "a PostgreSQL database (an address that does not parse)"}}) {
+    const std::string shown = PostgresStorage::describe(c.url);
+    EXPECT_EQ(shown, c.shown) << c.url;
+    EXPECT_EQ(shown.find("s3cret"), std::string::npos) << c.url;
+  }
+}
+
 // A unit that read a row another connection then changed runs again on the new value, so neither
 // change is lost.
 TEST_F(PostgresStorageTest, AUnitThatCollidesRunsAgainAndLosesNoUpdate) {
