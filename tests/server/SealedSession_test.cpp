@@ -1,6 +1,7 @@
 // A whole session against a running server over loopback HTTP, sealed the way the game seals.
 #include "server/GameServer.h"
 
+#include "server/support/Backends.h"
 #include "server/support/ScratchDir.h"
 #include "server/support/SealedClient.h"
 
@@ -14,13 +15,13 @@ namespace {
 
 using namespace servertest;
 
-class SealedSessionTest : public ::testing::Test {
+class SealedSessionTest : public ::testing::TestWithParam<Backend> {
 protected:
   void SetUp() override {
     server::ServerConfig config;
     config.listenAddresses = {"127.0.0.1", "127.0.0.2"};
     config.port = 0;
-    config.databasePath = dir.file("game.db");
+    TILVANE_NEW_DATABASE(config.databasePath, GetParam(), dir);
     game = std::make_unique<server::GameServer>(config);
     std::string error;
     ASSERT_TRUE(game->start(error)) << error;
@@ -34,7 +35,9 @@ protected:
   std::vector<int> ports;
 };
 
-TEST_F(SealedSessionTest, ANewPlayerSignsUpNamesTheVillageAndReportsItsStatus) {
+INSTANTIATE_TEST_SUITE_P(Backends, SealedSessionTest, allBackends(), backendName);
+
+TEST_P(SealedSessionTest, ANewPlayerSignsUpNamesTheVillageAndReportsItsStatus) {
   SealedClient client("127.0.0.1", ports[0], "0123456789abcdef0123456789abcdef");
   ASSERT_TRUE(client.requestTicket(0, clock()));
   EXPECT_NEAR(static_cast<double>(client.lastServerTime), static_cast<double>(clock()), 5.0);
@@ -66,7 +69,7 @@ TEST_F(SealedSessionTest, ANewPlayerSignsUpNamesTheVillageAndReportsItsStatus) {
   EXPECT_TRUE(status.first(195));
 }
 
-TEST_F(SealedSessionTest, EveryListenAddressServesTheSameDatabase) {
+TEST_P(SealedSessionTest, EveryListenAddressServesTheSameDatabase) {
   SealedClient first("127.0.0.1", ports[0], "device-one");
   ASSERT_TRUE(first.requestTicket(0, clock()));
   ASSERT_TRUE(first.createAccount(clock()));
@@ -84,7 +87,7 @@ TEST_F(SealedSessionTest, EveryListenAddressServesTheSameDatabase) {
   EXPECT_EQ(v->body, "SAVERSION:15");
 }
 
-TEST_F(SealedSessionTest, DamagedBodiesAndForeignTicketsAreRefused) {
+TEST_P(SealedSessionTest, DamagedBodiesAndForeignTicketsAreRefused) {
   SealedClient client("127.0.0.1", ports[0], "device-two");
   ASSERT_TRUE(client.requestTicket(0, clock()));
   ASSERT_TRUE(client.createAccount(clock()));
@@ -112,7 +115,7 @@ TEST_F(SealedSessionTest, DamagedBodiesAndForeignTicketsAreRefused) {
   EXPECT_TRUE(ok.first(172));
 }
 
-TEST_F(SealedSessionTest, ARepeatedSealedPostIsAnsweredAgainWithoutRunningTwice) {
+TEST_P(SealedSessionTest, ARepeatedSealedPostIsAnsweredAgainWithoutRunningTwice) {
   SealedClient a("127.0.0.1", ports[0], "device-a");
   ASSERT_TRUE(a.requestTicket(0, clock()));
   ASSERT_TRUE(a.createAccount(clock()));

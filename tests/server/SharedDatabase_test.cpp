@@ -1,7 +1,9 @@
-// Two server processes' worth of state on one database file: each GameServer holds its own
-// connection, as separate processes would, and neither keeps state of its own.
+// Two server processes' worth of state on one database (an SQLite file or PostgreSQL): each
+// GameServer holds its own connection, as separate processes would, and neither keeps state of
+// its own.
 #include "server/GameServer.h"
 
+#include "server/support/Backends.h"
 #include "server/support/ScratchDir.h"
 #include "server/support/SealedClient.h"
 
@@ -16,13 +18,19 @@ using namespace servertest;
 
 std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-TEST(SharedDatabase, TwoServersOnOneFileServeTheSamePlayers) {
+class SharedDatabase : public ::testing::TestWithParam<Backend> {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedDatabase, allBackends(), backendName);
+
+TEST_P(SharedDatabase, TwoServersOnOneDatabaseServeTheSamePlayers) {
   ScratchDir dir;
+  std::string location;
+  TILVANE_NEW_DATABASE(location, GetParam(), dir);
   auto start = [&](const char* address) {
     server::ServerConfig config;
     config.listenAddresses = {address};
     config.port = 0;
-    config.databasePath = dir.file("shared.db");
+    config.databasePath = location;
     auto game = std::make_unique<server::GameServer>(config);
     std::string error;
     EXPECT_TRUE(game->start(error)) << error;
