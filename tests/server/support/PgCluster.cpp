@@ -66,7 +66,7 @@ bool run(const std::string& command) { return std::system(command.c_str()) == 0;
 bool templateCluster(const std::string& bin, fs::path& out, std::string& why) {
   const std::string version = fs::path(bin).parent_path().filename().string();
   const fs::path base = fs::temp_directory_path();
-  out = base / ("tilvane-pg-template-" + version + "-" + std::to_string(geteuid()));
+  out = base / ("tilvane-pg-template-" + version + "-w1-" + std::to_string(geteuid()));
   const std::string lockPath = out.string() + ".lock";
   const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0600);
   if (lock < 0 || flock(lock, LOCK_EX) != 0) {
@@ -80,7 +80,7 @@ bool templateCluster(const std::string& bin, fs::path& out, std::string& why) {
     if (mkdtemp(staging) && giveToServerUser(staging)) {
       const fs::path data = fs::path(staging) / "data";
       ok = run(asServerUser() + "'" + bin + "/initdb' -D '" + data.string() +
-               "' -A trust -U postgres --no-sync -E UTF8 --locale=C >'" + staging + "/initdb.log' 2>&1");
+               "' -A trust -U postgres --no-sync --wal-segsize=1 -E UTF8 --locale=C >'" + staging + "/initdb.log' 2>&1");
       std::error_code ec;
       if (ok) {
         fs::remove_all(out, ec);
@@ -145,7 +145,7 @@ bool PgCluster::start(std::string& why) {
     if (port_ == 0) continue;
     running_ = run(asServerUser() + "'" + bin_ + "/pg_ctl' -D '" + data + "' -l '" + root_ +
                    "/server.log' -o \"-h 127.0.0.1 -p " + std::to_string(port_) + " -k '" + root_ +
-                   "' -c fsync=off -c full_page_writes=off\" -w -t 20 start >/dev/null 2>&1");
+                   "' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB -c max_connections=40\" -w -t 20 start >/dev/null 2>&1");
   }
   if (!running_) why = "the PostgreSQL server did not start (see " + root_ + "/server.log)";
   return running_;
