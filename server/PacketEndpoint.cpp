@@ -129,7 +129,11 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   const std::string key = packetKey(opened->ticket, opened->framed);
   std::vector<std::uint8_t> replyBytes;
   bool repeated = false;
+  // Counted once the unit commits: a backend may run the unit again after a collision.
+  std::uint64_t answered = 0, refused = 0, unknown = 0;
   const bool committed = storage_.transaction([&] {
+    answered = refused = unknown = 0;
+    repeated = false;
     if (const auto stored = guarded ? storage_.findReply(key) : std::nullopt) {
       replyBytes.assign(stored->begin(), stored->end());
       repeated = true;
@@ -137,7 +141,6 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     }
     ReplyList replies;
     CommandContext ctx{storage_, settings_, seal_, now, opened->ticket, accountId, deviceKey, replies};
-    std::uint64_t answered = 0, refused = 0, unknown = 0;
     for (const Entry& entry : entries) {
       switch (GameService::handle(entry.command, entry.payload, ctx)) {
         case CommandOutcome::Answered: ++answered; break;
@@ -154,15 +157,15 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     if (!ticketRequest && !storage_.removeRepliesForTicket(opened->ticket)) return false;
     if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))
       return false;
-    counters_.answered += answered;
-    counters_.refused += refused;
-    counters_.unknown += unknown;
     return true;
   });
   if (!committed) {
     ++counters_.rejectedPackets;
     return HttpReply{500, "storage failed; retry", "text/plain"};
   }
+  counters_.answered += answered;
+  counters_.refused += refused;
+  counters_.unknown += unknown;
   if (repeated) ++counters_.repeated;
   return HttpReply{200, seal_.seal(opened->ticket, now, replyBytes), "text/plain"};
 }

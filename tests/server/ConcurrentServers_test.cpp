@@ -66,6 +66,18 @@ protected:
                   U(0), U(0), U(0), U(10))};
   }
 
+  // A figure of the servers' status lines ("commands answered N, ..."), summed over the servers.
+  std::uint64_t counted(const std::string& label) const {
+    std::uint64_t sum = 0;
+    for (const auto& s : servers) {
+      const std::string line = s->statusLine();
+      const auto at = line.find(label + " ");
+      EXPECT_NE(at, std::string::npos) << line;
+      if (at != std::string::npos) sum += std::stoull(line.substr(at + label.size() + 1));
+    }
+    return sum;
+  }
+
   ScratchDir dir;
   std::string location;
   std::vector<std::unique_ptr<server::GameServer>> servers;
@@ -98,6 +110,8 @@ TEST_P(ConcurrentServersTest, AHundredCopiesOfOneBattleResultAreCreditedOnce) {
     copies.back().records = attacker.records;
     copies.back().accountId = attacker.accountId;
   }
+  const std::uint64_t answeredBefore = counted("commands answered");
+  const std::uint64_t repeatedBefore = counted("packets repeated");
   std::vector<Reply> replies(kCopies);
   std::vector<std::thread> threads;
   for (int k = 0; k < kCopies; ++k) {
@@ -118,6 +132,10 @@ TEST_P(ConcurrentServersTest, AHundredCopiesOfOneBattleResultAreCreditedOnce) {
     EXPECT_TRUE(r.status == 200 && r.first(188)) << "copy " << k << ": " << r.status << " " << r.text;
   }
 
+  // The servers' counters agree: one handling, every other post answered as a repeat, even where
+  // a unit ran more than once after colliding.
+  EXPECT_EQ(counted("commands answered") - answeredBefore, 1u);
+  EXPECT_EQ(counted("packets repeated") - repeatedBefore, static_cast<std::uint64_t>(kCopies - 1));
   std::string error;
   auto db = openStorage(location, error);
   ASSERT_TRUE(db) << error;
