@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,13 +148,55 @@ bool PgCluster::start(std::string& why) {
                    "/server.log' -o \"-h 127.0.0.1 -p " + std::to_string(port_) + " -k '" + root_ +
                    "' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB -c max_connections=40\" -w -t 20 start >/dev/null 2>&1");
   }
-  if (!running_) why = "the PostgreSQL server did not start (see " + root_ + "/server.log)";
-  return running_;
+  if (!running_) {
+    why = "the PostgreSQL server did not start (see " + root_ + "/server.log)";
+    return false;
+  }
+  watch(stopCommand());
+  return true;
+}
+
+std::string PgCluster::stopCommand() const {
+  return asServerUser() + "'" + bin_ + "/pg_ctl' -D '" + root_ + "/data' -m immediate -w stop >/dev/null 2>&1";
+}
+
+// The watchdog blocks on a pipe from this process. A byte means the server was stopped; the end
+// of the pipe without one means this process died, and the watchdog stops the server and removes
+// its folder.
+void PgCluster::watch(const std::string& stopCommand) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const std::string command = stopCommand + "; rm -rf '" + root_ + "'";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != fds[0]) close(fd);
+    }
+    char c = 0;
+    ssize_t n;
+    do {
+      n = read(fds[0], &c, 1);
+    } while (n < 0);
+    if (n == 1) _exit(0);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(1);
+  }
+  close(fds[0]);
+  if (pid < 0) {
+    close(fds[1]);
+    return;
+  }
+  watchdog_ = fds[1];
+  watchdogPid_ = pid;
 }
 
 PgCluster::~PgCluster() {
-  if (running_) {
-    run(asServerUser() + "'" + bin_ + "/pg_ctl' -D '" + root_ + "/data' -m immediate -w stop >/dev/null 2>&1");
+  if (running_) run(stopCommand());
+  if (watchdog_ >= 0) {
+    const char stopped = 1;
+    if (write(watchdog_, &stopped, 1) != 1) {} // a watchdog already gone has nothing to do
+    close(watchdog_);
+    waitpid(watchdogPid_, nullptr, 0);
   }
   std::error_code ec;
   if (!root_.empty()) fs::remove_all(root_, ec);

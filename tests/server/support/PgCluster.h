@@ -2,7 +2,9 @@
 // loopback port with its socket in its own directory. The first cluster on a machine runs initdb
 // into a cached template directory (under a file lock, so parallel test processes share the one
 // run); each process copies the template, starts its own server, and stops it and removes the copy
-// when the process ends. Each test asks for a fresh database on it.
+// when the process ends. A watchdog process stops the server too when the test process dies
+// without ending normally, so no server outlives its tests. Each test asks for a fresh database
+// on it.
 #pragma once
 
 #include <memory>
@@ -26,12 +28,16 @@ public:
 private:
   PgCluster() = default;
   bool start(std::string& why);
+  std::string stopCommand() const;
+  void watch(const std::string& stopCommand);
 
   std::string bin_;  // the folder holding initdb, pg_ctl and postgres
   std::string root_; // this process's folder: the data directory and the server log
   int port_ = 0;
   int databases_ = 0;
   bool running_ = false;
+  int watchdog_ = -1;   // write end of the watchdog's pipe
+  int watchdogPid_ = 0;
 };
 
 } // namespace servertest
