@@ -3,6 +3,7 @@
 // name, and reading the name back, as the client's start-up sequences do.
 #include "server/GameServer.h"
 
+#include "server/support/Backends.h"
 #include "server/support/ScratchDir.h"
 
 #include "net/ServerMgr.h"
@@ -44,14 +45,14 @@ struct Listener : net::TransportListener {
   std::string title, message;
 };
 
-class ClientServerTest : public ::testing::Test {
+class ClientServerTest : public ::testing::TestWithParam<servertest::Backend> {
 protected:
   void SetUp() override {
     engine::Director::resetInstance();
     server::ServerConfig config;
     config.listenAddresses = {"127.0.0.1"};
     config.port = 0;
-    config.databasePath = dir.file("game.db");
+    TILVANE_NEW_DATABASE(config.databasePath, GetParam(), dir);
     game = std::make_unique<server::GameServer>(config);
     std::string error;
     ASSERT_TRUE(game->start(error)) << error;
@@ -89,7 +90,9 @@ protected:
   std::unique_ptr<net::ServerMgr> mgr;
 };
 
-TEST_F(ClientServerTest, TheVersionCheckAllowsTheClientAndShowsMaintenance) {
+INSTANTIATE_TEST_SUITE_P(Backends, ClientServerTest, servertest::allBackends(), servertest::backendName);
+
+TEST_P(ClientServerTest, TheVersionCheckAllowsTheClientAndShowsMaintenance) {
   mgr->checkClientVersion();
   ASSERT_TRUE(nettest::pumpUntil(http, [&] { return listener.correct == 1 && mgr->isIdle(); }));
   EXPECT_FALSE(mgr->isVersionCheckPending());
@@ -106,7 +109,7 @@ TEST_F(ClientServerTest, TheVersionCheckAllowsTheClientAndShowsMaintenance) {
   EXPECT_EQ(listener.errors, 0);
 }
 
-TEST_F(ClientServerTest, ANewPlayerGetsAnAccountNamesTheVillageAndReadsTheNameBack) {
+TEST_P(ClientServerTest, ANewPlayerGetsAnAccountNamesTheVillageAndReadsTheNameBack) {
   std::uint32_t accountId = 0;
   std::string code;
   long nameResult = -1;

@@ -4,6 +4,7 @@
 // catalogue decodes it (recorded here instead of running the managers).
 #include "server/GameServer.h"
 
+#include "server/support/Backends.h"
 #include "server/support/ScratchDir.h"
 
 #include "net/PacketMgr.h"
@@ -43,13 +44,13 @@ int freePort() {
   return ntohs(a.sin_port);
 }
 
-class PacketMgrSessionTest : public ::testing::Test {
+class PacketMgrSessionTest : public ::testing::TestWithParam<servertest::Backend> {
 protected:
   void SetUp() override {
     engine::Director::resetInstance();
     server::ServerConfig config; // the four default addresses
     config.port = freePort();
-    config.databasePath = dir.file("game.db");
+    TILVANE_NEW_DATABASE(config.databasePath, GetParam(), dir);
     game = std::make_unique<server::GameServer>(config);
     std::string error;
     ASSERT_TRUE(game->start(error)) << error;
@@ -103,7 +104,9 @@ protected:
   std::unique_ptr<net::PacketMgr> pm;
 };
 
-TEST_F(PacketMgrSessionTest, ANewPlayerPlaysThroughTheCatalogue) {
+INSTANTIATE_TEST_SUITE_P(Backends, PacketMgrSessionTest, servertest::allBackends(), servertest::backendName);
+
+TEST_P(PacketMgrSessionTest, ANewPlayerPlaysThroughTheCatalogue) {
   ASSERT_TRUE(settle()); // the version check the catalogue starts with
   pm->createLiteAccount();
   ASSERT_TRUE(settle());
