@@ -1,6 +1,7 @@
 #include "server/GameServer.h"
 
 #include "server/HttpFrontend.h"
+#include "server/OperatorSettings.h"
 #include "server/PacketEndpoint.h"
 #include "server/PostgresStorage.h"
 #include "server/ProtocolSeal.h"
@@ -21,10 +22,18 @@ bool GameServer::start(std::string& error) {
   else
     storage_ = SqliteStorage::open(config_.databasePath, error);
   if (!storage_) return false;
-  version_ = std::make_unique<VersionService>(config_.version);
+  if (dynamic_cast<SqliteStorage*>(storage_.get())) {
+    operator_ = OperatorSettings::open(config_.databasePath, error);
+    if (!operator_) {
+      stop();
+      return false;
+    }
+  }
+  version_ = std::make_unique<VersionService>(operator_ ? operator_->current().over(config_.version) : config_.version);
   seal_ = std::make_unique<ProtocolSeal>();
   packets_ = std::make_unique<PacketEndpoint>(*storage_, *seal_, config_.game);
   packets_->setAccountLimits(config_.rateLimits.accountRequests, config_.rateLimits.accountFailures);
+  packets_->setOperatorSettings(operator_.get());
   PacketEndpoint* packets = packets_.get();
   http_ = std::make_unique<HttpFrontend>(config_, *version_,
                                          [packets](const std::string& body) { return packets->handle(body); });
@@ -41,6 +50,7 @@ void GameServer::stop() {
   packets_.reset();
   seal_.reset();
   version_.reset();
+  operator_.reset();
   storage_.reset();
 }
 
@@ -55,7 +65,13 @@ std::string GameServer::statusLine() const {
 }
 
 void GameServer::updateVersion(const VersionSettings& settings) {
-  if (version_) version_->update(settings);
+  config_.version = settings;
+  if (version_) version_->update(operator_ ? operator_->current().over(settings) : settings);
+}
+
+void GameServer::refreshOperatorSettings() {
+  if (!operator_ || !version_ || !operator_->refresh()) return;
+  version_->update(operator_->current().over(config_.version));
 }
 
 } // namespace server

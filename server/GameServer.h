@@ -13,6 +13,7 @@
 namespace server {
 
 class HttpFrontend;
+class OperatorSettings;
 class PacketEndpoint;
 class PacketSeal;
 class Storage;
@@ -29,13 +30,17 @@ public:
   bool start(std::string& error);
   void stop();
   std::vector<int> boundPorts() const;
+  // The configured version settings (a reload replaces them); the operator's values lie over them.
   void updateVersion(const VersionSettings& settings);
+  // Re-reads the operator's settings from the database (SQLite only) and applies them.
+  void refreshOperatorSettings();
   // One line of what the packet endpoint did so far (packets, repeats, rejections, commands).
   std::string statusLine() const;
 
 private:
   ServerConfig config_;
   std::unique_ptr<Storage> storage_;
+  std::unique_ptr<OperatorSettings> operator_;
   std::unique_ptr<VersionService> version_;
   std::unique_ptr<PacketSeal> seal_;
   std::unique_ptr<PacketEndpoint> packets_;

@@ -1,6 +1,7 @@
 #include "server/PacketEndpoint.h"
 
 #include "server/CommandContext.h"
+#include "server/OperatorSettings.h"
 #include "server/GameService.h"
 #include "server/ReplyList.h"
 
@@ -127,6 +128,9 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   bool guarded = false;
   for (const Entry& entry : entries) guarded = guarded || GameService::carriesClock(entry.command);
   const std::string key = packetKey(opened->ticket, opened->framed);
+  const GameSettings settings = operator_ ? operator_->current().over(settings_) : settings_;
+  const std::string clientKey = accountId ? "a" + std::to_string(accountId) : "t" + std::to_string(opened->ticket);
+  const std::uint32_t recheckAt = operator_ && !ticketRequest ? operator_->recheckDue(clientKey, now) : 0;
   std::vector<std::uint8_t> replyBytes;
   bool repeated = false;
   // Counted once the unit commits: a backend may run the unit again after a collision.
@@ -140,7 +144,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
       return true;
     }
     ReplyList replies;
-    CommandContext ctx{storage_, settings_, seal_, now, opened->ticket, accountId, deviceKey, replies};
+    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies};
     for (const Entry& entry : entries) {
       switch (GameService::handle(entry.command, entry.payload, ctx)) {
         case CommandOutcome::Answered: ++answered; break;
@@ -149,6 +153,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
         case CommandOutcome::Failed: return false;
       }
     }
+    if (recheckAt) replies.add(102, reply::entries(reply::u(0)));
     replyBytes = replies.framedBytes();
     // A client sends a new packet on a connection only once the previous one was answered, so a
     // new packet under a ticket retires the replies kept for that ticket. (Without this, a later
@@ -167,6 +172,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   counters_.refused += refused;
   counters_.unknown += unknown;
   if (repeated) ++counters_.repeated;
+  else if (recheckAt) operator_->markToldToRecheck(clientKey, recheckAt);
   return HttpReply{200, seal_.seal(opened->ticket, now, replyBytes), "text/plain"};
 }
 

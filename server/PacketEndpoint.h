@@ -24,6 +24,8 @@
 
 namespace server {
 
+class OperatorSettings;
+
 class PacketEndpoint {
 public:
   static constexpr std::size_t kMaxCommandsPerPacket = 64;
@@ -34,6 +36,9 @@ public:
   HttpReply handle(const std::string& body);
   // Limits posts and failed checks per account (off unless set; call before serving).
   void setAccountLimits(const RateLimitSetting& requests, const RateLimitSetting& failures);
+  // Lays the operator's exchange rates over the settings and adds a 102 (re-check your version)
+  // to the next reply of each client after the operator asked for one (call before serving).
+  void setOperatorSettings(OperatorSettings* operatorSettings) { operator_ = operatorSettings; }
 
   // The answer to every failed check, and to a sender over its limits.
   static HttpReply refusal();
@@ -53,6 +58,7 @@ private:
   const PacketSeal& seal_;
   GameSettings settings_;
   Clock clock_;
+  OperatorSettings* operator_ = nullptr;
   Counters counters_;
   std::atomic<std::uint32_t> lastCleanUp_{0};
   std::unique_ptr<RateLimiter> accountRequests_ = std::make_unique<RateLimiter>();

@@ -1,10 +1,13 @@
-// tilvane-server: reads the configuration, opens the database, serves until SIGINT or SIGTERM.
-// SIGHUP re-reads the configuration file and applies its version and maintenance settings; a
-// line of counts (commands answered and refused, packets repeated and rejected) goes to the log
-// once a minute when it changed, and at the stop. No request content is logged.
+// tilvane-server: `serve` (also without a subcommand) reads the configuration, opens the
+// database, serves until SIGINT or SIGTERM; the operator subcommands (maintenance, version,
+// recheck, rates, stats) change or read the database's operator settings and exit. A serving
+// process re-reads those settings every second. SIGHUP re-reads the configuration file and
+// applies its version and maintenance settings; a line of counts (commands answered and refused,
+// packets repeated and rejected) goes to the log once a minute when it changed, and at the stop. No request content is logged.
 
 #include "server/ConfigLoader.h"
 #include "server/GameServer.h"
+#include "server/OperatorCommand.h"
 #include "server/PostgresStorage.h"
 
 #include <csignal>
@@ -14,9 +17,23 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && server::OperatorCommand::isOperatorCommand(arguments[0])) {
+    std::string out, err;
+    const int code = server::OperatorCommand::run(arguments[0], {arguments.begin() + 1, arguments.end()}, out, err);
+    std::fputs(out.c_str(), stdout);
+    if (!err.empty()) std::fprintf(stderr, "tilvane-server: %s", err.c_str());
+    return code;
+  }
+  if (!arguments.empty() && arguments[0] == "serve") arguments.erase(arguments.begin());
+  else if (!arguments.empty() && arguments[0].rfind("-", 0) != 0) {
+    std::fprintf(stderr, "tilvane-server: unknown command %s\n%s", arguments[0].c_str(),
+                 server::OperatorCommand::usageText().c_str());
+    return 2;
+  }
   server::ConfigResult loaded = server::ConfigLoader::fromArguments(arguments);
   if (loaded.helpAsked) {
     std::fputs(server::ConfigLoader::usageText().c_str(), stdout);
+    std::fputs(server::OperatorCommand::usageText().c_str(), stdout);
     return 0;
   }
   if (!loaded.error.empty()) {
@@ -50,12 +67,17 @@ int main(int argc, char** argv) {
                loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where.c_str(),
                (postgres ? server::PostgresStorage::describe(db) : db).c_str());
 
-  // Waits for signals; once a minute, when anything changed, logs what the server did.
+  // Waits for signals; every second re-reads the operator's settings; once a minute, when
+  // anything changed, logs what the server did.
   std::string lastStatus = game.statusLine();
+  int seconds = 0;
   for (;;) {
-    const timespec minute{60, 0};
-    const int signal = sigtimedwait(&signals, nullptr, &minute);
+    const timespec second{1, 0};
+    const int signal = sigtimedwait(&signals, nullptr, &second);
     if (signal < 0) {
+      game.refreshOperatorSettings();
+      if (++seconds < 60) continue;
+      seconds = 0;
       const std::string status = game.statusLine();
       if (status != lastStatus) std::fprintf(stderr, "tilvane-server: %s\n", status.c_str());
       lastStatus = status;

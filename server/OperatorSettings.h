@@ -1,0 +1,79 @@
+// OperatorSettings: the settings an operator changes while servers run (client version,
+// maintenance notice, exchange rates, a request that running clients re-check their version),
+// kept in the database's operator_settings table so every process on that database sees them.
+// The command line writes them; a running server re-reads them every second or so (refresh())
+// and lays them over its configured values. It also remembers, per process, which clients were
+// already told to re-check. SQLite databases only; thread-safe.
+#pragma once
+
+#include "server/ServerConfig.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace server {
+
+// What the operator set; absent values leave the configured ones in force.
+struct OperatorValues {
+  std::optional<int> clientVersion;
+  std::optional<bool> maintenance;
+  std::optional<std::string> maintenanceTitle;
+  std::optional<std::string> maintenanceMessage;
+  std::optional<std::array<double, 3>> exchangeRates;
+  std::uint32_t recheckAt = 0; // when clients were last asked to re-check their version; 0 never
+
+  VersionSettings over(VersionSettings base) const;
+  GameSettings over(GameSettings base) const;
+};
+
+struct DatabaseCounts {
+  std::uint64_t accounts = 0, clans = 0, battles = 0;
+};
+
+class OperatorSettings {
+public:
+  // A re-check request reaches the clients that post within this time after it.
+  static constexpr std::uint32_t kRecheckOpenSeconds = 24 * 3600;
+
+  // Opens the SQLite file (which must exist) and makes the settings table when it is missing.
+  static std::unique_ptr<OperatorSettings> open(const std::string& path, std::string& error);
+  ~OperatorSettings();
+  OperatorSettings(const OperatorSettings&) = delete;
+  OperatorSettings& operator=(const OperatorSettings&) = delete;
+
+  // Writes the named values together (names as in the table: "clientVersion", "maintenance",
+  // "maintenanceTitle", "maintenanceMessage", "exchangeRates", "recheckAt").
+  bool set(const std::vector<std::pair<std::string, std::string>>& values, std::string& error);
+  std::optional<OperatorValues> read(std::string& error);
+  std::optional<DatabaseCounts> counts(std::string& error);
+
+  // Re-reads the table into the cached values; on a failed read the last values stay.
+  bool refresh();
+  OperatorValues current() const;
+
+  // Whether the client (an account or ticket key) should be told now to re-check its version:
+  // a re-check was asked at most kRecheckOpenSeconds before `now` and this process has not told
+  // that client since. markToldToRecheck records that the reply carrying it went out.
+  std::uint32_t recheckDue(const std::string& clientKey, std::uint32_t now) const;
+  void markToldToRecheck(const std::string& clientKey, std::uint32_t recheckAt);
+
+private:
+  explicit OperatorSettings(sqlite3* db);
+
+  mutable std::mutex mutex_;
+  sqlite3* db_;
+  OperatorValues cached_;
+  std::unordered_map<std::string, std::uint32_t> told_; // client key -> re-check it was told of
+};
+
+} // namespace server

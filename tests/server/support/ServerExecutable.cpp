@@ -1,0 +1,152 @@
+#include "server/support/ServerExecutable.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+namespace servertest {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<char*> argvOf(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(ServerExecutable::path().c_str()));
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+int exitCodeOf(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+const std::string& ServerExecutable::path() {
+  static const std::string p = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-server";
+  return p;
+}
+
+CommandRun ServerExecutable::run(const std::vector<std::string>& arguments) {
+  CommandRun result;
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0) return result;
+  if (pipe(errPipe) != 0) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    return result;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  auto argv = argvOf(arguments);
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, path().c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (spawned) {
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int open = 2;
+    while (open > 0 && poll(fds, 2, 20000) > 0) {
+      for (int k = 0; k < 2; ++k) {
+        if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
+        char buffer[4096];
+        const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          sinks[k]->append(buffer, static_cast<std::size_t>(n));
+        } else {
+          fds[k].fd = -1;
+          --open;
+        }
+      }
+    }
+    result.exitCode = exitCodeOf(pid);
+  }
+  close(outPipe[0]);
+  close(errPipe[0]);
+  return result;
+}
+
+int ServerExecutable::freeLoopbackPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+ServerExecutable::ServerExecutable(const std::string& database, std::vector<std::string> extraArguments) {
+  port = freeLoopbackPort();
+  std::vector<std::string> arguments = {"serve", "--listen", "127.0.0.1", "--port", std::to_string(port), "--db",
+                                        database};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  // Its log goes to /dev/null so a full pipe never blocks it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  auto argv = argvOf(arguments);
+  pid_t child = 0;
+  const bool spawned = posix_spawn(&child, path().c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!spawned) return;
+  pid = child;
+  if (versionAnswer().empty()) killHard();
+}
+
+ServerExecutable::~ServerExecutable() {
+  if (pid > 0) stop();
+}
+
+std::string ServerExecutable::versionAnswer(const std::string& unlessEqualTo) const {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(1);
+    if (auto res = c.Get("/an/sa"); res && res->status == 200 && res->body != unlessEqualTo) return res->body;
+    std::this_thread::sleep_for(20ms);
+  }
+  return "";
+}
+
+void ServerExecutable::killHard() {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  exitCodeOf(pid);
+  pid = 0;
+}
+
+int ServerExecutable::stop() {
+  if (pid <= 0) return -1;
+  kill(pid, SIGTERM);
+  const int code = exitCodeOf(pid);
+  pid = 0;
+  return code;
+}
+
+} // namespace servertest

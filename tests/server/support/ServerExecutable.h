@@ -1,0 +1,39 @@
+// Runs the tilvane-server executable from tests: a command to completion with its output and exit
+// code, or a serving process on a free loopback port that a test stops (or kills) itself.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace servertest {
+
+struct CommandRun {
+  int exitCode = -1; // -1 when it did not exit normally
+  std::string out, err;
+};
+
+class ServerExecutable {
+public:
+  static const std::string& path();
+  static CommandRun run(const std::vector<std::string>& arguments);
+  static int freeLoopbackPort();
+
+  // Starts `serve` on 127.0.0.1 at a free port with the database; waits until the version path
+  // answers. pid stays 0 when it did not come up.
+  ServerExecutable(const std::string& database, std::vector<std::string> extraArguments = {});
+  ~ServerExecutable(); // terminates it when still running
+  ServerExecutable(const ServerExecutable&) = delete;
+  ServerExecutable& operator=(const ServerExecutable&) = delete;
+
+  // The version path's answer, polled until it differs from `unlessEqualTo` (empty on time-out).
+  std::string versionAnswer(const std::string& unlessEqualTo = "") const;
+  void killHard(); // SIGKILL and reap
+  int stop();      // SIGTERM, returns the exit code
+
+  pid_t pid = 0;
+  int port = 0;
+};
+
+} // namespace servertest
