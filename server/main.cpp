@@ -3,7 +3,8 @@
 // recheck, rates, stats) change or read the database's operator settings and exit. A serving
 // process re-reads those settings every second. SIGHUP re-reads the configuration file and
 // applies its version and maintenance settings; a line of counts (commands answered and refused,
-// packets repeated and rejected) goes to the log once a minute when it changed, and at the stop. No request content is logged.
+// packets repeated and rejected) goes to the log once a minute when it changed, and at the stop.
+// No request content is logged.
 
 #include "server/ConfigLoader.h"
 #include "server/GameServer.h"

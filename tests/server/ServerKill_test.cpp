@@ -1,0 +1,114 @@
+// The server process killed with SIGKILL in the middle of a burst of status reports: on the same
+// SQLite file the restarted server finds an intact database in which every report a client got
+// an answer for is kept (or a later one of the same client that was stored but not answered).
+#include "server/SqliteStorage.h"
+
+#include "server/support/ScratchDir.h"
+#include "server/support/SealedClient.h"
+#include "server/support/ServerExecutable.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace servertest;
+using namespace std::chrono_literals;
+
+std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+// A status report whose first resource amount is 100 + `sequence`.
+Request statusReport(std::uint32_t accountId, std::uint32_t sequence) {
+  return {77, V(U(accountId), U(clock()), U(100 + sequence), U(50), U(60), U(70), U(40), I(80), I(70), I(5), I(20),
+                U(10), U(10), U(10), U(10), U(10))};
+}
+
+std::string integrity(const std::string& path) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(path.c_str(), &raw);
+  sqlite3_stmt* stmt = nullptr;
+  std::string result = "no answer";
+  if (sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(raw);
+  return result;
+}
+
+struct Reporter {
+  std::uint32_t accountId = 0;
+  std::uint32_t lastAcknowledged = 0; // sequence of the last report answered with 200; 0 none
+};
+
+TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
+  ScratchDir dir;
+  const std::string db = dir.file("game.db");
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::vector<Reporter> everyone;
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ServerExecutable server(db);
+    ASSERT_GT(server.pid, 0);
+    // Fresh players each round: the earlier ones' reports are checked at the end as well.
+    constexpr int kClients = 4;
+    std::vector<std::unique_ptr<SealedClient>> clients;
+    std::vector<Reporter> reporters(kClients);
+    for (int k = 0; k < kClients; ++k) {
+      clients.push_back(std::make_unique<SealedClient>("127.0.0.1", server.port,
+                                                       "kill-" + std::to_string(round) + "-" + std::to_string(k)));
+      ASSERT_TRUE(clients[k]->requestTicket(0, clock()));
+      ASSERT_TRUE(clients[k]->createAccount(clock()));
+      ASSERT_TRUE(clients[k]->requestTicket(1, clock()));
+      reporters[k].accountId = clients[k]->accountId;
+    }
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kClients; ++k) {
+      threads.emplace_back([&, k] {
+        for (std::uint32_t sequence = 1;; ++sequence) {
+          const Reply r = clients[k]->post(1, statusReport(reporters[k].accountId, sequence), clock());
+          if (r.status != 200) return; // the server is gone
+          if (!r.first(195)) return;   // answered, but not as a stored report would be
+          reporters[k].lastAcknowledged = sequence;
+          ++answered;
+        }
+      });
+    }
+    // Kill at a random moment once the burst is under way.
+    while (answered.load() < 10) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+    server.killHard();
+    for (auto& t : threads) t.join();
+    everyone.insert(everyone.end(), reporters.begin(), reporters.end());
+
+    ASSERT_EQ(integrity(db), "ok");
+    std::string error;
+    auto storage = server::SqliteStorage::open(db, error);
+    ASSERT_TRUE(storage) << error;
+    for (const Reporter& r : everyone) {
+      ASSERT_GT(r.lastAcknowledged, 0u);
+      const auto status = storage->findStatus(r.accountId);
+      ASSERT_TRUE(status) << r.accountId;
+      EXPECT_GE(status->resources[0], 100.0 + r.lastAcknowledged) << r.accountId;
+    }
+  }
+  // And the database still serves after the last crash.
+  ServerExecutable after(db);
+  ASSERT_GT(after.pid, 0);
+  SealedClient late("127.0.0.1", after.port, "after-the-crashes");
+  ASSERT_TRUE(late.requestTicket(0, clock()));
+  EXPECT_TRUE(late.createAccount(clock()));
+}
+
+} // namespace
