@@ -137,7 +137,7 @@ std::optional<OperatorValues> OperatorSettings::read(std::string& error) {
 std::optional<DatabaseCounts> OperatorSettings::counts(std::string& error) {
   std::lock_guard lock(mutex_);
   DatabaseCounts counts;
-  const std::pair<const char*, std::uint64_t*> queries[] = {{"SELECT count(*) FROM accounts", &counts.accounts},
+  const std::pair<const char*, std::uint64_t*> queries[] = {{"SELECT count(*) FROM accounts WHERE practice = 0", &counts.accounts},
                                                            {"SELECT count(*) FROM clans", &counts.clans},
                                                            {"SELECT count(*) FROM battles", &counts.battles}};
   for (const auto& [sql, out] : queries) {

@@ -36,6 +36,7 @@ struct OperatorValues {
   GameSettings over(GameSettings base) const;
 };
 
+// Players' accounts (not the world's practice villages), clans and reported battles.
 struct DatabaseCounts {
   std::uint64_t accounts = 0, clans = 0, battles = 0;
 };

@@ -78,9 +78,8 @@ TEST(OperatorCommand, StatsCountsAccountsClansAndBattles) {
   const std::string db = dir.file("game.db");
   const CommandRun before = ServerExecutable::run({"stats", "--db", db});
   ASSERT_EQ(before.exitCode, 0) << before.err;
-  unsigned long accounts = 0, clans = 0, battles = 0;
-  ASSERT_EQ(std::sscanf(before.out.c_str(), "accounts %lu\nclans %lu\nbattles %lu", &accounts, &clans, &battles), 3)
-      << before.out;
+  // A new world has its practice villages, which are no players' accounts.
+  EXPECT_EQ(before.out, "accounts 0\nclans 0\nbattles 0\n");
   {
     std::string error;
     auto storage = server::SqliteStorage::open(db, error);
@@ -107,8 +106,7 @@ TEST(OperatorCommand, StatsCountsAccountsClansAndBattles) {
   }
   const CommandRun after = ServerExecutable::run({"stats", "--db", db});
   ASSERT_EQ(after.exitCode, 0) << after.err;
-  EXPECT_EQ(after.out, "accounts " + std::to_string(accounts + 3) + "\nclans " + std::to_string(clans + 1) +
-                           "\nbattles " + std::to_string(battles + 2) + "\n");
+  EXPECT_EQ(after.out, "accounts 3\nclans 1\nbattles 2\n");
 }
 
 TEST(OperatorCommand, ARunningServerTakesMaintenanceAndVersionFromTheDatabase) {
