@@ -1,6 +1,6 @@
-// The server process killed with SIGKILL in the middle of a burst of status reports: on the same
-// SQLite file the restarted server finds an intact database in which every report a client got
-// an answer for is kept (or a later one of the same client that was stored but not answered).
+// The server process killed with SIGKILL in the middle of a burst of status reports or battle
+// results: on the same SQLite file the restarted server finds an intact database in which every
+// report a client got an answer for is kept (besides at most the one in flight at the kill).
 #include "server/SqliteStorage.h"
 
 #include "server/support/ScratchDir.h"
@@ -109,6 +109,79 @@ TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
   SealedClient late("127.0.0.1", after.port, "after-the-crashes");
   ASSERT_TRUE(late.requestTicket(0, clock()));
   EXPECT_TRUE(late.createAccount(clock()));
+}
+
+// Each player attacks the next one round the ring again and again (permission 91, then result 88)
+// without ever reporting a status afterwards, so every battle stays undelivered and countable.
+TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
+  ScratchDir dir;
+  const std::string db = dir.file("game.db");
+  const std::string config = dir.write("server.json", R"({"game": {"battleCooldownSeconds": 0}})");
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  struct Attacker {
+    std::uint32_t accountId = 0, targetId = 0;
+    std::uint32_t acknowledged = 0; // results answered with 188
+    bool inFlight = false;          // a result was posted and its answer never came
+  };
+  std::vector<Attacker> everyone;
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ServerExecutable server(db, {"--config", config});
+    ASSERT_GT(server.pid, 0);
+    constexpr int kClients = 4;
+    std::vector<std::unique_ptr<SealedClient>> clients;
+    std::vector<Attacker> attackers(kClients);
+    for (int k = 0; k < kClients; ++k) {
+      clients.push_back(std::make_unique<SealedClient>("127.0.0.1", server.port,
+                                                       "war-" + std::to_string(round) + "-" + std::to_string(k)));
+      SealedClient& c = *clients[k];
+      ASSERT_TRUE(c.requestTicket(0, clock()));
+      ASSERT_TRUE(c.createAccount(clock()));
+      ASSERT_TRUE(c.requestTicket(1, clock()));
+      ASSERT_EQ(c.post(1, statusReport(c.accountId, 1), clock()).status, 200);
+      attackers[k].accountId = c.accountId;
+    }
+    for (int k = 0; k < kClients; ++k) attackers[k].targetId = attackers[(k + 1) % kClients].accountId;
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kClients; ++k) {
+      threads.emplace_back([&, k] {
+        SealedClient& c = *clients[k];
+        Attacker& a = attackers[k];
+        for (;;) {
+          const Reply granted = c.post(1, {91, V(U(a.accountId), U(a.targetId))}, clock());
+          if (granted.status != 200 || !granted.first(191) || granted.first(191)->i(0) != 1) return;
+          a.inFlight = true;
+          const Reply result = c.post(1, {88, V(U(a.accountId), I(static_cast<std::int32_t>(clock())), U(a.targetId),
+                                                I(1), F(0), F(0), F(0), A({}))},
+                                      clock());
+          if (result.status != 200 || !result.first(188)) return;
+          a.inFlight = false;
+          ++a.acknowledged;
+          ++answered;
+        }
+      });
+    }
+    while (answered.load() < 10) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
+    server.killHard();
+    for (auto& t : threads) t.join();
+    everyone.insert(everyone.end(), attackers.begin(), attackers.end());
+
+    ASSERT_EQ(integrity(db), "ok");
+    std::string error;
+    auto storage = server::SqliteStorage::open(db, error);
+    ASSERT_TRUE(storage) << error;
+    for (const Attacker& a : everyone) {
+      ASSERT_GT(a.acknowledged, 0u);
+      const std::size_t stored = storage->undeliveredAttacksOn(a.targetId).size();
+      EXPECT_GE(stored, a.acknowledged) << a.accountId;
+      EXPECT_LE(stored, a.acknowledged + (a.inFlight ? 1u : 0u)) << a.accountId;
+    }
+  }
 }
 
 } // namespace
