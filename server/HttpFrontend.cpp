@@ -55,6 +55,7 @@ void HttpFrontend::configure(Listener& listener) {
   http.set_write_timeout(limits.writeTimeoutSeconds, 0);
   http.set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
   http.set_keep_alive_max_count(limits.keepAliveMaxCount);
+  http.set_tcp_nodelay(limits.tcpNoDelay);
   // Address reuse lets a restarted server bind past old connections in TIME_WAIT; port sharing
   // (the library's default) is left off, so a second process configured for an address that is
   // taken fails to start instead of silently taking part of its traffic.

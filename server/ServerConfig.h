@@ -20,6 +20,8 @@ struct HttpLimits {
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
   std::size_t threads = 8; // worker threads per listen address
+  // Small replies leave at once instead of waiting for the client's delayed acknowledgement.
+  bool tcpNoDelay = true;
   // A request must arrive whole (line, headers, body) this long after its first byte, however
   // slowly its bytes trickle in; the read time-out above bounds each wait for a next byte.
   int requestDeadlineSeconds = 20;

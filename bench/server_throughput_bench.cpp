@@ -1,0 +1,346 @@
+// libs: server_core
+// The reference server under load over loopback: several client threads, each holding one
+// keep-alive connection, post back to back.
+//   BM_SealedStatusReport  a signed-up player's sealed status report (command 77) against a
+//                          GameServer on SQLite: the whole HTTP front, the packet endpoint, one
+//                          committed SQLite transaction and the sealed reply, unsealed by the client;
+//   BM_Echo                the same HTTP layer (GuardedServer with the front's limits, worker pool
+//                          and socket settings) answering every post with its body unchanged.
+// Items are round trips, so items_per_second is the whole server's rate. Counters:
+//   server_cpu_s        CPU seconds the server spent (process CPU minus the client threads' own);
+//   per_server_core     round trips per server CPU second;
+//   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
+//   failed              round trips that did not come back as an answered, unsealable 200.
+// The ratio sealed/echo is read from the two items_per_second at the same thread count.
+#include "server/GameServer.h"
+#include "server/GuardedServer.h"
+#include "server/ServerConfig.h"
+
+#include "net/msgpack/MsgPack.h"
+#include "net/protocol/DirectCrypto.h"
+#include "net/protocol/ProtocolChoices.h"
+#include "net/protocol/RandomSource.h"
+#include "net/protocol/Sealing.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace protocol = net::protocol;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxClients = 64;
+
+std::uint32_t now() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+MsgPack::ElementPtr U(std::uint64_t v) { return MsgPack::Factory(static_cast<unsigned long long>(v)); }
+MsgPack::ElementPtr I(std::int32_t v) { return MsgPack::gameInteger(v); }
+MsgPack::ElementPtr S(const std::string& v) { return MsgPack::Factory(v); }
+
+std::vector<std::uint8_t> frame(int command, MsgPack::ElementVector payload) {
+  MsgPack::ElementVector pair;
+  pair.push_back(U(static_cast<std::uint64_t>(command)));
+  pair.push_back(std::make_unique<MsgPack::Array>(std::move(payload)));
+  MsgPack::ElementVector pairs;
+  pairs.push_back(std::make_unique<MsgPack::Array>(std::move(pair)));
+  MsgPack::Array outer(std::move(pairs));
+  std::vector<std::uint8_t> bytes(4, 0);
+  MsgPack::ByteOutput out(bytes);
+  MsgPack::Serializer(out).serialize(outer);
+  const auto length = static_cast<std::uint32_t>(bytes.size() - 4);
+  for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(length >> (24 - 8 * k));
+  return bytes;
+}
+
+// The first number at `index` of the first reply entry with `command`, or 0.
+std::uint64_t replyNumber(const std::vector<std::uint8_t>& payload, int command, std::size_t index) {
+  MsgPack::ByteInput in(payload.data(), payload.size());
+  MsgPack::Deserializer reader(in);
+  MsgPack::ElementPtr root;
+  reader.deserialize(root, true);
+  if (!root || root->getType() != MsgPack::ElementType::Array) return 0;
+  for (auto& pair : *root->getElementsVector()) {
+    auto* items = pair->getElementsVector();
+    if (!items || items->size() != 2 || (*items)[0]->getType() != MsgPack::ElementType::Number) continue;
+    if (static_cast<const MsgPack::Number*>((*items)[0].get())->getValue<long>() != command) continue;
+    auto* fields = (*items)[1]->getElementsVector();
+    if (!fields || index >= fields->size() || (*fields)[index]->getType() != MsgPack::ElementType::Number) return 0;
+    return static_cast<const MsgPack::Number*>((*fields)[index].get())->getValue<unsigned long>();
+  }
+  return 0;
+}
+
+// One player on one kept-alive connection, sealing as the game does.
+class Player {
+public:
+  Player(const std::string& host, int port) : http_(host, port) {
+    http_.set_keep_alive(true);
+    http_.set_tcp_nodelay(true);
+    http_.set_connection_timeout(5);
+    http_.set_read_timeout(10);
+    protocol::DirectCrypto crypto;
+    const auto random = protocol::systemRandom();
+    for (auto& record : records_) {
+      random(record.ticket.data(), record.ticket.size());
+      protocol::deriveHeader(record, protocol::swapTables(), crypto, random);
+    }
+  }
+
+  // Ticket before an account, the account, a game ticket after it.
+  bool signUp(const std::string& device) {
+    if (!ticket(0, false, device)) return false;
+    std::vector<std::uint8_t> reply;
+    MsgPack::ElementVector create;
+    create.push_back(U(4));
+    create.push_back(S(device));
+    create.push_back(I(1 + 128));
+    if (!post(0, frame(50, std::move(create)), reply)) return false;
+    account_ = static_cast<std::uint32_t>(replyNumber(reply, 151, 0));
+    return account_ != 0 && ticket(1, true, device);
+  }
+
+  bool statusReport() {
+    MsgPack::ElementVector p;
+    p.push_back(U(account_));
+    p.push_back(U(now()));
+    for (std::uint64_t v : {100, 300, 500, 400, 50}) p.push_back(U(v));
+    for (int v : {80, 70, 10, 20}) p.push_back(I(v));
+    for (std::uint64_t v : {0, 0, 0, 0, 10}) p.push_back(U(v));
+    std::vector<std::uint8_t> reply;
+    return post(1, frame(77, std::move(p)), reply) && !reply.empty();
+  }
+
+  bool echo(const std::string& body) {
+    auto res = http_.Post("/sa", body, "text/plain");
+    return res && res->status == 200 && res->body.size() == body.size();
+  }
+
+private:
+  bool ticket(int connection, bool after, const std::string& device) {
+    std::array<std::uint8_t, 4> bytes{};
+    protocol::systemRandom()(bytes.data(), bytes.size());
+    const std::uint32_t token =
+        protocol::makeTicketToken(after ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, bytes);
+    MsgPack::ElementVector p;
+    p.push_back(U(4));
+    p.push_back(U(account_));
+    p.push_back(U(token));
+    p.push_back(S(device));
+    std::vector<std::uint8_t> reply;
+    if (!post(connection, frame(after ? 10 : 1, std::move(p)), reply)) return false;
+    const auto value = static_cast<std::uint32_t>(replyNumber(reply, 101, 1));
+    if (value == 0) return false;
+    auto& record = records_[static_cast<std::size_t>(connection)];
+    record.ticket = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                     static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    protocol::DirectCrypto crypto;
+    return protocol::deriveHeader(record, protocol::swapTables(), crypto, protocol::systemRandom());
+  }
+
+  bool post(int connection, const std::vector<std::uint8_t>& framed, std::vector<std::uint8_t>& reply) {
+    protocol::DirectCrypto crypto;
+    auto& record = records_[static_cast<std::size_t>(connection)];
+    const auto body = protocol::seal(record, framed, now(), crypto, protocol::systemRandom());
+    if (!body) return false;
+    auto res = http_.Post("/sa", *body, "text/plain");
+    if (!res || res->status != 200) return false;
+    auto opened = protocol::unseal(record, res->body, protocol::swapTables(), crypto);
+    if (!opened) return false;
+    reply = std::move(opened->payload);
+    return true;
+  }
+
+  httplib::Client http_;
+  std::array<protocol::SealingRecord, 2> records_;
+  std::uint32_t account_ = 0;
+};
+
+// Settings shared by the game server and the echo server: the shipped defaults, except that one
+// client address (the benchmark's) may hold as many full connections as it has threads.
+server::ServerConfig benchConfig(const std::string& database) {
+  server::ServerConfig config;
+  config.listenAddresses = {"127.0.0.1"};
+  config.port = 0;
+  config.databasePath = database;
+  config.limits.connectionsPerAddress = kMaxClients;
+  return config;
+}
+
+// The game server and the echo server, started once for the whole program.
+struct Rig {
+  std::filesystem::path dir;
+  std::unique_ptr<server::GameServer> game;
+  std::unique_ptr<server::GuardedServer<httplib::Server>> echo;
+  std::thread echoThread;
+  int gamePort = 0;
+  int echoPort = 0;
+  server::ServerConfig config;
+
+  Rig() {
+    dir = std::filesystem::temp_directory_path() /
+          ("tilvane-tput-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    config = benchConfig((dir / "bench.db").string());
+    game = std::make_unique<server::GameServer>(config);
+    std::string error;
+    if (!game->start(error)) {
+      std::fprintf(stderr, "game server did not start: %s\n", error.c_str());
+      std::abort();
+    }
+    gamePort = game->boundPorts()[0];
+
+    const server::HttpLimits& limits = config.limits;
+    server::ConnectionLimits connection;
+    connection.readTimeoutSeconds = limits.readTimeoutSeconds;
+    connection.writeTimeoutSeconds = limits.writeTimeoutSeconds;
+    connection.keepAliveTimeoutSeconds = limits.keepAliveTimeoutSeconds;
+    connection.keepAliveMaxCount = limits.keepAliveMaxCount;
+    connection.requestDeadlineSeconds = limits.requestDeadlineSeconds;
+    connection.requestByteBudget = limits.maxHeaderBytes + limits.maxBodyBytes + 8 * 1024;
+    connection.connectionsPerAddress = limits.connectionsPerAddress;
+    echo = std::make_unique<server::GuardedServer<httplib::Server>>(connection);
+    const std::size_t threads = limits.threads;
+    echo->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    echo->set_payload_max_length(limits.maxBodyBytes);
+    echo->set_read_timeout(limits.readTimeoutSeconds, 0);
+    echo->set_write_timeout(limits.writeTimeoutSeconds, 0);
+    echo->set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
+    echo->set_keep_alive_max_count(limits.keepAliveMaxCount);
+    echo->set_tcp_nodelay(limits.tcpNoDelay);
+    echo->Post("/sa", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.body, "text/plain");
+    });
+    echoPort = echo->bind_to_any_port("127.0.0.1");
+    echoThread = std::thread([this] { echo->listen_after_bind(); });
+    while (!echo->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  ~Rig() {
+    echo->stop();
+    echoThread.join();
+    game->stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+Rig& rig() {
+  static Rig instance;
+  return instance;
+}
+
+// Latency histogram and CPU accounting shared by the threads of one benchmark run.
+struct RunStats {
+  static constexpr std::size_t kBucketMicros = 5;
+  static constexpr std::size_t kBuckets = 40000; // up to 200 ms; longer ones land in the last
+  std::array<std::atomic<std::uint64_t>, kBuckets> buckets{};
+  std::atomic<double> clientCpu{0};
+  std::atomic<int> finished{0};
+  std::atomic<std::uint64_t> failed{0};
+  double processCpuStart = 0;
+
+  void reset() {
+    for (auto& b : buckets) b.store(0, std::memory_order_relaxed);
+    clientCpu = 0;
+    finished = 0;
+    failed = 0;
+  }
+  void record(Clock::duration d) {
+    const auto us = static_cast<std::size_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+    buckets[std::min(us / kBucketMicros, kBuckets - 1)].fetch_add(1, std::memory_order_relaxed);
+  }
+  double percentileMicros(double fraction) const {
+    std::uint64_t total = 0;
+    for (const auto& b : buckets) total += b.load();
+    const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(total));
+    std::uint64_t seen = 0;
+    for (std::size_t k = 0; k < kBuckets; ++k) {
+      seen += buckets[k].load();
+      if (seen > wanted) return static_cast<double>((k + 1) * kBucketMicros);
+    }
+    return static_cast<double>(kBuckets * kBucketMicros);
+  }
+};
+
+RunStats stats;
+
+double cpuSeconds(clockid_t id) {
+  timespec t{};
+  clock_gettime(id, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Step>
+void runLoad(benchmark::State& state, Step&& step) {
+  if (state.thread_index() == 0) {
+    stats.reset();
+    stats.processCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  }
+  const double threadCpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  std::uint64_t failed = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!step()) ++failed;
+    stats.record(Clock::now() - start);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  stats.failed += failed;
+  stats.clientCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadCpuStart;
+  // The last thread out reads the whole run; the other threads report zero, so sums are its.
+  const bool last = stats.finished.fetch_add(1) + 1 == state.threads();
+  double serverCpu = 0, p50 = 0, p99 = 0, failedAll = 0;
+  if (last) {
+    serverCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - stats.processCpuStart - stats.clientCpu.load();
+    p50 = stats.percentileMicros(0.50);
+    p99 = stats.percentileMicros(0.99);
+    failedAll = static_cast<double>(stats.failed.load());
+  }
+  state.counters["server_cpu_s"] = serverCpu;
+  state.counters["p50_us"] = p50;
+  state.counters["p99_us"] = p99;
+  state.counters["failed"] = failedAll;
+  state.counters["server_threads"] = last ? static_cast<double>(rig().config.limits.threads) : 0;
+  // Round trips per server CPU second: the thread's own share over the whole server time does
+  // not sum right, so only the last thread reports it, from the whole run's item count.
+  state.counters["per_server_core"] =
+      benchmark::Counter(last && serverCpu > 0 ? static_cast<double>(state.iterations()) * state.threads() / serverCpu : 0);
+}
+
+void BM_SealedStatusReport(benchmark::State& state) {
+  Rig& r = rig();
+  Player player("127.0.0.1", r.gamePort);
+  static std::atomic<int> devices{0};
+  const std::string device = "bench-device-" + std::to_string(devices++);
+  if (!player.signUp(device)) {
+    state.SkipWithError("sign-up failed");
+    return;
+  }
+  runLoad(state, [&] { return player.statusReport(); });
+}
+
+void BM_Echo(benchmark::State& state) {
+  Rig& r = rig();
+  Player player("127.0.0.1", r.echoPort);
+  // A body the size of a sealed status report.
+  const std::string body(220, 'A');
+  runLoad(state, [&] { return player.echo(body); });
+}
+
+BENCHMARK(BM_SealedStatusReport)->ThreadRange(1, 32)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Echo)->ThreadRange(1, 32)->UseRealTime()->MinTime(2.0);
+
+} // namespace
