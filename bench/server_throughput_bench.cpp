@@ -6,6 +6,7 @@
 //                          committed SQLite transaction and the sealed reply, unsealed by the client;
 //   BM_Echo                the same HTTP layer (GuardedServer with the front's limits, worker pool
 //                          and socket settings) answering every post with its body unchanged.
+// Run with the shipped worker pool and with a larger one (the workers argument).
 // Items are round trips, so items_per_second is the whole server's rate. Counters:
 //   server_cpu_s        CPU seconds the server spent (process CPU minus the client threads' own);
 //   per_server_core     round trips per server CPU second;
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -171,8 +173,9 @@ private:
 
 // Settings shared by the game server and the echo server: the shipped defaults, except that one
 // client address (the benchmark's) may hold as many full connections as it has threads.
-server::ServerConfig benchConfig(const std::string& database) {
+server::ServerConfig benchConfig(const std::string& database, std::size_t workers) {
   server::ServerConfig config;
+  config.limits.threads = workers;
   config.listenAddresses = {"127.0.0.1"};
   config.port = 0;
   config.databasePath = database;
@@ -180,7 +183,7 @@ server::ServerConfig benchConfig(const std::string& database) {
   return config;
 }
 
-// The game server and the echo server, started once for the whole program.
+// The game server and the echo server with a given worker count, started once for the program.
 struct Rig {
   std::filesystem::path dir;
   std::unique_ptr<server::GameServer> game;
@@ -190,11 +193,11 @@ struct Rig {
   int echoPort = 0;
   server::ServerConfig config;
 
-  Rig() {
+  explicit Rig(std::size_t workers) {
     dir = std::filesystem::temp_directory_path() /
-          ("tilvane-tput-" + std::to_string(std::random_device{}()));
+          ("tilvane-tput-" + std::to_string(std::random_device{}()) + "-" + std::to_string(workers));
     std::filesystem::create_directories(dir);
-    config = benchConfig((dir / "bench.db").string());
+    config = benchConfig((dir / "bench.db").string(), workers);
     game = std::make_unique<server::GameServer>(config);
     std::string error;
     if (!game->start(error)) {
@@ -238,9 +241,13 @@ struct Rig {
   }
 };
 
-Rig& rig() {
-  static Rig instance;
-  return instance;
+Rig& rig(std::size_t workers) {
+  static std::mutex mutex;
+  static std::map<std::size_t, std::unique_ptr<Rig>> rigs;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& slot = rigs[workers];
+  if (!slot) slot = std::make_unique<Rig>(workers);
+  return *slot;
 }
 
 // Latency histogram and CPU accounting shared by the threads of one benchmark run.
@@ -285,7 +292,7 @@ double cpuSeconds(clockid_t id) {
 }
 
 template <typename Step>
-void runLoad(benchmark::State& state, Step&& step) {
+void runLoad(benchmark::State& state, const Rig& rig, Step&& step) {
   if (state.thread_index() == 0) {
     stats.reset();
     stats.processCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -313,7 +320,7 @@ void runLoad(benchmark::State& state, Step&& step) {
   state.counters["p50_us"] = p50;
   state.counters["p99_us"] = p99;
   state.counters["failed"] = failedAll;
-  state.counters["server_threads"] = last ? static_cast<double>(rig().config.limits.threads) : 0;
+  state.counters["server_threads"] = last ? static_cast<double>(rig.config.limits.threads) : 0;
   // Round trips per server CPU second: the thread's own share over the whole server time does
   // not sum right, so only the last thread reports it, from the whole run's item count.
   state.counters["per_server_core"] =
@@ -321,7 +328,7 @@ void runLoad(benchmark::State& state, Step&& step) {
 }
 
 void BM_SealedStatusReport(benchmark::State& state) {
-  Rig& r = rig();
+  Rig& r = rig(static_cast<std::size_t>(state.range(0)));
   Player player("127.0.0.1", r.gamePort);
   static std::atomic<int> devices{0};
   const std::string device = "bench-device-" + std::to_string(devices++);
@@ -329,18 +336,26 @@ void BM_SealedStatusReport(benchmark::State& state) {
     state.SkipWithError("sign-up failed");
     return;
   }
-  runLoad(state, [&] { return player.statusReport(); });
+  runLoad(state, r, [&] { return player.statusReport(); });
 }
 
 void BM_Echo(benchmark::State& state) {
-  Rig& r = rig();
+  Rig& r = rig(static_cast<std::size_t>(state.range(0)));
   Player player("127.0.0.1", r.echoPort);
   // A body the size of a sealed status report.
   const std::string body(220, 'A');
-  runLoad(state, [&] { return player.echo(body); });
+  runLoad(state, r, [&] { return player.echo(body); });
 }
 
-BENCHMARK(BM_SealedStatusReport)->ThreadRange(1, 32)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Echo)->ThreadRange(1, 32)->UseRealTime()->MinTime(2.0);
+// Workers: the shipped worker pool (8 per address), and one larger than the client count. Each
+// kept-alive connection holds a worker for as long as it stays open, so clients beyond the pool
+// wait for a connection to close (keep-alive count or time-out).
+void loadShapes(benchmark::internal::Benchmark* b) {
+  b->ArgName("workers")->UseRealTime()->MinTime(2.0);
+  for (int workers : {8, 40}) b->Arg(workers);
+  for (int threads : {1, 4, 8, 16, 32}) b->Threads(threads);
+}
+BENCHMARK(BM_SealedStatusReport)->Apply(loadShapes);
+BENCHMARK(BM_Echo)->Apply(loadShapes);
 
 } // namespace
