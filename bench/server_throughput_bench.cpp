@@ -11,11 +11,14 @@
 //   server_cpu_s        CPU seconds the server spent (process CPU minus the client threads' own);
 //   per_server_core     round trips per server CPU second;
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
+//   server_threads      worker threads of the server(s) measured;
 //   failed              round trips that did not come back as an answered, unsealable 200.
-// The ratio sealed/echo is read from the two items_per_second at the same thread count.
+// BM_SealedStatusReportTwoServersPostgres: the sealed status report against two game servers
+// sharing one PostgreSQL database. The ratio sealed/echo is read from the two items_per_second at the same thread count.
 #include "server/GameServer.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
+#include "server/support/PgCluster.h"
 
 #include "net/msgpack/MsgPack.h"
 #include "net/protocol/DirectCrypto.h"
@@ -292,7 +295,7 @@ double cpuSeconds(clockid_t id) {
 }
 
 template <typename Step>
-void runLoad(benchmark::State& state, const Rig& rig, Step&& step) {
+void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step) {
   if (state.thread_index() == 0) {
     stats.reset();
     stats.processCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -320,7 +323,7 @@ void runLoad(benchmark::State& state, const Rig& rig, Step&& step) {
   state.counters["p50_us"] = p50;
   state.counters["p99_us"] = p99;
   state.counters["failed"] = failedAll;
-  state.counters["server_threads"] = last ? static_cast<double>(rig.config.limits.threads) : 0;
+  state.counters["server_threads"] = last ? static_cast<double>(serverWorkers) : 0;
   // Round trips per server CPU second: the thread's own share over the whole server time does
   // not sum right, so only the last thread reports it, from the whole run's item count.
   state.counters["per_server_core"] =
@@ -336,7 +339,7 @@ void BM_SealedStatusReport(benchmark::State& state) {
     state.SkipWithError("sign-up failed");
     return;
   }
-  runLoad(state, r, [&] { return player.statusReport(); });
+  runLoad(state, r.config.limits.threads, [&] { return player.statusReport(); });
 }
 
 void BM_Echo(benchmark::State& state) {
@@ -344,7 +347,7 @@ void BM_Echo(benchmark::State& state) {
   Player player("127.0.0.1", r.echoPort);
   // A body the size of a sealed status report.
   const std::string body(220, 'A');
-  runLoad(state, r, [&] { return player.echo(body); });
+  runLoad(state, r.config.limits.threads, [&] { return player.echo(body); });
 }
 
 // Workers: the shipped worker pool (8 per address), and one larger than the client count. Each
@@ -355,7 +358,57 @@ void loadShapes(benchmark::internal::Benchmark* b) {
   for (int workers : {8, 40}) b->Arg(workers);
   for (int threads : {1, 4, 8, 16, 32}) b->Threads(threads);
 }
+// Two game servers (each with its own database connection, as two processes have) sharing one
+// PostgreSQL database on a throw-away cluster; client threads alternate between them.
+struct PostgresRig {
+  std::vector<std::unique_ptr<server::GameServer>> servers;
+  std::vector<int> ports;
+  std::string why;
+
+  PostgresRig() {
+    servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
+    if (!cluster) return;
+    const std::string location = cluster->newDatabase(why);
+    if (location.empty()) return;
+    for (int k = 0; k < 2; ++k) {
+      server::ServerConfig config = benchConfig(location, 8);
+      config.listenAddresses = {"127.0.0." + std::to_string(k + 1)};
+      servers.push_back(std::make_unique<server::GameServer>(config));
+      if (!servers.back()->start(why)) {
+        servers.clear();
+        ports.clear();
+        return;
+      }
+      ports.push_back(servers.back()->boundPorts()[0]);
+    }
+  }
+};
+
+void BM_SealedStatusReportTwoServersPostgres(benchmark::State& state) {
+  static std::mutex mutex;
+  static std::unique_ptr<PostgresRig> pg;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!pg) pg = std::make_unique<PostgresRig>();
+  }
+  if (pg->servers.empty()) {
+    state.SkipWithError(("PostgreSQL not available: " + pg->why).c_str());
+    return;
+  }
+  const auto k = static_cast<std::size_t>(state.thread_index()) % pg->ports.size();
+  Player player("127.0.0." + std::to_string(k + 1), pg->ports[k]);
+  static std::atomic<int> devices{0};
+  const std::string device = "bench-pg-device-" + std::to_string(devices++);
+  if (!player.signUp(device)) {
+    state.SkipWithError("sign-up failed");
+    return;
+  }
+  // server_cpu_s covers the two game servers, not the PostgreSQL server's own processes.
+  runLoad(state, 2 * 8, [&] { return player.statusReport(); });
+}
+
 BENCHMARK(BM_SealedStatusReport)->Apply(loadShapes);
+BENCHMARK(BM_SealedStatusReportTwoServersPostgres)->UseRealTime()->MinTime(2.0)->Threads(1)->Threads(8)->Threads(16);
 BENCHMARK(BM_Echo)->Apply(loadShapes);
 
 } // namespace
