@@ -10,7 +10,8 @@
 // Items are round trips, so items_per_second is the whole server's rate. Counters:
 //   server_cpu_s        CPU seconds the server spent (process CPU minus the client threads' own);
 //   per_server_core     round trips per server CPU second;
-//   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
+//   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets; 200000 reads
+//                       as 200 ms or more);
 //   server_threads      worker threads of the server(s) measured;
 //   failed              round trips that did not come back as an answered, unsealable 200.
 // BM_SealedStatusReportTwoServersPostgres: the sealed status report against two game servers
