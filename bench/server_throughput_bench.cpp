@@ -13,9 +13,10 @@
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets; 200000 reads
 //                       as 200 ms or more);
 //   server_threads      worker threads of the server(s) measured;
-//   failed              round trips that did not come back as an answered, unsealable 200.
+//   failed              round trips that did not come back as an answered 200 (that unseals).
 // BM_SealedStatusReportTwoServersPostgres: the sealed status report against two game servers
-// sharing one PostgreSQL database. The ratio sealed/echo is read from the two items_per_second at the same thread count.
+// sharing one PostgreSQL database.
+// The ratio sealed/echo is read from the two items_per_second at the same thread count.
 #include "server/GameServer.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
