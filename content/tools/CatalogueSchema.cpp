@@ -10,7 +10,7 @@ constexpr std::int64_t kMaxAmount = 1000000000;  // costs and limit raises
 constexpr std::int64_t kMaxSeconds = 10000000;   // build and research times
 constexpr std::int64_t kMaxId = 9999;
 
-using C = ColumnSpec;
+using C = ColumnRule;
 
 SectionSchema texts() {
   SectionSchema s;
@@ -33,7 +33,7 @@ SectionSchema namedIcons(int section, const char* name, const char* file, std::i
   return s;
 }
 
-void appendCosts(std::vector<ColumnSpec>& columns) {
+void appendCosts(std::vector<ColumnRule>& columns) {
   for (const char* r : {"cost.food", "cost.water", "cost.production", "cost.prayer", "cost.population"}) {
     columns.push_back(C::optionalInteger(r, 0, kMaxAmount, 0));
   }

@@ -103,7 +103,7 @@ const Value* locate(const Value& row, const PathParts& p, RowProblems& problems)
   return member == top->value.MemberEnd() ? nullptr : &member->value;
 }
 
-bool checkInteger(const Value& v, const ColumnSpec& c, const std::string& field, RowProblems& problems) {
+bool checkInteger(const Value& v, const ColumnRule& c, const std::string& field, RowProblems& problems) {
   if (v.IsUint64() && !v.IsInt64()) {
     problems.add(field, "value " + std::to_string(v.GetUint64()) + " is out of range [" + std::to_string(c.minInt) +
                             ", " + std::to_string(c.maxInt) + "]");
@@ -161,7 +161,7 @@ std::string textProblem(const std::string& s, TextRole role) {
   return {};
 }
 
-void writeColumn(const ColumnSpec& c, const Value& row, std::size_t rowIndex, rapidjson::Document& out,
+void writeColumn(const ColumnRule& c, const Value& row, std::size_t rowIndex, rapidjson::Document& out,
                  RowProblems& problems) {
   auto& a = out.GetAllocator();
   switch (c.kind) {
@@ -459,7 +459,7 @@ SectionReadResult SectionReader::read(const SectionSchema& schema, const std::st
     const std::string label = rowLabel(schema, source);
     SourceRow row(shared, i, label);
     checkUnknownFields(schema, source, problems);
-    for (const ColumnSpec& c : schema.columns) {
+    for (const ColumnRule& c : schema.columns) {
       writeColumn(c, source, i, row.mutableOutput(), problems);
     }
     if (!label.empty()) {

@@ -15,7 +15,7 @@ std::optional<std::size_t> SectionSchema::columnOf(const std::string& path) cons
 
 std::vector<std::string> SectionSchema::topFields() const {
   std::vector<std::string> fields;
-  for (const ColumnSpec& c : columns) {
+  for (const ColumnRule& c : columns) {
     if (c.isGenerated()) {
       continue;
     }
@@ -29,7 +29,7 @@ std::vector<std::string> SectionSchema::topFields() const {
 
 std::vector<std::string> SectionSchema::membersOf(const std::string& top) const {
   std::vector<std::string> members;
-  for (const ColumnSpec& c : columns) {
+  for (const ColumnRule& c : columns) {
     if (c.isGenerated() || c.topField() != top) {
       continue;
     }

@@ -5,7 +5,7 @@
 // Plain value; the eleven tables are built by CatalogueSchema. Holds no rows.
 #pragma once
 
-#include "content/tools/ColumnSpec.h"
+#include "content/tools/ColumnRule.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ struct SectionSchema {
   int section = 0;             // index in the settings file's "d" array
   std::string name;            // short name, e.g. "items"
   std::string fileName;        // source file name inside the catalogue folder, e.g. "items.json"
-  std::vector<ColumnSpec> columns;
+  std::vector<ColumnRule> columns;
   std::vector<std::string> idFields;  // paths that together identify a row; must be unique
 
   // The position of the column that reads the given path, if any.

@@ -63,7 +63,7 @@ TEST(ZkPolygonPerspective, DiagonalsNotCrossingInsideKeepPlainCoordinates) {
     }
 }
 
-TEST(ZkPolygonPerspective, OffResetsAndPartialGroupsAreLeftAlone) {
+TEST(ZkPolygonPerspective, OffResetsAndIncompleteGroupsAreLeftAlone) {
   std::array<ZkPolygonVertex, 9> v{};
   const auto square = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   std::copy(square.begin(), square.end(), v.begin());

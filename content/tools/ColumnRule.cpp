@@ -1,11 +1,11 @@
-#include "content/tools/ColumnSpec.h"
+#include "content/tools/ColumnRule.h"
 
 #include <utility>
 
 namespace content {
 
-ColumnSpec ColumnSpec::integer(std::string path, std::int64_t min, std::int64_t max) {
-  ColumnSpec c;
+ColumnRule ColumnRule::integer(std::string path, std::int64_t min, std::int64_t max) {
+  ColumnRule c;
   c.kind = ColumnKind::Integer;
   c.path = std::move(path);
   c.minInt = min;
@@ -13,15 +13,15 @@ ColumnSpec ColumnSpec::integer(std::string path, std::int64_t min, std::int64_t 
   return c;
 }
 
-ColumnSpec ColumnSpec::optionalInteger(std::string path, std::int64_t min, std::int64_t max, std::int64_t fallback) {
-  ColumnSpec c = integer(std::move(path), min, max);
+ColumnRule ColumnRule::optionalInteger(std::string path, std::int64_t min, std::int64_t max, std::int64_t fallback) {
+  ColumnRule c = integer(std::move(path), min, max);
   c.required = false;
   c.defaultInt = fallback;
   return c;
 }
 
-ColumnSpec ColumnSpec::decimal(std::string path, double min, double max, double fallback) {
-  ColumnSpec c;
+ColumnRule ColumnRule::decimal(std::string path, double min, double max, double fallback) {
+  ColumnRule c;
   c.kind = ColumnKind::Decimal;
   c.path = std::move(path);
   c.required = false;
@@ -31,23 +31,23 @@ ColumnSpec ColumnSpec::decimal(std::string path, double min, double max, double 
   return c;
 }
 
-ColumnSpec ColumnSpec::text(std::string path, TextRole role) {
-  ColumnSpec c;
+ColumnRule ColumnRule::text(std::string path, TextRole role) {
+  ColumnRule c;
   c.kind = ColumnKind::Text;
   c.path = std::move(path);
   c.role = role;
   return c;
 }
 
-ColumnSpec ColumnSpec::trailingOptionalText(std::string path, TextRole role) {
-  ColumnSpec c = text(std::move(path), role);
+ColumnRule ColumnRule::trailingOptionalText(std::string path, TextRole role) {
+  ColumnRule c = text(std::move(path), role);
   c.required = false;
   c.omitWhenAbsent = true;
   return c;
 }
 
-ColumnSpec ColumnSpec::flag(std::string path, bool fallback) {
-  ColumnSpec c;
+ColumnRule ColumnRule::flag(std::string path, bool fallback) {
+  ColumnRule c;
   c.kind = ColumnKind::Flag;
   c.path = std::move(path);
   c.required = false;
@@ -55,8 +55,8 @@ ColumnSpec ColumnSpec::flag(std::string path, bool fallback) {
   return c;
 }
 
-ColumnSpec ColumnSpec::integerList(std::string path, std::int64_t min, std::int64_t max) {
-  ColumnSpec c;
+ColumnRule ColumnRule::integerList(std::string path, std::int64_t min, std::int64_t max) {
+  ColumnRule c;
   c.kind = ColumnKind::IntegerList;
   c.path = std::move(path);
   c.required = false;
@@ -65,9 +65,9 @@ ColumnSpec ColumnSpec::integerList(std::string path, std::int64_t min, std::int6
   return c;
 }
 
-ColumnSpec ColumnSpec::memberTuple(std::string path, std::vector<std::string> members, std::int64_t min,
+ColumnRule ColumnRule::memberTuple(std::string path, std::vector<std::string> members, std::int64_t min,
                                    std::int64_t max) {
-  ColumnSpec c;
+  ColumnRule c;
   c.kind = ColumnKind::MemberTuple;
   c.path = std::move(path);
   c.required = false;
@@ -77,8 +77,8 @@ ColumnSpec ColumnSpec::memberTuple(std::string path, std::vector<std::string> me
   return c;
 }
 
-ColumnSpec ColumnSpec::listMember(std::string path, std::int64_t min, std::int64_t max, std::size_t minSize) {
-  ColumnSpec c;
+ColumnRule ColumnRule::listMember(std::string path, std::int64_t min, std::int64_t max, std::size_t minSize) {
+  ColumnRule c;
   c.kind = ColumnKind::ListMember;
   c.path = std::move(path);
   c.minInt = min;
@@ -87,34 +87,34 @@ ColumnSpec ColumnSpec::listMember(std::string path, std::int64_t min, std::int64
   return c;
 }
 
-ColumnSpec ColumnSpec::constantInteger(std::int64_t value) {
-  ColumnSpec c;
+ColumnRule ColumnRule::constantInteger(std::int64_t value) {
+  ColumnRule c;
   c.kind = ColumnKind::ConstantInt;
   c.required = false;
   c.constantInt = value;
   return c;
 }
 
-ColumnSpec ColumnSpec::constantDecimalValue(double value) {
-  ColumnSpec c;
+ColumnRule ColumnRule::constantDecimalValue(double value) {
+  ColumnRule c;
   c.kind = ColumnKind::ConstantDecimal;
   c.required = false;
   c.constantDecimal = value;
   return c;
 }
 
-ColumnSpec ColumnSpec::rowNumber() {
-  ColumnSpec c;
+ColumnRule ColumnRule::rowNumber() {
+  ColumnRule c;
   c.kind = ColumnKind::RowNumber;
   c.required = false;
   return c;
 }
 
-bool ColumnSpec::isGenerated() const {
+bool ColumnRule::isGenerated() const {
   return kind == ColumnKind::ConstantInt || kind == ColumnKind::ConstantDecimal || kind == ColumnKind::RowNumber;
 }
 
-std::string ColumnSpec::topField() const {
+std::string ColumnRule::topField() const {
   const auto cut = path.find_first_of(".[");
   return cut == std::string::npos ? path : path.substr(0, cut);
 }

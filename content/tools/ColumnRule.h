@@ -34,7 +34,7 @@ enum class TextRole {
   ImageBase   // a name that the game turns into an image name with a pattern (no ".png")
 };
 
-struct ColumnSpec {
+struct ColumnRule {
   ColumnKind kind = ColumnKind::Integer;
   std::string path;  // source field path; empty for constant and row-number columns
   bool required = true;
@@ -53,19 +53,19 @@ struct ColumnSpec {
   bool omitWhenAbsent = false;  // Text, last column only: an absent field shortens the row
 
   // Factories used by the section tables.
-  static ColumnSpec integer(std::string path, std::int64_t min, std::int64_t max);
-  static ColumnSpec optionalInteger(std::string path, std::int64_t min, std::int64_t max, std::int64_t fallback);
-  static ColumnSpec decimal(std::string path, double min, double max, double fallback);
-  static ColumnSpec text(std::string path, TextRole role);
-  static ColumnSpec trailingOptionalText(std::string path, TextRole role);
-  static ColumnSpec flag(std::string path, bool fallback);
-  static ColumnSpec integerList(std::string path, std::int64_t min, std::int64_t max);
-  static ColumnSpec memberTuple(std::string path, std::vector<std::string> members, std::int64_t min,
+  static ColumnRule integer(std::string path, std::int64_t min, std::int64_t max);
+  static ColumnRule optionalInteger(std::string path, std::int64_t min, std::int64_t max, std::int64_t fallback);
+  static ColumnRule decimal(std::string path, double min, double max, double fallback);
+  static ColumnRule text(std::string path, TextRole role);
+  static ColumnRule trailingOptionalText(std::string path, TextRole role);
+  static ColumnRule flag(std::string path, bool fallback);
+  static ColumnRule integerList(std::string path, std::int64_t min, std::int64_t max);
+  static ColumnRule memberTuple(std::string path, std::vector<std::string> members, std::int64_t min,
                                 std::int64_t max);
-  static ColumnSpec listMember(std::string path, std::int64_t min, std::int64_t max, std::size_t minSize);
-  static ColumnSpec constantInteger(std::int64_t value);
-  static ColumnSpec constantDecimalValue(double value);
-  static ColumnSpec rowNumber();
+  static ColumnRule listMember(std::string path, std::int64_t min, std::int64_t max, std::size_t minSize);
+  static ColumnRule constantInteger(std::int64_t value);
+  static ColumnRule constantDecimalValue(double value);
+  static ColumnRule rowNumber();
 
   // True when the column reads nothing from the source.
   bool isGenerated() const;
