@@ -150,24 +150,16 @@ void BattleMgr::prepareOwnGroups() {
 }
 
 bool BattleMgr::newBattle(std::uint32_t targetId) {
-  WarTarget* target = targets_ != nullptr ? targets_->getWarTarget(targetId) : nullptr;
-  if (target == nullptr) {
-    return false;
-  }
-  if (!myTeam_) {
-    refreshMyTeam();
-  }
-  idle_ = false;
-  enemyTeam_ = Team::create(1, target->playerId);
-  replay_ = false;
-  enemyId_ = targetId;
-  createTeamSoldier(*enemyTeam_, target->armySize, target->weapons);
-  prepareOwnGroups();
-  return true;
+  return setUpBattle(targets_ != nullptr ? targets_->getWarTarget(targetId) : nullptr, targetId, false);
 }
 
 bool BattleMgr::newResultBattle(std::uint32_t attackerId) {
-  WarTarget* target = targets_ != nullptr ? targets_->getResultWarTarget(attackerId) : nullptr;
+  return setUpBattle(targets_ != nullptr ? targets_->getResultWarTarget(attackerId) : nullptr, attackerId, true);
+}
+
+// An attack on a target and a replayed attack on the village are set up alike: the enemy army
+// from the target's figures, the own army as it stands (built first when there is none).
+bool BattleMgr::setUpBattle(WarTarget* target, std::uint32_t enemyId, bool replay) {
   if (target == nullptr) {
     return false;
   }
@@ -176,8 +168,8 @@ bool BattleMgr::newResultBattle(std::uint32_t attackerId) {
   }
   idle_ = false;
   enemyTeam_ = Team::create(1, target->playerId);
-  replay_ = true;
-  enemyId_ = attackerId;
+  replay_ = replay;
+  enemyId_ = enemyId;
   createTeamSoldier(*enemyTeam_, target->armySize, target->weapons);
   prepareOwnGroups();
   return true;

@@ -33,6 +33,7 @@ class PlayerMgr;
 namespace war {
 
 class BattleTargetSource;
+class WarTarget;
 
 class BattleMgr : public BattleField {
 public:
@@ -113,6 +114,7 @@ public:
 
 private:
   void prepareOwnGroups();
+  bool setUpBattle(WarTarget* target, std::uint32_t enemyId, bool replay);
   void runSteps(float dt);
   bool winnersArrived() const;
   void settleLoot(const Team& source);

@@ -1,26 +1,12 @@
 #include "zkextension/ZkShaderSources.h"
 
+#include "engine/render/BatchedSpriteShader.h"
+
 namespace zkextension::shaders {
 
-// Vertices arrive in world points (as the renderer's batched sprites do): projection only.
-const char* const zkPositionTextureColor_noMVP_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_PMatrix;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-  gl_Position = u_PMatrix * a_position;
-  v_fragmentColor = a_color;
-  v_texCoord = a_texCoord;
-}
-)";
+// Vertices arrive in world points (as the renderer's batched sprites do): the renderer's own
+// vertex program.
+const char* const zkPositionTextureColor_noMVP_vert = engine::kBatchedSpriteVertexShader;
 
 // Node-space vertices with the model-view-projection matrix, plus the projective region
 // coordinate (u·q, v·q, q) bound at attribute location 9.

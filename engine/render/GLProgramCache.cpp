@@ -1,5 +1,6 @@
 #include "engine/render/GLProgramCache.h"
 
+#include "engine/render/BatchedSpriteShader.h"
 #include "engine/render/Configuration.h"
 
 #include <cstring>
@@ -7,25 +8,6 @@
 namespace engine {
 
 namespace {
-
-const char* kTextureColorNoMVPVert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_PMatrix;
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-void main() {
-  gl_Position = u_PMatrix * a_position;
-  v_fragmentColor = a_color;
-  v_texCoord = a_texCoord;
-}
-)";
 
 const char* kTextureColorVert = R"(
 attribute vec4 a_position;
@@ -94,7 +76,7 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
   if (const auto it = programs_.find(name); it != programs_.end()) return it->second.get();
   if (!Configuration::getInstance().hasContext()) return nullptr;
   RefPtr<GLProgram> program;
-  if (name == kPositionTextureColorNoMVP) program = GLProgram::createWithByteArrays(kTextureColorNoMVPVert, kTextureColorFrag);
+  if (name == kPositionTextureColorNoMVP) program = GLProgram::createWithByteArrays(kBatchedSpriteVertexShader, kTextureColorFrag);
   else if (name == kPositionTextureColor) program = GLProgram::createWithByteArrays(kTextureColorVert, kTextureColorFrag);
   else if (name == kPositionColor) program = GLProgram::createWithByteArrays(kColorVert, kColorFrag);
   if (!program) return nullptr;

@@ -1,16 +1,14 @@
 // The tilvane-server executable as a person runs it: flags and a configuration file, serving on
 // loopback, re-reading its version settings on SIGHUP and stopping cleanly on SIGTERM.
 #include "server/support/ScratchDir.h"
+#include "server/support/ServerExecutable.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,27 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kServer = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-server";
+using servertest::ServerExecutable;
 
-int freeLoopbackPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
+// Starts the executable with these arguments and leaves it running.
 pid_t spawn(const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(kServer.c_str()));
+  argv.push_back(const_cast<char*>(ServerExecutable::path().c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, kServer.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   return pid;
 }
 
@@ -67,7 +54,7 @@ int waitExit(pid_t pid) {
 
 TEST(ServerProcess, ServesReloadsOnHangupAndStopsOnTerminate) {
   servertest::ScratchDir dir;
-  const int port = freeLoopbackPort();
+  const int port = ServerExecutable::freeLoopbackPort();
   const std::string config = dir.write("server.json", R"({"listen": ["127.0.0.1"], "port": )" + std::to_string(port) +
                                                           R"(, "version": {"clientVersion": 12}})");
   const pid_t pid = spawn({"--config", config, "--db", dir.file("game.db")});
@@ -95,12 +82,15 @@ TEST(ServerProcess, ServesReloadsOnHangupAndStopsOnTerminate) {
 
 TEST(ServerProcess, BadFlagsAndUnusableDatabasesStopItWithAnError) {
   servertest::ScratchDir dir;
-  EXPECT_EQ(waitExit(spawn({"--port", "not-a-port"})), 2);
-  EXPECT_EQ(waitExit(spawn({"--listen", "localhost"})), 2);
+  EXPECT_EQ(ServerExecutable::run({"--port", "not-a-port"}).exitCode, 2);
+  EXPECT_EQ(ServerExecutable::run({"--listen", "localhost"}).exitCode, 2);
   const std::string garbage = dir.write("game.db", std::string(4096, 'z'));
-  EXPECT_EQ(waitExit(spawn({"--listen", "127.0.0.1", "--port", std::to_string(freeLoopbackPort()), "--db", garbage})), 1);
+  EXPECT_EQ(ServerExecutable::run({"--listen", "127.0.0.1", "--port",
+                                   std::to_string(ServerExecutable::freeLoopbackPort()), "--db", garbage})
+                .exitCode,
+            1);
   EXPECT_EQ(servertest::ScratchDir::read(garbage), std::string(4096, 'z'));
-  EXPECT_EQ(waitExit(spawn({"--help"})), 0);
+  EXPECT_EQ(ServerExecutable::run({"--help"}).exitCode, 0);
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+// The vertex program of the renderer's batched quads: vertices arrive in world points with a
+// texture coordinate and a colour, and only the projection is applied. Shared with programs of
+// other libraries that draw through the same batch, so that they follow its vertex layout.
+#pragma once
+
+namespace engine {
+
+inline constexpr const char* kBatchedSpriteVertexShader = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_PMatrix;
+#ifdef GL_ES
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+#else
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+#endif
+void main() {
+  gl_Position = u_PMatrix * a_position;
+  v_fragmentColor = a_color;
+  v_texCoord = a_texCoord;
+}
+)";
+
+}  // namespace engine
