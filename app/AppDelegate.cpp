@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "app/AccountPanelEntry.h"
 #include "app/GameMgr.h"
+#include "app/ScenePanelFactory.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -9,6 +11,8 @@ namespace app {
 bool AppDelegate::applicationDidFinishLaunching() {
   auto* director = engine::Director::getInstance();
   director->setAnimationInterval(1.0 / 60.0);
+  // The screens the subsystems provide, before the main scene builds its panels.
+  installAccountPanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }

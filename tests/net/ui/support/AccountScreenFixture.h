@@ -1,0 +1,93 @@
+// A headless engine for the village-name screen: a fresh director with a 320 × 480 design area
+// and a running scene, the built pictures of the x1 set on the search path (so the text box has
+// its size), and services that record every call in order. The screen is made and entered by
+// open(); its proposed name and whether the account exists are set before.
+#pragma once
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/IMEDispatcher.h"
+#include "net/ui/UICreateAccount.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace netuitest {
+
+class AccountScreenFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine::Director::resetInstance();
+    engine::FileUtils::resetInstance();
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(TILVANE_ASSETS_DIR);
+    files->addSearchPath("graphic/x1");
+    auto* director = engine::Director::getInstance();
+    director->getView().setFrameSize(320, 480);
+    director->getView().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
+    scene_ = engine::Scene::create();
+    director->runWithScene(scene_.get());
+  }
+  void TearDown() override {
+    if (screen) screen->removeFromParent(true);
+    screen.reset();
+    scene_.reset();
+    engine::Director::resetInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::FileUtils::resetInstance();
+  }
+
+  net::AccountScreenServices recording() {
+    net::AccountScreenServices s;
+    s.proposedName = [this] { return proposed; };
+    s.playEffect = [this](int id) { effects.push_back(id); };
+    s.prepareHairNode = [this] { calls.push_back("hair"); };
+    s.hasAccount = [this] { return account; };
+    s.startNameSequence = [this] { calls.push_back("sequence 2"); };
+    s.setPlayerName = [this](const std::string& name) { calls.push_back("name " + name); };
+    s.sendPlayerName = [this] { calls.push_back("send"); };
+    s.alert = [this](const std::string& text) { alerts.push_back(text); };
+    s.close = [this] { calls.push_back("close"); };
+    return s;
+  }
+
+  void open() { open(recording()); }
+  void open(net::AccountScreenServices services) {
+    screen = net::UICreateAccount::create(std::move(services));
+    ASSERT_NE(screen, nullptr);
+    scene_->addChild(screen);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+  }
+  void tap(const engine::Vec2& p) {
+    auto* d = engine::Director::getInstance()->getEventDispatcher();
+    d->dispatchTouchBegan(p.x, p.y);
+    d->dispatchTouchEnded(p.x, p.y);
+  }
+  // The centre of a node of the screen, in world points.
+  static engine::Vec2 centreOf(const engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+  }
+  void tapTextBox() { tap(centreOf(screen->getTextBox())); }
+  void tapConfirm() { tap(centreOf(screen->getConfirmLabel())); }
+  // What the window sends while the keyboard is up.
+  static void type(const std::string& text) { engine::IMEDispatcher::getInstance().dispatchInsertText(text); }
+  static void backspace() { engine::IMEDispatcher::getInstance().dispatchDeleteBackward(); }
+
+  std::string proposed = "Player12345678";
+  bool account = true;
+  std::vector<int> effects;
+  std::vector<std::string> calls;
+  std::vector<std::string> alerts;
+  engine::RefPtr<net::UICreateAccount> screen;
+  engine::RefPtr<engine::Scene> scene_;
+};
+
+}  // namespace netuitest
