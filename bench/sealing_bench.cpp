@@ -6,11 +6,13 @@
 //   BM_OpenRequest the server's opening of a request with every check;
 //   BM_Derive      deriving fresh header bytes and keys from a ticket (once per ticket reply).
 // Beside them, for a 300-byte and an 8 KiB packet, the cipher and digest calls alone that sealing
-// makes, straight on host::cipher with the same sizes, keys and vectors:
-//   BM_SealCipherCalls    encryptBinary of the inner block (K1, IV1), then of the middle block
+// makes, with the same sizes, keys and vectors, through the same per-thread cipher and digest
+// contexts sealing uses on DirectCrypto (DirectCrypto::encryptCbc / decryptCbc / sha512Digest:
+// each cipher call sets its key and vector, then runs the cipher), on buffers made beforehand:
+//   BM_SealCipherCalls    encryption of the inner block (K1, IV1), then of the middle block
 //                         (K2, IV2);
-//   BM_UnsealCipherCalls  sha512 of C G R H (key 2), decryptBinary of the middle cipher text,
-//                         sha512 of C G R H again (key 1), decryptBinary of the inner cipher text.
+//   BM_UnsealCipherCalls  one sha512 of C G R H (both vectors come from it), decryption of the
+//                         middle cipher text (K2, IV2), then of the inner cipher text (K1, IV1).
 // The program ends with the ratio of sealing to its cipher and digest calls (goal: within 1.5x).
 #include "bench/RatioReport.h"
 #include "host/Cipher.h"
@@ -19,6 +21,8 @@
 #include "net/protocol/Sealing.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -127,14 +131,17 @@ std::optional<CipherInputs> cipherInputs(const SealingRecord& r, const Bytes& pa
   return c;
 }
 
-// The reproduced calls must be the ones sealing makes: the same block sizes, and a sealed body
-// that opens with them. A mismatch stops the benchmark with an error.
+// The reproduced calls must be the ones sealing makes: sealing the packet with the same time and
+// trailing byte gives the same middle cipher text, and the digest input gives the record's
+// vectors. A mismatch stops the benchmark with an error.
 bool matchesSealing(const SealingRecord& record, const Bytes& packet, DirectCrypto& crypto, const CipherInputs& c) {
-  const auto outer = sealBlock(record, packet, 1, crypto, systemRandom());
+  const RandomSource trailing = [](std::uint8_t* bytes, std::size_t count) { std::fill_n(bytes, count, 0x5A); };
+  const auto outer = sealBlock(record, packet, 1, crypto, trailing);
   if (!outer || outer->size() != c.e2.size() + kOuterExtra) return false;
-  const Bytes e2(outer->begin() + 9, outer->end() - 7);
-  const auto middle = host::cipher::decryptBinary(e2, c.key2, c.vector2);
-  return middle && middle->size() == c.middle.size() && host::cipher::sha512(c.headerDigestInput).size() == 64;
+  if (!std::equal(c.e2.begin(), c.e2.end(), outer->begin() + 9)) return false;
+  const Bytes e = host::cipher::sha512(c.headerDigestInput);
+  return e.size() == 64 && std::equal(record.vector2.begin(), record.vector2.end(), e.begin() + 8 + e[3] % 25) &&
+         std::equal(record.vector1.begin(), record.vector1.end(), e.begin() + 16 + e[61] % 33);
 }
 
 void BM_SealCipherCalls(benchmark::State& state) {
@@ -146,9 +153,13 @@ void BM_SealCipherCalls(benchmark::State& state) {
     state.SkipWithError("the reproduced cipher calls do not match sealing");
     return;
   }
+  Bytes out(c->middle.size() + 16);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(host::cipher::encryptBinary(c->inner, c->key1, c->vector1));
-    benchmark::DoNotOptimize(host::cipher::encryptBinary(c->middle, c->key2, c->vector2));
+    benchmark::DoNotOptimize(
+        DirectCrypto::encryptCbc(c->inner.data(), c->inner.size(), out.data(), c->key1.data(), c->vector1.data()));
+    benchmark::DoNotOptimize(
+        DirectCrypto::encryptCbc(c->middle.data(), c->middle.size(), out.data(), c->key2.data(), c->vector2.data()));
+    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
 }
@@ -163,11 +174,16 @@ void BM_UnsealCipherCalls(benchmark::State& state) {
     state.SkipWithError("the reproduced cipher calls do not match sealing");
     return;
   }
+  Bytes out(c->e2.size());
+  std::uint8_t digest[64];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(host::cipher::sha512(c->headerDigestInput));
-    benchmark::DoNotOptimize(host::cipher::decryptBinary(c->e2, c->key2, c->vector2));
-    benchmark::DoNotOptimize(host::cipher::sha512(c->headerDigestInput));
-    benchmark::DoNotOptimize(host::cipher::decryptBinary(c->e1, c->key1, c->vector1));
+    benchmark::DoNotOptimize(
+        DirectCrypto::sha512Digest(c->headerDigestInput.data(), c->headerDigestInput.size(), digest));
+    benchmark::DoNotOptimize(
+        DirectCrypto::decryptCbc(c->e2.data(), c->e2.size(), out.data(), c->key2.data(), c->vector2.data()));
+    benchmark::DoNotOptimize(
+        DirectCrypto::decryptCbc(c->e1.data(), c->e1.size(), out.data(), c->key1.data(), c->vector1.data()));
+    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * packet.size()));
 }

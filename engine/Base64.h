@@ -1,5 +1,7 @@
-// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks), on OpenSSL's
-// EVP block coder. Used for the store document, the settings file and packet bodies.
+// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks). Encoding is
+// OpenSSL's EVP block coder; decoding is a one-pass reader of its own (the block coder accepts
+// too much and reports padded lengths), with a vector path for long runs of the alphabet on CPUs
+// that have AVX2. Used for the store document, the settings file and packet bodies.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +20,8 @@ std::string encode(std::string_view text);
 // character outside the alphabet, a misplaced '=', or a length that is not a multiple of four
 // (after white space is removed) gives none.
 std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
+// The same into `out`, which then holds exactly the decoded bytes (its capacity is reused).
+// False, with `out`'s contents undefined, where the other gives none.
+bool decode(std::string_view text, std::vector<std::uint8_t>& out);
 
 }  // namespace engine::base64

@@ -2,93 +2,176 @@
 
 #include "engine/Base64.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace net::protocol {
 
 namespace {
 
-template <std::size_t N>
-void append(Bytes& out, const std::array<std::uint8_t, N>& bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
+// Field widths around each layer's cipher text.
+constexpr std::size_t kOuterHead = 9;   // C H(4) R(4)
+constexpr std::size_t kMiddleHead = 10; // P Q D(4) U(4)
+constexpr std::size_t kMiddleTail = 6;  // V
+constexpr std::size_t kInnerHead = 9;   // marker T(4) time(4)
+constexpr std::size_t kOuterTail = 7;   // G S(6)
+// Where the inner block sits in the sealing buffer: the three layers share one buffer, each
+// enciphered in place where the next layer's layout wants its cipher text.
+constexpr std::size_t kInnerAt = kOuterHead + kMiddleHead;
+// What a block cipher may add per layer (one padding block); only sizes the buffer up front.
+constexpr std::size_t kLayerGrowth = 16;
 
 template <std::size_t N>
-void take(std::array<std::uint8_t, N>& dst, const Bytes& src, std::size_t offset) {
-  std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(offset), N, dst.begin());
-}
-
-void putBigEndian32(Bytes& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-std::uint32_t readBigEndian32(const Bytes& src, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | src[offset + i];
-  return v;
-}
-
-std::optional<std::array<std::uint8_t, 64>> headerDigest(const SealingRecord& r, SealingCrypto& crypto) {
-  Bytes input{r.check, r.checkValue};
-  append(input, r.salt);
-  append(input, r.digestSample);
-  const std::optional<Bytes> e = crypto.sha512(input);
-  if (!e || e->size() != 64) return std::nullopt;
-  std::array<std::uint8_t, 64> digest{};
-  std::copy(e->begin(), e->end(), digest.begin());
-  return digest;
+std::uint8_t* put(std::uint8_t* at, const std::array<std::uint8_t, N>& bytes) {
+  std::memcpy(at, bytes.data(), N);
+  return at + N;
 }
 
 template <std::size_t N>
-Bytes toBytes(const std::array<std::uint8_t, N>& a) {
-  return Bytes(a.begin(), a.end());
+void take(std::array<std::uint8_t, N>& dst, const std::uint8_t* src) {
+  std::memcpy(dst.data(), src, N);
+}
+
+void putBigEndian32(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v >> 24);
+  at[1] = static_cast<std::uint8_t>(v >> 16);
+  at[2] = static_cast<std::uint8_t>(v >> 8);
+  at[3] = static_cast<std::uint8_t>(v);
+}
+
+std::uint32_t readBigEndian32(const std::uint8_t* at) {
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+// SHA-512 over C G R H: both vectors come from it.
+using HeaderDigest = std::array<std::uint8_t, 64>;
+
+bool headerDigest(const SealingRecord& r, SealingCrypto& crypto, HeaderDigest& e) {
+  std::uint8_t input[10] = {r.check, r.checkValue};
+  put(put(input + 2, r.salt), r.digestSample);
+  return crypto.sha512Of(input, sizeof input, e);
+}
+
+void setKey2(SealingRecord& r, const HeaderDigest& e) {
+  std::uint8_t* half = r.key2.data();
+  std::uint8_t* p = put(put(half, r.saltCopy), r.digestSample);
+  *p++ = r.checkValue;
+  *p++ = r.check;
+  put(p, r.outerSalt);
+  std::memcpy(half + 16, half, 16);
+  std::memcpy(r.vector2.data(), e.data() + vector2Offset(e), 16);
+}
+
+void setKey1(SealingRecord& r, const HeaderDigest& e) {
+  std::uint8_t* half = r.key1.data();
+  std::uint8_t* p = put(put(half, r.innerSalt), r.windowCopy);
+  *p++ = r.padCopy;
+  *p++ = r.windowIndex;
+  put(p, r.innerTail);
+  std::memcpy(half + 16, half, 16);
+  std::memcpy(r.vector1.data(), e.data() + vector1Offset(e), 16);
+}
+
+// The outer block sealing `raw`, built in `block` (its previous contents are dropped).
+bool sealInto(Bytes& block, const SealingRecord& r, const Bytes& raw, std::uint32_t time, SealingCrypto& crypto,
+              const RandomSource& random) {
+  const std::size_t innerLength = raw.size() + kInnerExtra;
+  block.clear();
+  block.reserve(kInnerAt + innerLength + 2 * kLayerGrowth + kMiddleTail + kOuterTail);
+  block.resize(kInnerAt + innerLength);
+  std::uint8_t* inner = block.data() + kInnerAt;
+  inner[0] = kInnerMarker;
+  put(inner + 1, r.ticket);
+  putBigEndian32(inner + 5, time);
+  if (!raw.empty()) std::memcpy(inner + kInnerHead, raw.data(), raw.size());
+  random(inner + kInnerHead + raw.size(), 1);
+  if (!crypto.encryptInPlace(block, kInnerAt, innerLength, r.key1, r.vector1)) return false;
+
+  // The middle block around E1.
+  const std::size_t e1Length = block.size() - kInnerAt;
+  block.insert(block.end(), r.innerTail.begin(), r.innerTail.end());
+  std::uint8_t* middle = block.data() + kOuterHead;
+  middle[0] = r.pad;
+  middle[1] = r.windowIndex;
+  put(put(middle + 2, r.digestWindow), r.innerSalt);
+  if (!crypto.encryptInPlace(block, kOuterHead, e1Length + kMiddleExtra, r.key2, r.vector2)) return false;
+
+  // The outer block around E2.
+  block.push_back(r.checkValue);
+  block.insert(block.end(), r.outerSalt.begin(), r.outerSalt.end());
+  std::uint8_t* outer = block.data();
+  outer[0] = r.check;
+  put(put(outer + 1, r.digestSample), r.salt);
+  return true;
+}
+
+// Both layers of `text` opened inside `buffer`: on success `r` holds the body's header bytes and
+// keys and the inner block is buffer[kInnerAt ..]. On failure `r` is partly overwritten.
+bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto,
+              Bytes& buffer) {
+  if (!engine::base64::decode(text, buffer) || buffer.size() < kOuterExtra) return false;
+  const std::size_t m = buffer.size();
+  const std::uint8_t* outer = buffer.data();
+  r.check = outer[0];
+  take(r.digestSample, outer + 1);
+  take(r.salt, outer + 5);
+  r.saltCopy = r.salt;
+  r.checkValue = outer[m - kOuterTail];
+  take(r.outerSalt, outer + m - 6);
+  byteSwap(r.saltCopy.data(), 1, tables[1]);
+  HeaderDigest e;
+  if (!headerDigest(r, crypto, e)) return false;
+  setKey2(r, e);
+  if (!crypto.decryptInPlace(buffer, kOuterHead, m - kOuterExtra, r.key2, r.vector2)) return false;
+
+  const std::size_t k = buffer.size() - kOuterHead;
+  if (k < kMiddleExtra) return false;
+  const std::uint8_t* middle = buffer.data() + kOuterHead;
+  r.pad = r.padCopy = middle[0];
+  r.windowIndex = middle[1];
+  take(r.digestWindow, middle + 2);
+  r.windowCopy = r.digestWindow;
+  take(r.innerSalt, middle + 6);
+  take(r.innerTail, middle + k - kMiddleTail);
+  byteSwap(&r.padCopy, 1, tables[3]);
+  byteSwap(r.windowCopy.data(), r.windowCopy.size(), tables[2]);
+  setKey1(r, e);
+  return crypto.decryptInPlace(buffer, kInnerAt, k - kMiddleExtra, r.key1, r.vector1);
 }
 
 }  // namespace
 
 bool formKey2(SealingRecord& r, SealingCrypto& crypto) {
-  const auto e = headerDigest(r, crypto);
-  if (!e) return false;
-  Bytes half;
-  append(half, r.saltCopy);
-  append(half, r.digestSample);
-  half.push_back(r.checkValue);
-  half.push_back(r.check);
-  append(half, r.outerSalt);
-  std::copy(half.begin(), half.end(), r.key2.begin());
-  std::copy(half.begin(), half.end(), r.key2.begin() + 16);
-  std::copy_n(e->begin() + static_cast<std::ptrdiff_t>(vector2Offset(*e)), 16, r.vector2.begin());
+  HeaderDigest e;
+  if (!headerDigest(r, crypto, e)) return false;
+  setKey2(r, e);
   return true;
 }
 
 bool formKey1(SealingRecord& r, SealingCrypto& crypto) {
-  const auto e = headerDigest(r, crypto);
-  if (!e) return false;
-  Bytes half;
-  append(half, r.innerSalt);
-  append(half, r.windowCopy);
-  half.push_back(r.padCopy);
-  half.push_back(r.windowIndex);
-  append(half, r.innerTail);
-  std::copy(half.begin(), half.end(), r.key1.begin());
-  std::copy(half.begin(), half.end(), r.key1.begin() + 16);
-  std::copy_n(e->begin() + static_cast<std::ptrdiff_t>(vector1Offset(*e)), 16, r.vector1.begin());
+  HeaderDigest e;
+  if (!headerDigest(r, crypto, e)) return false;
+  setKey1(r, e);
   return true;
 }
 
-bool formKeys(SealingRecord& record, SealingCrypto& crypto) {
-  return formKey2(record, crypto) && formKey1(record, crypto);
+bool formKeys(SealingRecord& r, SealingCrypto& crypto) {
+  // Both vectors come from the same digest of C G R H.
+  HeaderDigest e;
+  if (!headerDigest(r, crypto, e)) return false;
+  setKey2(r, e);
+  setKey1(r, e);
+  return true;
 }
 
 bool deriveHeader(SealingRecord& record, const SwapTables& tables, SealingCrypto& crypto, const RandomSource& random) {
-  const std::optional<Bytes> d = crypto.sha256(toBytes(record.ticket));
-  if (!d || d->size() != 32) return false;
+  std::array<std::uint8_t, 32> d;
+  if (!crypto.sha256Of(record.ticket.data(), record.ticket.size(), d)) return false;
   SealingRecord r = record;
 
   std::uint8_t a = 0;
   random(&a, 1);
   const std::size_t j = a % kDigestSampleBound;
-  r.digestSample = {a, (*d)[j], (*d)[j + 1], (*d)[j + 2]};
+  r.digestSample = {a, d[j], d[j + 1], d[j + 2]};
   r.checkValue = checkValueG(r.digestSample);
   r.check = checkByteC(r.digestSample, r.checkValue);
 
@@ -98,12 +181,12 @@ bool deriveHeader(SealingRecord& record, const SwapTables& tables, SealingCrypto
   byteSwap(r.digestSample.data(), r.digestSample.size(), tables[0]);
   byteSwap(r.saltCopy.data(), 1, tables[1]);
 
-  const std::size_t n = ((*d)[0] + r.ticket[0]) % 16;
+  const std::size_t n = (d[0] + r.ticket[0]) % 16;
   std::uint8_t pq[2];
   random(pq, 2);
   r.pad = r.padCopy = pq[0];
   r.windowIndex = static_cast<std::uint8_t>(n * 16 + pq[1] % 16);
-  std::copy_n(d->begin() + static_cast<std::ptrdiff_t>(n), 4, r.digestWindow.begin());
+  take(r.digestWindow, d.data() + n);
   r.windowCopy = r.digestWindow;
   byteSwap(r.windowCopy.data(), r.windowCopy.size(), tables[2]);
   byteSwap(&r.padCopy, 1, tables[3]);
@@ -117,92 +200,40 @@ bool deriveHeader(SealingRecord& record, const SwapTables& tables, SealingCrypto
 
 std::optional<Bytes> sealBlock(const SealingRecord& r, const Bytes& raw, std::uint32_t time, SealingCrypto& crypto,
                                const RandomSource& random) {
-  Bytes inner;
-  inner.reserve(raw.size() + kInnerExtra);
-  inner.push_back(kInnerMarker);
-  append(inner, r.ticket);
-  putBigEndian32(inner, time);
-  inner.insert(inner.end(), raw.begin(), raw.end());
-  std::uint8_t trailing = 0;
-  random(&trailing, 1);
-  inner.push_back(trailing);
-
-  const std::optional<Bytes> e1 = crypto.encrypt(inner, toBytes(r.key1), toBytes(r.vector1));
-  if (!e1) return std::nullopt;
-  Bytes middle{r.pad, r.windowIndex};
-  middle.reserve(e1->size() + kMiddleExtra);
-  append(middle, r.digestWindow);
-  append(middle, r.innerSalt);
-  middle.insert(middle.end(), e1->begin(), e1->end());
-  append(middle, r.innerTail);
-
-  const std::optional<Bytes> e2 = crypto.encrypt(middle, toBytes(r.key2), toBytes(r.vector2));
-  if (!e2) return std::nullopt;
-  Bytes outer{r.check};
-  outer.reserve(e2->size() + kOuterExtra);
-  append(outer, r.digestSample);
-  append(outer, r.salt);
-  outer.insert(outer.end(), e2->begin(), e2->end());
-  outer.push_back(r.checkValue);
-  append(outer, r.outerSalt);
-  return outer;
+  Bytes block;
+  if (!sealInto(block, r, raw, time, crypto, random)) return std::nullopt;
+  return block;
 }
 
 std::optional<std::string> seal(const SealingRecord& record, const Bytes& raw, std::uint32_t time,
                                 SealingCrypto& crypto, const RandomSource& random) {
-  const std::optional<Bytes> outer = sealBlock(record, raw, time, crypto, random);
-  if (!outer) return std::nullopt;
-  return engine::base64::encode(*outer);
+  Bytes block;
+  if (!sealInto(block, record, raw, time, crypto, random)) return std::nullopt;
+  return engine::base64::encode(block.data(), block.size());
 }
 
 std::optional<OpenedLayers> openLayers(const SealingRecord& start, std::string_view text, const SwapTables& tables,
                                        SealingCrypto& crypto) {
-  const std::optional<Bytes> outer = engine::base64::decode(text);
-  if (!outer || outer->size() < kOuterExtra) return std::nullopt;
-  const std::size_t m = outer->size();
   OpenedLayers opened{start, {}};
-  SealingRecord& r = opened.record;
-  r.check = (*outer)[0];
-  take(r.digestSample, *outer, 1);
-  take(r.salt, *outer, 5);
-  r.saltCopy = r.salt;
-  r.checkValue = (*outer)[m - 7];
-  take(r.outerSalt, *outer, m - 6);
-  byteSwap(r.saltCopy.data(), 1, tables[1]);
-  if (!formKey2(r, crypto)) return std::nullopt;
-
-  const Bytes e2(outer->begin() + 9, outer->end() - 7);
-  const std::optional<Bytes> middle = crypto.decrypt(e2, toBytes(r.key2), toBytes(r.vector2));
-  if (!middle || middle->size() < kMiddleExtra) return std::nullopt;
-  const std::size_t k = middle->size();
-  r.pad = r.padCopy = (*middle)[0];
-  r.windowIndex = (*middle)[1];
-  take(r.digestWindow, *middle, 2);
-  r.windowCopy = r.digestWindow;
-  take(r.innerSalt, *middle, 6);
-  take(r.innerTail, *middle, k - 6);
-  byteSwap(&r.padCopy, 1, tables[3]);
-  byteSwap(r.windowCopy.data(), r.windowCopy.size(), tables[2]);
-  if (!formKey1(r, crypto)) return std::nullopt;
-
-  const Bytes e1(middle->begin() + 10, middle->end() - 6);
-  std::optional<Bytes> inner = crypto.decrypt(e1, toBytes(r.key1), toBytes(r.vector1));
-  if (!inner) return std::nullopt;
-  opened.inner = std::move(*inner);
+  Bytes buffer;
+  if (!openInto(opened.record, text, tables, crypto, buffer)) return std::nullopt;
+  opened.inner.assign(buffer.begin() + static_cast<std::ptrdiff_t>(kInnerAt), buffer.end());
   return opened;
 }
 
 std::optional<Unsealed> unseal(SealingRecord& record, std::string_view text, const SwapTables& tables,
                                SealingCrypto& crypto) {
-  std::optional<OpenedLayers> opened = openLayers(record, text, tables, crypto);
-  if (!opened) return std::nullopt;
-  const Bytes& inner = opened->inner;
+  SealingRecord r = record;
+  Bytes buffer;
+  if (!openInto(r, text, tables, crypto, buffer)) return std::nullopt;
+  const std::uint8_t* inner = buffer.data() + kInnerAt;
+  const std::size_t k = buffer.size() - kInnerAt;
   // Marker, ticket, time, length and the trailing byte: anything shorter has no payload to give.
-  if (inner.size() < 14 || inner[0] >= 16) return std::nullopt;
+  if (k < 14 || inner[0] >= 16) return std::nullopt;
   Unsealed result;
-  result.serverTime = readBigEndian32(inner, 5);
-  result.payload.assign(inner.begin() + 13, inner.end() - 1);
-  record = opened->record;
+  result.serverTime = readBigEndian32(inner + 5);
+  result.payload.assign(inner + 13, inner + k - 1);
+  record = r;
   return result;
 }
 

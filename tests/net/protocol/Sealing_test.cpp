@@ -217,10 +217,15 @@ TEST_F(SealingTest, AnEmptyPacketAndALargeOneRoundTrip) {
 }
 
 // A provider whose digests are missing: nothing can be derived and the record stays as it was.
-class NoDigests : public DirectCrypto {
+class NoDigests : public SealingCrypto {
 public:
+  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return cipher.encrypt(d, k, v); }
+  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return cipher.decrypt(d, k, v); }
   std::optional<Bytes> sha256(const Bytes&) override { return std::nullopt; }
   std::optional<Bytes> sha512(const Bytes&) override { return std::nullopt; }
+
+private:
+  DirectCrypto cipher;
 };
 
 TEST_F(SealingTest, WithoutDigestsDerivationFailsAndChangesNothing) {
