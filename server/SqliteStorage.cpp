@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstring>
 
 namespace server {
@@ -126,29 +127,96 @@ constexpr const char* kSlayPosition =
     "(o.kills > me.kills OR (o.kills = me.kills AND o.account_id < me.account_id))) + 1, me.kills "
     "FROM scores me WHERE me.period = ?1 AND me.account_id = ?2 AND me.kills > 0";
 
+
+// What this thread holds: the storage whose writer lock it holds, the one whose reader lock it
+// holds, and the connection its storage calls use.
+struct Held {
+  const SqliteStorage* writer = nullptr;
+  const SqliteStorage* reader = nullptr;
+  void* connection = nullptr;
+};
+thread_local Held held;
+
 } // namespace
 
-SqliteStorage::SqliteStorage(sqlite3* db) : db_(db) {}
+struct SqliteStorage::Batch {
+  std::mutex mutex;
+  std::condition_variable settled;
+  bool done = false;
+  bool committed = false;
+  std::size_t units = 0;
+};
 
-SqliteStorage::Use::Use(SqliteStorage& s) : storage(s), lock(s.mutex_) {}
+SqliteStorage::SqliteStorage(sqlite3* writer) { writer_.db = writer; }
 
-SqliteStorage::Use::~Use() {
-  if (storage.transactionDepth_ == 0) storage.resetUsed();
+SqliteStorage::Connection::~Connection() {
+  statements.clear();
+  if (db) sqlite3_close(db);
 }
 
-void SqliteStorage::resetUsed() {
-  for (SqliteStatement* stmt : used_) stmt->reset();
-  used_.clear();
+SqliteStatement& SqliteStorage::Connection::statement(const char* sql) {
+  auto& slot = statements[sql];
+  if (!slot) slot = std::make_unique<SqliteStatement>(db, sql);
+  slot->reset();
+  used.push_back(slot.get());
+  return *slot;
 }
+
+bool SqliteStorage::Connection::run(const char* sql) {
+  auto& slot = statements[sql];
+  if (!slot) slot = std::make_unique<SqliteStatement>(db, sql);
+  const bool ok = slot->run();
+  slot->reset();
+  return ok;
+}
+
+void SqliteStorage::Connection::resetUsed() {
+  for (SqliteStatement* stmt : used) stmt->reset();
+  used.clear();
+}
+
+SqliteStorage::Use::Use(SqliteStorage& s, Access access, bool joinBatch)
+    : storage_(s), previousWriter_(held.writer), previousReader_(held.reader),
+      previousConnection_(static_cast<Connection*>(held.connection)) {
+  if (held.writer == &s) {
+    connection_ = &s.writer_;
+  } else if (access == Access::Read && held.reader == &s) {
+    connection_ = &s.reader_;
+  } else if (access == Access::Read) {
+    lock_ = std::unique_lock<std::mutex>(s.readerMutex_);
+    held.reader = &s;
+    connection_ = &s.reader_;
+  } else {
+    lock_ = std::unique_lock<std::mutex>(s.writerMutex_);
+    held.writer = &s;
+    connection_ = &s.writer_;
+    // A write outside a unit commits on its own, after the units before it.
+    if (!joinBatch && s.batch_) s.commitBatch();
+  }
+  held.connection = connection_;
+}
+
+void SqliteStorage::Use::release() {
+  if (released_) return;
+  released_ = true;
+  if (lock_.owns_lock() && !(connection_ == &storage_.writer_ && storage_.transactionDepth_ > 0))
+    connection_->resetUsed();
+  held.writer = previousWriter_;
+  held.reader = previousReader_;
+  held.connection = previousConnection_;
+  if (lock_.owns_lock()) lock_.unlock();
+}
+
+SqliteStorage::Use::~Use() { release(); }
 
 SqliteStorage::~SqliteStorage() {
-  statements_.clear();
-  sqlite3_close(db_);
+  std::lock_guard<std::mutex> lock(writerMutex_);
+  if (batch_) commitBatch();
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error) {
-  sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     error = "cannot open database \"" + path + "\": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
@@ -159,29 +227,48 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     error = "database \"" + path + "\": " + error;
     return nullptr;
   }
+  // The reader opens the file once it is known to be a database of this schema.
+  if (sqlite3_open_v2(path.c_str(), &storage->reader_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+          SQLITE_OK ||
+      !storage->prepareReader(error)) {
+    error = "database \"" + path + "\": cannot open a reading connection (" +
+            (storage->reader_.db ? sqlite3_errmsg(storage->reader_.db) : "out of memory") + ")";
+    return nullptr;
+  }
   return storage;
+}
+
+bool SqliteStorage::prepareReader(std::string&) {
+  sqlite3_busy_timeout(reader_.db, 5000);
+  sqlite3_extended_result_codes(reader_.db, 1);
+  return reader_.run("PRAGMA query_only=1");
 }
 
 bool SqliteStorage::exec(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    lastError_ = message ? message : sqlite3_errmsg(db_);
+  if (sqlite3_exec(writer_.db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    setError(message ? message : sqlite3_errmsg(writer_.db));
     sqlite3_free(message);
     return false;
   }
   return true;
 }
 
+void SqliteStorage::setError(const std::string& error) {
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  lastError_ = error;
+}
+
 bool SqliteStorage::prepareDatabase(std::string& error) {
   Use use(*this);
-  sqlite3_busy_timeout(db_, 5000);
-  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(writer_.db, 5000);
+  sqlite3_extended_result_codes(writer_.db, 1);
   // The first read of the file tells a database from anything else; nothing has been written yet.
   int version = 0;
   {
-    SqliteStatement s(db_, "PRAGMA user_version");
+    SqliteStatement s(writer_.db, "PRAGMA user_version");
     if (!s.valid() || !s.step()) {
-      error = std::string("not a usable database (") + sqlite3_errmsg(db_) + ")";
+      error = std::string("not a usable database (") + sqlite3_errmsg(writer_.db) + ")";
       return false;
     }
     version = static_cast<int>(s.integer(0));
@@ -192,35 +279,35 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
     return false;
   }
   {
-    SqliteStatement s(db_, "PRAGMA quick_check");
+    SqliteStatement s(writer_.db, "PRAGMA quick_check");
     if (!s.valid() || !s.step() || s.text(0) != "ok") {
-      error = "the database is damaged (" + (s.valid() && !s.failed() ? s.text(0) : std::string(sqlite3_errmsg(db_))) +
+      error = "the database is damaged (" + (s.valid() && !s.failed() ? s.text(0) : std::string(sqlite3_errmsg(writer_.db))) +
               ")";
       return false;
     }
   }
   {
-    SqliteStatement s(db_, "PRAGMA journal_mode=WAL");
+    SqliteStatement s(writer_.db, "PRAGMA journal_mode=WAL");
     if (!s.valid() || !s.step() || s.text(0) != "wal") {
-      error = std::string("cannot switch to write-ahead logging (") + sqlite3_errmsg(db_) + ")";
+      error = std::string("cannot switch to write-ahead logging (") + sqlite3_errmsg(writer_.db) + ")";
       return false;
     }
   }
   if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON")) {
-    error = lastError_;
+    error = lastError();
     return false;
   }
   const auto& migrations = SqliteSchema::migrations();
   for (int v = version; v < static_cast<int>(migrations.size()); ++v) {
     const std::string setVersion = "PRAGMA user_version=" + std::to_string(v + 1);
     if (!exec("BEGIN IMMEDIATE")) {
-      error = "cannot start migration: " + lastError_;
+      error = "cannot start migration: " + lastError();
       return false;
     }
     // Another process may have migrated while this one waited for the lock.
     int current = 0;
     {
-      SqliteStatement s(db_, "PRAGMA user_version");
+      SqliteStatement s(writer_.db, "PRAGMA user_version");
       current = s.step() ? static_cast<int>(s.integer(0)) : -1;
     }
     if (current > v) {
@@ -229,12 +316,12 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
       continue;
     }
     if (!exec(migrations[v]) || !exec(setVersion.c_str())) {
-      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError_;
+      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError();
       exec("ROLLBACK");
       return false;
     }
     if (!exec("COMMIT")) {
-      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError_;
+      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError();
       exec("ROLLBACK");
       return false;
     }
@@ -244,57 +331,112 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
 
 int SqliteStorage::schemaVersion() {
   Use use(*this);
-  SqliteStatement s(db_, "PRAGMA user_version");
+  SqliteStatement s(writer_.db, "PRAGMA user_version");
   return s.step() ? static_cast<int>(s.integer(0)) : -1;
 }
 
 SqliteStatement& SqliteStorage::statement(const char* sql) {
-  auto& slot = statements_[sql];
-  if (!slot) slot = std::make_unique<SqliteStatement>(db_, sql);
-  slot->reset();
-  used_.push_back(slot.get());
-  return *slot;
+  return static_cast<Connection*>(held.connection)->statement(sql);
 }
 
 bool SqliteStorage::fail(SqliteStatement&) {
-  lastError_ = sqlite3_errmsg(db_);
-  if (transactionDepth_ > 0) transactionFailed_ = true;
+  setError(sqlite3_errmsg(static_cast<Connection*>(held.connection)->db));
+  if (held.writer == this && transactionDepth_ > 0) transactionFailed_ = true;
   return false;
 }
 
 bool SqliteStorage::finish(SqliteStatement& stmt) { return stmt.run() ? true : fail(stmt); }
 
-bool SqliteStorage::transaction(const std::function<bool()>& body) {
-  Use use(*this);
-  if (transactionDepth_ > 0) {
-    // Nested: part of the outer unit.
-    const bool ok = body();
-    if (!ok) transactionFailed_ = true;
-    return ok && !transactionFailed_;
+std::shared_ptr<SqliteStorage::Batch> SqliteStorage::addUnit(const std::function<bool()>& body) {
+  if (!batch_) {
+    if (!writer_.run("BEGIN IMMEDIATE")) {
+      setError(sqlite3_errmsg(writer_.db));
+      return nullptr;
+    }
+    batch_ = std::make_shared<Batch>();
   }
-  if (!exec("BEGIN IMMEDIATE")) return false;
+  if (!writer_.run("SAVEPOINT unit")) {
+    setError(sqlite3_errmsg(writer_.db));
+    if (sqlite3_get_autocommit(writer_.db)) settle(false);
+    return nullptr;
+  }
   transactionDepth_ = 1;
   transactionFailed_ = false;
   const bool ok = body();
   transactionDepth_ = 0;
-  resetUsed();
-  if (!ok || transactionFailed_) {
-    const std::string reason = lastError_;
-    exec("ROLLBACK");
-    lastError_ = ok ? reason : "the change was refused";
-    return false;
+  writer_.resetUsed();
+  if (ok && !transactionFailed_ && writer_.run("RELEASE unit")) {
+    ++batch_->units;
+    return batch_;
   }
-  if (!exec("COMMIT")) {
-    const std::string reason = lastError_;
-    exec("ROLLBACK");
-    lastError_ = reason;
-    return false;
+  std::string reason = ok ? lastError() : "the change was refused";
+  if (sqlite3_get_autocommit(writer_.db)) {
+    // Some errors (a full disk, an I/O error) roll back the whole transaction: every unit in the
+    // batch is lost, and each of their callers is told so.
+    settle(false);
+  } else if (!writer_.run("ROLLBACK TO unit") || !writer_.run("RELEASE unit")) {
+    reason = sqlite3_errmsg(writer_.db);
+    writer_.run("ROLLBACK");
+    settle(false);
   }
-  return true;
+  setError(reason);
+  return nullptr;
+}
+
+void SqliteStorage::commitBatch() {
+  if (!batch_) return;
+  const bool committed = writer_.run("COMMIT");
+  if (!committed) {
+    setError(sqlite3_errmsg(writer_.db));
+    if (!sqlite3_get_autocommit(writer_.db)) writer_.run("ROLLBACK");
+  } else {
+    ++commitCounters_.batches;
+    commitCounters_.units += batch_->units;
+  }
+  settle(committed);
+}
+
+void SqliteStorage::settle(bool committed) {
+  const std::shared_ptr<Batch> batch = std::move(batch_);
+  batch_.reset();
+  if (!batch) return;
+  {
+    std::lock_guard<std::mutex> lock(batch->mutex);
+    batch->done = true;
+    batch->committed = committed;
+  }
+  batch->settled.notify_all();
+}
+
+bool SqliteStorage::transaction(const std::function<bool()>& body) {
+  if (held.writer == this) {
+    if (transactionDepth_ > 0) {
+      // Nested: part of the outer unit.
+      const bool ok = body();
+      if (!ok) transactionFailed_ = true;
+      return ok && !transactionFailed_;
+    }
+    // Inside a write outside any unit: the batch was settled when the writer was taken, so this
+    // unit commits alone.
+    const auto batch = addUnit(body);
+    commitBatch();
+    return batch && batch->committed;
+  }
+  ++waitingUnits_;
+  Use use(*this, Access::Write, true);
+  --waitingUnits_;
+  const auto batch = addUnit(body);
+  // The last unit in, or a full batch, commits for all; the others wait for that commit.
+  if (batch_ && (waitingUnits_.load() == 0 || batch_->units >= kMaxUnitsPerBatch)) commitBatch();
+  use.release();
+  if (!batch) return false;
+  std::unique_lock<std::mutex> lock(batch->mutex);
+  batch->settled.wait(lock, [&] { return batch->done; });
+  return batch->committed;
 }
 
 std::string SqliteStorage::lastError() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::mutex> lock(errorMutex_);
   return lastError_;
 }
 
@@ -308,12 +450,12 @@ std::optional<AccountRecord> SqliteStorage::createAccount(const std::string& dev
       "ON CONFLICT DO NOTHING");
   s.bind(1, deviceKey).bind(2, playerCode).bind(3, std::int64_t{layout}).bind(4, u(now));
   // A taken device key or player code is an answer, not a failure: the open transaction stays good.
-  if (!finish(s) || sqlite3_changes(db_) != 1) return std::nullopt;
-  return findAccount(u32(sqlite3_last_insert_rowid(db_)));
+  if (!finish(s) || sqlite3_changes(writer_.db) != 1) return std::nullopt;
+  return findAccount(u32(sqlite3_last_insert_rowid(writer_.db)));
 }
 
 std::optional<AccountRecord> SqliteStorage::findAccount(std::uint32_t id) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   static const std::string sql = std::string(kAccountColumns) + "WHERE id = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(id));
@@ -323,7 +465,7 @@ std::optional<AccountRecord> SqliteStorage::findAccount(std::uint32_t id) {
 }
 
 std::optional<AccountRecord> SqliteStorage::findAccountByDeviceKey(const std::string& deviceKey) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   static const std::string sql = std::string(kAccountColumns) + "WHERE device_key = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, deviceKey);
@@ -336,14 +478,14 @@ bool SqliteStorage::setAccountName(std::uint32_t id, const std::string& name) {
   Use use(*this);
   auto& s = statement("UPDATE accounts SET name = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, name);
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 bool SqliteStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
   Use use(*this);
   auto& s = statement("UPDATE accounts SET capabilities = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, u(bits));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 // Tickets.
@@ -358,7 +500,7 @@ bool SqliteStorage::putTicket(const TicketRecord& t) {
 }
 
 std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = ?1");
   s.bind(1, u(ticket));
   if (s.step()) {
@@ -383,7 +525,7 @@ bool SqliteStorage::removeTicketsExpiredBefore(std::uint32_t now) {
 // Handled packets.
 
 std::optional<std::string> SqliteStorage::findReply(const std::string& key) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT reply FROM replies WHERE packet_key = ?1");
   s.bindBlob(1, key);
   if (s.step()) return s.blob(0);
@@ -428,7 +570,7 @@ bool SqliteStorage::putStatus(const PlayerStatus& p) {
 }
 
 std::optional<PlayerStatus> SqliteStorage::findStatus(std::uint32_t accountId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement(
       "SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
       "FROM player_status WHERE account_id = ?1");
@@ -447,7 +589,6 @@ std::optional<PlayerStatus> SqliteStorage::findStatus(std::uint32_t accountId) {
 }
 
 bool SqliteStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) {
-  Use use(*this);
   return transaction([&] {
     auto& clear = statement("DELETE FROM player_items WHERE account_id = ?1");
     clear.bind(1, u(accountId));
@@ -463,7 +604,7 @@ bool SqliteStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmou
 }
 
 std::vector<ItemAmount> SqliteStorage::items(std::uint32_t accountId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<ItemAmount> out;
   auto& s = statement("SELECT item_id, amount FROM player_items WHERE account_id = ?1 ORDER BY item_id");
   s.bind(1, u(accountId));
@@ -473,7 +614,7 @@ std::vector<ItemAmount> SqliteStorage::items(std::uint32_t accountId) {
 }
 
 std::vector<std::uint32_t> SqliteStorage::randomOpponents(std::uint32_t excludeId, std::size_t count) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<std::uint32_t> out;
   auto& s = statement(
       "SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id WHERE s.account_id <> ?1 "
@@ -493,12 +634,12 @@ std::optional<std::uint32_t> SqliteStorage::createClan(const ClanRecord& c) {
       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT DO NOTHING");
   s.bind(1, c.name).bind(2, c.shortForm).bind(3, std::int64_t{c.flag}).bind(4, c.slogan);
   s.bind(5, u(c.sloganVersion)).bind(6, u(c.leaderId)).bind(7, c.code).bind(8, u(c.createdAt));
-  if (!finish(s) || sqlite3_changes(db_) != 1) return std::nullopt;
-  return u32(sqlite3_last_insert_rowid(db_));
+  if (!finish(s) || sqlite3_changes(writer_.db) != 1) return std::nullopt;
+  return u32(sqlite3_last_insert_rowid(writer_.db));
 }
 
 std::optional<ClanRecord> SqliteStorage::findClan(std::uint32_t id) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   static const std::string sql = std::string(kClanColumns) + "WHERE id = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(id));
@@ -508,7 +649,7 @@ std::optional<ClanRecord> SqliteStorage::findClan(std::uint32_t id) {
 }
 
 std::optional<ClanRecord> SqliteStorage::findClanByCode(const std::string& code) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   static const std::string sql = std::string(kClanColumns) + "WHERE code = ?1";
   auto& s = statement(sql.c_str());
   s.bind(1, code);
@@ -518,7 +659,7 @@ std::optional<ClanRecord> SqliteStorage::findClanByCode(const std::string& code)
 }
 
 bool SqliteStorage::clanNameTaken(const std::string& name) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT 1 FROM clans WHERE name = ?1");
   s.bind(1, name);
   const bool found = s.step();
@@ -530,18 +671,17 @@ bool SqliteStorage::setClanSlogan(std::uint32_t id, const std::string& slogan, s
   Use use(*this);
   auto& s = statement("UPDATE clans SET slogan = ?2, slogan_version = ?3 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, slogan).bind(3, u(version));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 bool SqliteStorage::setClanLeader(std::uint32_t id, std::uint32_t leaderId) {
   Use use(*this);
   auto& s = statement("UPDATE clans SET leader_id = ?2 WHERE id = ?1");
   s.bind(1, u(id)).bind(2, u(leaderId));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 bool SqliteStorage::removeClan(std::uint32_t id) {
-  Use use(*this);
   return transaction([&] {
     auto& m = statement("DELETE FROM clan_members WHERE clan_id = ?1");
     m.bind(1, u(id));
@@ -553,7 +693,7 @@ bool SqliteStorage::removeClan(std::uint32_t id) {
 }
 
 std::vector<ClanRecord> SqliteStorage::openClans(std::size_t maxMembers, std::size_t limit) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<ClanRecord> out;
   static const std::string sql = std::string(kClanColumns) +
                                  "WHERE (SELECT COUNT(*) FROM clan_members m WHERE m.clan_id = clans.id) < ?1 "
@@ -578,11 +718,11 @@ bool SqliteStorage::removeMember(std::uint32_t accountId) {
   Use use(*this);
   auto& s = statement("DELETE FROM clan_members WHERE account_id = ?1");
   s.bind(1, u(accountId));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 std::optional<std::uint32_t> SqliteStorage::clanOf(std::uint32_t accountId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT clan_id FROM clan_members WHERE account_id = ?1");
   s.bind(1, u(accountId));
   if (s.step()) return u32(s.integer(0));
@@ -591,7 +731,7 @@ std::optional<std::uint32_t> SqliteStorage::clanOf(std::uint32_t accountId) {
 }
 
 std::vector<std::uint32_t> SqliteStorage::members(std::uint32_t clanId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<std::uint32_t> out;
   auto& s = statement("SELECT account_id FROM clan_members WHERE clan_id = ?1 ORDER BY id");
   s.bind(1, u(clanId));
@@ -613,7 +753,7 @@ bool SqliteStorage::addScore(std::uint32_t accountId, std::uint32_t period, cons
 }
 
 PlayerScore SqliteStorage::score(std::uint32_t accountId, std::uint32_t period) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT victories, rob, kills FROM scores WHERE account_id = ?1 AND period = ?2");
   s.bind(1, u(accountId)).bind(2, u(period));
   PlayerScore p;
@@ -623,7 +763,7 @@ PlayerScore SqliteStorage::score(std::uint32_t accountId, std::uint32_t period) 
 }
 
 PlayerScore SqliteStorage::clanScore(std::uint32_t clanId, std::uint32_t period) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement(
       "SELECT TOTAL(s.victories), TOTAL(s.rob), TOTAL(s.kills) FROM clan_members m JOIN scores s "
       "ON s.account_id = m.account_id AND s.period = ?2 WHERE m.clan_id = ?1");
@@ -635,7 +775,7 @@ PlayerScore SqliteStorage::clanScore(std::uint32_t clanId, std::uint32_t period)
 }
 
 std::vector<LadderRow> SqliteStorage::ladder(Ladder which, std::uint32_t period, std::size_t limit) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   const char* sql = which == Ladder::Victory ? kVictoryLadder : which == Ladder::Rob ? kRobLadder : kSlayLadder;
   std::vector<LadderRow> out;
   auto& s = statement(sql);
@@ -646,7 +786,7 @@ std::vector<LadderRow> SqliteStorage::ladder(Ladder which, std::uint32_t period,
 }
 
 std::optional<LadderPosition> SqliteStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   const char* sql =
       which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
   auto& s = statement(sql);
@@ -660,7 +800,7 @@ bool SqliteStorage::claimPeriodClosing(std::uint32_t period) {
   Use use(*this);
   auto& s = statement("INSERT INTO period_closings(period) VALUES(?1) ON CONFLICT DO NOTHING");
   s.bind(1, u(period));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 bool SqliteStorage::addRankGift(const RankGiftRecord& g) {
@@ -672,7 +812,7 @@ bool SqliteStorage::addRankGift(const RankGiftRecord& g) {
 }
 
 std::vector<RankGiftRecord> SqliteStorage::pendingRankGifts(std::uint32_t accountId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<RankGiftRecord> out;
   auto& s = statement(
       "SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = ?1 ORDER BY id");
@@ -695,7 +835,7 @@ bool SqliteStorage::removeRankGift(std::uint64_t giftId) {
   Use use(*this);
   auto& s = statement("DELETE FROM rank_gifts WHERE id = ?1");
   s.bind(1, static_cast<std::int64_t>(giftId));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 // War.
@@ -708,7 +848,7 @@ bool SqliteStorage::putBattleGrant(const BattleGrant& g) {
 }
 
 std::optional<BattleGrant> SqliteStorage::findBattleGrant(std::uint32_t attackerId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement("SELECT attacker_id, target_id, granted_at FROM battle_grants WHERE attacker_id = ?1");
   s.bind(1, u(attackerId));
   if (s.step()) return BattleGrant{u32(s.integer(0)), u32(s.integer(1)), u32(s.integer(2))};
@@ -724,7 +864,6 @@ bool SqliteStorage::removeBattleGrant(std::uint32_t attackerId) {
 }
 
 std::optional<std::uint64_t> SqliteStorage::addBattle(const BattleRecord& b) {
-  Use use(*this);
   std::optional<std::uint64_t> id;
   const bool ok = transaction([&] {
     auto& s = statement(
@@ -733,7 +872,7 @@ std::optional<std::uint64_t> SqliteStorage::addBattle(const BattleRecord& b) {
     s.bind(1, u(b.attackerId)).bind(2, u(b.targetId)).bind(3, u(b.time)).bind(4, std::int64_t{b.lost});
     s.bind(5, b.loot).bind(6, b.kills).bind(7, b.soldiers).bind(8, std::int64_t{b.delivered ? 1 : 0});
     if (!finish(s)) return false;
-    const auto battleId = sqlite3_last_insert_rowid(db_);
+    const auto battleId = sqlite3_last_insert_rowid(writer_.db);
     for (const ItemAmount& item : b.items) {
       auto& i = statement("INSERT OR REPLACE INTO battle_items(battle_id, item_id, amount) VALUES(?1, ?2, ?3)");
       i.bind(1, static_cast<std::int64_t>(battleId)).bind(2, std::int64_t{item.itemId}).bind(3, item.amount);
@@ -756,7 +895,7 @@ std::vector<ItemAmount> SqliteStorage::battleItems(std::uint64_t battleId) {
 }
 
 std::vector<BattleRecord> SqliteStorage::undeliveredAttacksOn(std::uint32_t targetId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<BattleRecord> out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = ?1 AND delivered = 0 ORDER BY id";
   auto& s = statement(sql.c_str());
@@ -771,11 +910,11 @@ bool SqliteStorage::markDelivered(std::uint64_t battleId) {
   Use use(*this);
   auto& s = statement("UPDATE battles SET delivered = 1 WHERE id = ?1");
   s.bind(1, static_cast<std::int64_t>(battleId));
-  return finish(s) && sqlite3_changes(db_) == 1;
+  return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
 std::optional<BattleRecord> SqliteStorage::lastBattleBy(std::uint32_t attackerId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   static const std::string sql = std::string(kBattleColumns) + "WHERE attacker_id = ?1 ORDER BY id DESC LIMIT 1";
   auto& s = statement(sql.c_str());
   s.bind(1, u(attackerId));
@@ -799,11 +938,11 @@ std::optional<std::uint32_t> SqliteStorage::addHair(const HairRecord& h) {
   s.bind(4, std::int64_t{h.height}).bind(5, std::int64_t{h.x}).bind(6, std::int64_t{h.y});
   s.bindBlob(7, packCells(h.cells)).bind(8, u(h.createdAt));
   if (!finish(s)) return std::nullopt;
-  return u32(sqlite3_last_insert_rowid(db_));
+  return u32(sqlite3_last_insert_rowid(writer_.db));
 }
 
 std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE id = ?1");
   s.bind(1, u(id));
@@ -813,7 +952,7 @@ std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
 }
 
 std::vector<HairRecord> SqliteStorage::hairsOf(std::uint32_t ownerId, std::size_t limit) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<HairRecord> out;
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE owner_id = ?1 "
@@ -825,7 +964,7 @@ std::vector<HairRecord> SqliteStorage::hairsOf(std::uint32_t ownerId, std::size_
 }
 
 std::vector<HairRecord> SqliteStorage::tradeHairs(std::uint32_t excludeOwner, std::size_t limit) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<HairRecord> out;
   auto& s = statement(
       "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs h WHERE owner_id <> ?1 AND "
@@ -848,7 +987,7 @@ bool SqliteStorage::addTrade(const TradeRecord& t) {
 }
 
 std::vector<TradeRecord> SqliteStorage::trades(std::uint32_t accountId) {
-  Use use(*this);
+  Use use(*this, Access::Read);
   std::vector<TradeRecord> out;
   auto& s = statement(
       "SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = ?1 "

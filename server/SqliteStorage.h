@@ -2,12 +2,22 @@
 // commits so that a committed change survives a killed process or a power cut. Opening checks the
 // file and brings its schema up to date; a file that is not a database, is damaged, or carries a
 // newer schema than this build knows is refused and left untouched. Every statement is prepared
-// with parameters; none is built from input. One connection, used under a lock; several processes
-// may share the file (SQLite's own locking, with a busy time-out).
+// once per connection, with parameters; none is built from input. Several processes may share the
+// file (SQLite's own locking, with a busy time-out).
+//
+// Two connections: one writer and one reader. Units of work (transaction()) run on the writer, one
+// at a time, each inside a savepoint of a shared open transaction; units that arrive while others
+// run or commit join that transaction and one of them commits it for all (group commit). A unit's
+// transaction() returns only once the commit holding it is durable, so no caller answers a change
+// that a killed process or a power cut could lose, while many units share one disk sync. A unit
+// that fails rolls back to its own savepoint and leaves the others in the batch alone; a failed
+// commit fails every unit it held. Reads called outside a unit go to the reader connection and see
+// committed data only; writes called outside a unit settle any open batch first and commit alone.
 #pragma once
 
 #include "server/Storage.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,33 +103,78 @@ public:
   bool addTrade(const TradeRecord& trade) override;
   std::vector<TradeRecord> trades(std::uint32_t accountId) override;
 
-private:
-  explicit SqliteStorage(sqlite3* db);
-  // Held by every public method: takes the lock and, when no transaction is open, resets the
-  // statements the method used on the way out, so no half-read statement keeps an old read
-  // snapshot open (which would make a later write fail against other processes' commits).
-  struct Use {
-    explicit Use(SqliteStorage& storage);
-    ~Use();
-    SqliteStorage& storage;
-    std::lock_guard<std::recursive_mutex> lock;
+public:
+  // Units committed together at most; a batch commits early when no other unit waits.
+  static constexpr std::size_t kMaxUnitsPerBatch = 64;
+  // Batches committed and units they held so far (for tests and the log).
+  struct CommitCounters {
+    std::atomic<std::uint64_t> batches{0}, units{0};
   };
-  void resetUsed();
+  const CommitCounters& commitCounters() const { return commitCounters_; }
+
+private:
+  // One SQLite connection with its cache of prepared statements, keyed by the address of the
+  // constant SQL text.
+  struct Connection {
+    sqlite3* db = nullptr;
+    std::map<const char*, std::unique_ptr<SqliteStatement>> statements;
+    std::vector<SqliteStatement*> used;
+    ~Connection();
+    SqliteStatement& statement(const char* sql);
+    bool run(const char* sql); // a cached statement without parameters or rows
+    void resetUsed();
+  };
+  struct Batch;
+  enum class Access { Read, Write };
+  // Held by every public method: picks the connection (the writer inside a unit or for a write,
+  // the reader for a read outside one), takes its lock unless this thread holds it already, and on
+  // the way out resets the statements used outside a unit, so no half-read statement keeps an old
+  // read snapshot open (which would make a later write fail against other processes' commits).
+  class Use {
+  public:
+    Use(SqliteStorage& storage, Access access = Access::Write, bool joinBatch = false);
+    ~Use();
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    void release();
+
+  private:
+    SqliteStorage& storage_;
+    Connection* connection_ = nullptr;
+    std::unique_lock<std::mutex> lock_;
+    const SqliteStorage* previousWriter_;
+    const SqliteStorage* previousReader_;
+    Connection* previousConnection_;
+    bool released_ = false;
+  };
+  explicit SqliteStorage(sqlite3* writer);
   bool prepareDatabase(std::string& error);
+  bool prepareReader(std::string& error);
   bool exec(const char* sql);
-  // The cached prepared statement for this SQL text, reset for use; sql must be a constant.
+  // The cached prepared statement for this SQL text on this thread's connection, reset for use;
+  // sql must be a constant.
   SqliteStatement& statement(const char* sql);
-  // Records a failed statement (the open transaction, if any, will roll back).
+  // Records a failed statement (the open unit, if any, will roll back).
   bool fail(SqliteStatement& stmt);
   bool finish(SqliteStatement& stmt); // run to the end; fail() on error
+  void setError(const std::string& error);
   std::vector<ItemAmount> battleItems(std::uint64_t battleId);
+  // Group commit, on the writer with its lock held: runs `body` as one unit of the open batch
+  // (opening one) and returns that batch, or none when the unit was rolled back.
+  std::shared_ptr<Batch> addUnit(const std::function<bool()>& body);
+  void commitBatch();
+  void settle(bool committed);
 
-  sqlite3* db_;
-  mutable std::recursive_mutex mutex_;
-  std::map<const char*, std::unique_ptr<SqliteStatement>> statements_;
-  std::vector<SqliteStatement*> used_;
-  int transactionDepth_ = 0;
-  bool transactionFailed_ = false;
+  Connection writer_;
+  Connection reader_;
+  std::mutex writerMutex_;
+  std::mutex readerMutex_;
+  std::shared_ptr<Batch> batch_;         // the open batch, writer lock held
+  std::atomic<int> waitingUnits_{0};     // units waiting for the writer
+  int transactionDepth_ = 0;             // writer lock held
+  bool transactionFailed_ = false;       // writer lock held
+  CommitCounters commitCounters_;
+  mutable std::mutex errorMutex_;
   std::string lastError_;
 };
 
