@@ -127,17 +127,9 @@ constexpr const char* kSlayPosition =
     "(o.kills > me.kills OR (o.kills = me.kills AND o.account_id < me.account_id))) + 1, me.kills "
     "FROM scores me WHERE me.period = ?1 AND me.account_id = ?2 AND me.kills > 0";
 
-
-// What this thread holds: the storage whose writer lock it holds, the one whose reader lock it
-// holds, and the connection its storage calls use.
-struct Held {
-  const SqliteStorage* writer = nullptr;
-  const SqliteStorage* reader = nullptr;
-  void* connection = nullptr;
-};
-thread_local Held held;
-
 } // namespace
+
+thread_local SqliteStorage::Held SqliteStorage::held_;
 
 struct SqliteStorage::Batch {
   std::mutex mutex;
@@ -176,42 +168,73 @@ void SqliteStorage::Connection::resetUsed() {
 }
 
 SqliteStorage::Use::Use(SqliteStorage& s, Access access, bool joinBatch)
-    : storage_(s), previousWriter_(held.writer), previousReader_(held.reader),
-      previousConnection_(static_cast<Connection*>(held.connection)) {
-  if (held.writer == &s) {
+    : storage_(s), previous_(held_) {
+  if (held_.writer == &s) {
     connection_ = &s.writer_;
-  } else if (access == Access::Read && held.reader == &s) {
-    connection_ = &s.reader_;
-  } else if (access == Access::Read) {
-    lock_ = std::unique_lock<std::mutex>(s.readerMutex_);
-    held.reader = &s;
-    connection_ = &s.reader_;
+  } else if (access == Access::Read && held_.reader == &s) {
+    connection_ = held_.readerConnection;
+  } else if (access == Access::Read && (reader_ = s.takeReader())) {
+    held_.reader = &s;
+    held_.readerConnection = reader_;
+    connection_ = reader_;
   } else {
+    // Writes, and reads when no reading connection could be opened, go to the writer.
     lock_ = std::unique_lock<std::mutex>(s.writerMutex_);
-    held.writer = &s;
+    held_.writer = &s;
     connection_ = &s.writer_;
     // A write outside a unit commits on its own, after the units before it.
     if (!joinBatch && s.batch_) s.commitBatch();
   }
-  held.connection = connection_;
+  held_.connection = connection_;
 }
 
 void SqliteStorage::Use::release() {
   if (released_) return;
   released_ = true;
-  if (lock_.owns_lock() && !(connection_ == &storage_.writer_ && storage_.transactionDepth_ > 0))
-    connection_->resetUsed();
-  held.writer = previousWriter_;
-  held.reader = previousReader_;
-  held.connection = previousConnection_;
+  if (lock_.owns_lock() && storage_.transactionDepth_ == 0) connection_->resetUsed();
+  if (reader_) {
+    reader_->resetUsed();
+    storage_.giveBackReader(reader_);
+  }
+  held_ = previous_;
   if (lock_.owns_lock()) lock_.unlock();
+}
+
+SqliteStorage::Connection* SqliteStorage::takeReader() {
+  {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      Connection* reader = idleReaders_.back();
+      idleReaders_.pop_back();
+      return reader;
+    }
+  }
+  auto reader = std::make_unique<Connection>();
+  if (sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    return nullptr;
+  sqlite3_busy_timeout(reader->db, 5000);
+  sqlite3_extended_result_codes(reader->db, 1);
+  // Each reader keeps a small page cache of its own; the file's pages are cached by the system.
+  if (!reader->run("PRAGMA query_only=1") || !reader->run("PRAGMA cache_size=-1024")) return nullptr;
+  std::lock_guard<std::mutex> lock(readersMutex_);
+  readers_.push_back(std::move(reader));
+  return readers_.back().get();
+}
+
+void SqliteStorage::giveBackReader(Connection* reader) {
+  std::lock_guard<std::mutex> lock(readersMutex_);
+  idleReaders_.push_back(reader);
 }
 
 SqliteStorage::Use::~Use() { release(); }
 
 SqliteStorage::~SqliteStorage() {
-  std::lock_guard<std::mutex> lock(writerMutex_);
-  if (batch_) commitBatch();
+  {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    if (batch_) commitBatch();
+  }
+  // The readers close first: the last connection to close folds the log into the file.
+  readers_.clear();
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error) {
@@ -227,21 +250,8 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std:
     error = "database \"" + path + "\": " + error;
     return nullptr;
   }
-  // The reader opens the file once it is known to be a database of this schema.
-  if (sqlite3_open_v2(path.c_str(), &storage->reader_.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-          SQLITE_OK ||
-      !storage->prepareReader(error)) {
-    error = "database \"" + path + "\": cannot open a reading connection (" +
-            (storage->reader_.db ? sqlite3_errmsg(storage->reader_.db) : "out of memory") + ")";
-    return nullptr;
-  }
+  storage->path_ = path;
   return storage;
-}
-
-bool SqliteStorage::prepareReader(std::string&) {
-  sqlite3_busy_timeout(reader_.db, 5000);
-  sqlite3_extended_result_codes(reader_.db, 1);
-  return reader_.run("PRAGMA query_only=1");
 }
 
 bool SqliteStorage::exec(const char* sql) {
@@ -336,12 +346,12 @@ int SqliteStorage::schemaVersion() {
 }
 
 SqliteStatement& SqliteStorage::statement(const char* sql) {
-  return static_cast<Connection*>(held.connection)->statement(sql);
+  return held_.connection->statement(sql);
 }
 
 bool SqliteStorage::fail(SqliteStatement&) {
-  setError(sqlite3_errmsg(static_cast<Connection*>(held.connection)->db));
-  if (held.writer == this && transactionDepth_ > 0) transactionFailed_ = true;
+  setError(sqlite3_errmsg(held_.connection->db));
+  if (held_.writer == this && transactionDepth_ > 0) transactionFailed_ = true;
   return false;
 }
 
@@ -409,7 +419,7 @@ void SqliteStorage::settle(bool committed) {
 }
 
 bool SqliteStorage::transaction(const std::function<bool()>& body) {
-  if (held.writer == this) {
+  if (held_.writer == this) {
     if (transactionDepth_ > 0) {
       // Nested: part of the outer unit.
       const bool ok = body();

@@ -5,14 +5,14 @@
 // once per connection, with parameters; none is built from input. Several processes may share the
 // file (SQLite's own locking, with a busy time-out).
 //
-// Two connections: one writer and one reader. Units of work (transaction()) run on the writer, one
+// One writing connection and a pool of reading ones. Units of work (transaction()) run on the writer, one
 // at a time, each inside a savepoint of a shared open transaction; units that arrive while others
 // run or commit join that transaction and one of them commits it for all (group commit). A unit's
 // transaction() returns only once the commit holding it is durable, so no caller answers a change
 // that a killed process or a power cut could lose, while many units share one disk sync. A unit
 // that fails rolls back to its own savepoint and leaves the others in the batch alone; a failed
-// commit fails every unit it held. Reads called outside a unit go to the reader connection and see
-// committed data only; writes called outside a unit settle any open batch first and commit alone.
+// commit fails every unit it held. Reads called outside a unit go to one of a pool of reading
+// connections (one per thread reading at the time) and see committed data only; writes called outside a unit settle any open batch first and commit alone.
 #pragma once
 
 #include "server/Storage.h"
@@ -124,6 +124,15 @@ private:
     bool run(const char* sql); // a cached statement without parameters or rows
     void resetUsed();
   };
+  // What one thread holds: the storage whose writer lock it holds, the one whose reading connection
+  // it holds (and that connection), and the connection its storage calls use.
+  struct Held {
+    const SqliteStorage* writer = nullptr;
+    const SqliteStorage* reader = nullptr;
+    Connection* readerConnection = nullptr;
+    Connection* connection = nullptr;
+  };
+  static thread_local Held held_;
   struct Batch;
   enum class Access { Read, Write };
   // Held by every public method: picks the connection (the writer inside a unit or for a write,
@@ -141,15 +150,17 @@ private:
   private:
     SqliteStorage& storage_;
     Connection* connection_ = nullptr;
-    std::unique_lock<std::mutex> lock_;
-    const SqliteStorage* previousWriter_;
-    const SqliteStorage* previousReader_;
-    Connection* previousConnection_;
+    std::unique_lock<std::mutex> lock_; // the writer's, when this Use took it
+    Connection* reader_ = nullptr;      // the reading connection this Use took
     bool released_ = false;
+    Held previous_;
   };
   explicit SqliteStorage(sqlite3* writer);
   bool prepareDatabase(std::string& error);
-  bool prepareReader(std::string& error);
+  // A reading connection for this thread's use (opened on first need), or none when the file
+  // cannot be opened again; given back after use.
+  Connection* takeReader();
+  void giveBackReader(Connection* reader);
   bool exec(const char* sql);
   // The cached prepared statement for this SQL text on this thread's connection, reset for use;
   // sql must be a constant.
@@ -166,9 +177,11 @@ private:
   void settle(bool committed);
 
   Connection writer_;
-  Connection reader_;
   std::mutex writerMutex_;
-  std::mutex readerMutex_;
+  std::string path_;
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<Connection>> readers_;
+  std::vector<Connection*> idleReaders_;
   std::shared_ptr<Batch> batch_;         // the open batch, writer lock held
   std::atomic<int> waitingUnits_{0};     // units waiting for the writer
   int transactionDepth_ = 0;             // writer lock held
