@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,19 +45,49 @@ using server::SqliteStorage;
   }
 }
 
+// Child: `threads` threads create accounts as units of their own, so that units arriving together
+// share commits; each id is reported once its transaction() returned true.
+[[noreturn]] void groupWriter(const std::string& path, int reportFd, int threads) {
+  std::string error;
+  auto db = SqliteStorage::open(path, error);
+  if (!db) _exit(3);
+  std::mutex reportMutex;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (int i = 0;; ++i) {
+        std::uint32_t id = 0;
+        const bool ok = db->transaction([&] {
+          auto a = db->createAccount("group-" + std::to_string(t) + "-" + std::to_string(i),
+                                     "G" + std::to_string(t) + "N" + std::to_string(i), 1, 1);
+          if (a) id = a->id;
+          return a.has_value();
+        });
+        if (!ok) _exit(5);
+        std::lock_guard<std::mutex> lock(reportMutex);
+        if (write(reportFd, &id, sizeof id) != sizeof id) _exit(4);
+      }
+    });
+  }
+  for (auto& w : workers) w.join();
+  _exit(0);
+}
+
 struct KillRun {
   std::set<std::uint32_t> committed;
   bool sawOpenTransaction = false;
 };
 
-// Starts the writer and kills it once `killAfter` reports have arrived.
-KillRun runAndKill(const std::string& path, int committedFirst, int killAfter) {
+// Starts the writer (`groupThreads` > 0: the grouped one) and kills it once `killAfter` reports
+// have arrived.
+KillRun runAndKill(const std::string& path, int committedFirst, int killAfter, int groupThreads = 0) {
   KillRun run;
   int fds[2];
   if (pipe(fds) != 0) return run;
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
+    if (groupThreads > 0) groupWriter(path, fds[1], groupThreads);
     writer(path, fds[1], committedFirst);
   }
   close(fds[1]);
@@ -97,6 +130,21 @@ TEST(SqliteStorageKill, KilledBetweenCommitsKeepsEveryCommittedAccount) {
   auto db = SqliteStorage::open(path, error);
   ASSERT_TRUE(db) << error;
   for (std::uint32_t id : run.committed) EXPECT_TRUE(db->findAccount(id)) << id;
+}
+
+// Killed while batches of units from several threads are being committed: every unit whose
+// caller heard it committed is there; the batch under way at the kill leaves no trace but its own.
+TEST(SqliteStorageKill, KilledDuringGroupCommitsKeepsEveryAcknowledgedUnit) {
+  servertest::ScratchDir dir;
+  const std::string path = dir.file("game.db");
+  const KillRun run = runAndKill(path, 0, 300, 8);
+  ASSERT_EQ(run.committed.size(), 300u);
+  EXPECT_EQ(integrity(path), "ok");
+  std::string error;
+  auto db = SqliteStorage::open(path, error);
+  ASSERT_TRUE(db) << error;
+  for (std::uint32_t id : run.committed) EXPECT_TRUE(db->findAccount(id)) << id;
+  EXPECT_TRUE(db->createAccount("after", "AFTER001", 1, 1));
 }
 
 TEST(SqliteStorageKill, KilledInsideATransactionLeavesNoneOfItAndKeepsWhatCameBefore) {
