@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AccountPanelEntry.h"
+#include "app/ClanPanelEntry.h"
 #include "app/GameMgr.h"
 #include "app/ScenePanelFactory.h"
 #include "engine/Director.h"
@@ -13,6 +14,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setAnimationInterval(1.0 / 60.0);
   // The screens the subsystems provide, before the main scene builds its panels.
   installAccountPanel(ScenePanelFactory::shared());
+  installClanPanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }
