@@ -72,4 +72,72 @@ TEST(Base64Decode, RandomBytesRoundTripThroughTextWithWhiteSpace) {
   }
 }
 
+// What OpenSSL's block decoder makes of a text without white space (it counts padded bytes too).
+std::vector<std::uint8_t> blockDecoded(const std::string& text, std::size_t length) {
+  std::vector<std::uint8_t> out(text.size() / 4 * 3);
+  const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<int>(text.size()));
+  if (written < 0) return {};
+  out.resize(length);
+  return out;
+}
+
+// Long runs of the alphabet take the decoder's fast paths (whole groups, and 32 characters at a
+// time where the processor allows); each must agree with the block decoder, end where the
+// text's last whole group ends, and fill a reused output exactly.
+TEST(Base64Decode, LongTextsDecodeExactlyIntoAReusedOutput) {
+  std::mt19937 rng(11);
+  std::vector<std::uint8_t> out(50000, 0xEE);
+  for (std::size_t length : {23u, 24u, 25u, 47u, 48u, 49u, 71u, 72u, 73u, 300u, 1000u, 6143u, 6144u, 8250u, 40000u}) {
+    std::vector<std::uint8_t> bytes(length);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    const std::string text = engine::base64::encode(bytes);
+    ASSERT_TRUE(engine::base64::decode(text, out)) << length;
+    EXPECT_EQ(out, bytes) << length;
+    EXPECT_EQ(out, blockDecoded(text, length)) << length;
+  }
+}
+
+// Every byte value put at places inside the first and second 32-character run and in the tail
+// of a 100-character text: alphabet characters give the block decoder's bytes, '=' is only
+// allowed to close the text, white space shortens it to a length that is not whole groups, and
+// anything else is refused.
+TEST(Base64Decode, EveryByteValueAtEveryKindOfPlaceIsClassifiedAlike) {
+  std::vector<std::uint8_t> bytes(75);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 29 + 3);
+  const std::string text = engine::base64::encode(bytes);
+  ASSERT_EQ(text.size(), 100u);
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::size_t place : {0u, 5u, 31u, 32u, 47u, 63u, 64u, 95u, 96u, 98u, 99u}) {
+    for (int value = 0; value < 256; ++value) {
+      const char c = static_cast<char>(value);
+      std::string changed = text;
+      changed[place] = c;
+      const auto decoded = engine::base64::decode(changed);
+      if (alphabet.find(c) != std::string::npos) {
+        ASSERT_TRUE(decoded.has_value()) << place << " " << value;
+        EXPECT_EQ(*decoded, blockDecoded(changed, 75)) << place << " " << value;
+      } else if (c == '=' && place == 99) {
+        ASSERT_TRUE(decoded.has_value()) << value;
+        EXPECT_EQ(*decoded, blockDecoded(text, 74)) << value;
+      } else {
+        EXPECT_FALSE(decoded.has_value()) << place << " " << value;
+      }
+    }
+  }
+}
+
+TEST(Base64Decode, WhiteSpaceAnywhereInALongTextIsSkipped) {
+  std::vector<std::uint8_t> bytes(200);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string text = engine::base64::encode(bytes);
+  for (std::size_t place = 0; place <= text.size(); place += 9) {
+    std::string spaced = text;
+    spaced.insert(place, "\r\n");
+    const auto decoded = engine::base64::decode(spaced);
+    ASSERT_TRUE(decoded.has_value()) << place;
+    EXPECT_EQ(*decoded, bytes) << place;
+  }
+}
+
 }  // namespace

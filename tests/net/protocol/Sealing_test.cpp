@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace net::protocol;
@@ -213,6 +215,104 @@ TEST_F(SealingTest, AnEmptyPacketAndALargeOneRoundTrip) {
     const auto opened = unseal(receiver, *text, swapTables(), crypto);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->payload, body);
+  }
+}
+
+// The outer block for an inner block, each layer built as a separate block with `encipher`.
+template <typename Encipher>
+Bytes outerByHand(const SealingRecord& r, const Bytes& inner, Encipher encipher) {
+  const Bytes e1 = encipher(inner, B(r.key1), B(r.vector1));
+  const Bytes middle = cat({{r.pad, r.windowIndex}, B(r.digestWindow), B(r.innerSalt), e1, B(r.innerTail)});
+  const Bytes e2 = encipher(middle, B(r.key2), B(r.vector2));
+  return cat({{r.check}, B(r.digestSample), B(r.salt), e2, {r.checkValue}, B(r.outerSalt)});
+}
+
+// Lengths 0 to 80 and around the block and size boundaries further up.
+std::vector<std::size_t> packetLengths() {
+  std::vector<std::size_t> all;
+  for (std::size_t n = 0; n <= 80; ++n) all.push_back(n);
+  for (std::size_t n : {127u, 128u, 129u, 300u, 1014u, 1015u, 1016u, 1017u, 8182u, 8183u, 8192u, 8199u}) {
+    all.push_back(n);
+  }
+  return all;
+}
+
+Bytes packetOf(std::size_t n) {
+  Bytes raw(n);
+  for (std::size_t i = 0; i < n; ++i) raw[i] = static_cast<std::uint8_t>(i * 13 + n);
+  return raw;
+}
+
+// Sealing on a provider that offers only the four basic calls (as a host bridge does), with a
+// cipher that may lengthen its text by any amount: here AES-CBC followed by a 21-byte tail that
+// decryption checks and strips, so no layer is a whole number of blocks.
+class LongerCipherText : public SealingCrypto {
+public:
+  static Bytes tail() { return Bytes(21, 0x6B); }
+  static std::optional<Bytes> encipher(const Bytes& d, const Bytes& k, const Bytes& v) {
+    auto e = host::cipher::encryptBinary(d, k, v);
+    if (e) e->insert(e->end(), 21, 0x6B);
+    return e;
+  }
+  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return encipher(d, k, v); }
+  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
+    if (d.size() < 21 || !std::equal(d.end() - 21, d.end(), tail().begin())) return std::nullopt;
+    return host::cipher::decryptBinary(Bytes(d.begin(), d.end() - 21), k, v);
+  }
+  std::optional<Bytes> sha256(const Bytes& d) override { return host::cipher::sha256(d); }
+  std::optional<Bytes> sha512(const Bytes& d) override { return host::cipher::sha512(d); }
+};
+
+class HostCipherOnly : public SealingCrypto {
+public:
+  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
+    return host::cipher::encryptBinary(d, k, v);
+  }
+  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
+    return host::cipher::decryptBinary(d, k, v);
+  }
+  std::optional<Bytes> sha256(const Bytes& d) override { return host::cipher::sha256(d); }
+  std::optional<Bytes> sha512(const Bytes& d) override { return host::cipher::sha512(d); }
+};
+
+TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
+  HostCipherOnly basic;
+  LongerCipherText longer;
+  const auto aes = [](const Bytes& d, const Bytes& k, const Bytes& v) { return *host::cipher::encryptBinary(d, k, v); };
+  const auto aesWithTail = [](const Bytes& d, const Bytes& k, const Bytes& v) {
+    return *LongerCipherText::encipher(d, k, v);
+  };
+  const std::uint32_t time = 0x01020304;
+  for (std::size_t n : packetLengths()) {
+    const Bytes raw = packetOf(n);
+    const Bytes inner = cat({{kInnerMarker}, B(record.ticket), {0x01, 0x02, 0x03, 0x04}, raw, {0xC3}});
+    const Bytes expected = outerByHand(record, inner, aes);
+    const Bytes expectedLonger = outerByHand(record, inner, aesWithTail);
+    struct Provider {
+      SealingCrypto& crypto;
+      const Bytes& outer;
+    };
+    for (const Provider& p : {Provider{crypto, expected}, Provider{basic, expected}, Provider{longer, expectedLonger}}) {
+      EXPECT_EQ(sealBlock(record, raw, time, p.crypto, nettest::constantRandom(0xC3)), p.outer) << n;
+      const auto text = seal(record, raw, time, p.crypto, nettest::constantRandom(0xC3));
+      ASSERT_TRUE(text) << n;
+      EXPECT_EQ(*text, engine::base64::encode(p.outer)) << n;
+
+      const auto opened = openLayers(SealingRecord{}, *text, swapTables(), p.crypto);
+      ASSERT_TRUE(opened) << n;
+      EXPECT_EQ(opened->inner, inner) << n;
+      EXPECT_EQ(opened->record.key1, record.key1) << n;
+      EXPECT_EQ(opened->record.vector2, record.vector2) << n;
+
+      SealingRecord receiver;
+      const auto reply = unseal(receiver, *text, swapTables(), p.crypto);
+      // The payload follows the 4-byte length: a packet shorter than that carries none.
+      ASSERT_EQ(reply.has_value(), n >= 4) << n;
+      if (reply) {
+        EXPECT_EQ(reply->payload, slice(raw, 4, n)) << n;
+        EXPECT_EQ(reply->serverTime, time) << n;
+      }
+    }
   }
 }
 
