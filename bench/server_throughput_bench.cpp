@@ -220,9 +220,9 @@ struct Rig {
     connection.requestDeadlineSeconds = limits.requestDeadlineSeconds;
     connection.requestByteBudget = limits.maxHeaderBytes + limits.maxBodyBytes + 8 * 1024;
     connection.connectionsPerAddress = limits.connectionsPerAddress;
+    connection.maxBodyBytes = limits.maxBodyBytes;
+    connection.workerThreads = limits.threads;
     echo = std::make_unique<server::GuardedServer<httplib::Server>>(connection);
-    const std::size_t threads = limits.threads;
-    echo->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     echo->set_payload_max_length(limits.maxBodyBytes);
     echo->set_read_timeout(limits.readTimeoutSeconds, 0);
     echo->set_write_timeout(limits.writeTimeoutSeconds, 0);
@@ -352,13 +352,12 @@ void BM_Echo(benchmark::State& state) {
   runLoad(state, r.config.limits.threads, [&] { return player.echo(body); });
 }
 
-// Workers: the shipped worker pool (8 per address), and one larger than the client count. Each
-// kept-alive connection holds a worker for as long as it stays open, so clients beyond the pool
-// wait for a connection to close (keep-alive count or time-out).
+// Workers: the shipped worker pool (8 per address), and one larger than the client count. A
+// kept-alive connection holds a worker only while a request of it is under way.
 void loadShapes(benchmark::internal::Benchmark* b) {
   b->ArgName("workers")->UseRealTime()->MinTime(2.0);
   for (int workers : {8, 40}) b->Arg(workers);
-  for (int threads : {1, 4, 8, 16, 32}) b->Threads(threads);
+  for (int threads : {1, 4, 8, 16, 32, 64}) b->Threads(threads);
 }
 // Two game servers (each with its own database connection, as two processes have) sharing one
 // PostgreSQL database on a throw-away cluster; client threads alternate between them.

@@ -54,47 +54,46 @@ bool ConnectionStream::waitFor(short events, std::chrono::milliseconds timeout, 
   }
 }
 
-bool ConnectionStream::waitForRequest(std::chrono::milliseconds timeout) const {
-  if (bufferBegin_ < bufferEnd_ || (ssl_ && SSL_pending(ssl_) > 0)) return true;
-  return waitFor(POLLIN, timeout, false);
+bool ConnectionStream::waitReadable(Clock::time_point until) const {
+  if (ssl_ && SSL_pending(ssl_) > 0) return true;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+  if (left.count() <= 0) return false;
+  return waitFor(POLLIN, left, false);
 }
 
-bool ConnectionStream::handshake(Clock::time_point deadline) {
-  if (!ssl_) return true;
+ConnectionStream::Handshake ConnectionStream::handshakeStep(Clock::time_point deadline) {
+  if (!ssl_) return Handshake::Done;
   deadline_ = deadline;
   for (;;) {
     const int done = SSL_accept(ssl_);
-    if (done == 1) return true;
+    if (done == 1) return Handshake::Done;
     const int reason = SSL_get_error(ssl_, done);
-    if (reason == SSL_ERROR_WANT_READ) {
-      if (!waitFor(POLLIN, readTimeout_, true)) return false;
-    } else if (reason == SSL_ERROR_WANT_WRITE) {
-      if (!waitFor(POLLOUT, writeTimeout_, true)) return false;
-    } else {
-      return false;
-    }
+    if (reason == SSL_ERROR_WANT_READ) return Handshake::WantRead;
+    if (reason != SSL_ERROR_WANT_WRITE || !waitFor(POLLOUT, writeTimeout_, true)) return Handshake::Failed;
   }
 }
 
 bool ConnectionStream::is_readable() const {
-  if (bufferBegin_ < bufferEnd_ || (ssl_ && SSL_pending(ssl_) > 0)) return true;
+  if (begin_ < buffer_.size() || (ssl_ && SSL_pending(ssl_) > 0)) return true;
   return waitFor(POLLIN, readTimeout_, true);
 }
 
 bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, writeTimeout_, false); }
 
-ssize_t ConnectionStream::readSome(char* ptr, size_t size) {
+ssize_t ConnectionStream::readSome(char* ptr, size_t size, bool wait) {
+  constexpr ssize_t kNothingYet = -2;
   for (;;) {
-    if (Clock::now() >= deadline_) return -1;
+    if (wait && Clock::now() >= deadline_) return -1;
     if (ssl_) {
       const int n = SSL_read(ssl_, ptr, static_cast<int>(std::min<size_t>(size, 1 << 30)));
       if (n > 0) return n;
       const int reason = SSL_get_error(ssl_, n);
       if (reason == SSL_ERROR_ZERO_RETURN) return 0;
       if (reason == SSL_ERROR_WANT_READ) {
+        if (!wait) return kNothingYet;
         if (!waitFor(POLLIN, readTimeout_, true)) return -1;
       } else if (reason == SSL_ERROR_WANT_WRITE) {
-        if (!waitFor(POLLOUT, writeTimeout_, true)) return -1;
+        if (!waitFor(POLLOUT, writeTimeout_, wait)) return -1;
       } else {
         return -1;
       }
@@ -104,29 +103,60 @@ ssize_t ConnectionStream::readSome(char* ptr, size_t size) {
     if (n >= 0) return n;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    if (!wait) return kNothingYet;
     if (!waitFor(POLLIN, readTimeout_, true)) return -1;
+  }
+}
+
+void ConnectionStream::append(const char* bytes, std::size_t size) {
+  if (begin_ == buffer_.size()) {
+    buffer_.clear();
+    begin_ = 0;
+  } else if (begin_ > buffer_.size() / 2) {
+    buffer_.erase(0, begin_);
+    begin_ = 0;
+  }
+  buffer_.append(bytes, size);
+}
+
+bool ConnectionStream::fill(std::size_t cap) {
+  char chunk[4096];
+  for (;;) {
+    const std::size_t unread = buffer_.size() - begin_;
+    if (unread >= cap) return true;
+    const std::size_t want = std::min(sizeof chunk, cap - unread);
+    const ssize_t n = readSome(chunk, want, false);
+    if (n == -2) return true;
+    if (n <= 0) return false;
+    append(chunk, static_cast<std::size_t>(n));
+    // A short plain read took everything the socket held; TLS may still hold decrypted bytes.
+    if (!ssl_ && static_cast<std::size_t>(n) < want) return true;
   }
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
   if (size == 0) return 0;
-  if (bufferBegin_ == bufferEnd_) {
-    if (budget_ == 0 || Clock::now() >= deadline_) {
+  if (budget_ == 0) {
+    overran_ = true;
+    return -1;
+  }
+  if (begin_ == buffer_.size()) {
+    if (Clock::now() >= deadline_) {
       overran_ = true;
       return -1;
     }
-    const ssize_t n = readSome(buffer_, std::min(sizeof buffer_, budget_));
+    char chunk[4096];
+    const ssize_t n = readSome(chunk, std::min(sizeof chunk, budget_), true);
     if (n <= 0) {
       overran_ = n < 0 && Clock::now() >= deadline_;
-      return n;
+      return n < 0 ? -1 : 0;
     }
-    budget_ -= static_cast<std::size_t>(n);
-    bufferBegin_ = 0;
-    bufferEnd_ = static_cast<std::size_t>(n);
+    append(chunk, static_cast<std::size_t>(n));
   }
-  const std::size_t n = std::min(size, bufferEnd_ - bufferBegin_);
-  std::memcpy(ptr, buffer_ + bufferBegin_, n);
-  bufferBegin_ += n;
+  const std::size_t n = std::min({size, buffer_.size() - begin_, budget_});
+  std::memcpy(ptr, buffer_.data() + begin_, n);
+  begin_ += n;
+  budget_ -= n;
   return static_cast<ssize_t>(n);
 }
 

@@ -2,8 +2,10 @@
 // over TLS. Unlike the library's own stream, whose read time-out restarts with every byte, it
 // holds each request to a whole deadline and a byte budget, so a client sending a byte every few
 // seconds, or headers without end, is cut off after a fixed time and a fixed amount of memory.
-// The socket is non-blocking; every wait is a poll bounded by the read or write time-out and by
-// the deadline. Owns neither the socket nor the TLS session.
+// Bytes can also be gathered ahead without waiting (fill), so a request is read by a worker only
+// once it has arrived; reads take buffered bytes first. The socket is non-blocking; every wait is
+// a poll bounded by the read or write time-out and by the deadline. Owns neither the socket nor
+// the TLS session.
 #pragma once
 
 #include <httplib.h>
@@ -12,12 +14,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace server {
 
 class ConnectionStream : public httplib::Stream {
 public:
   using Clock = std::chrono::steady_clock;
+  enum class Handshake { Done, WantRead, Failed };
 
   ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds);
 
@@ -25,10 +30,16 @@ public:
   void beginRequest(Clock::time_point deadline, std::size_t byteBudget);
   // Whether the last read failed because the deadline passed or the budget ran out.
   bool overran() const { return overran_; }
-  // Waits up to `timeout` for the first byte of a next request (true when one is there).
-  bool waitForRequest(std::chrono::milliseconds timeout) const;
-  // Completes the TLS handshake by `deadline` (nothing to do on a plain connection).
-  bool handshake(Clock::time_point deadline);
+  // Takes the TLS handshake as far as it goes without waiting for the client (a wait to send is
+  // bounded by `deadline`). Done at once on a plain connection.
+  Handshake handshakeStep(Clock::time_point deadline);
+  // Buffers what has arrived, without waiting, keeping at most `cap` unread bytes. False once the
+  // client has closed its side or the connection failed.
+  bool fill(std::size_t cap);
+  // The bytes buffered and not read yet.
+  std::string_view buffered() const { return std::string_view(buffer_).substr(begin_); }
+  // Waits until `until` for more bytes to arrive than are buffered (true when some may be there).
+  bool waitReadable(Clock::time_point until) const;
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -41,7 +52,10 @@ public:
 private:
   // Polls for `events` until `timeout` or the deadline, whichever is first.
   bool waitFor(short events, std::chrono::milliseconds timeout, bool boundedByDeadline) const;
-  ssize_t readSome(char* ptr, size_t size);
+  // One read from the connection into `ptr`: > 0 bytes, 0 closed, -1 failed; `wait` says whether
+  // to wait (read time-out, deadline) for bytes or to answer -2 when none are there yet.
+  ssize_t readSome(char* ptr, size_t size, bool wait);
+  void append(const char* bytes, std::size_t size);
 
   socket_t sock_;
   SSL* ssl_;
@@ -50,8 +64,8 @@ private:
   Clock::time_point deadline_ = Clock::time_point::max();
   std::size_t budget_ = 0;
   bool overran_ = false;
-  char buffer_[4096];
-  std::size_t bufferBegin_ = 0, bufferEnd_ = 0;
+  std::string buffer_;
+  std::size_t begin_ = 0;
 };
 
 } // namespace server

@@ -1,15 +1,15 @@
 #include "server/GuardedServer.h"
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "server/RequestGate.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace server {
 
 namespace {
 
 thread_local bool closeRequested = false;
-constexpr std::chrono::seconds kOverShareDeadline{2};
 
 // Reads and drops what the client still sends, for a short while, so that closing a socket with
 // unread bytes (which makes the kernel answer with a reset) cannot destroy the reply just written.
@@ -25,79 +25,87 @@ void drain(ConnectionStream& stream) {
 
 void closeConnectionAfterReply() { closeRequested = true; }
 
-bool AddressSlots::acquire(const std::string& address) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return ++open_[address] <= perAddress_;
-}
-
-void AddressSlots::release(const std::string& address) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = open_.find(address);
-  if (found == open_.end()) return;
-  if (--found->second == 0) open_.erase(found);
-}
-
-bool serveConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots,
-                     const std::function<bool()>& running,
-                     const std::function<bool(ConnectionStream&, bool last)>& serveOne) {
+bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::function<bool()>& running,
+                const std::function<bool()>& othersWaiting, const ServeOne& serveOne) {
   using Clock = std::chrono::steady_clock;
-  const int flags = fcntl(sock, F_GETFL, 0);
-  fcntl(sock, F_SETFL, flags | O_NONBLOCK);
-  ConnectionStream stream(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds);
-  std::string address;
-  int port = 0;
-  stream.get_remote_ip_and_port(address, port);
-
-  bool ok = false;
-  bool cleanEnd = false;
-  {
-    // Connections beyond an address's share are still served (many players may share one
-    // address), but on a short leash: one request, which must start and finish at once. A client
-    // holding workers with slow requests thus keeps at most its share of them for long.
-    const bool withinShare = slots.acquire(address);
-    const auto deadline = withinShare ? std::chrono::seconds(limits.requestDeadlineSeconds)
-                                      : std::min<std::chrono::seconds>(kOverShareDeadline,
-                                                                       std::chrono::seconds(limits.requestDeadlineSeconds));
-    const std::size_t requests = withinShare ? limits.keepAliveMaxCount : 1;
-    ok = stream.handshake(Clock::now() + deadline);
-    for (std::size_t count = requests; ok && count > 0 && running(); --count) {
-      // The first request may take the read time-out to start, later ones the keep-alive time-out;
-      // the wait is cut in slices so a stopping server does not wait for idle connections.
-      const bool first = count == requests;
-      const auto idle = !withinShare ? std::chrono::duration_cast<std::chrono::seconds>(kOverShareDeadline)
-                        : std::chrono::seconds(first ? limits.readTimeoutSeconds : limits.keepAliveTimeoutSeconds);
-      const auto waitEnd = Clock::now() + idle;
-      bool ready = false;
-      while (!ready && running() && Clock::now() < waitEnd) {
-        ready = stream.waitForRequest(std::chrono::milliseconds(100));
-      }
-      if (!ready) {
-        cleanEnd = true;
-        break;
-      }
-      stream.beginRequest(Clock::now() + deadline, limits.requestByteBudget);
-      closeRequested = false;
-      const bool more = serveOne(stream, count == 1);
-      if (stream.overran()) break;
-      if (closeRequested) {
-        drain(stream);
-        ok = false;
-        break;
-      }
-      if (!more) {
-        cleanEnd = !stream.overran();
-        break;
-      }
+  ConnectionStream& stream = c.stream();
+  const std::chrono::seconds readTimeout(limits.readTimeoutSeconds);
+  if (!running()) {
+    c.cleanEnd = !c.requestStarted;
+    return false;
+  }
+  if (!c.handshaken) {
+    switch (stream.handshakeStep(c.deadline)) {
+    case ConnectionStream::Handshake::Done:
+      c.handshaken = true;
+      break;
+    case ConnectionStream::Handshake::WantRead: {
+      // Woken before its stall time, the client sent more of the handshake; at it, nothing came.
+      const auto now = Clock::now();
+      if (now >= c.deadline || now >= c.stallEnd) return false;
+      c.stallEnd = now + readTimeout;
+      c.wakeBy = std::min(c.deadline, c.stallEnd);
+      return true;
     }
-    slots.release(address);
+    case ConnectionStream::Handshake::Failed:
+      return false;
+    }
   }
-  if (ssl) {
-    if (cleanEnd) SSL_shutdown(ssl);
-    SSL_free(ssl);
+  // One short linger per turn (and after each answer): long enough to catch a client's next
+  // request or the rest of one arriving in pieces, too short for a trickling client to hold on.
+  auto lingerEnd = Clock::now() + limits.linger;
+  const auto linger = [&](Clock::time_point until) {
+    return !othersWaiting() && stream.waitReadable(std::min(lingerEnd, until));
+  };
+  for (;;) {
+    const std::size_t before = stream.buffered().size();
+    const bool open = stream.fill(limits.requestByteBudget);
+    const std::string_view bytes = stream.buffered();
+    const auto now = Clock::now();
+    if (bytes.size() > before) c.stallEnd = now + readTimeout;
+    if (bytes.empty()) {
+      if (!open || now >= c.idleEnd) {
+        c.cleanEnd = open;
+        return false;
+      }
+      if (linger(c.idleEnd)) continue;
+      c.wakeBy = c.idleEnd;
+      return true;
+    }
+    if (!c.requestStarted) {
+      c.requestStarted = true;
+      c.deadline = now + c.requestDeadline;
+      c.stallEnd = now + readTimeout;
+    }
+    // A request past its deadline or budget is handed on as well: the reads then fail at once,
+    // the way they would have had they waited for it.
+    const bool ready = !open || now >= c.deadline || bytes.size() >= limits.requestByteBudget ||
+                       requestReady(bytes, limits.maxBodyBytes);
+    if (!ready) {
+      // No byte within the read time-out: the client stalled; it is closed without an answer.
+      if (now >= c.stallEnd) return false;
+      const auto waitEnd = std::min(c.deadline, c.stallEnd);
+      if (linger(waitEnd) || Clock::now() >= waitEnd) continue;
+      c.wakeBy = waitEnd;
+      return true;
+    }
+    stream.beginRequest(c.deadline, limits.requestByteBudget);
+    closeRequested = false;
+    const bool more = serveOne(stream, c.requestsLeft <= 1);
+    if (c.requestsLeft > 0) --c.requestsLeft;
+    c.requestStarted = false;
+    if (stream.overran()) return false;
+    if (closeRequested) {
+      drain(stream);
+      return false;
+    }
+    if (!more || c.requestsLeft == 0 || !running()) {
+      c.cleanEnd = true;
+      return false;
+    }
+    c.idleEnd = Clock::now() + std::chrono::seconds(limits.keepAliveTimeoutSeconds);
+    lingerEnd = Clock::now() + limits.linger;
   }
-  ::shutdown(sock, SHUT_RDWR);
-  ::close(sock);
-  return ok;
 }
 
 } // namespace server

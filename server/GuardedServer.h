@@ -1,11 +1,19 @@
 // GuardedServer: the HTTP library's server (plain, or TLS when Base is the library's SSL server)
-// with its connection loop replaced by one that holds every request to a whole deadline and a byte
-// budget (ConnectionStream), caps the connections one client address holds at once, and closes a
-// connection whose request was refused before its body was read, after draining what the client
-// already sent so the refusal reaches it. The library's read time-out alone restarts with every
-// byte, so a client sending one byte every few seconds could hold a worker thread for ever.
+// with its connection loop replaced. Connections live in a ConnectionPool: a worker takes one only
+// when it has bytes to read, gathers the request without waiting on the client and answers it once
+// it has arrived whole; in between, idle and slow connections are parked with the pool's poller,
+// so neither kept-alive clients nor a crowd sending a byte every few seconds hold the workers.
+// Every request is held to a whole deadline and a byte budget (ConnectionStream), one client
+// address gets a share of connections with full keep-alive, the connections open at once are
+// capped, and a connection whose request was refused before its body was read is closed after
+// draining what the client already sent, so the refusal reaches it.
 #pragma once
 
+#include "server/AcceptQueue.h"
+#include "server/AddressSlots.h"
+#include "server/ClientConnection.h"
+#include "server/ConnectionLimits.h"
+#include "server/ConnectionPool.h"
 #include "server/ConnectionStream.h"
 
 #include <httplib.h>
@@ -13,82 +21,72 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <string>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace server {
 
-struct ConnectionLimits {
-  int readTimeoutSeconds = 10;
-  int writeTimeoutSeconds = 10;
-  int keepAliveTimeoutSeconds = 5;
-  std::size_t keepAliveMaxCount = 20;
-  int requestDeadlineSeconds = 20;    // from a request's first byte to its last
-  std::size_t requestByteBudget = 0;  // request line, headers and body together
-  std::size_t connectionsPerAddress = 4;
-};
-
 // Marks the request being handled on this thread so that its connection closes after the
 // answer (called from a handler that refuses a request before its body is read).
 void closeConnectionAfterReply();
 
-// Counts the open connections of each client address; acquire says whether this one is within
-// the address's share. Every acquire is matched by a release.
-class AddressSlots {
-public:
-  explicit AddressSlots(std::size_t perAddress) : perAddress_(perAddress) {}
-  bool acquire(const std::string& address);
-  void release(const std::string& address);
+// Runs one request on the stream; says whether the connection may carry another.
+using ServeOne = std::function<bool(ConnectionStream&, bool last)>;
 
-private:
-  std::size_t perAddress_;
-  std::mutex mutex_;
-  std::map<std::string, std::size_t> open_;
-};
-
-// The connection loop shared by both server kinds; `serveOne` runs one request on the stream and
-// says whether the connection may carry another.
-bool serveConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots,
-                     const std::function<bool()>& running,
-                     const std::function<bool(ConnectionStream&, bool last)>& serveOne);
+// A worker's turn with a connection: finishes the TLS handshake, gathers bytes, answers every
+// request that has arrived whole and lingers briefly for the next (unless `othersWaiting`, when
+// other connections need the worker). True parks the connection until its `wakeBy` (or until
+// bytes arrive), false closes it.
+bool serveReady(ClientConnection& connection, const ConnectionLimits& limits, const std::function<bool()>& running,
+                const std::function<bool()>& othersWaiting, const ServeOne& serveOne);
 
 template <typename Base>
 class GuardedServer : public Base {
 public:
   template <typename... Args>
   explicit GuardedServer(ConnectionLimits limits, Args&&... args)
-      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress) {}
+      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress),
+        pool_(limits.workerThreads, limits.maxConnections, [this](ClientConnection& connection) {
+          return serveReady(
+              connection, limits_, [this] { return this->svr_sock_ != INVALID_SOCKET; },
+              [this] { return pool_.workWaiting(); },
+              [this](ConnectionStream& stream, bool last) {
+                bool closed = false;
+                const bool ok = this->process_request(stream, last, closed, [](httplib::Request&) {});
+                return ok && !closed;
+              });
+        }) {
+    this->new_task_queue = [this] { return new AcceptQueue(pool_); };
+  }
+  ~GuardedServer() { pool_.stop(); }
+
+  std::size_t openConnections() const { return pool_.openConnections(); }
+  std::size_t parkedConnections() const { return pool_.parkedConnections(); }
 
 private:
   bool process_and_close_socket(socket_t sock) override {
+    // Normally started by the accept loop's queue; a queue set by the caller leaves it to here.
+    pool_.start();
     SSL* ssl = nullptr;
     if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) {
       ssl = SSL_new(this->ssl_context());
       if (!ssl || SSL_set_fd(ssl, sock) != 1) {
         if (ssl) SSL_free(ssl);
-        ssl = nullptr;
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return false;
       }
     }
-    return serveConnection(
-        sock, ssl, limits_, slots_, [this] { return this->svr_sock_ != INVALID_SOCKET; },
-        [this](ConnectionStream& stream, bool last) {
-          bool closed = false;
-          const bool ok = this->process_request(stream, last, closed, [](httplib::Request&) {});
-          return ok && !closed;
-        });
+    pool_.admit(std::make_unique<ClientConnection>(sock, ssl, limits_, slots_));
+    return true;
   }
 
   ConnectionLimits limits_;
   AddressSlots slots_;
+  ConnectionPool pool_;
 };
 
 } // namespace server

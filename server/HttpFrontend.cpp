@@ -48,8 +48,6 @@ struct HttpFrontend::Guards {
 void HttpFrontend::configure(Listener& listener) {
   httplib::Server& http = listener.http();
   const HttpLimits& limits = config_.limits;
-  const std::size_t threads = limits.threads;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   http.set_payload_max_length(limits.maxBodyBytes);
   http.set_read_timeout(limits.readTimeoutSeconds, 0);
   http.set_write_timeout(limits.writeTimeoutSeconds, 0);
@@ -145,6 +143,10 @@ bool HttpFrontend::start(std::string& error) {
     connection.requestDeadlineSeconds = config_.limits.requestDeadlineSeconds;
     connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
     connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
+    connection.maxBodyBytes = config_.limits.maxBodyBytes;
+    connection.workerThreads = std::max<std::size_t>(config_.limits.threads, 1);
+    connection.maxConnections = config_.limits.maxConnections;
+    connection.linger = std::chrono::milliseconds(config_.limits.lingerMilliseconds);
     if (config_.tls.enabled()) {
       auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(connection, config_.tls.certificateFile.c_str(),
                                                                      config_.tls.privateKeyFile.c_str());

@@ -1,5 +1,5 @@
 // HttpFrontend: the HTTP face of the server (plain, or HTTPS when a certificate is configured).
-// One listening socket per configured address, each with its own worker pool, all with the
+// One listening socket per configured address, each with its own worker pool and poller, all with the
 // configured limits (body and header size checked before the body is read, read and write
 // time-outs, a whole-request deadline, connections per client address, keep-alive) and the
 // optional per-address rate limits on requests and on failed sender checks (429). Routes the version GET to VersionService and the game POST to

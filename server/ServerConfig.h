@@ -28,6 +28,12 @@ struct HttpLimits {
   // Connections one client address holds on one listen address with the full deadline and
   // keep-alive; further ones at the same time get one request and a two-second deadline.
   std::size_t connectionsPerAddress = 4;
+  // Connections open at once on one listen address, idle ones included (each holds a file
+  // descriptor); further ones are closed as they come.
+  std::size_t maxConnections = 1024;
+  // After an answer, how long a worker waits for the connection's next request before handing
+  // the connection to the poller, where waiting costs no thread.
+  int lingerMilliseconds = 2;
 };
 
 // Token buckets against floods: `perSecond` tokens come back every second up to `burst`; a rate of

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace servertest {
 
 namespace {
@@ -43,7 +45,8 @@ bool RawConnection::send(const std::string& bytes) {
 
 std::string RawConnection::readUntilClosed(std::chrono::seconds limit, bool& closed) {
   closed = false;
-  std::string text;
+  std::string text = std::move(pending_);
+  pending_.clear();
   const auto end = std::chrono::steady_clock::now() + limit;
   while (fd_ >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -59,6 +62,31 @@ std::string RawConnection::readUntilClosed(std::chrono::seconds limit, bool& clo
     text.append(buffer, static_cast<std::size_t>(n));
   }
   return text;
+}
+
+std::string RawConnection::readReply(std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const std::size_t headEnd = pending_.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      std::size_t body = 0;
+      const std::size_t at = pending_.find("Content-Length: ");
+      if (at != std::string::npos && at < headEnd) body = std::stoul(pending_.substr(at + 16));
+      if (pending_.size() >= headEnd + 4 + body) {
+        std::string reply = pending_.substr(0, headEnd + 4 + body);
+        pending_.erase(0, reply.size());
+        return reply;
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (fd_ < 0 || left.count() <= 0) return {};
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+    char buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    pending_.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 } // namespace servertest

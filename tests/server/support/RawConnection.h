@@ -19,9 +19,13 @@ public:
   bool send(const std::string& bytes);
   // Everything the server sends until it closes or `limit` passes; `closed` says which ended it.
   std::string readUntilClosed(std::chrono::seconds limit, bool& closed);
+  // One whole HTTP answer (head and the body its Content-Length announces), for connections kept
+  // alive; empty when it does not arrive whole within `limit`. Bytes after it are kept for the next.
+  std::string readReply(std::chrono::seconds limit);
 
 private:
   int fd_ = -1;
+  std::string pending_;
 };
 
 } // namespace servertest

@@ -1,0 +1,55 @@
+#include "server/ClientConnection.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+// Connections beyond an address's share are still served (many players may share one address),
+// but on a short leash: one request, which must start and finish at once. A client holding
+// connections with slow requests thus keeps at most its share of them for long.
+constexpr std::chrono::seconds kOverShareDeadline{2};
+
+} // namespace
+
+ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots)
+    : sock_(sock), ssl_(ssl), slots_(slots),
+      stream_(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds) {
+  const int flags = fcntl(sock, F_GETFL, 0);
+  fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+  int port = 0;
+  stream_.get_remote_ip_and_port(address_, port);
+  withinShare = slots_.acquire(address_);
+  handshaken = ssl_ == nullptr;
+  const auto now = Clock::now();
+  if (withinShare) {
+    requestDeadline = std::chrono::seconds(limits.requestDeadlineSeconds);
+    requestsLeft = std::max<std::size_t>(limits.keepAliveMaxCount, 1);
+    idleEnd = now + std::chrono::seconds(limits.readTimeoutSeconds);
+  } else {
+    requestDeadline = std::min<std::chrono::seconds>(kOverShareDeadline, std::chrono::seconds(limits.requestDeadlineSeconds));
+    requestsLeft = 1;
+    idleEnd = now + kOverShareDeadline;
+  }
+  // The handshake must be done within one request's deadline.
+  deadline = now + requestDeadline;
+  stallEnd = now + std::chrono::seconds(limits.readTimeoutSeconds);
+  wakeBy = handshaken ? idleEnd : std::min(deadline, stallEnd);
+}
+
+ClientConnection::~ClientConnection() {
+  slots_.release(address_);
+  if (ssl_) {
+    if (cleanEnd && handshaken) SSL_shutdown(ssl_);
+    SSL_free(ssl_);
+  }
+  ::shutdown(sock_, SHUT_RDWR);
+  ::close(sock_);
+}
+
+} // namespace server

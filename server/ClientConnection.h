@@ -1,0 +1,51 @@
+// ClientConnection: everything one accepted connection carries between the workers and the
+// poller: its socket and TLS session (both owned, closed on destruction), its stream with the
+// bytes gathered so far, its place in its address's share, how many requests it may still carry,
+// and the times its current wait ends. Used by one thread at a time; handed over through the
+// pool's queues.
+#pragma once
+
+#include "server/AddressSlots.h"
+#include "server/ConnectionLimits.h"
+#include "server/ConnectionStream.h"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace server {
+
+class ClientConnection {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  // Takes `sock` (made non-blocking) and `ssl` (may be null); takes a place in the address's share.
+  ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots);
+  ~ClientConnection();
+  ClientConnection(const ClientConnection&) = delete;
+  ClientConnection& operator=(const ClientConnection&) = delete;
+
+  socket_t socket() const { return sock_; }
+  SSL* ssl() const { return ssl_; }
+  ConnectionStream& stream() { return stream_; }
+
+  bool withinShare = false;    // within its address's share: full deadline and keep-alive
+  bool handshaken = false;     // the TLS handshake is done (always, on a plain connection)
+  bool requestStarted = false; // bytes of a request have arrived; `deadline` runs
+  bool cleanEnd = false;       // closes with a TLS close notice (not after a failure)
+  std::size_t requestsLeft = 0;
+  std::chrono::seconds requestDeadline{0};
+  Clock::time_point idleEnd;   // when waiting for a next request's first byte ends
+  Clock::time_point deadline;  // when the handshake or the request under way must be done
+  Clock::time_point stallEnd;  // when the wait for a next byte of either ends (read time-out)
+  Clock::time_point wakeBy;    // while parked: when to look at it even if nothing arrives
+
+private:
+  socket_t sock_;
+  SSL* ssl_;
+  AddressSlots& slots_;
+  std::string address_;
+  ConnectionStream stream_;
+};
+
+} // namespace server

@@ -1,0 +1,26 @@
+// ConnectionLimits: what one listening socket allows each connection and all of them together:
+// time-outs, the whole-request deadline and byte budget, keep-alive, the share of one client
+// address, the worker pool, the cap on open connections and how long a worker lingers for a
+// kept-alive connection's next request before handing it to the poller.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace server {
+
+struct ConnectionLimits {
+  int readTimeoutSeconds = 10;
+  int writeTimeoutSeconds = 10;
+  int keepAliveTimeoutSeconds = 5;
+  std::size_t keepAliveMaxCount = 20;
+  int requestDeadlineSeconds = 20;    // from a request's first byte to its last
+  std::size_t requestByteBudget = 0;  // request line, headers and body together
+  std::size_t maxBodyBytes = 64 * 1024; // larger stated bodies are refused, so never waited for
+  std::size_t connectionsPerAddress = 4;
+  std::size_t workerThreads = 8;
+  std::size_t maxConnections = 1024;    // open at once, idle ones included; more are closed at once
+  std::chrono::milliseconds linger{2};  // a worker's wait for more bytes before parking a connection
+};
+
+} // namespace server

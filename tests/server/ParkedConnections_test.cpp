@@ -1,0 +1,315 @@
+// The guarded server's connection model over loopback: idle kept-alive and silent connections are
+// parked with the poller instead of holding workers, slow senders from many addresses neither hold
+// the workers nor outlive their deadline, parked TLS connections carry on, the cap on open
+// connections holds, and stopping closes whatever is parked.
+#include "server/GuardedServer.h"
+
+#include "server/support/RawConnection.h"
+#include "server/support/ScratchDir.h"
+#include "server/support/SelfSignedCertificate.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using server::ConnectionLimits;
+using server::GuardedServer;
+using servertest::RawConnection;
+
+// Waits up to `limit` for `done`; the bound only keeps a broken build from hanging.
+bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+bool hasStatus(const std::string& answer, int status) {
+  return answer.rfind("HTTP/1.1 " + std::to_string(status) + " ", 0) == 0;
+}
+
+std::string body(const std::string& answer) {
+  const std::size_t at = answer.find("\r\n\r\n");
+  return at == std::string::npos ? std::string() : answer.substr(at + 4);
+}
+
+const std::string kKeptGet = "GET /hello HTTP/1.1\r\nHost: a\r\n\r\n";
+const std::string kClosingGet = "GET /hello HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
+
+class ParkedConnectionsTest : public ::testing::Test {
+protected:
+  // Long waits everywhere, so that only parking, not a time-out, frees a worker within a test.
+  ConnectionLimits limits = [] {
+    ConnectionLimits l;
+    l.readTimeoutSeconds = 60;
+    l.keepAliveTimeoutSeconds = 60;
+    l.requestDeadlineSeconds = 60;
+    l.keepAliveMaxCount = 1000;
+    l.requestByteBudget = 64 * 1024;
+    l.maxBodyBytes = 16 * 1024;
+    l.connectionsPerAddress = 64;
+    l.workerThreads = 8;
+    return l;
+  }();
+
+  void TearDown() override { stop(); }
+
+  template <typename Server>
+  void serve(std::unique_ptr<Server> guarded) {
+    Server& s = *guarded;
+    parked = [&s] { return s.parkedConnections(); };
+    open = [&s] { return s.openConnections(); };
+    s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::to_string(req.remote_port), "text/plain");
+    });
+    s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      ++posts;
+      res.set_content(req.body, "text/plain");
+    });
+    port = s.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    server = std::move(guarded);
+    listener = std::thread([this] { server->listen_after_bind(); });
+    ASSERT_TRUE(eventually([this] { return server->is_running(); }));
+  }
+
+  void servePlain() { serve(std::make_unique<GuardedServer<httplib::Server>>(limits)); }
+
+  void stop() {
+    if (server) server->stop();
+    if (listener.joinable()) listener.join();
+  }
+
+  std::unique_ptr<RawConnection> connect(const std::string& source) {
+    auto c = std::make_unique<RawConnection>(source, "127.0.0.1", port);
+    EXPECT_TRUE(c->connected()) << source;
+    return c;
+  }
+
+  std::string exchange(const std::string& source, const std::string& request) {
+    auto c = connect(source);
+    c->send(request);
+    bool closed = false;
+    return c->readUntilClosed(10s, closed);
+  }
+
+  std::unique_ptr<httplib::Server> server;
+  std::thread listener;
+  std::function<std::size_t()> parked, open;
+  std::atomic<int> posts{0};
+  int port = 0;
+};
+
+// Eight workers, sixty-four kept-alive connections that each had an answer and went quiet: a new
+// client is still answered, and every idle connection carries its next request.
+TEST_F(ParkedConnectionsTest, IdleKeptAliveConnectionsHoldNoWorker) {
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int k = 0; k < 64; ++k) {
+    idle.push_back(connect("127.0.0.1"));
+    ASSERT_TRUE(idle.back()->send(kKeptGet));
+    ASSERT_TRUE(hasStatus(idle.back()->readReply(10s), 200)) << k;
+  }
+  EXPECT_TRUE(eventually([this] { return parked() == 64; })) << parked();
+  const std::string answer = exchange("127.0.0.2", kClosingGet);
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+  EXPECT_EQ(body(answer), "hello");
+  for (std::size_t k = 0; k < idle.size(); ++k) {
+    ASSERT_TRUE(idle[k]->send(kKeptGet));
+    EXPECT_TRUE(hasStatus(idle[k]->readReply(10s), 200)) << k;
+  }
+}
+
+// Connections that never send a byte, more than the workers and from several addresses, wait with
+// the poller: another client is answered, and they are still open to send their request later.
+TEST_F(ParkedConnectionsTest, SilentConnectionsHoldNoWorker) {
+  limits.workerThreads = 2;
+  limits.connectionsPerAddress = 4;
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  for (int k = 0; k < 32; ++k) silent.push_back(connect("127.0.0." + std::to_string(30 + k % 8)));
+  EXPECT_TRUE(eventually([this] { return parked() == 32; })) << parked();
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.2", kClosingGet), 200));
+  for (auto& c : silent) {
+    bool closed = false;
+    c->readUntilClosed(0s, closed);
+    EXPECT_FALSE(closed);
+  }
+  ASSERT_TRUE(silent.front()->send(kKeptGet));
+  EXPECT_TRUE(hasStatus(silent.front()->readReply(10s), 200));
+}
+
+// Thirty-two clients post back to back over kept-alive connections to eight workers: every post
+// is answered with its own body.
+TEST_F(ParkedConnectionsTest, ActiveKeptAliveClientsBeyondTheWorkersAreAllServed) {
+  servePlain();
+  constexpr int kClients = 32, kPosts = 40;
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      client.set_read_timeout(20, 0);
+      for (int k = 0; k < kPosts; ++k) {
+        const std::string text = "client " + std::to_string(c) + " post " + std::to_string(k);
+        const auto res = client.Post("/echo", text, "text/plain");
+        if (res && res->status == 200 && res->body == text) ++answered;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(answered, kClients * kPosts);
+  EXPECT_EQ(posts, kClients * kPosts);
+}
+
+// Requests sent together in one write are answered one after the other, in order.
+TEST_F(ParkedConnectionsTest, RequestsSentTogetherAreAnsweredInOrder) {
+  servePlain();
+  auto c = connect("127.0.0.1");
+  ASSERT_TRUE(c->send(kKeptGet + "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nfirst" +
+                      "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 6\r\n\r\nsecond"));
+  EXPECT_EQ(body(c->readReply(10s)), "hello");
+  EXPECT_EQ(body(c->readReply(10s)), "first");
+  EXPECT_EQ(body(c->readReply(10s)), "second");
+}
+
+// A request that arrives in pieces, with pauses longer than the worker's linger, is put together
+// while parked and answered once whole.
+TEST_F(ParkedConnectionsTest, ARequestArrivingInPiecesIsAnsweredOnceWhole) {
+  limits.workerThreads = 1;
+  servePlain();
+  auto c = connect("127.0.0.1");
+  const std::string request = "POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 10\r\n\r\n0123456789";
+  for (std::size_t at = 0; at < request.size(); at += 12) {
+    ASSERT_TRUE(c->send(request.substr(at, 12)));
+    std::this_thread::sleep_for(30ms);
+  }
+  EXPECT_EQ(body(c->readReply(10s)), "0123456789");
+  EXPECT_EQ(posts, 1);
+}
+
+// Slow senders from six addresses, two each, more than the two workers, trickle a byte every
+// half second: another client is answered meanwhile, and each slow one is cut at its three-second
+// deadline although no single wait reaches the read time-out.
+TEST_F(ParkedConnectionsTest, SlowSendersFromManyAddressesHoldNoWorkerAndAreCutAtTheirDeadline) {
+  limits.workerThreads = 2;
+  limits.connectionsPerAddress = 2;
+  limits.readTimeoutSeconds = 2;
+  limits.requestDeadlineSeconds = 3;
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int k = 0; k < 12; ++k) {
+    slow.push_back(connect("127.0.0." + std::to_string(40 + k / 2)));
+    ASSERT_TRUE(slow.back()->send("POST /echo HTTP/1.1\r\nHost: a\r\n"));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<bool> cut(slow.size(), false);
+  std::thread trickle([&] {
+    // Ten seconds is well past the deadline; a connection still open then was not cut.
+    while (std::chrono::steady_clock::now() - start < 10s) {
+      bool all = true;
+      for (std::size_t k = 0; k < slow.size(); ++k) {
+        if (cut[k]) continue;
+        bool closed = false;
+        slow[k]->readUntilClosed(0s, closed);
+        if (closed || !slow[k]->send("X-Slow: s\r\n")) cut[k] = true;
+        else all = false;
+      }
+      if (all) return;
+      std::this_thread::sleep_for(500ms);
+    }
+  });
+  const std::string answer = exchange("127.0.0.2", kClosingGet);
+  const auto answeredAfter = std::chrono::steady_clock::now() - start;
+  trickle.join();
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+  // Answered while the slow senders were still sending, not after their deadlines freed workers.
+  EXPECT_LT(answeredAfter, 3s);
+  for (std::size_t k = 0; k < cut.size(); ++k) EXPECT_TRUE(cut[k]) << k;
+  EXPECT_EQ(posts, 0);
+}
+
+// With the cap reached, a further connection is closed at once; once one closes, room is back.
+TEST_F(ParkedConnectionsTest, ConnectionsBeyondTheCapAreClosed) {
+  limits.maxConnections = 4;
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int k = 0; k < 4; ++k) {
+    held.push_back(connect("127.0.0.1"));
+    ASSERT_TRUE(held.back()->send(kKeptGet));
+    ASSERT_TRUE(hasStatus(held.back()->readReply(10s), 200));
+  }
+  {
+    auto extra = connect("127.0.0.1");
+    extra->send(kKeptGet);
+    bool closed = false;
+    EXPECT_EQ(extra->readUntilClosed(10s, closed), "");
+    EXPECT_TRUE(closed);
+  }
+  held.pop_back();
+  ASSERT_TRUE(eventually([this] { return open() < 4; }));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.1", kClosingGet), 200));
+}
+
+// Stopping the server closes parked connections at once, idle kept-alive and silent ones alike,
+// though their keep-alive and read time-outs are a minute away.
+TEST_F(ParkedConnectionsTest, StoppingClosesParkedConnections) {
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> parkedOnes;
+  for (int k = 0; k < 16; ++k) {
+    parkedOnes.push_back(connect("127.0.0.1"));
+    if (k % 2 == 0) {
+      ASSERT_TRUE(parkedOnes.back()->send(kKeptGet));
+      ASSERT_TRUE(hasStatus(parkedOnes.back()->readReply(10s), 200));
+    }
+  }
+  ASSERT_TRUE(eventually([this] { return parked() == 16; })) << parked();
+  stop();
+  for (std::size_t k = 0; k < parkedOnes.size(); ++k) {
+    bool closed = false;
+    parkedOnes[k]->readUntilClosed(10s, closed);
+    EXPECT_TRUE(closed) << k;
+  }
+}
+
+// A TLS connection parked between two requests carries the second one: the same client port
+// answers both, and the connection was with the poller in between.
+TEST_F(ParkedConnectionsTest, AParkedTlsConnectionServesItsNextRequest) {
+  servertest::ScratchDir dir;
+  const auto certificate = servertest::SelfSignedCertificate::create(dir.file(""), "server");
+  ASSERT_TRUE(certificate.ok());
+  auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(limits, certificate.certificateFile.c_str(),
+                                                                 certificate.privateKeyFile.c_str());
+  ASSERT_TRUE(tls->is_valid());
+  serve(std::move(tls));
+  httplib::SSLClient client("127.0.0.1", port);
+  client.enable_server_certificate_verification(false);
+  client.set_keep_alive(true);
+  const auto first = client.Get("/port");
+  ASSERT_TRUE(first && first->status == 200);
+  EXPECT_TRUE(eventually([this] { return parked() == 1; }));
+  const auto second = client.Get("/port");
+  ASSERT_TRUE(second && second->status == 200);
+  EXPECT_EQ(second->body, first->body);
+  const auto echoed = client.Post("/echo", std::string(5000, 'e'), "text/plain");
+  ASSERT_TRUE(echoed && echoed->status == 200);
+  EXPECT_EQ(echoed->body, std::string(5000, 'e'));
+  EXPECT_EQ(open(), 1u);
+}
+
+} // namespace
