@@ -209,23 +209,72 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
 
 } // namespace
 
-PostgresStorage::PostgresStorage(pg_conn* conn) : conn_(conn) {}
+thread_local PostgresStorage::Held PostgresStorage::held_;
 
-PostgresStorage::~PostgresStorage() { PQfinish(conn_); }
+PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
+
+PostgresStorage::~PostgresStorage() = default;
+
+PostgresStorage::Session::~Session() { PQfinish(conn); }
+
+PostgresStorage::Lease::Lease(PostgresStorage& storage) : storage_(storage), previous_(held_) {
+  if (held_.storage == &storage) return;
+  taken_ = storage.takeSession();
+  held_ = {&storage, taken_};
+}
+
+PostgresStorage::Lease::~Lease() {
+  held_ = previous_;
+  if (taken_) storage_.giveBack(taken_);
+}
+
+bool PostgresStorage::setUpSession(Session& session) {
+  session.prepared.clear(); // a new server session knows no prepared statements
+  if (PQstatus(session.conn) != CONNECTION_OK) return false;
+  PQsetNoticeProcessor(session.conn, quiet, nullptr);
+  // Every unit runs SERIALIZABLE, including single statements outside an explicit one.
+  for (const char* sql : {"SET default_transaction_isolation = 'serializable'", "SET client_min_messages = warning"}) {
+    Result r(PQexec(session.conn, sql));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+      setError(PQerrorMessage(session.conn));
+      return false;
+    }
+  }
+  return true;
+}
+
+PostgresStorage::Session* PostgresStorage::takeSession() {
+  Session* session = nullptr;
+  {
+    std::unique_lock<std::mutex> lock(poolMutex_);
+    idle_.wait(lock, [&] { return !idleSessions_.empty() || sessions_.size() < kMaxConnections; });
+    if (!idleSessions_.empty()) {
+      session = idleSessions_.back();
+      idleSessions_.pop_back();
+      return session;
+    }
+    sessions_.push_back(std::make_unique<Session>());
+    session = sessions_.back().get();
+  }
+  // Connecting happens outside the pool's lock; no other thread sees this session until it is
+  // given back. A failed connection is retried by connected() before its first use.
+  session->conn = PQconnectdb(url_.c_str());
+  setUpSession(*session);
+  return session;
+}
+
+void PostgresStorage::giveBack(Session* session) {
+  {
+    std::lock_guard<std::mutex> lock(poolMutex_);
+    idleSessions_.push_back(session);
+  }
+  idle_.notify_one();
+}
 
 std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, std::string& error) {
-  pg_conn* conn = PQconnectdb(url.c_str());
-  if (!conn || PQstatus(conn) != CONNECTION_OK) {
-    error = std::string("cannot connect to the PostgreSQL database: ") +
-            (conn ? PQerrorMessage(conn) : "out of memory");
-    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-    PQfinish(conn);
-    return nullptr;
-  }
-  PQsetNoticeProcessor(conn, quiet, nullptr);
-  std::unique_ptr<PostgresStorage> storage(new PostgresStorage(conn));
+  std::unique_ptr<PostgresStorage> storage(new PostgresStorage(url));
   if (!storage->prepareDatabase(error)) {
-    error = "PostgreSQL database: " + error;
+    if (error.rfind("cannot connect", 0) != 0) error = "PostgreSQL database: " + error;
     return nullptr;
   }
   return storage;
@@ -251,51 +300,60 @@ std::string PostgresStorage::describe(const std::string& url) {
   return "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + database;
 }
 
+void PostgresStorage::setError(std::string error) {
+  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  lastError_ = std::move(error);
+}
+
 bool PostgresStorage::command(const char* sql) {
-  Result r(PQexec(conn_, sql));
+  Session& s = session();
+  Result r(PQexec(s.conn, sql));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
-  lastError_ = PQerrorMessage(conn_);
-  while (!lastError_.empty() && lastError_.back() == '\n') lastError_.pop_back();
-  if (collision(r.get())) collided_ = true;
+  setError(PQerrorMessage(s.conn));
+  if (collision(r.get())) s.collided = true;
   return false;
 }
 
 bool PostgresStorage::connected() {
-  if (PQstatus(conn_) == CONNECTION_OK) return true;
-  PQreset(conn_);
-  if (PQstatus(conn_) != CONNECTION_OK) {
-    lastError_ = std::string("lost the PostgreSQL connection: ") + PQerrorMessage(conn_);
+  Session& s = session();
+  if (PQstatus(s.conn) == CONNECTION_OK) return true;
+  if (!s.conn) s.conn = PQconnectdb(url_.c_str());
+  else PQreset(s.conn);
+  if (PQstatus(s.conn) != CONNECTION_OK) {
+    setError(std::string("lost the PostgreSQL connection: ") + (s.conn ? PQerrorMessage(s.conn) : "out of memory"));
     return false;
   }
-  return true;
+  return setUpSession(s);
 }
 
 bool PostgresStorage::prepareDatabase(std::string& error) {
-  std::lock_guard lock(mutex_);
-  // Every unit runs SERIALIZABLE, including single statements outside an explicit one.
-  if (!command("SET default_transaction_isolation = 'serializable'") || !command("SET client_min_messages = warning")) {
-    error = lastError_;
+  Lease lease(*this);
+  if (PQstatus(session().conn) != CONNECTION_OK) {
+    error = std::string("cannot connect to the PostgreSQL database: ") +
+            (session().conn ? PQerrorMessage(session().conn) : "out of memory");
+    while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
     return false;
   }
   const auto& migrations = PostgresSchema::migrations();
   // One process migrates at a time; the others wait on the lock and then find the work done.
   if (!command("BEGIN ISOLATION LEVEL READ COMMITTED") || !command(kMigrationLock) ||
       !command("CREATE TABLE IF NOT EXISTS schema_info(version BIGINT NOT NULL)")) {
-    error = "cannot start migration: " + lastError_;
+    error = "cannot start migration: " + lastError();
     command("ROLLBACK");
     return false;
   }
-  Result r(PQexec(conn_, "SELECT version FROM schema_info"));
+  Result r(PQexec(session().conn, "SELECT version FROM schema_info"));
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    error = std::string("cannot read the schema version: ") + PQerrorMessage(conn_);
+    error = std::string("cannot read the schema version: ") + PQerrorMessage(session().conn);
     command("ROLLBACK");
     return false;
   }
   int version = 0;
   if (PQntuples(r.get()) == 0) {
     if (!command("INSERT INTO schema_info(version) VALUES(0)")) {
-      error = lastError_;
+      error = lastError();
       command("ROLLBACK");
       return false;
     }
@@ -311,52 +369,64 @@ bool PostgresStorage::prepareDatabase(std::string& error) {
   for (int v = version; v < static_cast<int>(migrations.size()); ++v) {
     const std::string setVersion = "UPDATE schema_info SET version = " + std::to_string(v + 1);
     if (!command(migrations[static_cast<std::size_t>(v)]) || !command(setVersion.c_str())) {
-      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError_;
+      error = "migration to schema version " + std::to_string(v + 1) + " failed: " + lastError();
       command("ROLLBACK");
       return false;
     }
   }
   if (!command("COMMIT")) {
-    error = "migration failed: " + lastError_;
+    error = "migration failed: " + lastError();
     return false;
   }
   return true;
 }
 
 int PostgresStorage::schemaVersion() {
-  std::lock_guard lock(mutex_);
-  Result r(PQexec(conn_, "SELECT version FROM schema_info"));
+  Lease lease(*this);
+  Result r(PQexec(session().conn, "SELECT version FROM schema_info"));
   if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return -1;
   return static_cast<int>(integer(r.get(), 0, 0));
 }
 
 PostgresStorage::Result PostgresStorage::runOnce(const char* sql, const Params& params) {
+  Session& s = session();
   const auto values = params.values();
   const auto lengths = params.lengths();
-  Result r(PQexecParams(conn_, sql, params.count(), nullptr, values.data(), lengths.data(), params.formats().data(), 0));
+  // Each statement is parsed and planned once per connection, then run by name.
+  auto found = s.prepared.find(sql);
+  Result r;
+  if (found == s.prepared.end()) {
+    const std::string name = "t" + std::to_string(s.prepared.size());
+    r.reset(PQprepare(s.conn, name.c_str(), sql, params.count(), nullptr));
+    if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+      found = s.prepared.emplace(sql, name).first;
+      r.reset();
+    }
+  }
+  if (found != s.prepared.end())
+    r.reset(PQexecPrepared(s.conn, found->second.c_str(), params.count(), values.data(), lengths.data(),
+                           params.formats().data(), 0));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
   // Inside a unit the first failure is the reason; what follows only says the unit is aborted.
-  if (transactionDepth_ == 0 || !transactionFailed_) {
-    lastError_ = PQerrorMessage(conn_);
-    while (!lastError_.empty() && lastError_.back() == '\n') lastError_.pop_back();
-  }
-  if (collision(r.get())) collided_ = true;
-  if (transactionDepth_ > 0) transactionFailed_ = true;
+  if (s.depth == 0 || !s.failed) setError(PQerrorMessage(s.conn));
+  if (collision(r.get())) s.collided = true;
+  if (s.depth > 0) s.failed = true;
   return nullptr;
 }
 
 PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& params) {
-  if (transactionDepth_ > 0) return runOnce(sql, params);
+  Session& s = session();
+  if (s.depth > 0) return runOnce(sql, params);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (!connected()) return nullptr;
-    collided_ = false;
+    s.collided = false;
     Result r = runOnce(sql, params);
     if (r) return r;
     // A dropped connection (the database restarted, or ended this session) is opened again and
     // the statement, its own unit, sent again: it did not run.
-    if (PQstatus(conn_) == CONNECTION_BAD && attempt == 0) continue;
-    if (!collided_) return r;
+    if (PQstatus(s.conn) == CONNECTION_BAD && attempt == 0) continue;
+    if (!s.collided) return r;
     pause(attempt);
   }
   return nullptr;
@@ -371,49 +441,50 @@ long PostgresStorage::changed(const char* sql, const Params& params) {
 }
 
 bool PostgresStorage::transaction(const std::function<bool()>& body) {
-  std::lock_guard lock(mutex_);
-  if (transactionDepth_ > 0) {
+  Lease lease(*this);
+  Session& s = session();
+  if (s.depth > 0) {
     // Nested: part of the outer unit.
     const bool done = body();
-    if (!done) transactionFailed_ = true;
-    return done && !transactionFailed_;
+    if (!done) s.failed = true;
+    return done && !s.failed;
   }
   bool reconnected = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) pause(attempt);
     if (!connected()) return false;
-    collided_ = false;
+    s.collided = false;
     if (!command("BEGIN ISOLATION LEVEL SERIALIZABLE")) {
-      if (PQstatus(conn_) != CONNECTION_BAD || reconnected) return false;
+      if (PQstatus(s.conn) != CONNECTION_BAD || reconnected) return false;
       reconnected = true; // the session had ended unseen: open it again
       continue;
     }
-    transactionDepth_ = 1;
-    transactionFailed_ = false;
+    s.depth = 1;
+    s.failed = false;
     const bool done = body();
-    transactionDepth_ = 0;
-    if (!done || transactionFailed_) {
-      const std::string reason = lastError_;
+    s.depth = 0;
+    if (!done || s.failed) {
+      const std::string reason = lastError();
       // Run again after a collision, or once after the connection dropped before the commit
       // (the database discarded the unit).
-      const bool again = collided_ || (PQstatus(conn_) == CONNECTION_BAD && !reconnected);
-      reconnected = reconnected || PQstatus(conn_) == CONNECTION_BAD;
+      const bool again = s.collided || (PQstatus(s.conn) == CONNECTION_BAD && !reconnected);
+      reconnected = reconnected || PQstatus(s.conn) == CONNECTION_BAD;
       command("ROLLBACK");
       if (again) continue; // another process's unit came first: run this one again on what it left
-      lastError_ = transactionFailed_ ? reason : "the change was refused";
-      transactionFailed_ = false;
+      setError(s.failed ? reason : "the change was refused");
+      s.failed = false;
       return false;
     }
     if (command("COMMIT")) return true;
-    if (collided_) continue;
+    if (s.collided) continue;
     return false;
   }
-  lastError_ = "gave up after " + std::to_string(kAttempts) + " collisions with other units of work: " + lastError_;
+  setError("gave up after " + std::to_string(kAttempts) + " collisions with other units of work: " + lastError());
   return false;
 }
 
 std::string PostgresStorage::lastError() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard<std::mutex> lock(errorMutex_);
   return lastError_;
 }
 
@@ -421,7 +492,7 @@ std::string PostgresStorage::lastError() const {
 
 std::optional<AccountRecord> PostgresStorage::createAccount(const std::string& deviceKey, const std::string& playerCode,
                                                             std::int32_t layout, std::uint32_t now) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   // A taken device key or player code is an answer, not a failure: the open unit stays good.
   Result r = run("INSERT INTO accounts(device_key, player_code, layout, created_at) VALUES($1, $2, $3, $4) "
                  "ON CONFLICT DO NOTHING RETURNING id, device_key, player_code, name, layout, capabilities, created_at",
@@ -431,7 +502,7 @@ std::optional<AccountRecord> PostgresStorage::createAccount(const std::string& d
 }
 
 std::optional<AccountRecord> PostgresStorage::findAccount(std::uint32_t id) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kAccountColumns) + "WHERE id = $1";
   Result r = run(sql.c_str(), Params().add(id));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -439,7 +510,7 @@ std::optional<AccountRecord> PostgresStorage::findAccount(std::uint32_t id) {
 }
 
 std::optional<AccountRecord> PostgresStorage::findAccountByDeviceKey(const std::string& deviceKey) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kAccountColumns) + "WHERE device_key = $1";
   Result r = run(sql.c_str(), Params().add(deviceKey));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -447,26 +518,26 @@ std::optional<AccountRecord> PostgresStorage::findAccountByDeviceKey(const std::
 }
 
 bool PostgresStorage::setAccountName(std::uint32_t id, const std::string& name) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("UPDATE accounts SET name = $2 WHERE id = $1", Params().add(id).add(name)) == 1;
 }
 
 bool PostgresStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("UPDATE accounts SET capabilities = $2 WHERE id = $1", Params().add(id).add(bits)) == 1;
 }
 
 // Tickets.
 
 bool PostgresStorage::putTicket(const TicketRecord& t) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES($1, $2, $3, $4) "
             "ON CONFLICT(ticket) DO UPDATE SET account_id = $2, device_key = $3, expires_at = $4",
             Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
 }
 
 std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
                  Params().add(ticket));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -474,14 +545,14 @@ std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
 }
 
 bool PostgresStorage::removeTicketsExpiredBefore(std::uint32_t now) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("DELETE FROM tickets WHERE expires_at < $1", Params().add(now));
 }
 
 // Handled packets.
 
 std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return bytea(r.get(), 0, 0);
@@ -489,25 +560,25 @@ std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
 
 bool PostgresStorage::putReply(const std::string& key, std::uint32_t ticket, const std::string& reply,
                                std::uint32_t now) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO replies(packet_key, reply, stored_at, ticket) VALUES($1, $2, $3, $4)",
             Params().bytes(key).bytes(reply).add(now).add(ticket));
 }
 
 bool PostgresStorage::removeRepliesForTicket(std::uint32_t ticket) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("DELETE FROM replies WHERE ticket = $1", Params().add(ticket));
 }
 
 bool PostgresStorage::removeRepliesBefore(std::uint32_t time) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("DELETE FROM replies WHERE stored_at < $1", Params().add(time));
 }
 
 // Status and items.
 
 bool PostgresStorage::putStatus(const PlayerStatus& p) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Params params;
   params.add(p.accountId).add(p.reportedAt).add(p.receivedAt);
   for (double v : p.resources) params.add(v);
@@ -521,7 +592,7 @@ bool PostgresStorage::putStatus(const PlayerStatus& p) {
 }
 
 std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
                  "FROM player_status WHERE account_id = $1",
                  Params().add(accountId));
@@ -536,7 +607,7 @@ std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId)
 }
 
 bool PostgresStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return transaction([&] {
     if (!ok("DELETE FROM player_items WHERE account_id = $1", Params().add(accountId))) return false;
     for (const ItemAmount& item : items) {
@@ -550,7 +621,7 @@ bool PostgresStorage::putItems(std::uint32_t accountId, const std::vector<ItemAm
 }
 
 std::vector<ItemAmount> PostgresStorage::items(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<ItemAmount> out;
   Result r = run("SELECT item_id, amount FROM player_items WHERE account_id = $1 ORDER BY item_id",
                  Params().add(accountId));
@@ -559,7 +630,7 @@ std::vector<ItemAmount> PostgresStorage::items(std::uint32_t accountId) {
 }
 
 std::vector<std::uint32_t> PostgresStorage::randomOpponents(std::uint32_t excludeId, std::size_t count) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<std::uint32_t> out;
   Result r = run("SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id "
                  "WHERE s.account_id <> $1 ORDER BY a.practice, random() LIMIT $2",
@@ -571,7 +642,7 @@ std::vector<std::uint32_t> PostgresStorage::randomOpponents(std::uint32_t exclud
 // Clans.
 
 std::optional<std::uint32_t> PostgresStorage::createClan(const ClanRecord& c) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("INSERT INTO clans(name, short_form, flag, slogan, slogan_version, leader_id, code, created_at) "
                  "VALUES($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
                  Params().add(c.name).add(c.shortForm).add(c.flag).add(c.slogan).add(c.sloganVersion).add(c.leaderId)
@@ -581,7 +652,7 @@ std::optional<std::uint32_t> PostgresStorage::createClan(const ClanRecord& c) {
 }
 
 std::optional<ClanRecord> PostgresStorage::findClan(std::uint32_t id) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kClanColumns) + "WHERE id = $1";
   Result r = run(sql.c_str(), Params().add(id));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -589,7 +660,7 @@ std::optional<ClanRecord> PostgresStorage::findClan(std::uint32_t id) {
 }
 
 std::optional<ClanRecord> PostgresStorage::findClanByCode(const std::string& code) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kClanColumns) + "WHERE code = $1";
   Result r = run(sql.c_str(), Params().add(code));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -597,24 +668,24 @@ std::optional<ClanRecord> PostgresStorage::findClanByCode(const std::string& cod
 }
 
 bool PostgresStorage::clanNameTaken(const std::string& name) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT 1 FROM clans WHERE name = $1", Params().add(name));
   return r && PQntuples(r.get()) > 0;
 }
 
 bool PostgresStorage::setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("UPDATE clans SET slogan = $2, slogan_version = $3 WHERE id = $1",
                  Params().add(id).add(slogan).add(version)) == 1;
 }
 
 bool PostgresStorage::setClanLeader(std::uint32_t id, std::uint32_t leaderId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("UPDATE clans SET leader_id = $2 WHERE id = $1", Params().add(id).add(leaderId)) == 1;
 }
 
 bool PostgresStorage::removeClan(std::uint32_t id) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return transaction([&] {
     return ok("DELETE FROM clan_members WHERE clan_id = $1", Params().add(id)) &&
            ok("DELETE FROM clans WHERE id = $1", Params().add(id));
@@ -622,7 +693,7 @@ bool PostgresStorage::removeClan(std::uint32_t id) {
 }
 
 std::vector<ClanRecord> PostgresStorage::openClans(std::size_t maxMembers, std::size_t limit) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<ClanRecord> out;
   static const std::string sql = std::string(kClanColumns) +
                                  "WHERE (SELECT COUNT(*) FROM clan_members m WHERE m.clan_id = clans.id) < $1 "
@@ -635,25 +706,25 @@ std::vector<ClanRecord> PostgresStorage::openClans(std::size_t maxMembers, std::
 // Members.
 
 bool PostgresStorage::addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO clan_members(account_id, clan_id, joined_at) VALUES($1, $2, $3)",
             Params().add(accountId).add(clanId).add(now));
 }
 
 bool PostgresStorage::removeMember(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("DELETE FROM clan_members WHERE account_id = $1", Params().add(accountId)) == 1;
 }
 
 std::optional<std::uint32_t> PostgresStorage::clanOf(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT clan_id FROM clan_members WHERE account_id = $1", Params().add(accountId));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return u32(r.get(), 0, 0);
 }
 
 std::vector<std::uint32_t> PostgresStorage::members(std::uint32_t clanId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<std::uint32_t> out;
   Result r = run("SELECT account_id FROM clan_members WHERE clan_id = $1 ORDER BY id", Params().add(clanId));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(u32(r.get(), i, 0));
@@ -663,7 +734,7 @@ std::vector<std::uint32_t> PostgresStorage::members(std::uint32_t clanId) {
 // Ladders.
 
 bool PostgresStorage::addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& p) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO scores(account_id, period, victories, rob, kills) VALUES($1, $2, $3, $4, $5) "
             "ON CONFLICT(account_id, period) DO UPDATE SET victories = scores.victories + $3, "
             "rob = scores.rob + $4, kills = scores.kills + $5",
@@ -671,7 +742,7 @@ bool PostgresStorage::addScore(std::uint32_t accountId, std::uint32_t period, co
 }
 
 PlayerScore PostgresStorage::score(std::uint32_t accountId, std::uint32_t period) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT victories, rob, kills FROM scores WHERE account_id = $1 AND period = $2",
                  Params().add(accountId).add(period));
   if (!r || PQntuples(r.get()) == 0) return {};
@@ -679,7 +750,7 @@ PlayerScore PostgresStorage::score(std::uint32_t accountId, std::uint32_t period
 }
 
 PlayerScore PostgresStorage::clanScore(std::uint32_t clanId, std::uint32_t period) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT COALESCE(SUM(s.victories), 0), COALESCE(SUM(s.rob), 0), COALESCE(SUM(s.kills), 0) "
                  "FROM clan_members m JOIN scores s ON s.account_id = m.account_id AND s.period = $2 "
                  "WHERE m.clan_id = $1",
@@ -689,7 +760,7 @@ PlayerScore PostgresStorage::clanScore(std::uint32_t clanId, std::uint32_t perio
 }
 
 std::vector<LadderRow> PostgresStorage::ladder(Ladder which, std::uint32_t period, std::size_t limit) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   const char* sql = which == Ladder::Victory ? kVictoryLadder : which == Ladder::Rob ? kRobLadder : kSlayLadder;
   std::vector<LadderRow> out;
   Result r = run(sql, Params().add(period).add(static_cast<std::int64_t>(limit)));
@@ -698,7 +769,7 @@ std::vector<LadderRow> PostgresStorage::ladder(Ladder which, std::uint32_t perio
 }
 
 std::optional<LadderPosition> PostgresStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   const char* sql =
       which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
   Result r = run(sql, Params().add(period).add(id));
@@ -707,18 +778,18 @@ std::optional<LadderPosition> PostgresStorage::position(Ladder which, std::uint3
 }
 
 bool PostgresStorage::claimPeriodClosing(std::uint32_t period) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("INSERT INTO period_closings(period) VALUES($1) ON CONFLICT DO NOTHING", Params().add(period)) == 1;
 }
 
 bool PostgresStorage::addRankGift(const RankGiftRecord& g) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO rank_gifts(account_id, ladder, rank, amount, period) VALUES($1, $2, $3, $4, $5)",
             Params().add(g.accountId).add(static_cast<std::int32_t>(g.ladder)).add(g.rank).add(g.amount).add(g.period));
 }
 
 std::vector<RankGiftRecord> PostgresStorage::pendingRankGifts(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<RankGiftRecord> out;
   Result r = run("SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = $1 ORDER BY id",
                  Params().add(accountId));
@@ -736,21 +807,21 @@ std::vector<RankGiftRecord> PostgresStorage::pendingRankGifts(std::uint32_t acco
 }
 
 bool PostgresStorage::removeRankGift(std::uint64_t giftId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("DELETE FROM rank_gifts WHERE id = $1", Params().add(static_cast<std::int64_t>(giftId))) == 1;
 }
 
 // War.
 
 bool PostgresStorage::putBattleGrant(const BattleGrant& g) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO battle_grants(attacker_id, target_id, granted_at) VALUES($1, $2, $3) "
             "ON CONFLICT(attacker_id) DO UPDATE SET target_id = $2, granted_at = $3",
             Params().add(g.attackerId).add(g.targetId).add(g.grantedAt));
 }
 
 std::optional<BattleGrant> PostgresStorage::findBattleGrant(std::uint32_t attackerId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("SELECT attacker_id, target_id, granted_at FROM battle_grants WHERE attacker_id = $1",
                  Params().add(attackerId));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -758,12 +829,12 @@ std::optional<BattleGrant> PostgresStorage::findBattleGrant(std::uint32_t attack
 }
 
 bool PostgresStorage::removeBattleGrant(std::uint32_t attackerId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("DELETE FROM battle_grants WHERE attacker_id = $1", Params().add(attackerId));
 }
 
 std::optional<std::uint64_t> PostgresStorage::addBattle(const BattleRecord& b) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::optional<std::uint64_t> id;
   const bool done = transaction([&] {
     id.reset();
@@ -795,7 +866,7 @@ std::vector<ItemAmount> PostgresStorage::battleItems(std::uint64_t battleId) {
 }
 
 std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t targetId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<BattleRecord> out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = $1 AND delivered = 0 ORDER BY id";
   Result r = run(sql.c_str(), Params().add(targetId));
@@ -805,12 +876,12 @@ std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t ta
 }
 
 bool PostgresStorage::markDelivered(std::uint64_t battleId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return changed("UPDATE battles SET delivered = 1 WHERE id = $1", Params().add(static_cast<std::int64_t>(battleId))) == 1;
 }
 
 std::optional<BattleRecord> PostgresStorage::lastBattleBy(std::uint32_t attackerId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kBattleColumns) + "WHERE attacker_id = $1 ORDER BY id DESC LIMIT 1";
   Result r = run(sql.c_str(), Params().add(attackerId));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -822,7 +893,7 @@ std::optional<BattleRecord> PostgresStorage::lastBattleBy(std::uint32_t attacker
 // Hairs.
 
 std::optional<std::uint32_t> PostgresStorage::addHair(const HairRecord& h) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   Result r = run("INSERT INTO hairs(owner_id, level, width, height, x, y, cells, created_at) "
                  "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
                  Params().add(h.ownerId).add(h.level).add(h.width).add(h.height).add(h.x).add(h.y)
@@ -832,7 +903,7 @@ std::optional<std::uint32_t> PostgresStorage::addHair(const HairRecord& h) {
 }
 
 std::optional<HairRecord> PostgresStorage::findHair(std::uint32_t id) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   static const std::string sql = std::string(kHairColumns) + "WHERE id = $1";
   Result r = run(sql.c_str(), Params().add(id));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -840,7 +911,7 @@ std::optional<HairRecord> PostgresStorage::findHair(std::uint32_t id) {
 }
 
 std::vector<HairRecord> PostgresStorage::hairsOf(std::uint32_t ownerId, std::size_t limit) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<HairRecord> out;
   static const std::string sql = std::string(kHairColumns) + "WHERE owner_id = $1 ORDER BY id DESC LIMIT $2";
   Result r = run(sql.c_str(), Params().add(ownerId).add(static_cast<std::int64_t>(limit)));
@@ -849,7 +920,7 @@ std::vector<HairRecord> PostgresStorage::hairsOf(std::uint32_t ownerId, std::siz
 }
 
 std::vector<HairRecord> PostgresStorage::tradeHairs(std::uint32_t excludeOwner, std::size_t limit) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<HairRecord> out;
   static const std::string sql = std::string(kHairColumns) +
                                  "h WHERE owner_id <> $1 AND id = (SELECT MAX(id) FROM hairs n WHERE n.owner_id = "
@@ -862,13 +933,13 @@ std::vector<HairRecord> PostgresStorage::tradeHairs(std::uint32_t excludeOwner, 
 // Trades.
 
 bool PostgresStorage::addTrade(const TradeRecord& t) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   return ok("INSERT INTO trades(account_id, time, type, count, source_type, source_count) VALUES($1, $2, $3, $4, $5, $6)",
             Params().add(t.accountId).add(t.time).add(t.type).add(t.count).add(t.sourceType).add(t.sourceCount));
 }
 
 std::vector<TradeRecord> PostgresStorage::trades(std::uint32_t accountId) {
-  std::lock_guard lock(mutex_);
+  Lease lease(*this);
   std::vector<TradeRecord> out;
   Result r = run("SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = $1 "
                  "ORDER BY id",

@@ -4,12 +4,15 @@
 // parameters; none is built from input. Every unit of work runs SERIALIZABLE, so that several
 // server processes sharing the database never double-book or lose an update: a unit that collides
 // with another process's (serialization failure or deadlock) is rolled back and run again from the
-// start, a bounded number of times. One connection per storage, used under a lock; a dropped
-// connection is re-established before the next unit.
+// start, a bounded number of times. A pool of connections (one per thread using the storage at
+// the time, up to kMaxConnections), each with its statements prepared once; a dropped connection
+// is re-established before the next unit.
 #pragma once
 
 #include "server/Storage.h"
 
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,13 +102,50 @@ public:
   // Statement parameters (defined beside the statements).
   class Params;
 
+  static constexpr std::size_t kMaxConnections = 16;
+
 private:
   struct ResultDeleter {
     void operator()(pg_result* r) const;
   };
   using Result = std::unique_ptr<pg_result, ResultDeleter>;
+  // One connection and the state of the unit open on it.
+  struct Session {
+    pg_conn* conn = nullptr;
+    int depth = 0;
+    bool failed = false;
+    bool collided = false; // the open unit failed on a collision and may be run again
+    std::map<const char*, std::string> prepared; // statement name per SQL text (a constant)
+    ~Session();
+  };
+  // What one thread holds: the storage whose session it uses, and that session.
+  struct Held {
+    const PostgresStorage* storage = nullptr;
+    Session* session = nullptr;
+  };
+  static thread_local Held held_;
+  // Held by every public method: the session this thread holds already, or one from the pool
+  // for the length of the call.
+  class Lease {
+  public:
+    explicit Lease(PostgresStorage& storage);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
 
-  explicit PostgresStorage(pg_conn* conn);
+  private:
+    PostgresStorage& storage_;
+    Held previous_;
+    Session* taken_ = nullptr;
+  };
+
+  explicit PostgresStorage(std::string url);
+  Session& session() const { return *held_.session; }
+  // A connected session (or one whose connection failed, for connected() to retry); waits while
+  // kMaxConnections are in use.
+  Session* takeSession();
+  void giveBack(Session* session);
+  bool setUpSession(Session& session);
   bool prepareDatabase(std::string& error);
   bool connected();
   // Runs one statement. Outside a unit it is its own unit, retried on a collision. A failure is
@@ -117,12 +157,15 @@ private:
   // Rows the statement changed; -1 when it failed.
   long changed(const char* sql, const Params& params);
   std::vector<ItemAmount> battleItems(std::uint64_t battleId);
+  void setError(std::string error);
+  std::string lastErrorLocked() const { return lastError_; }
 
-  pg_conn* conn_;
-  mutable std::recursive_mutex mutex_;
-  int transactionDepth_ = 0;
-  bool transactionFailed_ = false;
-  bool collided_ = false; // the open unit failed on a collision and may be run again
+  std::string url_;
+  std::mutex poolMutex_;
+  std::condition_variable idle_;
+  std::vector<std::unique_ptr<Session>> sessions_;
+  std::vector<Session*> idleSessions_;
+  mutable std::mutex errorMutex_;
   std::string lastError_;
 };
 

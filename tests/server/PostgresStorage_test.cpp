@@ -1,5 +1,6 @@
 // What only the PostgreSQL backend has: its schema version, refusal of a newer schema, units of
-// work that collide with another connection's and run again, and a connection the database ended.
+// work that collide with another connection's and run again, a connection the database ended,
+// and the pool of connections one storage spreads its callers' units over.
 #include "server/PostgresStorage.h"
 
 #include "server/PostgresSchema.h"
@@ -9,7 +10,10 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,65 @@ TEST_F(PostgresStorageTest, ASessionTheDatabaseEndedIsOpenedAgain) {
   EXPECT_TRUE(storage->transaction([&] { return storage->createAccount("device-b", "CODEBBBB", 1, 2).has_value(); }))
       << storage->lastError();
   EXPECT_TRUE(storage->findAccountByDeviceKey("device-b"));
+}
+
+// Threads of one storage run their units on connections of their own at the same time; units that
+// collide run again, so concurrent additions to one score all count.
+TEST_F(PostgresStorageTest, ConcurrentUnitsOfOneStorageRunOnPooledConnectionsAndLoseNoUpdate) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  const auto a = storage->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  constexpr int kThreads = 8;
+  constexpr int kEach = 10;
+  std::atomic<int> inside{0}, mostInside{0}, failed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int k = 0; k < kEach; ++k) {
+        const bool committed = storage->transaction([&] {
+          const int now = ++inside;
+          int seen = mostInside.load();
+          while (now > seen && !mostInside.compare_exchange_weak(seen, now)) {
+          }
+          // Read, then write the same row, so that units at the same time collide.
+          storage->score(a->id, 7);
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          const bool added = storage->addScore(a->id, 7, {1, 0, 0});
+          --inside;
+          return added;
+        });
+        if (!committed) ++failed;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed.load(), 0) << storage->lastError();
+  EXPECT_DOUBLE_EQ(storage->score(a->id, 7).victories, kThreads * kEach);
+  // Units overlapped: each had a connection of its own.
+  EXPECT_GT(mostInside.load(), 1);
+}
+
+// Statements prepared on a session the database ended are prepared again on the new one.
+TEST_F(PostgresStorageTest, PreparedStatementsArePreparedAgainAfterTheSessionEnds) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  const auto a = storage->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(storage->findAccount(a->id));
+  ASSERT_TRUE(storage->setAccountName(a->id, "before"));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                     "AND pid <> pg_backend_pid()"));
+    const auto found = storage->findAccount(a->id);
+    ASSERT_TRUE(found) << storage->lastError();
+    EXPECT_TRUE(storage->setAccountName(a->id, "after-" + std::to_string(round))) << storage->lastError();
+    EXPECT_EQ(storage->findAccount(a->id)->name, "after-" + std::to_string(round));
+  }
+  // A schema change by another connection does not break the prepared statements either.
+  ASSERT_TRUE(exec("CREATE INDEX accounts_by_name ON accounts(name)"));
+  EXPECT_TRUE(storage->findAccount(a->id)) << storage->lastError();
+  EXPECT_TRUE(storage->setAccountName(a->id, "indexed")) << storage->lastError();
 }
 
 } // namespace
