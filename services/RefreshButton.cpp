@@ -61,8 +61,8 @@ bool RefreshButton::init(float period, float timeLeft, float perGoldOrPrice, Cal
   priceLabel_->setPosition(size.width * 0.8f - size.width / 2, 0);
   addChild(priceLabel_);
   goldIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_gold.png");
-  goldIcon_->setScale(0.4f);
-  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 7, 0);
+  goldIcon_->setScale(0.3f);
+  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 6, 0);
   addChild(goldIcon_);
   videoIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_ad.png");
   videoIcon_->setScale(0.4f);

@@ -54,17 +54,18 @@ bool GuildComponent::init(const Values& values, float width, float height) {
   std::snprintf(members, sizeof members, "%02d/20", values.memberCount);
   const std::string texts[4] = {members, shortValue(values.victories), shortValue(values.rob),
                                 shortValue(values.kills)};
-  const float column = (width - height) / 4;
+  // Columns sized for their texts: "20/20", "98.00K", "1.25K", "410".
+  constexpr float kColumns[4] = {0.0f, 0.25f, 0.53f, 0.8f};
   for (int i = 0; i < 4; ++i) {
-    const float x = height + column * static_cast<float>(i);
+    const float x = height + (width - height) * kColumns[i];
     auto icon = zkextension::ZkNodeFactory::sprite(kIcons[i]);
     icon->setScale(0.4f);
-    icon->setPosition(x + 6, height * 0.3f);
+    icon->setPosition(x + 5, height * 0.3f);
     addChild(icon);
     auto& label = values_[i];
     label = zkextension::ZkNodeFactory::bitmapLabel(font, texts[i]);
     label->setAnchorPoint(engine::Vec2(0, 0.5f));
-    label->setPosition(x + 14, height * 0.3f);
+    label->setPosition(x + 13, height * 0.3f);
     addChild(label);
   }
   return true;

@@ -89,9 +89,9 @@ bool MemberRow::init(const Layout& layout, const Entry& entry, long values[3], i
 
   name_ = zkextension::ZkNodeFactory::systemLabel("", "Droid Sans", 12 * f);
   name_->setAnchorPoint(engine::Vec2(0, 0.5f));
-  name_->setPosition(0.05f * w + 62 * f, 0);
+  name_->setPosition(0.05f * w + 68 * f, 0);
   addChild(name_);
-  trimLabelWithLength(name_.get(), entry.name, 0.4f * w - 62 * f);
+  trimLabelWithLength(name_.get(), entry.name, 0.4f * w - 68 * f);
 
   for (int i = 0; i < 3; ++i) {
     auto& label = values_[i];
@@ -163,7 +163,7 @@ void MemberRow::hideBattle() {
 }
 
 void MemberRow::setName(const std::string& name) {
-  trimLabelWithLength(name_.get(), name, 0.4f * layout_.width - 62 * layout_.f);
+  trimLabelWithLength(name_.get(), name, 0.4f * layout_.width - 68 * layout_.f);
   nameMissing_ = false;
 }
 

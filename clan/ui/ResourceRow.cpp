@@ -48,6 +48,7 @@ void ResourceRow::setValue(int memberPercent, int robPercent, int slayPercent) {
     node->setPositionX(node->getPositionX() - width / 2);
     addChild(node);
   }
+  setScale(maxWidth_ > 0 && width > maxWidth_ ? maxWidth_ / width : 1.0f);
 }
 
 }  // namespace clan::ui

@@ -16,11 +16,14 @@ public:
   bool init() override;
 
   void setValue(int memberPercent, int robPercent, int slayPercent);
+  // The widest the line may be drawn; a longer line is scaled down to it (0: no limit).
+  void setMaxWidth(float width) { maxWidth_ = width; }
   // The texts of the line joined, each icon written as its picture name in angle brackets.
   const std::string& getText() const { return text_; }
 
 private:
   std::string text_;
+  float maxWidth_ = 0;
 };
 
 }  // namespace clan::ui

@@ -117,6 +117,21 @@ engine::RefPtr<engine::Label> UIGuildLayer::makeLabel(const std::string& text, f
   return label;
 }
 
+void UIGuildLayer::fitToWidth(engine::Label* label, float width) {
+  const float natural = label->getContentSize().width;
+  label->setScale(natural > width && natural > 0 ? width / natural : 1.0f);
+}
+
+float UIGuildLayer::fieldWidth(const engine::Label* label) const {
+  const engine::Node* box = label == nameLabel_.get()        ? nameBox_.get()
+                            : label == shortFormLabel_.get() ? shortFormBox_.get()
+                            : label == sloganLabel_.get()    ? sloganBox_.get()
+                            : label == codeLabel_.get()      ? codeBox_.get()
+                                                             : nullptr;
+  if (box != nullptr && box->getContentSize().width > 0) return box->getContentSize().width - 6 * f_;
+  return rect_.size.width * 0.7f;  // the own clan's slogan
+}
+
 engine::RefPtr<engine::Node> UIGuildLayer::makeButton(engine::Node* page, const std::string& image,
                                                       const std::string& text, const engine::Vec2& at,
                                                       engine::RefPtr<engine::Label>* labelOut) {
@@ -126,6 +141,7 @@ engine::RefPtr<engine::Node> UIGuildLayer::makeButton(engine::Node* page, const 
   label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   const engine::Size size = button->getContentSize();
   label->setPosition(size.width / 2, size.height / 2);
+  if (size.width > 0) fitToWidth(label.get(), size.width - 4 * f_);
   button->addChild(label);
   page->addChild(button);
   if (labelOut) *labelOut = label;

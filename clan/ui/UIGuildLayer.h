@@ -190,6 +190,10 @@ private:
   engine::RefPtr<engine::Node> makeButton(engine::Node* page, const std::string& image, const std::string& text,
                                           const engine::Vec2& at, engine::RefPtr<engine::Label>* label = nullptr);
   engine::RefPtr<engine::Label> makeLabel(const std::string& text, float size = 1);
+  // Scales a label down (never up) so that it is no wider than `width`.
+  static void fitToWidth(engine::Label* label, float width);
+  // The width a label of the create page or the list page may take: its text box's.
+  float fieldWidth(const engine::Label* label) const;
   // Within margin points of the node, in the layer's space; visible nodes only.
   bool hit(const engine::Node* node, const engine::Vec2& p, float margin) const;
 

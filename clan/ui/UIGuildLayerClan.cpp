@@ -88,6 +88,7 @@ void UIGuildLayer::buildClanPage() {
   }
 
   bonusLine_ = ResourceRow::create();
+  bonusLine_->setMaxWidth(w - 8 * f_);
   bonusLine_->setPosition(cx, top - 59 * f_);
   clanPage_->addChild(bonusLine_);
 
@@ -194,6 +195,7 @@ void UIGuildLayer::showMemberList() {
                        static_cast<int>(std::lround(g.getSlayRankRate() * 100)));
   clanName_->setString(ownName);
   clanSlogan_->setString(g.getSlogan());
+  fitToWidth(clanSlogan_.get(), fieldWidth(clanSlogan_.get()));
   std::vector<MemberValues> values;
   const auto members = g.getMemberList();
   for (const auto& m : members) values.push_back({m->victories, m->rob, m->kills});

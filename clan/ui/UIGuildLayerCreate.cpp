@@ -4,6 +4,7 @@
 #include "clan/GuildMgr.h"
 #include "clan/ui/GuildScreenRules.h"
 #include "clan/ui/UIGuildLayer.h"
+#include "engine/render/Scale9Sprite.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/ZkMath.h"
 #include "zkextension/ZkNodeFactory.h"
@@ -59,8 +60,10 @@ void UIGuildLayer::buildCreatePage() {
     caption->setAnchorPoint(engine::Vec2(0, 0.5f));
     caption->setPosition(rect_.getMinX() + 16 * f_, y);
     createPage_->addChild(caption);
-    auto box = zkextension::ZkNodeFactory::sprite("ui/ui_txtbox02b.png");
-    box->setPosition(cx + 30 * f_, y);
+    engine::RefPtr<engine::Node> box = engine::Scale9Sprite::create("ui/ui_txtbox02b.png", engine::Rect(2, 2, 96, 14));
+    if (box) box->setContentSize(engine::Size(rect_.size.width * 0.6f, box->getContentSize().height));
+    else box = zkextension::ZkNodeFactory::sprite("ui/ui_txtbox02b.png");
+    box->setPosition(rect_.getMinX() + rect_.size.width * 0.64f, y);
     createPage_->addChild(box);
     *boxes[i] = box;
     auto label = makeLabel(texts[i]);
@@ -68,6 +71,7 @@ void UIGuildLayer::buildCreatePage() {
     label->setPosition(box->getPosition());
     createPage_->addChild(label);
     *labels[i] = label;
+    fitToWidth(label.get(), fieldWidth(label.get()));
   }
 
   const float buttonY = top - 206 * f_;

@@ -111,6 +111,7 @@ void UIGuildLayer::closeField(bool detached) {
 void UIGuildLayer::slideDown() {
   if (engine::Label* label = editedLabel()) {
     label->setString(textField_->getString());
+    fitToWidth(label, fieldWidth(label));
     label->setVisible(true);
   }
   textField_->setVisible(false);
