@@ -2,7 +2,8 @@
 // run: it prints the usual table and then, for each declared pair, the subject's CPU time per
 // iteration divided by the baseline's, against a goal. Pairs name benchmarks as Google Benchmark
 // prints them without repetition suffixes (function name plus "/arg"); with repetitions the
-// median of the repeated runs is used. A pair whose benchmarks did not run (filtered out or
+// median of the repeated runs is used (or, when only aggregates are reported, the median
+// aggregate Google Benchmark computed). A pair whose benchmarks did not run (filtered out or
 // failed) is listed as not measured.
 //
 // Used by a program's own main: runBenchmarksWithRatios(argc, argv, pairs).
@@ -31,10 +32,12 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      times_[name].push_back(run.GetAdjustedCPUTime() * unitInNanoseconds(run.time_unit));
+      (median ? medians_ : times_)[name].push_back(run.GetAdjustedCPUTime() * unitInNanoseconds(run.time_unit));
     }
   }
 
@@ -42,6 +45,8 @@ public:
     ConsoleReporter::Finalize();
     std::FILE* out = stdout;
     std::fprintf(out, "\nCPU time ratios (subject / baseline, goal at most the given factor):\n");
+    // With --benchmark_report_aggregates_only the single runs never arrive; use the medians.
+    if (times_.empty()) times_ = medians_;
     for (const Pair& pair : pairs_) {
       const auto subject = times_.find(pair.subject);
       const auto baseline = times_.find(pair.baseline);
@@ -76,6 +81,7 @@ private:
 
   std::vector<Pair> pairs_;
   std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, std::vector<double>> medians_;
 };
 
 inline int runBenchmarksWithRatios(int argc, char** argv, std::vector<Pair> pairs) {

@@ -6,14 +6,20 @@
 //            the shape of a typical list reply;
 //   Request  an array of 16 integers, written through the game's integer path.
 // For each shape:
-//   *_Serialize_Tree     from plain values to bytes: build the tree through the factories and
-//                        write it (what the transport does for each request);
-//   *_Write_Tree         writing an already built tree only;
-//   *_Serialize_MsgpackC from the same values to bytes with msgpack-c's packer;
-//   *_Deserialize_Tree   bytes to an assembled tree;
-//   *_Deserialize_MsgpackC bytes to a msgpack-c object (msgpack::unpack, its own zone);
-//   *_Read_Tree / *_Read_MsgpackC  bytes to a tree or object and every value read back out, as
-//                        a reply handler does.
+//   *_Serialize_Tree     from plain values to bytes: build the tree through the factories, write
+//                        it into a reused byte vector and drop the tree (what the transport does
+//                        for each request);
+//   *_Write_Tree         writing an already built tree only, into a reused byte vector;
+//   *_Serialize_MsgpackC from the same values to bytes with msgpack-c's packer into a reused
+//                        sbuffer. msgpack-c has no tree to build: its packer writes straight from
+//                        the values, so it is the baseline of both the tree pairs above;
+//   *_Deserialize_Tree   bytes to an assembled tree, which is then dropped;
+//   *_Deserialize_MsgpackC bytes to a msgpack-c object (msgpack::unpack, its own zone), which is
+//                        then dropped;
+//   *_Read_Tree / *_Read_MsgpackC  bytes to a tree or object and every value read back out into
+//                        plain values, each checked for its kind first, as a reply handler does
+//                        (the tree through getType and the child vectors, msgpack-c through its
+//                        object types and as<>).
 // Before measuring, each benchmark checks that both writers give the same bytes and both readers
 // the same values; a mismatch stops that benchmark with an error instead of a figure.
 #include "bench/RatioReport.h"
@@ -104,36 +110,51 @@ MsgPack::ElementPtr readTree(const Bytes& wire) {
   return out;
 }
 
+// The tree read the way the game's reply handlers read it: the child vector of each array, and
+// each entry checked for its kind (getType) before it is used as a Number, String or Array.
+template <typename Kind>
+Kind* entryAs(const MsgPack::ElementVector& v, std::size_t i, MsgPack::ElementType type) {
+  if (i >= v.size() || !v[i] || v[i]->getType() != type) return nullptr;
+  return static_cast<Kind*>(v[i].get());
+}
+
+const MsgPack::ElementVector* arrayEntries(const MsgPack::Element* e) {
+  if (!e || e->getType() != MsgPack::ElementType::Array) return nullptr;
+  return e->getElementsVector();
+}
+
 // Every value of a reply read out of a tree; false when the shape is not the expected one.
 bool replyFromTree(MsgPack::Element* root, std::vector<ReplyEntry>& out) {
-  auto* outer = dynamic_cast<MsgPack::Array*>(root);
+  using MsgPack::ElementType;
+  const MsgPack::ElementVector* outer = arrayEntries(root);
   if (!outer) return false;
   out.resize(outer->size());
   for (std::size_t i = 0; i < outer->size(); ++i) {
-    auto* entry = dynamic_cast<MsgPack::Array*>(outer->getEntry(i));
+    const MsgPack::ElementVector* entry = arrayEntries((*outer)[i].get());
     if (!entry) return false;
-    auto* id = dynamic_cast<MsgPack::Number*>(entry->getEntry(0));
-    auto* payload = dynamic_cast<MsgPack::Array*>(entry->getEntry(1));
+    auto* id = entryAs<MsgPack::Number>(*entry, 0, ElementType::Number);
+    const MsgPack::ElementVector* payload = entry->size() > 1 ? arrayEntries((*entry)[1].get()) : nullptr;
     if (!id || !payload) return false;
     out[i].id = id->getValue<unsigned long>();
     for (std::size_t k = 0; k < 5; ++k) {
-      auto* n = dynamic_cast<MsgPack::Number*>(payload->getEntry(k));
+      auto* n = entryAs<MsgPack::Number>(*payload, k, ElementType::Number);
       if (!n) return false;
       out[i].numbers[k] = n->getValue<unsigned long>();
     }
-    auto* text = dynamic_cast<MsgPack::String*>(payload->getEntry(5));
+    auto* text = entryAs<MsgPack::String>(*payload, 5, ElementType::String);
     if (!text) return false;
-    out[i].text = text->stdString();
+    const MsgPack::ByteBuffer& bytes = text->getData();
+    out[i].text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   return true;
 }
 
 bool requestFromTree(MsgPack::Element* root, std::vector<std::int32_t>& out) {
-  auto* array = dynamic_cast<MsgPack::Array*>(root);
-  if (!array) return false;
-  out.resize(array->size());
-  for (std::size_t i = 0; i < array->size(); ++i) {
-    auto* n = dynamic_cast<MsgPack::Number*>(array->getEntry(i));
+  const MsgPack::ElementVector* values = arrayEntries(root);
+  if (!values) return false;
+  out.resize(values->size());
+  for (std::size_t i = 0; i < values->size(); ++i) {
+    auto* n = entryAs<MsgPack::Number>(*values, i, MsgPack::ElementType::Number);
     if (!n) return false;
     out[i] = static_cast<std::int32_t>(n->getValue<long>());
   }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kReserveLimit = 16;
 }  // namespace
 
-Array::Array(ElementVector&& children) : children_(std::move(children)) {
+Array::Array(ElementVector&& children) : ArrayHeader(ElementType::Array, 0), children_(std::move(children)) {
   setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
 }
 

@@ -7,9 +7,9 @@
 
 namespace MsgPack {
 
-class Array : public ArrayHeader {
+class Array final : public ArrayHeader {
 public:
-  Array() = default;
+  Array() : ArrayHeader(ElementType::Array, 0) {}
   explicit Array(ElementVector&& children);  // takes the vector over
   Array(const Array&) = delete;
   Array& operator=(const Array&) = delete;

@@ -8,11 +8,14 @@ namespace MsgPack {
 
 class ArrayHeader : public Header {
 public:
-  explicit ArrayHeader(std::uint32_t count = 0) { setHeader(kArrayFamily, count); }
+  explicit ArrayHeader(std::uint32_t count = 0) : ArrayHeader(ElementType::ArrayHeader, count) {}
 
   ElementPtr copy() const override { return std::make_unique<ArrayHeader>(*this); }
   void toJSON(std::ostream& out) const override;
   ElementType getType() const override { return ElementType::ArrayHeader; }
+
+protected:
+  ArrayHeader(ElementType kind, std::uint32_t count) : Header(kind) { setHeader(kArrayFamily, count); }
 };
 
 }  // namespace MsgPack

@@ -4,8 +4,8 @@
 
 namespace MsgPack {
 
-Binary::Binary(std::size_t length, const std::uint8_t* bytes) {
-  if (bytes && length > 0) buffer_.assign(bytes, bytes + length);
+Binary::Binary(std::size_t length, const std::uint8_t* bytes) : Data(ElementType::Binary) {
+  if (bytes && length > 0) buffer_.assign(bytes, length);
   setHeader(kBinaryFamily, static_cast<std::uint32_t>(buffer_.size()));
 }
 

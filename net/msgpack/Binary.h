@@ -5,9 +5,9 @@
 
 namespace MsgPack {
 
-class Binary : public Data {
+class Binary final : public Data {
 public:
-  Binary() { setHeader(kBinaryFamily, 0); }
+  Binary() : Data(ElementType::Binary) { setHeader(kBinaryFamily, 0); }
   Binary(std::size_t length, const std::uint8_t* bytes);  // copies the bytes
 
   void startSerialize() override;

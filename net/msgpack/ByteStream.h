@@ -16,6 +16,8 @@ public:
   explicit ByteOutput(std::vector<std::uint8_t>& buffer) : buffer_(buffer) {}
   void write(const std::uint8_t* bytes, std::size_t count) { buffer_.insert(buffer_.end(), bytes, bytes + count); }
   std::size_t size() const { return buffer_.size(); }
+  // The buffer written to, for writers that append whole runs of bytes themselves.
+  std::vector<std::uint8_t>& buffer() { return buffer_; }
 
 private:
   std::vector<std::uint8_t>& buffer_;
@@ -28,6 +30,9 @@ public:
 
   std::size_t remaining() const { return size_ - pos_; }
   std::size_t position() const { return pos_; }
+  // The unread bytes (remaining() of them), and moving past some of them.
+  const std::uint8_t* peek() const { return data_ + pos_; }
+  void skip(std::size_t count) { pos_ += std::min(count, remaining()); }
 
   // Copies up to count bytes to dst; returns how many were available.
   std::size_t read(std::uint8_t* dst, std::size_t count) {

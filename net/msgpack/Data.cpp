@@ -1,5 +1,7 @@
 #include "net/msgpack/Data.h"
 
+#include <algorithm>
+
 namespace MsgPack {
 
 void Data::startDeserialize(std::uint8_t typeByte) {
@@ -36,7 +38,10 @@ std::size_t Data::deserialize(std::size_t position, ByteInput& in, std::size_t b
   const std::size_t wanted = std::min(budget, getEndPos() - position);
   if (wanted == 0) return read;
   if (buffer_.empty()) buffer_.reserve(std::min(payloadLength(), in.remaining()));
-  return read + in.readInto(buffer_, wanted);
+  const std::size_t n = std::min(wanted, in.remaining());
+  buffer_.append(in.peek(), n);
+  in.skip(n);
+  return read + n;
 }
 
 }  // namespace MsgPack

@@ -7,6 +7,7 @@
 #include "net/msgpack/Number.h"
 #include "net/msgpack/Primitive.h"
 #include "net/msgpack/String.h"
+#include "net/msgpack/TreeReader.h"
 #include "net/msgpack/TypeByte.h"
 
 #include <limits>
@@ -43,7 +44,20 @@ bool awaitsChildren(const Element& e) {
 std::size_t Deserializer::deserialize(ElementPtr& out, bool assemble, long long budget) {
   if (failed_) return 0;
   const std::size_t limit = budget <= 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(budget);
-  if (!inProgress()) assemble_ = assemble;
+  if (!inProgress()) {
+    assemble_ = assemble;
+    // Most calls hand over a whole packet: read it in one pass, and only when the bytes end
+    // inside the element (or it nests too deep) read them again the resumable way below.
+    const std::size_t available = std::min(limit, in_.remaining());
+    if (available > 0) {
+      ElementPtr whole;
+      if (const std::size_t n = TreeReader::read(in_.peek(), available, assemble_, maxDepth_, whole)) {
+        in_.skip(n);
+        out = std::move(whole);
+        return n;
+      }
+    }
+  }
   std::size_t used = 0;
   while (used < limit) {
     if (!current_) {

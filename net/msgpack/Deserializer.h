@@ -12,6 +12,10 @@
 // stays in proportion to the bytes actually read (announced lengths reserve nothing beyond the
 // input that is there), and assembled nesting deeper than maxDepth() stops the reader for good
 // (failed()), so a run of container headers cannot build an unbounded stack.
+//
+// When the element is whole within the input (and budget) at the start of a call, it is read in
+// one pass over the bytes (TreeReader); otherwise, and for every call that continues an element,
+// the bytes go through the elements' resumable deserialize(). Both give the same tree.
 #pragma once
 
 #include "net/msgpack/ByteStream.h"

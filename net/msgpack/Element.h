@@ -7,10 +7,15 @@
 // only its header) run from position 0 to getEndPos(). serialize/deserialize move at most `budget`
 // bytes starting at `position` and return how many they moved. On reading, the type byte is
 // position 0 and is handed over by startDeserialize, so deserialize starts at position 1.
+//
+// Elements and child vectors are small and made and dropped in bulk with every packet, so their
+// memory comes from BlockPool (thread-local free lists) rather than straight from the heap.
 #pragma once
 
+#include "net/msgpack/BlockPool.h"
 #include "net/msgpack/ByteStream.h"
 #include "net/msgpack/ElementType.h"
+#include "net/msgpack/PoolAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,13 +27,16 @@ namespace MsgPack {
 
 class Element;
 using ElementPtr = std::unique_ptr<Element>;
-using ElementVector = std::vector<ElementPtr>;
+using ElementVector = std::vector<ElementPtr, PoolAllocator<ElementPtr>>;
 
 class Element {
 public:
-  Element() = default;
+  explicit Element(ElementType kind) : kind_(kind) {}
   Element(const Element&) = default;
   Element& operator=(const Element&) = default;
+
+  static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::deallocate(block, size); }
 
   // Brings the element's own header bytes up to date before it is written (containers recount
   // their children, data recount their bytes).
@@ -51,8 +59,14 @@ public:
   // Debug text of the element and, for containers, of everything under it.
   virtual void toJSON(std::ostream& out) const = 0;
   virtual ElementType getType() const = 0;
+  // The same as getType(), read from the element without a virtual call (the whole-tree walks
+  // switch on it for every element).
+  ElementType kind() const { return kind_; }
   // Wire size of the element and everything under it.
   virtual std::size_t getSizeInBytes() const { return getEndPos(); }
+
+private:
+  ElementType kind_;
 };
 
 // The stream output operator renders toJSON.

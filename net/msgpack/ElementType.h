@@ -3,7 +3,7 @@
 
 namespace MsgPack {
 
-enum class ElementType {
+enum class ElementType : unsigned char {
   Primitive,    // nil, "undefined", false, true
   Number,       // any integer or float form
   ArrayHeader,  // an array header read without its children

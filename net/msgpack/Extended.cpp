@@ -6,12 +6,12 @@ namespace MsgPack {
 
 Extended::Extended() : Extended(0, 0, nullptr) {}
 
-Extended::Extended(std::int8_t type, std::size_t length, const std::uint8_t* bytes) {
+Extended::Extended(std::int8_t type, std::size_t length, const std::uint8_t* bytes) : Data(ElementType::Extended) {
   prefixBytes_ = 1;
   const std::size_t dataLength = bytes ? length : 0;
-  buffer_.resize(1 + dataLength);
-  buffer_[0] = static_cast<std::uint8_t>(type);
-  for (std::size_t i = 0; i < dataLength; ++i) buffer_[1 + i] = bytes[i];
+  buffer_.reserve(1 + dataLength);
+  buffer_.push_back(static_cast<std::uint8_t>(type));
+  if (dataLength > 0) buffer_.append(bytes, dataLength);
   setExtendedHeader(static_cast<std::uint32_t>(buffer_.size() - 1));
 }
 

@@ -7,7 +7,7 @@
 
 namespace MsgPack {
 
-class Extended : public Data {
+class Extended final : public Data {
 public:
   Extended();
   Extended(std::int8_t type, std::size_t length, const std::uint8_t* bytes);  // copies the bytes

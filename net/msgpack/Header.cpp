@@ -2,11 +2,13 @@
 
 #include "net/msgpack/TypeByte.h"
 
+#include <cstring>
+
 namespace MsgPack {
 
 void Header::startDeserialize(std::uint8_t typeByte) {
   const TypeByteLayout layout = layoutOf(typeByte);
-  bytes_.fill(0);
+  bytes_ = {};
   bytes_[0] = typeByte;
   headerLength_ = static_cast<std::uint8_t>(1 + layout.followingBytes);
   length_ = layout.fixedLength;
@@ -28,6 +30,12 @@ std::size_t Header::deserialize(std::size_t position, ByteInput& in, std::size_t
   return n;
 }
 
+void Header::takeLengthBytes(const std::uint8_t* bytes) {
+  if (headerLength_ <= 1) return;
+  std::memcpy(bytes_.data() + 1, bytes, headerLength_ - 1u);
+  length_ = static_cast<std::uint32_t>(readBigEndian(bytes_.data() + 1, headerLength_ - 1u));
+}
+
 std::size_t Header::headerLengthFor(const Family& family, std::uint32_t length) {
   if (family.fixLimit > 0 && length < family.fixLimit) return 1;
   if (family.code8 != 0 && length <= 0xFF) return 2;
@@ -36,7 +44,7 @@ std::size_t Header::headerLengthFor(const Family& family, std::uint32_t length) 
 }
 
 void Header::setHeader(const Family& family, std::uint32_t length) {
-  bytes_.fill(0);
+  bytes_ = {};
   length_ = length;
   headerLength_ = static_cast<std::uint8_t>(headerLengthFor(family, length));
   switch (headerLength_) {

@@ -12,6 +12,8 @@ namespace MsgPack {
 
 class Header : public Element {
 public:
+  explicit Header(ElementType kind) : Element(kind) {}
+
   void startDeserialize(std::uint8_t typeByte) override;
   std::size_t serialize(std::size_t position, ByteOutput& out, std::size_t budget) const override;
   std::size_t deserialize(std::size_t position, ByteInput& in, std::size_t budget) override;
@@ -20,6 +22,11 @@ public:
   virtual std::size_t getHeaderLength() const { return headerLength_; }
   virtual std::uint32_t getLength() const { return length_; }
   std::uint8_t typeByte() const { return bytes_[0]; }
+  // The header bytes (getHeaderLength() of them are in use; the array always holds five).
+  const std::uint8_t* headerBytes() const { return bytes_.data(); }
+  // For a reader that has the whole header at hand: after startDeserialize, takes the length
+  // bytes that follow the type byte.
+  void takeLengthBytes(const std::uint8_t* bytes);
 
 protected:
   // The header bytes for `length` in one of the format's families (a zero code means the family
@@ -48,6 +55,8 @@ protected:
   // Size of the header setHeader would write, without writing it.
   static std::size_t headerLengthFor(const Family& family, std::uint32_t length);
   bool headerComplete(std::size_t position) const { return position >= headerLength_; }
+
+  friend class TreeReader;
 
   std::array<std::uint8_t, 5> bytes_{0xC0, 0, 0, 0, 0};
   std::uint8_t headerLength_ = 1;

@@ -5,12 +5,12 @@
 
 namespace MsgPack {
 
-Map::Map(ElementVector&& keysAndValues) : elements_(std::move(keysAndValues)) {
+Map::Map(ElementVector&& keysAndValues) : MapHeader(ElementType::Map, 0), elements_(std::move(keysAndValues)) {
   if (elements_.size() % 2 == 1) elements_.pop_back();
   setHeader(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
 }
 
-Map::Map(std::map<std::string, ElementPtr>&& entries) {
+Map::Map(std::map<std::string, ElementPtr>&& entries) : MapHeader(ElementType::Map, 0) {
   elements_.reserve(entries.size() * 2);
   for (auto& [key, value] : entries) {
     elements_.push_back(std::make_unique<String>(key));

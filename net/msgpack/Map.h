@@ -13,9 +13,9 @@ namespace MsgPack {
 
 class String;
 
-class Map : public MapHeader {
+class Map final : public MapHeader {
 public:
-  Map() = default;
+  Map() : MapHeader(ElementType::Map, 0) {}
   // Takes the vector over; a last unpaired element is dropped.
   explicit Map(ElementVector&& keysAndValues);
   // String keys in key order, values moved in.

@@ -8,11 +8,14 @@ namespace MsgPack {
 
 class MapHeader : public Header {
 public:
-  explicit MapHeader(std::uint32_t pairs = 0) { setHeader(kMapFamily, pairs); }
+  explicit MapHeader(std::uint32_t pairs = 0) : MapHeader(ElementType::MapHeader, pairs) {}
 
   ElementPtr copy() const override { return std::make_unique<MapHeader>(*this); }
   void toJSON(std::ostream& out) const override;
   ElementType getType() const override { return ElementType::MapHeader; }
+
+protected:
+  MapHeader(ElementType kind, std::uint32_t pairs) : Header(kind) { setHeader(kMapFamily, pairs); }
 };
 
 }  // namespace MsgPack

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "net/msgpack/Element.h"
+#include "net/msgpack/TypeByte.h"
 
 #include <array>
 #include <cmath>
@@ -17,9 +18,9 @@
 
 namespace MsgPack {
 
-class Number : public Element {
+class Number final : public Element {
 public:
-  Number() = default;  // positive fixint 0
+  Number() : Element(ElementType::Number) {}  // positive fixint 0
   // From wire bytes: the type byte and its value bytes (count must match the type byte).
   Number(std::uint8_t typeByte, const std::uint8_t* valueBytes, std::size_t count);
 
@@ -31,9 +32,12 @@ public:
   void toJSON(std::ostream& out) const override;
   ElementType getType() const override { return ElementType::Number; }
 
-  bool isUnsignedInteger() const;  // positive fixint, uint8..uint64
-  bool isSignedInteger() const;    // negative fixint, int8..int64
-  bool isFloatingPoint() const;    // float32, float64
+  // positive fixint, uint8..uint64
+  bool isUnsignedInteger() const { return bytes_[0] <= 0x7F || (bytes_[0] >= 0xCC && bytes_[0] <= 0xCF); }
+  // negative fixint, int8..int64
+  bool isSignedInteger() const { return bytes_[0] >= 0xE0 || (bytes_[0] >= 0xD0 && bytes_[0] <= 0xD3); }
+  // float32, float64
+  bool isFloatingPoint() const { return bytes_[0] == 0xCA || bytes_[0] == 0xCB; }
 
   template <typename T>
   T getValue() const {
@@ -45,7 +49,12 @@ public:
   }
 
   std::uint8_t typeByte() const { return bytes_[0]; }
+  // The wire bytes: wireSize() of them are in use; the array always holds nine.
   const std::uint8_t* wireBytes() const { return bytes_.data(); }
+  std::size_t wireSize() const { return size_; }
+  // For a reader that has the whole value at hand: after startDeserialize, takes the value bytes
+  // that follow the type byte.
+  void takeValueBytes(const std::uint8_t* bytes);
 
 private:
   template <typename T>
@@ -67,12 +76,26 @@ private:
     }
   }
 
-  std::uint64_t unsignedValue() const;
-  std::int64_t signedValue() const;
+  std::uint64_t unsignedValue() const {
+    if (bytes_[0] <= 0x7F) return bytes_[0];
+    return readBigEndian(bytes_.data() + 1, size_ - 1u);
+  }
+  std::int64_t signedValue() const {
+    if (bytes_[0] >= 0xE0) return static_cast<std::int8_t>(bytes_[0]);
+    const std::uint64_t raw = readBigEndian(bytes_.data() + 1, size_ - 1u);
+    switch (size_ - 1u) {
+      case 1: return static_cast<std::int8_t>(raw);
+      case 2: return static_cast<std::int16_t>(raw);
+      case 4: return static_cast<std::int32_t>(raw);
+      default: return static_cast<std::int64_t>(raw);
+    }
+  }
   double floatingValue() const;
 
+  friend class TreeReader;
+
   std::array<std::uint8_t, 9> bytes_{};
-  std::size_t size_ = 1;
+  std::uint8_t size_ = 1;
 };
 
 }  // namespace MsgPack

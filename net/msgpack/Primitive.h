@@ -6,14 +6,14 @@
 
 namespace MsgPack {
 
-class Primitive : public Element {
+class Primitive final : public Element {
 public:
   static constexpr std::uint8_t kNil = 0xC0;
   static constexpr std::uint8_t kUndefined = 0xC1;
   static constexpr std::uint8_t kFalse = 0xC2;
   static constexpr std::uint8_t kTrue = 0xC3;
 
-  explicit Primitive(std::uint8_t typeByte = kNil) : type_(typeByte) {}
+  explicit Primitive(std::uint8_t typeByte = kNil) : Element(ElementType::Primitive), type_(typeByte) {}
 
   void startDeserialize(std::uint8_t typeByte) override { type_ = typeByte; }
   std::size_t serialize(std::size_t position, ByteOutput& out, std::size_t budget) const override;

@@ -1,6 +1,7 @@
 #include "net/msgpack/Serializer.h"
 
 #include "net/msgpack/Primitive.h"
+#include "net/msgpack/TreeWriter.h"
 
 #include <limits>
 
@@ -23,6 +24,9 @@ bool hasChildren(Element& e) {
 
 std::size_t Serializer::serialize(Element& element, long long budget) {
   const std::size_t limit = budget <= 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(budget);
+  // Without a budget the whole tree goes out in one pass, in the same order and with the same
+  // bytes as the resumable walk below.
+  if (!inProgress() && budget <= 0) return TreeWriter::write(element, out_.buffer());
   if (!inProgress()) {
     current_ = &element;
     current_->startSerialize();

@@ -6,8 +6,8 @@ namespace MsgPack {
 
 String::String(const std::string& text) : String(text.data(), text.size()) {}
 
-String::String(const char* text, std::size_t length) {
-  if (text && length > 0) buffer_.assign(text, text + length);
+String::String(const char* text, std::size_t length) : Data(ElementType::String) {
+  if (text && length > 0) buffer_.assign(reinterpret_cast<const std::uint8_t*>(text), length);
   setHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size()));
 }
 

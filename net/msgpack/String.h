@@ -8,9 +8,9 @@
 
 namespace MsgPack {
 
-class String : public Data {
+class String final : public Data {
 public:
-  String() { setHeader(kStringFamily, 0); }
+  String() : Data(ElementType::String) { setHeader(kStringFamily, 0); }
   explicit String(const std::string& text);
   String(const char* text, std::size_t length);
 
@@ -20,7 +20,7 @@ public:
   ElementType getType() const override { return ElementType::String; }
 
   // The text, exactly the stored bytes.
-  std::string stdString() const { return std::string(buffer_.begin(), buffer_.end()); }
+  std::string stdString() const { return std::string(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()); }
 };
 
 }  // namespace MsgPack

@@ -2,23 +2,62 @@
 
 #include "net/msgpack/Array.h"
 #include "net/msgpack/Map.h"
+#include "net/msgpack/Number.h"
+#include "net/msgpack/Primitive.h"
+#include "net/msgpack/String.h"
+#include "net/msgpack/SmallStack.h"
 
 #include <ostream>
 
 namespace MsgPack::tree {
 
+namespace {
+
+// Destroys an element that has no children left, calling the kinds packets are mostly made of
+// directly rather than through the virtual destructor.
+void destroyLeaf(ElementPtr& element) {
+  switch (element->kind()) {
+    case ElementType::Number: delete static_cast<Number*>(element.release()); break;
+    case ElementType::String: delete static_cast<String*>(element.release()); break;
+    case ElementType::Primitive: delete static_cast<Primitive*>(element.release()); break;
+    default: element.reset(); break;
+  }
+}
+
+bool holdsChildren(const Element& e) {
+  const ElementType kind = e.kind();
+  return (kind == ElementType::Array || kind == ElementType::Map) && !e.getElementsVector()->empty();
+}
+
+}  // namespace
+
 void release(ElementVector& children) {
-  ElementVector pending = std::move(children);
-  children.clear();
-  while (!pending.empty()) {
-    ElementPtr element = std::move(pending.back());
-    pending.pop_back();
-    if (!element) continue;
-    if (ElementVector* inner = element->getElementsVector()) {
-      for (ElementPtr& child : *inner) pending.push_back(std::move(child));
-      inner->clear();
+  // Depth first, children before their container: a container is destroyed only once its own
+  // vector is empty, so no destructor reaches further down. The frames are the open vectors.
+  struct Frame {
+    ElementVector* items;
+    std::size_t next;
+  };
+  SmallStack<Frame, 32> open;
+  open.push({&children, 0});
+  while (!open.empty()) {
+    Frame& frame = open.back();
+    if (frame.next == frame.items->size()) {
+      frame.items->clear();
+      open.pop();
+      if (!open.empty()) {
+        Frame& parent = open.back();
+        (*parent.items)[parent.next - 1].reset();  // the container just emptied
+      }
+      continue;
     }
-    // `element` is destroyed here with no children left under it.
+    ElementPtr& child = (*frame.items)[frame.next++];
+    if (!child) continue;
+    if (holdsChildren(*child)) {
+      open.push({child->getElementsVector(), 0});  // `frame` is not used after this
+      continue;
+    }
+    destroyLeaf(child);
   }
 }
 

@@ -1,0 +1,95 @@
+// Recycles the small memory blocks the element tree is made of (elements, child vectors, byte
+// buffers). Each thread keeps one free list per size class (multiples of 16 bytes up to 256),
+// each held to 32 KiB, so a thread that builds and drops packets reuses the same blocks instead
+// of going to the heap for every element.
+//
+// Every block is an ordinary heap block of its class's rounded size, so it may be freed on any
+// thread: it joins that thread's list, or goes back to the heap when the list is full or the
+// thread is ending. Larger requests go straight to the heap. Under AddressSanitizer every request
+// goes to the heap, so the sanitizer still sees the life of each block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TILVANE_MSGPACK_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TILVANE_MSGPACK_POOL_OFF 1
+#endif
+#endif
+
+namespace MsgPack {
+
+class BlockPool {
+public:
+  static constexpr std::size_t kGranule = 16;
+  static constexpr std::size_t kClasses = 16;
+  static constexpr std::size_t kLargestBlock = kGranule * kClasses;
+  static constexpr std::size_t kBytesPerClass = 32 * 1024;
+#ifdef TILVANE_MSGPACK_POOL_OFF
+  static constexpr bool kPooling = false;
+#else
+  static constexpr bool kPooling = true;
+#endif
+
+  static void* allocate(std::size_t size) {
+    if (!kPooling || size > kLargestBlock) return ::operator new(size);
+    const std::size_t c = classOf(size);
+    Lists& lists = threadLists;
+    if (FreeBlock* block = lists.head[c]) {
+      lists.head[c] = block->next;
+      --lists.count[c];
+      return block;
+    }
+    return ::operator new((c + 1) * kGranule);
+  }
+
+  static void deallocate(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (!kPooling || size > kLargestBlock) {
+      ::operator delete(block);
+      return;
+    }
+    const std::size_t c = classOf(size);
+    Lists& lists = threadLists;
+    if (lists.closed || lists.count[c] >= limitOf(c)) {
+      ::operator delete(block);
+      return;
+    }
+    if (!lists.cleanupArranged) arrangeCleanup();
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = lists.head[c];
+    lists.head[c] = freed;
+    ++lists.count[c];
+  }
+
+  // Blocks waiting on the calling thread's free lists.
+  static std::size_t cachedBlocks();
+  // Blocks of `size` bytes one thread's list keeps at most.
+  static constexpr std::size_t limitFor(std::size_t size) { return limitOf(classOf(size)); }
+
+private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  // Plain data with no destructor, so it stays usable while the thread ends; the clean-up object
+  // that empties it at thread end is made on the first free.
+  struct Lists {
+    FreeBlock* head[kClasses];
+    std::uint32_t count[kClasses];
+    bool cleanupArranged;
+    bool closed;  // the thread is ending: blocks go straight back to the heap
+  };
+
+  static constexpr std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  static constexpr std::size_t limitOf(std::size_t c) { return kBytesPerClass / ((c + 1) * kGranule); }
+  static void arrangeCleanup();
+
+  static constinit inline thread_local Lists threadLists{};
+  friend struct BlockPoolCleanup;
+};
+
+}  // namespace MsgPack

@@ -1,0 +1,133 @@
+#include "net/msgpack/TreeReader.h"
+
+#include "net/msgpack/Array.h"
+#include "net/msgpack/Deserializer.h"
+#include "net/msgpack/Number.h"
+#include "net/msgpack/Primitive.h"
+#include "net/msgpack/SmallStack.h"
+#include "net/msgpack/String.h"
+#include "net/msgpack/TypeByte.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace MsgPack {
+
+void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t headerLength, std::uint32_t length) {
+  header.bytes_ = {};
+  for (std::size_t i = 0; i < headerLength; ++i) header.bytes_[i] = wire[i];
+  header.headerLength_ = static_cast<std::uint8_t>(headerLength);
+  header.length_ = length;
+}
+
+std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool assemble, std::size_t maxDepth,
+                             ElementPtr& out) {
+  // Containers still missing children; they are already owned by their parent (or by `root`),
+  // so dropping `root` frees everything read so far.
+  struct Open {
+    ElementVector* children;
+    std::size_t missing;
+  };
+  SmallStack<Open, 32> open;
+  ElementPtr root;
+  const std::uint8_t* p = data;
+  const std::uint8_t* const end = data + size;
+  while (p != end) {
+    const std::uint8_t type = *p;
+    const TypeByteLayout layout = layoutOf(type);
+    const std::size_t available = static_cast<std::size_t>(end - p);
+    const std::size_t headerLength = 1u + layout.followingBytes;
+    if (available < headerLength) return 0;
+    ElementPtr element;
+    std::size_t took = headerLength;
+    ElementVector* awaiting = nullptr;
+    std::size_t missing = 0;
+    // The length a header carries: in the type byte or in the bytes after it.
+    const auto length = [&] {
+      return headerLength == 1 ? layout.fixedLength
+                               : static_cast<std::uint32_t>(readBigEndian(p + 1, layout.followingBytes));
+    };
+    // The kinds packets are made of are built directly; the rest as the streaming path builds them.
+    switch (layout.kind) {
+      case ElementType::Number: {
+        auto* n = new Number();
+        n->bytes_[0] = type;
+        switch (headerLength) {  // fixed-size copies of the value bytes
+          case 2: n->bytes_[1] = p[1]; break;
+          case 3: std::memcpy(n->bytes_.data() + 1, p + 1, 2); break;
+          case 5: std::memcpy(n->bytes_.data() + 1, p + 1, 4); break;
+          case 9: std::memcpy(n->bytes_.data() + 1, p + 1, 8); break;
+          default: break;
+        }
+        n->size_ = static_cast<std::uint8_t>(headerLength);
+        element.reset(n);
+        break;
+      }
+      case ElementType::Primitive: element.reset(new Primitive(type)); break;
+      case ElementType::String: {
+        const std::uint32_t bytes = length();
+        if (available - headerLength < bytes) return 0;
+        auto* s = new String();
+        element.reset(s);
+        setHeader(*s, p, headerLength, bytes);
+        s->buffer_.assign(p + headerLength, bytes);
+        took += bytes;
+        break;
+      }
+      case ElementType::Array:
+        if (assemble) {
+          const std::uint32_t count = length();
+          auto* a = new Array();
+          element.reset(a);
+          setHeader(*a, p, headerLength, count);
+          if (count > 0) {
+            if (maxDepth > 0 && open.size() >= maxDepth) return 0;
+            missing = count;
+            awaiting = a->getElementsVector();
+          }
+          break;
+        }
+        [[fallthrough]];
+      default: {
+        element = Deserializer::makeElement(type, assemble);
+        element->startDeserialize(type);
+        auto& h = static_cast<Header&>(*element);
+        h.takeLengthBytes(p + 1);
+        if (layout.kind == ElementType::Binary || layout.kind == ElementType::Extended) {
+          auto& d = static_cast<Data&>(h);
+          const std::size_t payload = d.getEndPos() - headerLength;
+          if (available - headerLength < payload) return 0;
+          d.takePayload(p + headerLength);
+          took += payload;
+        } else if (assemble && h.getLength() > 0) {  // a map
+          if (maxDepth > 0 && open.size() >= maxDepth) return 0;
+          missing = 2 * static_cast<std::size_t>(h.getLength());
+          awaiting = element->getElementsVector();
+        }
+        break;
+      }
+    }
+    // Each child takes at least one byte: never reserve for more than the input could hold.
+    if (awaiting) awaiting->reserve(std::min(missing, available - headerLength));
+    p += took;
+    if (open.empty()) {
+      root = std::move(element);
+    } else {
+      Open& parent = open.back();
+      parent.children->push_back(std::move(element));
+      --parent.missing;
+    }
+    if (awaiting) {
+      open.push({awaiting, missing});
+      continue;
+    }
+    while (!open.empty() && open.back().missing == 0) open.pop();
+    if (open.empty()) {
+      out = std::move(root);
+      return static_cast<std::size_t>(p - data);
+    }
+  }
+  return 0;
+}
+
+}  // namespace MsgPack
