@@ -33,6 +33,9 @@ public:
   bool handshaken = false;     // the TLS handshake is done (always, on a plain connection)
   bool requestStarted = false; // bytes of a request have arrived; `deadline` runs
   bool cleanEnd = false;       // closes with a TLS close notice (not after a failure)
+  bool draining = false;       // refused: what the client still sends is dropped until drainEnd
+  std::size_t drainLeft = 0;   // bytes still to drop before closing anyway
+  Clock::time_point drainEnd;
   std::size_t requestsLeft = 0;
   std::chrono::seconds requestDeadline{0};
   Clock::time_point idleEnd;   // when waiting for a next request's first byte ends

@@ -38,6 +38,10 @@ public:
   bool fill(std::size_t cap);
   // The bytes buffered and not read yet.
   std::string_view buffered() const { return std::string_view(buffer_).substr(begin_); }
+  void dropBuffered() {
+    buffer_.clear();
+    begin_ = 0;
+  }
   // Waits until `until` for more bytes to arrive than are buffered (true when some may be there).
   bool waitReadable(Clock::time_point until) const;
 

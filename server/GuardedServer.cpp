@@ -2,6 +2,8 @@
 
 #include "server/RequestGate.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -11,14 +13,25 @@ namespace {
 
 thread_local bool closeRequested = false;
 
-// Reads and drops what the client still sends, for a short while, so that closing a socket with
-// unread bytes (which makes the kernel answer with a reset) cannot destroy the reply just written.
-void drain(ConnectionStream& stream) {
-  ::shutdown(stream.socket(), SHUT_WR);
-  stream.beginRequest(std::chrono::steady_clock::now() + std::chrono::seconds(1), 1024 * 1024);
-  char discard[4096];
-  while (stream.read(discard, sizeof discard) > 0) {
+// After a refusal the connection is closed only once the client stops sending or a second has
+// passed, reading and dropping what arrives meanwhile: closing a socket with unread bytes makes the
+// kernel answer with a reset, which could destroy the reply just written. The waits are parked.
+constexpr std::chrono::seconds kDrainTime{1};
+constexpr std::size_t kDrainBytes = 1024 * 1024;
+
+bool drainSome(ClientConnection& c) {
+  ConnectionStream& stream = c.stream();
+  for (;;) {
+    const bool open = stream.fill(std::min<std::size_t>(c.drainLeft, 64 * 1024));
+    const std::size_t got = stream.buffered().size();
+    stream.dropBuffered();
+    c.drainLeft -= std::min(got, c.drainLeft);
+    if (!open || c.drainLeft == 0) return false;
+    if (got == 0) break;
   }
+  if (std::chrono::steady_clock::now() >= c.drainEnd) return false;
+  c.wakeBy = c.drainEnd;
+  return true;
 }
 
 } // namespace
@@ -31,9 +44,10 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   ConnectionStream& stream = c.stream();
   const std::chrono::seconds readTimeout(limits.readTimeoutSeconds);
   if (!running()) {
-    c.cleanEnd = !c.requestStarted;
+    c.cleanEnd = !c.requestStarted && !c.draining;
     return false;
   }
+  if (c.draining) return drainSome(c);
   if (!c.handshaken) {
     switch (stream.handshakeStep(c.deadline)) {
     case ConnectionStream::Handshake::Done:
@@ -96,8 +110,11 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     c.requestStarted = false;
     if (stream.overran()) return false;
     if (closeRequested) {
-      drain(stream);
-      return false;
+      ::shutdown(c.socket(), SHUT_WR);
+      c.draining = true;
+      c.drainEnd = Clock::now() + kDrainTime;
+      c.drainLeft = kDrainBytes;
+      return drainSome(c);
     }
     if (!more || c.requestsLeft == 0 || !running()) {
       c.cleanEnd = true;

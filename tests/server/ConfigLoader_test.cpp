@@ -66,7 +66,8 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
   servertest::ScratchDir dir;
   const std::string path = dir.write("server.json", R"({
     "listen": ["127.0.0.102"], "port": 9000, "database": "game.db",
-    "limits": {"maxBodyBytes": 2048, "threads": 2, "readTimeoutSeconds": 3},
+    "limits": {"maxBodyBytes": 2048, "threads": 2, "readTimeoutSeconds": 3, "maxConnections": 300,
+               "lingerMilliseconds": 0},
     "version": {"clientVersion": 14, "maintenance": true, "maintenanceTitle": "T", "maintenanceMessage": "M"},
     "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100]}
   })");
@@ -79,6 +80,8 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
   EXPECT_EQ(result.config.limits.maxBodyBytes, 2048u);
   EXPECT_EQ(result.config.limits.threads, 2u);
   EXPECT_EQ(result.config.limits.readTimeoutSeconds, 3);
+  EXPECT_EQ(result.config.limits.maxConnections, 300u);
+  EXPECT_EQ(result.config.limits.lingerMilliseconds, 0);
   EXPECT_EQ(result.config.version.clientVersion, 14);
   EXPECT_TRUE(result.config.version.maintenance);
   EXPECT_EQ(result.config.game.ticketLifetimeSeconds, 600u);
@@ -101,6 +104,8 @@ TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
       {R"({"listen": [1]})", "\"listen\""},
       {R"({"limits": {"threads": -1}})", "\"threads\""},
       {R"({"limits": {"bodyMax": 1}})", "\"bodyMax\""},
+      {R"({"limits": {"maxConnections": 0}})", "\"maxConnections\""},
+      {R"({"limits": {"lingerMilliseconds": 5000}})", "\"lingerMilliseconds\""},
       {R"({"version": {"maintenance": 1}})", "\"maintenance\""},
       {R"({"game": {"ticketLifetimeSeconds": -5}})", "\"ticketLifetimeSeconds\""},
       {R"({"game": {"exchangeRates": [1, 2]}})", "\"exchangeRates\""},

@@ -75,6 +75,15 @@ protected:
     s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::to_string(req.remote_port), "text/plain");
     });
+    // Refused on its headers, before the body is read, the way the game front refuses sizes.
+    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+      if (req.path != "/refuse") return httplib::Server::HandlerResponse::Unhandled;
+      res.status = 413;
+      res.set_content("refused", "text/plain");
+      res.set_header("Connection", "close");
+      server::closeConnectionAfterReply();
+      return httplib::Server::HandlerResponse::Handled;
+    });
     s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
       ++posts;
       res.set_content(req.body, "text/plain");
@@ -241,6 +250,29 @@ TEST_F(ParkedConnectionsTest, SlowSendersFromManyAddressesHoldNoWorkerAndAreCutA
   // Answered while the slow senders were still sending, not after their deadlines freed workers.
   EXPECT_LT(answeredAfter, 3s);
   for (std::size_t k = 0; k < cut.size(); ++k) EXPECT_TRUE(cut[k]) << k;
+  EXPECT_EQ(posts, 0);
+}
+
+// Refused requests whose clients stay connected are drained with the poller: the refusal arrives,
+// the single worker stays free for another client, and each refused connection is closed once
+// its drain time is over.
+TEST_F(ParkedConnectionsTest, RefusedConnectionsAreDrainedWithoutAWorker) {
+  limits.workerThreads = 1;
+  servePlain();
+  std::vector<std::unique_ptr<RawConnection>> refused;
+  for (int k = 0; k < 4; ++k) {
+    refused.push_back(connect("127.0.0." + std::to_string(50 + k)));
+    ASSERT_TRUE(refused.back()->send("POST /refuse HTTP/1.1\r\nHost: a\r\nContent-Length: 100000\r\n\r\n" +
+                                     std::string(100, 'x')));
+    const std::string answer = refused.back()->readReply(10s);
+    EXPECT_TRUE(hasStatus(answer, 413)) << answer;
+    EXPECT_EQ(body(answer), "refused");
+    refused.back()->send(std::string(100, 'y'));
+  }
+  EXPECT_TRUE(eventually([this] { return parked() == 4; })) << parked();
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.2", kClosingGet), 200));
+  // The refused clients keep their sides open; the server closes its own after the drain time.
+  EXPECT_TRUE(eventually([this] { return open() == 0; })) << open();
   EXPECT_EQ(posts, 0);
 }
 
