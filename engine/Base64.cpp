@@ -13,20 +13,6 @@
 
 namespace engine::base64 {
 
-std::string encode(const std::uint8_t* data, std::size_t length) {
-  std::string out(4 * ((length + 2) / 3), '\0');
-  if (length == 0) return out;
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(length));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
-}
-
-std::string encode(const std::vector<std::uint8_t>& data) { return encode(data.data(), data.size()); }
-
-std::string encode(std::string_view text) {
-  return encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
 namespace {
 
 constexpr std::int8_t kInvalid = -1;
@@ -121,6 +107,40 @@ __attribute__((target("avx2"))) std::size_t decodeRunsAvx2(const unsigned char* 
   return i;
 }
 
+// 24 bytes to 32 characters per step: spread each three bytes over four lanes of six bits with
+// shuffles and multiplies, then add each value's offset to its alphabet character. Reads 32
+// bytes per step, so it stops while fewer than 32 are left. Gives the bytes consumed (whole
+// steps of 24).
+__attribute__((target("avx2"))) std::size_t encodeRunsAvx2(const std::uint8_t* in, std::size_t length, char* out) {
+  // Per 32-bit lane the bytes b1 b0 b2 b1 of one group of three.
+  const __m256i spread = _mm256_setr_epi8(5, 4, 6, 5, 8, 7, 9, 8, 11, 10, 12, 11, 14, 13, 15, 14, 1, 0, 2, 1, 4, 3, 5,
+                                          4, 7, 6, 8, 7, 10, 9, 11, 10);
+  const __m256i shiftLanes = _mm256_setr_epi32(0, 0, 1, 2, 3, 4, 5, 6);  // lane 0 takes bytes 0..11 at 4..15
+  const __m256i firstAndThird = _mm256_set1_epi32(0x0FC0FC00);
+  const __m256i firstAndThirdShift = _mm256_set1_epi32(0x04000040);
+  const __m256i secondAndFourth = _mm256_set1_epi32(0x003F03F0);
+  const __m256i secondAndFourthShift = _mm256_set1_epi32(0x01000010);
+  // Offsets from a value to its character: A-Z, a-z, 0-9 (ten slots), '+', '/'.
+  const __m256i offsets = _mm256_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0, 65, 71, -4,
+                                           -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+  const __m256i fiftyOne = _mm256_set1_epi8(51);
+  const __m256i twentyFive = _mm256_set1_epi8(25);
+  std::size_t i = 0;
+  for (; i + 32 <= length; i += 24) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i groups = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, shiftLanes), spread);
+    const __m256i values =
+        _mm256_or_si256(_mm256_mulhi_epu16(_mm256_and_si256(groups, firstAndThird), firstAndThirdShift),
+                        _mm256_mullo_epi16(_mm256_and_si256(groups, secondAndFourth), secondAndFourthShift));
+    const __m256i slot =
+        _mm256_sub_epi8(_mm256_subs_epu8(values, fiftyOne), _mm256_cmpgt_epi8(values, twentyFive));
+    const __m256i text = _mm256_add_epi8(values, _mm256_shuffle_epi8(offsets, slot));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), text);
+    out += 32;
+  }
+  return i;
+}
+
 bool haveAvx2() {
   static const bool available = __builtin_cpu_supports("avx2");
   return available;
@@ -128,6 +148,28 @@ bool haveAvx2() {
 #endif
 
 }  // namespace
+
+std::string encode(const std::uint8_t* data, std::size_t length) {
+  std::string out(4 * ((length + 2) / 3), '\0');
+  if (length == 0) return out;
+  std::size_t done = 0;
+#ifdef TILVANE_BASE64_AVX2
+  if (length >= 32 && haveAvx2()) done = encodeRunsAvx2(data, length, out.data());
+#endif
+  // The rest, and its padding, through OpenSSL's block coder (which also writes a closing NUL,
+  // at the string's own terminator).
+  if (done < length) {
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()) + done / 3 * 4, data + done,
+                    static_cast<int>(length - done));
+  }
+  return out;
+}
+
+std::string encode(const std::vector<std::uint8_t>& data) { return encode(data.data(), data.size()); }
+
+std::string encode(std::string_view text) {
+  return encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
 // One pass over the text: runs of whole groups go through the fast paths, the rest character by
 // character: white space is skipped, every four characters give three bytes, and "=" may only

@@ -1,7 +1,9 @@
 // Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks). Encoding is
-// OpenSSL's EVP block coder; decoding is a one-pass reader of its own (the block coder accepts
-// too much and reports padded lengths), with a vector path for long runs of the alphabet on CPUs
-// that have AVX2. Used for the store document, the settings file and packet bodies.
+// OpenSSL's EVP block coder, with a vector path for long inputs on CPUs that have AVX2 (OpenSSL's
+// coder works a byte at a time); decoding is a one-pass reader
+// of its own (the block coder accepts too much and reports padded lengths), with a group fast
+// path and an AVX2 path for long runs of the alphabet. Used for the store document, the settings
+// file and packet bodies.
 #pragma once
 
 #include <cstdint>

@@ -140,4 +140,22 @@ TEST(Base64Decode, WhiteSpaceAnywhereInALongTextIsSkipped) {
   }
 }
 
+// Long inputs are encoded 24 bytes at a time where the processor allows, the rest by OpenSSL's
+// block coder: the text must be the block coder's own for every length and every byte value.
+TEST(Base64Encode, EveryLengthGivesTheBlockCodersText) {
+  std::mt19937 rng(5);
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 400; ++n) lengths.push_back(n);
+  for (std::size_t n : {1023u, 1024u, 1025u, 8250u, 65536u}) lengths.push_back(n);
+  for (std::size_t length : lengths) {
+    std::vector<std::uint8_t> bytes(length);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+    std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(),
+                                        static_cast<int>(length));
+    expected.resize(static_cast<std::size_t>(written));
+    EXPECT_EQ(engine::base64::encode(bytes), expected) << length;
+  }
+}
+
 }  // namespace
