@@ -3,6 +3,7 @@
 #include "app/AccountPanelEntry.h"
 #include "app/ClanPanelEntry.h"
 #include "app/GameMgr.h"
+#include "app/ManagementScenePanel.h"
 #include "app/ScenePanelFactory.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +16,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // The screens the subsystems provide, before the main scene builds its panels.
   installAccountPanel(ScenePanelFactory::shared());
   installClanPanel(ScenePanelFactory::shared());
+  ManagementScenePanel::install(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }

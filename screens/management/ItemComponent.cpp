@@ -1,0 +1,269 @@
+#include "screens/management/ItemComponent.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "screens/management/RowArt.h"
+#include "zkextension/ZkNodeFactory.h"
+
+#include <algorithm>
+
+namespace screens {
+
+namespace {
+constexpr float kRowWidth = 300, kRowHeight = 44;  // × s
+constexpr float kCostIconScale = 0.4f;
+constexpr float kTimeIconScale = 0.4f;
+constexpr float kGainIconScale = 0.3f;
+constexpr float kGainsWidth = 170, kGainGroupGap = 15, kGainSpacing = 10;  // × s
+}  // namespace
+
+engine::RefPtr<ItemComponent> ItemComponent::create(const std::string& name, const std::string& frame,
+                                                    const std::string& icon, int kind, int id, float iconScale,
+                                                    float dimension) {
+  auto row = engine::makeRef<ItemComponent>();
+  if (!row->initRow(name, frame, icon, kind, id, iconScale, dimension)) return nullptr;
+  return row;
+}
+
+engine::RefPtr<ItemComponent> ItemComponent::createPPLArrange(const std::string& name, const std::string& frame,
+                                                              const std::string& icon, int job, float dimension) {
+  // Job icons are drawn at half their size ("pop_" icons halve the scale given).
+  return create(name, frame, icon, catalogue::ObjectType::kArrange, job, 1.0f, dimension);
+}
+
+bool ItemComponent::initRow(const std::string& name, const std::string& frame, const std::string& icon, int kind,
+                            int id, float iconScale, float dimension) {
+  if (!Node::init()) return false;
+  kind_ = kind;
+  id_ = id;
+  s_ = dimension;
+  buildFrame(frame, engine::Size(kRowWidth * s_, kRowHeight * s_));
+  const float w = size_.width, h = size_.height;
+
+  icon_ = row_art::sprite(icon);
+  icon_->setScale(item_rules::iconScale(icon, iconScale));
+  icon_->setPosition(-w / 2 + h / 2 + 2 * s_, 0);
+  addChild(icon_, 1);
+
+  name_ = label(name);
+  name_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  name_->setPosition(-w / 2 + h + 6 * s_, h / 4);
+  addChild(name_, 1);
+
+  value_ = label("");
+  value_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  addChild(value_, 1);
+  layoutValue();
+
+  change_ = label("");
+  change_->setAnchorPoint(engine::Vec2(1, 0.5f));
+  change_->setPosition(w / 2 - 6 * s_, -h / 4);
+  change_->setVisible(false);
+  addChild(change_, 1);
+
+  buildWaiting();
+  return true;
+}
+
+void ItemComponent::buildFrame(const std::string& frame, const engine::Size& fallback) {
+  frame_ = row_art::sprite(frame);
+  size_ = row_art::sizeOr(frame_.get(), fallback);
+  addChild(frame_, 0);
+  select_ = row_art::sprite("dlgselect02.png");
+  addChild(select_, 3);
+}
+
+void ItemComponent::buildWaiting() {
+  const float w = size_.width, h = size_.height;
+  timeIcon_ = row_art::sprite("ico/resource/ico_time.png");
+  timeIcon_->setScale(kTimeIconScale);
+  addChild(timeIcon_, 2);
+  timeLabel_ = label("");
+  timeLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
+  addChild(timeLabel_, 2);
+
+  // A white pixel stretched along the frame's bottom line.
+  progressFull_ = std::max(0.0f, w - h - 10 * s_);
+  progress_ = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), 0, s_);
+  progress_->setPosition(-w / 2 + h + 4 * s_, -h / 2 + 4 * s_);
+  addChild(progress_, 2);
+
+  speedUp_ = row_art::sprite("btn_gold.png");
+  addChild(speedUp_, 2);
+  goldLabel_ = label("");
+  goldLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  speedUp_->addChild(goldLabel_);
+
+  for (engine::Node* n : {static_cast<engine::Node*>(timeIcon_.get()), static_cast<engine::Node*>(timeLabel_.get()),
+                          static_cast<engine::Node*>(progress_.get()), static_cast<engine::Node*>(speedUp_.get())}) {
+    n->setVisible(false);
+  }
+}
+
+engine::RefPtr<engine::Label> ItemComponent::label(const std::string& text) const {
+  return zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0), text);
+}
+
+void ItemComponent::layoutValue() {
+  if (!name_ || !value_) return;
+  value_->setPosition(name_->getPositionX() + name_->getContentSize().width * name_->getScaleX() + 6 * s_,
+                      name_->getPositionY());
+}
+
+void ItemComponent::setValue(const std::string& text) {
+  value_->setString(text);
+  layoutValue();
+}
+
+engine::RefPtr<engine::Node> ItemComponent::costNode(const std::array<double, 9>& costs, float iconScale) const {
+  // Left to right: amount then icon, for each cost; the node's origin is its left end.
+  auto node = engine::Node::create();
+  float x = 0;
+  for (const item_rules::CostEntry& entry : item_rules::costEntries(costs)) {
+    auto amount = label(item_rules::shortForm(entry.amount));
+    amount->setAnchorPoint(engine::Vec2(0, 0.5f));
+    amount->setPosition(x, 0);
+    node->addChild(amount);
+    x += amount->getContentSize().width + 1 * s_;
+    auto icon = row_art::sprite(entry.icon);
+    icon->setScale(iconScale);
+    const float iw = row_art::sizeOr(icon.get(), engine::Size(34 * s_, 34 * s_)).width * iconScale;
+    icon->setPosition(x + iw / 2, 0);
+    node->addChild(icon);
+    x += iw + 4 * s_;
+  }
+  node->setContentSize(engine::Size(std::max(0.0f, x - 4 * s_), 0));
+  return node;
+}
+
+void ItemComponent::clearExtra() {
+  if (extra_) extra_->removeFromParent();
+  extra_.reset();
+}
+
+void ItemComponent::placeExtra() {
+  if (!extra_) return;
+  // Right-aligned in the upper half of the frame.
+  extra_->setPosition(size_.width / 2 - 6 * s_ - extra_->getContentSize().width, size_.height / 4);
+  extra_->setVisible(!waiting_);
+}
+
+void ItemComponent::setCosts(const std::array<double, 9>& costs) {
+  clearExtra();
+  extra_ = costNode(costs, kCostIconScale);
+  addChild(extra_, 1);
+  placeExtra();
+}
+
+void ItemComponent::setGains(const std::vector<item_rules::GainGroup>& gains) {
+  clearExtra();
+  extra_ = engine::Node::create();
+  const float spacing = item_rules::gainSpacing(gains, kGainsWidth * s_, kGainGroupGap * s_, kGainSpacing * s_);
+  float x = 0;
+  for (std::size_t g = 0; g < gains.size(); ++g) {
+    if (g > 0) x += kGainGroupGap * s_;
+    for (int i = 0; i < gains[g].count; ++i) {
+      if (i > 0) x += spacing;
+      auto icon = row_art::sprite(gains[g].icon);
+      icon->setScale(kGainIconScale);
+      icon->setPosition(x, 0);
+      extra_->addChild(icon);
+    }
+  }
+  extra_->setContentSize(engine::Size(x, 0));
+  addChild(extra_, 1);
+  placeExtra();
+}
+
+void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
+  if (lowerExtra_) lowerExtra_->removeFromParent();
+  lowerExtra_ = costNode(costs, kCostIconScale);
+  lowerExtra_->setPosition(-size_.width / 2 + size_.height + 6 * s_, -size_.height / 4);
+  addChild(lowerExtra_, 1);
+}
+
+void ItemComponent::updateChangeValue(const std::string& text, const engine::Color3B& colour) {
+  change_->setString(text);
+  change_->setColor(colour);
+  change_->setVisible(true);
+}
+
+void ItemComponent::hiddenChangeValue() { change_->setVisible(false); }
+
+void ItemComponent::setSelected() {
+  selected_ = true;
+  row_art::setPicture(select_.get(), "dlgselect01.png");
+}
+
+void ItemComponent::setUnselected() {
+  selected_ = false;
+  row_art::setPicture(select_.get(), "dlgselect02.png");
+}
+
+void ItemComponent::setDull() {
+  dull_ = true;
+  frame_->setColor(kDull);
+}
+
+void ItemComponent::setSharp() {
+  dull_ = false;
+  frame_->setColor(kWhite);
+}
+
+void ItemComponent::showWaitingTime(int goldPrice, double total, double left, bool byVideo) {
+  waiting_ = true;
+  enough_ = false;
+  totalWait_ = total;
+  byVideo_ = byVideo;
+  goldPrice_ = goldPrice;
+  if (extra_) extra_->setVisible(false);
+
+  row_art::setPicture(speedUp_.get(), byVideo ? "btn_ad.png" : "btn_gold.png");
+  const engine::Size button =
+      row_art::sizeOr(speedUp_.get(), byVideo ? engine::Size(18 * s_, 18 * s_) : engine::Size(44 * s_, 18 * s_));
+  speedUp_->setContentSize(button);
+  const float w = size_.width, h = size_.height;
+  speedUp_->setPosition(w / 2 - 6 * s_ - button.width / 2, h / 4);
+  goldLabel_->setPosition(button.width * 0.6f, button.height / 2);
+  goldLabel_->setVisible(!byVideo);
+  timeLabel_->setPosition(w / 2 - 10 * s_ - button.width, h / 4);
+
+  for (engine::Node* n : {static_cast<engine::Node*>(timeIcon_.get()), static_cast<engine::Node*>(timeLabel_.get()),
+                          static_cast<engine::Node*>(progress_.get()), static_cast<engine::Node*>(speedUp_.get())}) {
+    n->setVisible(true);
+  }
+  updateTimeLeft(left);
+}
+
+void ItemComponent::showTime(double seconds) {
+  timeLabel_->setString(item_rules::timeLeftText(seconds));
+  const float iconWidth = row_art::sizeOr(timeIcon_.get(), engine::Size(34 * s_, 34 * s_)).width * kTimeIconScale;
+  timeIcon_->setPosition(timeLabel_->getPositionX() - timeLabel_->getContentSize().width - 2 * s_ - iconWidth / 2,
+                         timeLabel_->getPositionY());
+}
+
+void ItemComponent::updateTimeLeft(double left) {
+  showTime(left);
+  progress_->changeWidthAndHeight(item_rules::progressShare(totalWait_, left) * progressFull_, s_);
+  goldPrice_ = item_rules::speedUpPrice(left);
+  goldLabel_->setString(std::to_string(goldPrice_));
+}
+
+float ItemComponent::getProgressWidth() const { return progress_->getContentSize().width; }
+
+void ItemComponent::finishWaitingTime() {
+  waiting_ = false;
+  for (engine::Node* n : {static_cast<engine::Node*>(timeIcon_.get()), static_cast<engine::Node*>(timeLabel_.get()),
+                          static_cast<engine::Node*>(progress_.get()), static_cast<engine::Node*>(speedUp_.get())}) {
+    n->setVisible(false);
+  }
+  if (extra_) extra_->setVisible(true);
+}
+
+int ItemComponent::clickItem(const engine::Vec2& worldPoint) const {
+  if (!isVisibleInTree()) return 0;
+  const engine::Vec2 p = convertToNodeSpace(worldPoint);
+  if (p.x < -size_.width / 2 || p.x > size_.width / 2 || p.y < -size_.height / 2 || p.y > size_.height / 2) return 0;
+  return p.x < 0 ? 1 : 2;
+}
+
+}  // namespace screens

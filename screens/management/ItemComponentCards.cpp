@@ -1,0 +1,126 @@
+// The technology card and the war-target card variants of ItemComponent.
+#include "screens/management/ItemComponent.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "catalogue/ResearchSetting.h"
+#include "screens/management/RowArt.h"
+#include "zkextension/TextMgr.h"
+#include "zkextension/UtilMgr.h"
+#include "zkextension/ZkNodeFactory.h"
+
+namespace screens {
+
+namespace {
+constexpr float kCardWidth = 150, kCardHeight = 40;  // × s, "dlg_room.png"
+constexpr float kTechIconScale = 0.5f;
+constexpr float kSoldierIconScale = 0.4f;
+constexpr float kFlagScale = 0.6f;
+
+std::string text(const std::string& id) { return zkextension::TextMgr::sharedMgr()->getString(id); }
+
+std::array<double, 9> techCosts(const catalogue::ResearchSetting& tech) {
+  return item_rules::itemCosts(tech.getFoodCost(), tech.getWaterCost(), tech.getProductionCost(),
+                               tech.getPrayerCost(), tech.getPopulationCost());
+}
+}  // namespace
+
+engine::RefPtr<ItemComponent> ItemComponent::createResearch(const catalogue::ResearchSetting& tech, bool researched,
+                                                            float dimension) {
+  auto card = engine::makeRef<ItemComponent>();
+  if (!card->initResearch(tech, researched, dimension)) return nullptr;
+  return card;
+}
+
+bool ItemComponent::initResearch(const catalogue::ResearchSetting& tech, bool researched, float dimension) {
+  if (!initRow(text(tech.getNameId()), item_rules::frameForTech(), tech.getPicture(), catalogue::ObjectType::kTech,
+               tech.getId(), kTechIconScale, dimension)) {
+    return false;
+  }
+  description_ = label("");
+  description_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  description_->setPosition(name_->getPositionX(), -size_.height / 4);
+  addChild(description_, 1);
+  updateWithResearch(tech, researched);
+  return true;
+}
+
+void ItemComponent::updateWithResearch(const catalogue::ResearchSetting& tech, bool researched) {
+  id_ = tech.getId();
+  name_->setString(text(tech.getNameId()));
+  row_art::setPicture(icon_.get(), tech.getPicture());
+  layoutValue();
+  if (description_) description_->setString(text(tech.getSecondTextId()));
+  if (researched) {
+    setGains(item_rules::gainGroups(tech));
+  } else {
+    setCosts(techCosts(tech));
+  }
+}
+
+engine::RefPtr<ItemComponent> ItemComponent::createWarTarget(const std::string& name, double value, int clanFlag,
+                                                             const std::string& clanShort, float dimension) {
+  auto card = engine::makeRef<ItemComponent>();
+  if (!card->initWarTarget(name, value, clanFlag, clanShort, dimension)) return nullptr;
+  return card;
+}
+
+bool ItemComponent::initWarTarget(const std::string& name, double value, int clanFlag, const std::string& clanShort,
+                                  float dimension) {
+  if (!Node::init()) return false;
+  kind_ = catalogue::ObjectType::kWarTarget;
+  s_ = dimension;
+  buildFrame("dlg_room.png", engine::Size(kCardWidth * s_, kCardHeight * s_));
+  const float w = size_.width, h = size_.height;
+
+  name_ = zkextension::ZkNodeFactory::systemLabel("", "Droid Sans", kSystemFontSize * s_);
+  name_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  name_->setPosition(-w / 2 + 6 * s_, h / 4);
+  addChild(name_, 1);
+
+  soldierIcon_ = row_art::sprite("ico/pop/pop_soldier.png");
+  soldierIcon_->setScale(kSoldierIconScale);
+  soldierIcon_->setPosition(-w / 2 + 14 * s_, -h / 4);
+  addChild(soldierIcon_, 1);
+  value_ = label("");
+  value_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  value_->setPosition(-w / 2 + 26 * s_, -h / 4);
+  addChild(value_, 1);
+
+  if (clanFlag > 0) {
+    flag_ = row_art::sprite(catalogue::GameSettingMgr::getFlagIcon(clanFlag));
+    flag_->setScale(kFlagScale);
+    flag_->setPosition(w / 4, -h / 4);
+    addChild(flag_, 1);
+    clan_ = label(clanShort);
+    clan_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    clan_->setPosition(w / 4 + 12 * s_, -h / 4);
+    addChild(clan_, 1);
+  }
+
+  change_ = label("");
+  change_->setVisible(false);
+  addChild(change_, 1);
+  buildWaiting();
+  updateWithWarTarget(name, value);
+  return true;
+}
+
+void ItemComponent::fitWarTargetName(const std::string& name) {
+  // Trimmed a character at a time until it fits the card with a margin on both sides.
+  const float room = size_.width - 12 * s_;
+  std::string shown = name;
+  name_->setString(shown);
+  int length = static_cast<int>(shown.size());
+  while (length > 0 && name_->getContentSize().width > room) {
+    --length;
+    shown = zkextension::UtilMgr::utf8SubStr(name, length);
+    name_->setString(shown);
+  }
+}
+
+void ItemComponent::updateWithWarTarget(const std::string& name, double value) {
+  fitWarTargetName(name);
+  value_->setString(item_rules::shortForm(value));
+}
+
+}  // namespace screens
