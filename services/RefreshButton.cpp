@@ -62,7 +62,7 @@ bool RefreshButton::init(float period, float timeLeft, float perGoldOrPrice, Cal
   addChild(priceLabel_);
   goldIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_gold.png");
   goldIcon_->setScale(0.3f);
-  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 6, 0);
+  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 8, 0);
   addChild(goldIcon_);
   videoIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_ad.png");
   videoIcon_->setScale(0.4f);
