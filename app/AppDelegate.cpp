@@ -2,6 +2,7 @@
 
 #include "app/AccountPanelEntry.h"
 #include "app/ClanPanelEntry.h"
+#include "app/BrushPanelEntry.h"
 #include "app/GameMgr.h"
 #include "app/ManagementScenePanel.h"
 #include "app/ScenePanelFactory.h"
@@ -17,6 +18,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   installAccountPanel(ScenePanelFactory::shared());
   installClanPanel(ScenePanelFactory::shared());
   ManagementScenePanel::install(ScenePanelFactory::shared());
+  installBrushPanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }

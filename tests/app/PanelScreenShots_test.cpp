@@ -1,10 +1,12 @@
-// The village-name screen drawn for real with the built art in an offscreen GL window on a phone:
-// the picture is written to <build>/screenshots/phone_account.png (and, while typing, to
-// phone_account_typing.png) for people to look at, and checked: the text box, the name and the
-// confirm label each draw where they stand and nowhere else. Skipped where no GL context can be
-// made or the art is not built.
+// The village-name screen and the brush screen drawn for real with the built art in an offscreen
+// GL window on a phone: the pictures are written to <build>/screenshots/ (phone_account.png,
+// phone_account_typing.png, phone_brush.png, phone_brush_painted.png) for people to look at, and
+// checked: each part looked at draws where it stands and nowhere else. Skipped where no GL context
+// can be made or the art is not built.
 #include "app/AccountPanel.h"
 #include "app/AccountPanelEntry.h"
+#include "app/BrushPanel.h"
+#include "app/BrushPanelEntry.h"
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
@@ -20,6 +22,8 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/IMEDispatcher.h"
 #include "engine/window/WindowedDirector.h"
+#include "hair/PixmanMgr.h"
+#include "simulation/PlayerMgr.h"
 #include "zkextension/BuildSettings.h"
 #include "zkextension/SpriteMgr.h"
 #include "zkextension/TextMgr.h"
@@ -35,7 +39,7 @@
 
 namespace {
 
-class AccountScreenShot : public apptest::AppFixture {
+class PanelScreenShots : public apptest::AppFixture {
 protected:
   void SetUp() override {
     AppFixture::SetUp();
@@ -73,7 +77,7 @@ protected:
       return false;
     }
     engine::WindowedDirector::Options options;
-    options.title = "account";
+    options.title = "panels";
     options.width = 640;
     options.height = 1136;
     options.dpi = 326;
@@ -95,6 +99,7 @@ protected:
     installHost("shot-key");
     zkextension::ZkShaderMgr::purgeMgr();
     app::installAccountPanel(app::ScenePanelFactory::shared());
+    app::installBrushPanel(app::ScenePanelFactory::shared());
     app::LogicMgr::sharedMgr()->setLoadSteps(&steps_);
     app::GameMgr::sharedMgr()->initSetting();
     layer_ = dynamic_cast<app::MainGameLayer*>(app::LogicMgr::sharedMgr()->getMainGameLayer());
@@ -144,9 +149,11 @@ protected:
                static_cast<int>(port.origin.x + b.x * sx) + margin,
                static_cast<int>(frameHeight - (port.origin.y + a.y * sy)) + margin};
   }
-  // Hiding the node changes pixels inside its box and none outside it.
-  void expectDrawsOnlyInItsBox(const engine::Image& shot, engine::Node* node, const std::string& what) {
-    const Box box = pixelsOf(node, 2);
+  // Hiding the node changes pixels inside its box (or that of `boxOf`, for a node without a size
+  // of its own) and none outside it.
+  void expectDrawsOnlyInItsBox(const engine::Image& shot, engine::Node* node, const std::string& what,
+                               const engine::Node* boxOf = nullptr) {
+    const Box box = pixelsOf(boxOf != nullptr ? boxOf : node, 2);
     node->setVisible(false);
     const engine::Image bare = grab();
     node->setVisible(true);
@@ -169,7 +176,7 @@ protected:
   std::optional<std::string> oldDriver_;
 };
 
-TEST_F(AccountScreenShot, TheNameScreenDrawsItsBoxNameAndConfirm) {
+TEST_F(PanelScreenShots, TheNameScreenDrawsItsBoxNameAndConfirm) {
   if (!start()) GTEST_SKIP() << skip_;
   touch(layer_->getStartLabel());
   auto* panel = dynamic_cast<app::AccountPanel*>(layer_->getAccountScreen());
@@ -189,6 +196,44 @@ TEST_F(AccountScreenShot, TheNameScreenDrawsItsBoxNameAndConfirm) {
   const engine::Image typing = shoot("phone_account_typing");
   ASSERT_TRUE(screen->getTextField()->isVisible());
   expectDrawsOnlyInItsBox(typing, screen->getTextField(), "the typed name");
+}
+
+TEST_F(PanelScreenShots, TheBrushScreenDrawsItsCanvasPaletteAndBadge) {
+  if (!start()) GTEST_SKIP() << skip_;
+  simulation::PlayerMgr::sharedMgr()->mutableState().noAccount = false;
+  touch(layer_->getStartLabel());
+  seconds(2);
+  layer_->switchToTab(8);
+  seconds(0.6f);
+  auto* panel = dynamic_cast<app::BrushPanel*>(layer_->getPanel(3));
+  ASSERT_NE(panel, nullptr);
+  hair::UIBrushLayer* brush = panel->getScreen();
+  ASSERT_NE(brush->getCanvas(), nullptr);
+  const engine::Image shot = shoot("phone_brush");
+  expectDrawsOnlyInItsBox(shot, brush->getBrushes()[0].get(), "the first brush", brush->getBrushes()[0]->getFrame());
+  expectDrawsOnlyInItsBox(shot, brush->getEraser(), "the eraser", brush->getEraser()->getFrame());
+  expectDrawsOnlyInItsBox(shot, brush->getBackground(), "the level's head");
+  expectDrawsOnlyInItsBox(shot, brush->getConfirmButton(), "the confirm button");
+
+  // Paint the first cell with the second colour: the canvas changes there.
+  auto* pixman = hair::PixmanMgr::sharedMgr();
+  const float cell = pixman->getCellSize();
+  touch(brush->getBrushes()[1]->getFrame());
+  const engine::Vec2 p = brush->getCanvas()->convertToWorldSpace(engine::Vec2(cell / 2, cell / 2));
+  auto* d = engine::Director::getInstance()->getEventDispatcher();
+  d->dispatchTouchBegan(p.x, p.y);
+  d->dispatchTouchEnded(p.x, p.y);
+  ASSERT_EQ(pixman->canvas().cell(0, 0), 2);
+  seconds(0.1f);
+  const engine::Image painted = shoot("phone_brush_painted");
+  int changed = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const std::uint8_t* a = shot.pixel(x, y);
+      const std::uint8_t* b = painted.pixel(x, y);
+      changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    }
+  EXPECT_GT(changed, 0) << "the painted cell shows";
 }
 
 }  // namespace
