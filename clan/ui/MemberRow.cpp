@@ -17,7 +17,7 @@ constexpr engine::Color3B kPinned{116, 95, 155};
 constexpr std::uint8_t kStripAlpha = 97;
 constexpr std::uint8_t kPinnedAlpha = 180;
 constexpr float kValueColumns[3] = {0.52f, 0.68f, 0.84f};
-constexpr float kLadderValueColumn = 0.68f;
+constexpr float kGoldButtonText = 0.75f;  // the gold button's time and price
 
 // Byte length of the first n UTF-8 characters.
 std::size_t prefixBytes(const std::string& s, std::size_t n) {
@@ -96,8 +96,8 @@ bool MemberRow::init(const Layout& layout, const Entry& entry, long values[3], i
   for (int i = 0; i < 3; ++i) {
     auto& label = values_[i];
     label = zkextension::ZkNodeFactory::bitmapLabel(font, shortValue(static_cast<double>(values[i])));
-    label->setAnchorPoint(engine::Vec2(0, 0.5f));
-    label->setPosition((kind == kNoLadder ? kValueColumns[i] : kLadderValueColumn) * w, 0);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));  // centred on its column
+    label->setPosition(kValueColumns[i] * w, 0);
     label->setColor(kValueColours[i]);
     label->setVisible(kind == kNoLadder || kind == i);
     addChild(label);
@@ -119,15 +119,17 @@ bool MemberRow::init(const Layout& layout, const Entry& entry, long values[3], i
     gold_->addChild(clock);
     time_ = zkextension::ZkNodeFactory::bitmapLabel(font, "");
     time_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    time_->setPosition(g.width * 0.22f, g.height / 2);
+    time_->setPosition(g.width * 0.2f, g.height / 2);
+    time_->setScale(kGoldButtonText);
     gold_->addChild(time_);
     auto coin = zkextension::ZkNodeFactory::sprite("ico/resource/ico_gold.png");
     coin->setScale(0.3f);
-    coin->setPosition(g.width * 0.72f, g.height / 2);
+    coin->setPosition(g.width * 0.74f, g.height / 2);
     gold_->addChild(coin);
     auto price = zkextension::ZkNodeFactory::bitmapLabel(font, "3");
     price->setAnchorPoint(engine::Vec2(0, 0.5f));
-    price->setPosition(g.width * 0.82f, g.height / 2);
+    price->setPosition(g.width * 0.83f, g.height / 2);
+    price->setScale(kGoldButtonText);
     gold_->addChild(price);
   }
   updateStrip();
@@ -191,16 +193,6 @@ void MemberRow::checkBattleTime(std::uint32_t now, std::uint32_t challengedAt) {
   }
 }
 
-bool MemberRow::hits(const engine::Node* node, const engine::Vec2& point, float margin) {
-  if (node == nullptr || !node->isVisible()) return false;
-  engine::Rect box = node->getBoundingBox();
-  box.origin.x -= margin;
-  box.origin.y -= margin;
-  box.size.width += 2 * margin;
-  box.size.height += 2 * margin;
-  return box.containsPoint(point);
-}
-
 bool MemberRow::hitsRow(const engine::Vec2& pointInRow, float margin) const {
   engine::Rect box(0, -getContentSize().height / 2, getContentSize().width, getContentSize().height);
   box.origin.x -= margin;
@@ -208,14 +200,6 @@ bool MemberRow::hitsRow(const engine::Vec2& pointInRow, float margin) const {
   box.size.width += 2 * margin;
   box.size.height += 2 * margin;
   return isVisible() && box.containsPoint(pointInRow);
-}
-
-bool MemberRow::hitsBattle(const engine::Vec2& pointInRow, float margin) const {
-  return hits(battle_.get(), pointInRow, margin);
-}
-
-bool MemberRow::hitsGold(const engine::Vec2& pointInRow, float margin) const {
-  return hits(gold_.get(), pointInRow, margin);
 }
 
 }  // namespace clan::ui

@@ -74,9 +74,8 @@ public:
   // cut.
   static void trimLabelWithLength(engine::Label* label, const std::string& s, float width);
 
+  // Within `margin` points of the row's strip (a point in the row's own space), and visible.
   bool hitsRow(const engine::Vec2& pointInRow, float margin) const;
-  bool hitsBattle(const engine::Vec2& pointInRow, float margin) const;
-  bool hitsGold(const engine::Vec2& pointInRow, float margin) const;
 
   engine::LayerColor* getStrip() const { return strip_.get(); }
   engine::Label* getRankLabel() const { return rank_.get(); }
@@ -90,7 +89,6 @@ public:
 
 private:
   void updateStrip();
-  static bool hits(const engine::Node* node, const engine::Vec2& point, float margin);
 
   Layout layout_;
   std::uint32_t id_ = 0;

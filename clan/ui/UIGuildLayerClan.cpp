@@ -33,6 +33,7 @@ constexpr const char* kLogos[UIGuildLayer::kTabs] = {"", "logo/logo_victory.png"
 constexpr const char* kTotalIcons[3] = {"ico/resource/ico_victory.png", "ico/resource/ico_win.png",
                                         "ico/resource/ico_killed.png"};
 constexpr engine::Color3B kRewardColour{251, 255, 171};
+constexpr float kRewardScale = 0.85f;
 
 }  // namespace
 
@@ -114,16 +115,18 @@ void UIGuildLayer::buildClanPage() {
     auto node = engine::Node::create();
     int line = 0;
     for (const RewardLine& reward : rewardTable(table)) {
-      const float y = top - (8 + 9.5f * static_cast<float>(line)) * f_;
+      const float y = top - (7 + 10.5f * static_cast<float>(line)) * f_;
       auto ranks = zkextension::ZkNodeFactory::bitmapLabel(font, reward.ranks);
       ranks->setAnchorPoint(engine::Vec2(0, 0.5f));
       ranks->setPosition(left + 0.55f * w, y);
       ranks->setColor(kRewardColour);
+      ranks->setScale(kRewardScale);
       node->addChild(ranks);
       auto amount = zkextension::ZkNodeFactory::bitmapLabel(font, reward.amount);
       amount->setAnchorPoint(engine::Vec2(1, 0.5f));
       amount->setPosition(left + 0.9f * w, y);
       amount->setColor(kRewardColour);
+      amount->setScale(kRewardScale);
       node->addChild(amount);
       auto coin = zkextension::ZkNodeFactory::sprite("ico/resource/ico_gold.png");
       coin->setScale(0.25f);

@@ -166,4 +166,19 @@ TEST_F(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
   frames(2);
   const engine::Image victory = shoot("clan_victory");
   expectDrawnInPlace(victory, s.getClanPage(), "the victory ladder");
+
+  // The rob ladder with its reward table, one clan's challenge timer running.
+  guild->setRobRank(1, 12, 52000);
+  guild->setRobRank(2, 11, 1300);
+  guild->setChallengeGuildTime(12);
+  guild->setSlayRank(1, 4001, 99, 0, 4, "RIV");
+  s.showMemberList();
+  tap(s.getTabButton(2));
+  frames(2);
+  const engine::Image rob = shoot("clan_rob");
+  expectDrawnInPlace(rob, s.getClanPage(), "the rob ladder");
+  tap(s.getTabButton(3));
+  frames(2);
+  const engine::Image slay = shoot("clan_slay");
+  expectDrawnInPlace(slay, s.getClanPage(), "the slay ladder");
 }
