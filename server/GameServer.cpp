@@ -17,17 +17,16 @@ GameServer::~GameServer() { stop(); }
 bool GameServer::start(std::string& error) {
   stop();
   // A PostgreSQL address selects that backend; anything else names an SQLite file.
-  if (config_.databasePath.rfind("postgresql:", 0) == 0 || config_.databasePath.rfind("postgres:", 0) == 0)
+  if (OperatorSettings::isPostgres(config_.databasePath))
     storage_ = PostgresStorage::open(config_.databasePath, error);
   else
     storage_ = SqliteStorage::open(config_.databasePath, error);
   if (!storage_) return false;
-  if (dynamic_cast<SqliteStorage*>(storage_.get())) {
-    operator_ = OperatorSettings::open(config_.databasePath, error);
-    if (!operator_) {
-      stop();
-      return false;
-    }
+  // The operator's settings live in the same database, whichever backend it is.
+  operator_ = OperatorSettings::open(config_.databasePath, error);
+  if (!operator_) {
+    stop();
+    return false;
   }
   version_ = std::make_unique<VersionService>(operator_ ? operator_->current().over(config_.version) : config_.version);
   seal_ = std::make_unique<ProtocolSeal>();

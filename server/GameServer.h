@@ -32,7 +32,7 @@ public:
   std::vector<int> boundPorts() const;
   // The configured version settings (a reload replaces them); the operator's values lie over them.
   void updateVersion(const VersionSettings& settings);
-  // Re-reads the operator's settings from the database (SQLite only) and applies them.
+  // Re-reads the operator's settings from the database and applies them.
   void refreshOperatorSettings();
   // One line of what the packet endpoint did so far (packets, repeats, rejections, commands).
   std::string statusLine() const;

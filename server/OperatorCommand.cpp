@@ -2,6 +2,7 @@
 
 #include "server/ConfigLoader.h"
 #include "server/OperatorSettings.h"
+#include "server/PostgresStorage.h"
 #include "server/SqliteStorage.h"
 
 #include <cmath>
@@ -105,22 +106,25 @@ int OperatorCommand::run(const std::string& command, const std::vector<std::stri
   ConfigResult loaded = ConfigLoader::fromArguments(flags);
   if (!loaded.error.empty()) return err = loaded.error + "\n", 2;
   const std::string& path = loaded.config.databasePath;
-  if (path.rfind("postgres", 0) == 0) return err = "operator commands need an SQLite database\n", 2;
+  // A PostgreSQL address may carry a password: messages name the database without it.
+  const std::string where = OperatorSettings::isPostgres(path) ? PostgresStorage::describe(path) : path;
 
-  // Opening the storage first refuses files that are not a usable game database and makes the
-  // schema of a new one, so the counts and settings below always have their tables.
+  // Opening the storage first refuses databases that are not a usable game database and makes
+  // the schema of a new one, so the counts and settings below always have their tables.
   std::string error;
-  if (!SqliteStorage::open(path, error)) return err = path + ": " + error + "\n", 1;
+  const bool usable = OperatorSettings::isPostgres(path) ? PostgresStorage::open(path, error) != nullptr
+                                                         : SqliteStorage::open(path, error) != nullptr;
+  if (!usable) return err = where + ": " + error + "\n", 1;
   auto settings = OperatorSettings::open(path, error);
-  if (!settings) return err = path + ": " + error + "\n", 1;
+  if (!settings) return err = where + ": " + error + "\n", 1;
   if (command == "stats") {
     const auto counts = settings->counts(error);
-    if (!counts) return err = path + ": " + error + "\n", 1;
+    if (!counts) return err = where + ": " + error + "\n", 1;
     out = "accounts " + std::to_string(counts->accounts) + "\nclans " + std::to_string(counts->clans) + "\nbattles " +
           std::to_string(counts->battles) + "\n";
     return 0;
   }
-  if (!settings->set(values, error)) return err = path + ": " + error + "\n", 1;
+  if (!settings->set(values, error)) return err = where + ": " + error + "\n", 1;
   for (const auto& [name, value] : values) out += name + " = " + value + "\n";
   return 0;
 }

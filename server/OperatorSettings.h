@@ -3,9 +3,10 @@
 // kept in the database's operator_settings table so every process on that database sees them.
 // The command line writes them; a running server re-reads them every second or so (refresh())
 // and lays them over its configured values. It also remembers, per process, which clients were
-// already told to re-check. SQLite databases only; thread-safe.
+// already told to re-check. On the game's SQLite file or its PostgreSQL database; thread-safe.
 #pragma once
 
+#include "server/OperatorTable.h"
 #include "server/ServerConfig.h"
 
 #include <array>
@@ -18,8 +19,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
 
 namespace server {
 
@@ -36,18 +35,16 @@ struct OperatorValues {
   GameSettings over(GameSettings base) const;
 };
 
-// Players' accounts (not the world's practice villages), clans and reported battles.
-struct DatabaseCounts {
-  std::uint64_t accounts = 0, clans = 0, battles = 0;
-};
-
 class OperatorSettings {
 public:
   // A re-check request reaches the clients that post within this time after it.
   static constexpr std::uint32_t kRecheckOpenSeconds = 24 * 3600;
 
-  // Opens the SQLite file (which must exist) and makes the settings table when it is missing.
-  static std::unique_ptr<OperatorSettings> open(const std::string& path, std::string& error);
+  // Opens the database the game's storage uses (a postgresql:// address, or an SQLite file that
+  // must exist) and makes the settings table when it is missing.
+  static std::unique_ptr<OperatorSettings> open(const std::string& location, std::string& error);
+  // Whether a database location names a PostgreSQL database rather than an SQLite file.
+  static bool isPostgres(const std::string& location);
   ~OperatorSettings();
   OperatorSettings(const OperatorSettings&) = delete;
   OperatorSettings& operator=(const OperatorSettings&) = delete;
@@ -69,10 +66,10 @@ public:
   void markToldToRecheck(const std::string& clientKey, std::uint32_t recheckAt);
 
 private:
-  explicit OperatorSettings(sqlite3* db);
+  explicit OperatorSettings(std::unique_ptr<OperatorTable> table);
 
   mutable std::mutex mutex_;
-  sqlite3* db_;
+  std::unique_ptr<OperatorTable> table_;
   OperatorValues cached_;
   std::unordered_map<std::string, std::uint32_t> told_; // client key -> re-check it was told of
 };

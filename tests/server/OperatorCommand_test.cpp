@@ -3,6 +3,7 @@
 // exchange rates, and the one-time request to re-check the client version).
 #include "server/SqliteStorage.h"
 
+#include "server/support/Backends.h"
 #include "server/support/ScratchDir.h"
 #include "server/support/SealedClient.h"
 #include "server/support/ServerExecutable.h"
@@ -127,6 +128,31 @@ TEST(OperatorCommand, ARunningServerTakesMaintenanceAndVersionFromTheDatabase) {
   // The settings live in the database: a new process starts with them.
   ServerExecutable again(db, {"--client-version", "15"});
   EXPECT_EQ(again.versionAnswer(), "SAVERSION:12");
+}
+
+// On PostgreSQL as on SQLite: a running server takes the commands' settings from the database,
+// a new process starts with them, and the counts come from that database.
+TEST(OperatorCommand, OnPostgresqlARunningServerTakesTheSettingsFromTheDatabase) {
+  ScratchDir dir;
+  std::string db;
+  TILVANE_NEW_DATABASE(db, Backend::Postgres, dir);
+  ServerExecutable server(db, {"--client-version", "15"});
+  ASSERT_GT(server.pid, 0);
+  EXPECT_EQ(server.versionAnswer(), "SAVERSION:15");
+  const CommandRun on = ServerExecutable::run({"maintenance", "on", "Back soon", "Soon", "--db", db});
+  ASSERT_EQ(on.exitCode, 0) << on.err;
+  EXPECT_EQ(server.versionAnswer("SAVERSION:15"), "SACLOSE:Back soon\nSoon");
+  ASSERT_EQ(ServerExecutable::run({"maintenance", "off", "--db", db}).exitCode, 0);
+  EXPECT_EQ(server.versionAnswer("SACLOSE:Back soon\nSoon"), "SAVERSION:15");
+  ASSERT_EQ(ServerExecutable::run({"version", "12", "--db", db}).exitCode, 0);
+  EXPECT_EQ(server.versionAnswer("SAVERSION:15"), "SAVERSION:12");
+  EXPECT_EQ(server.stop(), 0);
+
+  ServerExecutable again(db, {"--client-version", "15"});
+  EXPECT_EQ(again.versionAnswer(), "SAVERSION:12");
+  const CommandRun stats = ServerExecutable::run({"stats", "--db", db});
+  ASSERT_EQ(stats.exitCode, 0) << stats.err;
+  EXPECT_EQ(stats.out, "accounts 0\nclans 0\nbattles 0\n");
 }
 
 // Polls with a fresh request until the reply's entry for `command` satisfies `done`.
