@@ -2,7 +2,9 @@
 // libFuzzer target and the corpus replay test. The first byte picks what the rest is: 0 the body
 // text itself, 1 an outer block (base64-encoded here), 2 an inner block sealed here with a fixed
 // record's keys, so the inner field checks get inputs past both cipher layers. For case 2 the
-// outcome is known from the inner bytes alone; every case must come back without failing.
+// outcome is known from the inner bytes alone; every case must come back without failing. Then
+// the rest is sealed as a raw packet, which must give the layout built layer by layer here and
+// unseal to the bytes after its length.
 // unsealInputHolds is false when an outcome is not the expected one.
 #pragma once
 
@@ -82,6 +84,26 @@ inline bool unsealInputHolds(const std::uint8_t* data, std::size_t size) {
   }
   // The server's checks must come to a verdict on anything without failing.
   (void)openRequest(body, fixedRecord().ticket, swapTables(), crypto);
+
+  // Sealing the input as a raw packet (in one buffer) gives the layout built layer by layer, and
+  // the packet comes back after its 4-byte length.
+  const std::uint32_t time = 0x0A0B0C0D;
+  const auto sealed = seal(fixedRecord(), rest, time, crypto, [](std::uint8_t* b, std::size_t n) {
+    std::fill_n(b, n, std::uint8_t{0x3C});
+  });
+  Bytes inner{kInnerMarker};
+  inner.insert(inner.end(), fixedRecord().ticket.begin(), fixedRecord().ticket.end());
+  inner.insert(inner.end(), {0x0A, 0x0B, 0x0C, 0x0D});
+  inner.insert(inner.end(), rest.begin(), rest.end());
+  inner.push_back(0x3C);
+  if (!sealed || *sealed != sealInner(fixedRecord(), inner)) return false;
+  SealingRecord receiver;
+  const auto back = unseal(receiver, *sealed, swapTables(), crypto);
+  if (back.has_value() != (rest.size() >= 4)) return false;
+  if (back && (back->serverTime != time || back->payload.size() != rest.size() - 4 ||
+               !std::equal(back->payload.begin(), back->payload.end(), rest.begin() + 4))) {
+    return false;
+  }
   return true;
 }
 
