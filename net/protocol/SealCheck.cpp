@@ -9,16 +9,14 @@ namespace net::protocol {
 
 namespace {
 
-std::optional<Bytes> ticketDigest(const Ticket& ticket, SealingCrypto& crypto) {
-  std::optional<Bytes> d = crypto.sha256(Bytes(ticket.begin(), ticket.end()));
-  if (!d || d->size() != 32) return std::nullopt;
+std::optional<std::array<std::uint8_t, 32>> ticketDigest(const Ticket& ticket, SealingCrypto& crypto) {
+  std::array<std::uint8_t, 32> d;
+  if (!crypto.sha256Of(ticket.data(), ticket.size(), d)) return std::nullopt;
   return d;
 }
 
-std::uint32_t readBigEndian32(const Bytes& src, std::size_t offset) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | src[offset + i];
-  return v;
+std::uint32_t readBigEndian32(const std::uint8_t* at) {
+  return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
 }
 
 }  // namespace
@@ -52,44 +50,45 @@ bool verifyPacketChecks(const Ticket& ticket, const SealingRecord& opened, const
 
 OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const SwapTables& tables, SealingCrypto& crypto) {
   OpenedRequest result;
-  // The outer header is tested before any deciphering.
-  const std::optional<Bytes> outer = engine::base64::decode(body);
-  if (!outer || outer->size() < kOuterExtra) {
+  // The body is decoded once and opened where it lies; the outer header is tested before any
+  // deciphering.
+  Bytes block;
+  if (!engine::base64::decode(body, block) || block.size() < kOuterExtra) {
     result.failure = OpenFailure::NotSealed;
     return result;
   }
-  const std::array<std::uint8_t, 4> sample{(*outer)[1], (*outer)[2], (*outer)[3], (*outer)[4]};
-  if (!verifyOuterChecks(ticket, (*outer)[0], sample, (*outer)[outer->size() - 7], tables, crypto)) {
+  const std::array<std::uint8_t, 4> sample{block[1], block[2], block[3], block[4]};
+  if (!verifyOuterChecks(ticket, block[0], sample, block[block.size() - 7], tables, crypto)) {
     result.failure = OpenFailure::BadChecks;
     return result;
   }
-  SealingRecord start;
-  start.ticket = ticket;
-  std::optional<OpenedLayers> opened = openLayers(start, body, tables, crypto);
-  if (!opened) {
+  SealingRecord opened;
+  opened.ticket = ticket;
+  if (!openBlock(opened, block, tables, crypto)) {
     result.failure = OpenFailure::NotSealed;
     return result;
   }
-  if (!verifyInnerChecks(ticket, opened->record.windowIndex, opened->record.digestWindow, crypto)) {
+  if (!verifyInnerChecks(ticket, opened.windowIndex, opened.digestWindow, crypto)) {
     result.failure = OpenFailure::BadChecks;
     return result;
   }
-  const Bytes& inner = opened->inner;
-  if (inner.size() < 14 || inner[0] != kInnerMarker) {
+  const std::uint8_t* inner = block.data() + kInnerBlockAt;
+  const std::size_t k = block.size() - kInnerBlockAt;
+  if (k < 14 || inner[0] != kInnerMarker) {
     result.failure = OpenFailure::BadMarker;
     return result;
   }
-  if (!std::equal(ticket.begin(), ticket.end(), inner.begin() + 1)) {
+  if (!std::equal(ticket.begin(), ticket.end(), inner + 1)) {
     result.failure = OpenFailure::WrongTicket;
     return result;
   }
-  if (readBigEndian32(inner, 9) != inner.size() - 14) {
+  if (readBigEndian32(inner + 9) != k - 14) {
     result.failure = OpenFailure::BadLength;
     return result;
   }
-  result.record = opened->record;
-  result.clientTime = readBigEndian32(inner, 5);
-  result.packet.assign(inner.begin() + 13, inner.end() - 1);
+  result.record = opened;
+  result.clientTime = readBigEndian32(inner + 5);
+  result.packet.assign(inner + 13, inner + k - 1);
   return result;
 }
 

@@ -17,6 +17,7 @@ constexpr std::size_t kOuterTail = 7;   // G S(6)
 // Where the inner block sits in the sealing buffer: the three layers share one buffer, each
 // enciphered in place where the next layer's layout wants its cipher text.
 constexpr std::size_t kInnerAt = kOuterHead + kMiddleHead;
+static_assert(kInnerAt == kInnerBlockAt);
 // What a block cipher may add per layer (one padding block); only sizes the buffer up front.
 constexpr std::size_t kLayerGrowth = 16;
 
@@ -104,11 +105,10 @@ bool sealInto(Bytes& block, const SealingRecord& r, const Bytes& raw, std::uint3
   return true;
 }
 
-// Both layers of `text` opened inside `buffer`: on success `r` holds the body's header bytes and
-// keys and the inner block is buffer[kInnerAt ..]. On failure `r` is partly overwritten.
-bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto,
-              Bytes& buffer) {
-  if (!engine::base64::decode(text, buffer) || buffer.size() < kOuterExtra) return false;
+}  // namespace
+
+bool openBlock(SealingRecord& r, Bytes& buffer, const SwapTables& tables, SealingCrypto& crypto) {
+  if (buffer.size() < kOuterExtra) return false;
   const std::size_t m = buffer.size();
   const std::uint8_t* outer = buffer.data();
   r.check = outer[0];
@@ -136,6 +136,14 @@ bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables,
   byteSwap(r.windowCopy.data(), r.windowCopy.size(), tables[2]);
   setKey1(r, e);
   return crypto.decryptInPlace(buffer, kInnerAt, k - kMiddleExtra, r.key1, r.vector1);
+}
+
+namespace {
+
+// Both layers of `text` opened inside `buffer` (see openBlock).
+bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto,
+              Bytes& buffer) {
+  return engine::base64::decode(text, buffer) && openBlock(r, buffer, tables, crypto);
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ struct OpenedLayers {
 std::optional<OpenedLayers> openLayers(const SealingRecord& start, std::string_view text, const SwapTables& tables,
                                        SealingCrypto& crypto);
 
+// The same on an outer block already decoded, opened where it lies: on success `record` holds
+// the block's header bytes and keys (its ticket and expiry untouched) and the inner block is
+// block[kInnerBlockAt ..]. False when a block is too short to hold its fields or a cipher layer
+// does not decrypt; `record` and `block` are then partly changed.
+inline constexpr std::size_t kInnerBlockAt = 19;  // C H R, then P Q D U
+bool openBlock(SealingRecord& record, Bytes& block, const SwapTables& tables, SealingCrypto& crypto);
+
 // The client's reading of a reply: the MessagePack payload (after the marker, ticket, time and
 // the 4-byte length, before the trailing byte) and the time. On success the record takes the
 // reply's header bytes and keys; on failure (including a marker of 16 or more) it is unchanged.

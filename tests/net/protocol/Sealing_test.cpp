@@ -303,6 +303,12 @@ TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
       EXPECT_EQ(opened->inner, inner) << n;
       EXPECT_EQ(opened->record.key1, record.key1) << n;
       EXPECT_EQ(opened->record.vector2, record.vector2) << n;
+      Bytes block = p.outer;
+      SealingRecord inPlace;
+      ASSERT_TRUE(openBlock(inPlace, block, swapTables(), p.crypto)) << n;
+      EXPECT_EQ(slice(block, kInnerBlockAt, block.size()), inner) << n;
+      EXPECT_EQ(inPlace.key2, record.key2) << n;
+      EXPECT_EQ(inPlace.vector1, record.vector1) << n;
 
       SealingRecord receiver;
       const auto reply = unseal(receiver, *text, swapTables(), p.crypto);
