@@ -2,6 +2,8 @@
 
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
+#include "services/AdMgr.h"
+#include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/SpriteMgr.h"
 
@@ -20,6 +22,14 @@ BrushScreenServices BrushScreenServices::processServices() {
     return guild->getMemberName(id);
   };
   s.showLoading = [] { simulation::PlayerMgr::sharedMgr()->showLoading(); };
+  constexpr int kGold = 8;
+  s.wallet.gold = [] { return simulation::PlayerMgr::sharedMgr()->getResource(kGold); };
+  s.wallet.pay = [](double n) { simulation::PlayerMgr::sharedMgr()->consumeResource(kGold, n); };
+  s.wallet.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
+  s.wallet.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
+  s.wallet.showVideo = [](services::RefreshButton::Callback click, services::RefreshButton::Callback close) {
+    services::AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
+  };
   s.imageScale = zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
   return s;
 }

@@ -1,8 +1,11 @@
 // BrushScreenServices: what the brush screen and its trade cards use besides their own nodes:
 // the hair manager (its canvas, palette, level and traded hairs), the owners' names the clan
-// manager has cached, the loading indicator and the image-set scale. processServices() fills
+// manager has cached, the loading indicator, what the trade mode's refresh button pays with and
+// the image-set scale. processServices() fills
 // them from the process managers; tests give their own. Holds the hair manager non-owning.
 #pragma once
+
+#include "services/RefreshButton.h"
 
 #include <functional>
 #include <optional>
@@ -17,6 +20,7 @@ struct BrushScreenServices {
   // The owner's name when the clan manager knows it, none while it is still being fetched.
   std::function<std::optional<std::string>(long ownerId)> ownerName;
   std::function<void()> showLoading;
+  services::RefreshButton::Wallet wallet;  // the player's gold, alerts, effects and videos
   float imageScale = 1.0f;  // the sprite manager's image-set scale
 
   static BrushScreenServices processServices();

@@ -85,6 +85,14 @@ void UIBrushLayer::build() {
 
   buildAttributes();
 
+  refreshButton_ = services::RefreshButton::create(kRefreshPeriod, kRefreshPeriod, kRefreshPrice, [this] { refresh(); },
+                                                   [] {}, true);
+  refreshButton_->setWallet(services_.wallet);
+  refreshButton_->setPosition(x + w / 2, y + 0.3f * h + 8 * s);
+  refreshButton_->showCoin();
+  refreshButton_->setVisible(false);
+  addChild(refreshButton_);
+
   confirmButton_ = zkextension::ZkNodeFactory::sprite("ui/ui_butbox01.png");
   confirmButton_->setPosition(x + 0.2f * w, y + 0.85f * h);
   addChild(confirmButton_);
@@ -306,6 +314,7 @@ void UIBrushLayer::switchDIY() {
   brushContainer_->setVisible(true);
   cardContainer_->setVisible(false);
   eraser_->setVisible(true);
+  refreshButton_->setVisible(false);
   updateArrows();
 }
 
@@ -321,8 +330,20 @@ void UIBrushLayer::switchTrade() {
   brushContainer_->setVisible(false);
   cardContainer_->setVisible(true);
   eraser_->setVisible(false);
+  refreshButton_->setVisible(true);
   updateArrows();
   updateTradePixman();
+}
+
+void UIBrushLayer::refresh() {
+  if (services_.hair->refreshTradeHair()) {
+    // The next page of the list held here: show it now.
+    refreshTradePixman();
+    updateTradePixman();
+    return;
+  }
+  if (services_.showLoading) services_.showLoading();
+  refreshButton_->refreshCountDown();
 }
 
 void UIBrushLayer::refreshTradePixman() {
@@ -412,6 +433,7 @@ void UIBrushLayer::showMessage(int code) {
 }
 
 void UIBrushLayer::update(float dt) {
+  refreshButton_->updateRefreshTime(dt);
   if (!isVisibleInTree()) return;
   accumulator_ += dt;
   if (accumulator_ <= 1.0f) return;

@@ -26,6 +26,7 @@
 #include "hair/ui/UIAttribute.h"
 #include "hair/ui/UIAttributeDesc.h"
 #include "hair/ui/UIAttributeText.h"
+#include "services/RefreshButton.h"
 #include "zkextension/ZkLayer.h"
 #include "zkextension/ZkSubLayer.h"
 
@@ -40,6 +41,8 @@ public:
   static constexpr float kTouchMargin = 5.0f;
   static constexpr float kMessageSeconds = 2.0f;
   static constexpr int kNoTouch = -1;
+  static constexpr float kRefreshPeriod = 3600.0f;  // seconds until a free refresh
+  static constexpr float kRefreshPrice = 10.0f;     // gold before that
 
   static engine::RefPtr<UIBrushLayer> create(const engine::Rect& area, BrushScreenServices services);
   bool init(const engine::Rect& area, BrushScreenServices services);
@@ -56,6 +59,8 @@ public:
   void refreshTradePixman();
   void updateTradePixman();
   void showMessage(int code);
+  // The refresh button's action: the next page of traded hairs, or a new list asked for.
+  void refresh();
 
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
@@ -92,6 +97,7 @@ public:
   engine::Node* getBrushContainer() const { return brushContainer_.get(); }
   engine::Node* getCardContainer() const { return cardContainer_.get(); }
   engine::Label* getCardsLoadingLabel() const { return cardsLoading_.get(); }
+  services::RefreshButton* getRefreshButton() const { return refreshButton_.get(); }
   UIAttribute* getBadge() const { return badge_.get(); }
   UIAttributeText* getValues() const { return values_.get(); }
   UIAttributeDesc* getDescription() const { return desc_.get(); }
@@ -150,6 +156,7 @@ private:
   engine::RefPtr<UIAttributeText> values_;
   engine::RefPtr<UIAttributeDesc> desc_;
   engine::RefPtr<engine::LayerColor> dark_;
+  engine::RefPtr<services::RefreshButton> refreshButton_;
   engine::RefPtr<engine::Sprite> confirmButton_;
   engine::RefPtr<engine::Label> confirmLabel_;
   engine::RefPtr<engine::Node> bubble_;

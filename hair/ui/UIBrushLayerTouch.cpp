@@ -94,6 +94,9 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   } else if (diyButton_->getBoundingBox().containsPoint(p)) {
     switchDIY();
     return true;
+  } else if (refreshButton_->isInside(convertToNodeSpace(p))) {
+    refreshButton_->run();
+    return true;
   }
   if (onBadge(p)) {
     setDescriptionShown(true);

@@ -260,6 +260,41 @@ TEST_F(UIBrushLayerTest, FromLevelTwoTradeShowsTheCardsAndTheSelectedHead) {
   EXPECT_TRUE(screen->getCanvas()->isVisible());
 }
 
+TEST_F(UIBrushLayerTest, RefreshShowsTheNextPagesThenAsksForANewList) {
+  hair->setLv(2);
+  for (long i = 0; i < 6; ++i) hair->addTradeHair(600 + i, 8000 + i);
+  hair->completeAddTradeHair();
+  open();
+  ASSERT_EQ(screen->getCards().size(), 4u);
+  services::RefreshButton* refresh = screen->getRefreshButton();
+  EXPECT_FALSE(refresh->isVisible());
+  tap(centreOf(screen->getTradeButton()));
+  ASSERT_TRUE(refresh->isVisible());
+  EXPECT_EQ(refresh->getPosition(), engine::Vec2(160, 40 + 0.3f * 245 + 8));
+  EXPECT_EQ(refresh->getState(), services::RefreshButton::kGold);
+  EXPECT_EQ(refresh->getPrice(), 10);
+
+  // The second page: the two hairs left, shown at once; 10 gold paid.
+  tap(centreOf(refresh->getButton()));
+  EXPECT_DOUBLE_EQ(gold, 90);
+  ASSERT_EQ(screen->getCards().size(), 2u);
+  EXPECT_EQ(screen->getCards()[0]->getHairId(), 604);
+  EXPECT_EQ(screen->getSelectedCard(), 0);
+  EXPECT_EQ(loadings, 0);
+  // The third page is empty; the fourth refresh asks for a new list and restarts the countdown.
+  tap(centreOf(refresh->getButton()));
+  EXPECT_TRUE(screen->getCards().empty());
+  EXPECT_TRUE(screen->getCardsLoadingLabel()->isVisible());
+  seconds(10);
+  tap(centreOf(refresh->getButton()));
+  EXPECT_EQ(loadings, 1);
+  EXPECT_FLOAT_EQ(refresh->getTimeLeft(), 3600);
+  EXPECT_DOUBLE_EQ(gold, 70);
+
+  tap(centreOf(screen->getDIYButton()));
+  EXPECT_FALSE(refresh->isVisible());
+}
+
 TEST_F(UIBrushLayerTest, WithoutTradedHairsTheCardStripSaysLoading) {
   hair->setLv(2);
   open();

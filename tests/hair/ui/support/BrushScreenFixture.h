@@ -1,7 +1,7 @@
 // A headless engine for the brush screen: a fresh director with a 320 × 480 design area and a
 // running scene, the built x1 pictures on the search path, a hair manager of its own (two
 // levels, a palette the test may widen, the x1 image scale) and services that record the loading
-// indicator and answer owner names from a map. The screen fills the management panel's phone
+// indicator, answer owner names from a map and pay refreshes from a purse of 100 gold. The screen fills the management panel's phone
 // rectangle (0, 40, 320, 245); open() makes it and enters it, as the tab would open it.
 #pragma once
 
@@ -83,6 +83,10 @@ protected:
       return it->second;
     };
     s.showLoading = [this] { ++loadings; };
+    s.wallet.gold = [this] { return gold; };
+    s.wallet.pay = [this](double n) { gold -= n; };
+    s.wallet.alert = [](const std::string&) {};
+    s.wallet.effect = [](int) {};
     s.imageScale = kImageScale;
     return s;
   }
@@ -122,6 +126,7 @@ protected:
   std::unique_ptr<hair::PixmanMgr> hair;
   std::map<long, std::string> names;
   int loadings = 0;
+  double gold = 100;
   engine::RefPtr<hair::UIBrushLayer> screen;
   engine::RefPtr<engine::Scene> scene_;
 };
