@@ -350,8 +350,12 @@ void UIGuildLayer::showTab(int tab) {
   }
   firstRow_ = 0;
   rowCount_ = static_cast<int>(rows_[k].size());
-  const Rgb bg = tabBackground(tab);
-  player().changeBGColor(bg.r, bg.g, bg.b);
+  // The main scene's background follows the tab, but only while the clan tab shows this screen:
+  // the own clan's information also arrives while another tab is open.
+  if (isVisibleInTree()) {
+    const Rgb bg = tabBackground(tab);
+    player().changeBGColor(bg.r, bg.g, bg.b);
+  }
   header_->setVisible(tab == 0);
   bonusLine_->setVisible(tab == 0);
   dueLabel_->setVisible(tab >= 2);

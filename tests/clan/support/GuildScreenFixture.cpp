@@ -42,8 +42,8 @@ clan::ui::UIGuildLayer& GuildScreenTest::open(bool wide) {
   s.slideTarget = [this] { return mainLayer.get(); };
   s.giftCode = kGiftCode;
   s.wide = wide;
-  s.dimensionFactor = 1.0f;
-  screen = clan::ui::UIGuildLayer::create(engine::Rect(0, 40, kWidth, kHeight - 235), std::move(s));
+  s.dimensionFactor = factor;
+  screen = clan::ui::UIGuildLayer::create(panelArea(), std::move(s));
   mainLayer->addChild(screen);
   frames(1);
   return *screen;

@@ -52,6 +52,12 @@ protected:
   // The player (account 1000) as a member of clan 5; the leader when `leader`.
   void joinAsMember(bool leader, int members);
 
+  // The design area and dimension factor open() builds the screen for.
+  float designWidth = kWidth, designHeight = kHeight, factor = 1;
+  engine::Rect panelArea() const {
+    return engine::Rect(0, 40 * factor, designWidth, designHeight - 235 * factor);
+  }
+
   ScreenMainRecorder screenMain;
   std::vector<int> effects;
   std::vector<std::pair<std::uint32_t, int>> warTargets;

@@ -284,6 +284,20 @@ TEST_F(GuildScreenTest, TheLeaderEditsTheSloganOnce) {
   EXPECT_EQ(packet.count("updateClanSlogan"), 1);
 }
 
+TEST_F(GuildScreenTest, OwnClanInformationArrivingOnAnotherTabLeavesTheBackgroundAlone) {
+  joinAsMember(false, 2);
+  UIGuildLayer& s = open();
+  s.setVisible(false);  // the clan tab is not showing
+  screenMain.colours.clear();
+  guild->completeMyGuildInfo();
+  EXPECT_EQ(s.getMode(), UIGuildLayer::kModeClan);  // built all the same
+  EXPECT_EQ(s.getRows(0).size(), 2u);
+  EXPECT_TRUE(screenMain.colours.empty());
+  s.setVisible(true);
+  s.showGuild();
+  EXPECT_EQ(screenMain.colours.back(), (std::array<int, 3>{31, 12, 35}));
+}
+
 TEST_F(GuildScreenTest, QuittingLeadsBackToTheClanList) {
   joinAsMember(false, 2);
   UIGuildLayer& s = open();

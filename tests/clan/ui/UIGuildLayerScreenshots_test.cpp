@@ -1,6 +1,7 @@
-// The clan screen drawn for real with the built art in an offscreen GL window at a phone's size
-// (640 × 960 pixels, the x2 image set): the clan list, the create page and the own clan page on
-// two tabs. Each picture goes to <build>/screenshots/ for people to look at, and each is
+// The clan screen drawn for real with the built art in an offscreen GL window, on a phone
+// (320 × 480 points in 640 × 960 pixels) and on a pad (768 × 1024 points, everything twice as
+// large), both with the x2 image set: the clan list, the create page and the own clan page on
+// its four tabs. Each picture goes to <build>/screenshots/ for people to look at, and each is
 // checked: hiding the page changes the picture in the screen's rectangle and nowhere else.
 // Skipped where no GL context can be made or the art is not built.
 #include "clan/support/GuildScreenFixture.h"
@@ -25,9 +26,18 @@ using clan::ui::UIGuildLayer;
 
 namespace {
 
-class GuildScreenShots : public GuildScreenTest {
+struct Device {
+  const char* name;
+  float width, height, factor, contentScale;
+};
+
+class GuildScreenShots : public GuildScreenTest, public ::testing::WithParamInterface<Device> {
 protected:
   void SetUp() override {
+    const Device device = GetParam();
+    designWidth = device.width;
+    designHeight = device.height;
+    factor = device.factor;
     if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     dropArt();
@@ -39,8 +49,8 @@ protected:
     engine::Director::resetInstance();
     engine::WindowedDirector::Options options;
     options.title = "clan screenshots";
-    options.width = 640;
-    options.height = 960;
+    options.width = static_cast<int>(device.width * device.contentScale);
+    options.height = static_cast<int>(device.height * device.contentScale);
     options.dpi = 326;
     options.hidden = true;
     options.resizable = false;
@@ -51,8 +61,8 @@ protected:
       return;
     }
     auto* director = engine::Director::getInstance();
-    director->getView().setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
-    director->setContentScaleFactor(2);
+    director->getView().setDesignResolutionSize(device.width, device.height, engine::ResolutionPolicy::ShowAll);
+    director->setContentScaleFactor(device.contentScale);
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(assets.string());
     files->setSearchResolutionsOrder({"x2"});
@@ -87,7 +97,8 @@ protected:
     engine::BitmapFont::purgeCachedData();
   }
 
-  engine::Image shoot(const std::string& name) {
+  engine::Image shoot(const std::string& page) {
+    const std::string name = std::string("clan_") + GetParam().name + "_" + page;
     window_->drawFrame(0);
     engine::Image frame = window_->captureFrame();
     const std::filesystem::path folder = std::filesystem::path(TILVANE_BUILD_DIR) / "screenshots";
@@ -96,15 +107,17 @@ protected:
     return frame;
   }
 
-  // Hiding `page` changes many pixels of the screen's rectangle (design points 0..320 across,
-  // 40..285 up; pixels ×2 from the top) and none outside it.
+  // Hiding `page` changes many pixels of the screen's rectangle and none outside it.
   void expectDrawnInPlace(const engine::Image& shot, engine::Node* page, const std::string& what) {
     page->setVisible(false);
     window_->drawFrame(0);
     const engine::Image bare = window_->captureFrame();
     page->setVisible(true);
     ASSERT_EQ(bare.width(), shot.width());
-    const int top = (480 - 285) * 2, bottom = (480 - 40) * 2;
+    const float scale = GetParam().contentScale;
+    const engine::Rect area = panelArea();
+    const int top = static_cast<int>((designHeight - area.getMaxY()) * scale);
+    const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
     int inside = 0, outside = 0;
     for (int y = 0; y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) {
@@ -127,7 +140,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
+TEST_P(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
   if (!skip_.empty()) GTEST_SKIP() << skip_;
   guild->setGuildName(11, "Hill Folk", "HIL", 3);
   guild->setGuildName(12, "River Clan", "RIV", 12);
@@ -140,13 +153,13 @@ TEST_F(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
   UIGuildLayer& s = open();
   s.showGuild();
   frames(2);
-  const engine::Image list = shoot("clan_list");
+  const engine::Image list = shoot("list");
   expectDrawnInPlace(list, s.getListPage(), "the clan list");
 
   tap(s.getNewClanButton());
   tap(s.getFlagTile(11));
   frames(2);
-  const engine::Image create = shoot("clan_create");
+  const engine::Image create = shoot("create");
   expectDrawnInPlace(create, s.getCreatePage(), "the create page");
 
   joinAsMember(true, 9);
@@ -160,11 +173,11 @@ TEST_F(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
   guild->setMySlayRank(30, 10, 0);
   s.showGuild();
   frames(2);
-  const engine::Image members = shoot("clan_members");
+  const engine::Image members = shoot("members");
   expectDrawnInPlace(members, s.getClanPage(), "the own clan page");
   tap(s.getTabButton(1));
   frames(2);
-  const engine::Image victory = shoot("clan_victory");
+  const engine::Image victory = shoot("victory");
   expectDrawnInPlace(victory, s.getClanPage(), "the victory ladder");
 
   // The rob ladder with its reward table, one clan's challenge timer running.
@@ -175,10 +188,14 @@ TEST_F(GuildScreenShots, TheThreePagesDrawInTheirRectangle) {
   s.showMemberList();
   tap(s.getTabButton(2));
   frames(2);
-  const engine::Image rob = shoot("clan_rob");
+  const engine::Image rob = shoot("rob");
   expectDrawnInPlace(rob, s.getClanPage(), "the rob ladder");
   tap(s.getTabButton(3));
   frames(2);
-  const engine::Image slay = shoot("clan_slay");
+  const engine::Image slay = shoot("slay");
   expectDrawnInPlace(slay, s.getClanPage(), "the slay ladder");
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, GuildScreenShots,
+                         ::testing::Values(Device{"phone", 320, 480, 1, 2}, Device{"pad", 768, 1024, 2, 1}),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
