@@ -12,7 +12,7 @@ namespace {
 constexpr float kRowWidth = 300, kRowHeight = 44;  // × s
 constexpr float kCostIconScale = 0.4f;
 constexpr float kTimeIconScale = 0.4f;
-constexpr float kGainIconScale = 0.3f;
+constexpr float kGainIconScale = 0.4f;
 constexpr float kGainsWidth = 170, kGainGroupGap = 15, kGainSpacing = 10;  // × s
 }  // namespace
 
@@ -158,18 +158,21 @@ void ItemComponent::setGains(const std::vector<item_rules::GainGroup>& gains) {
   clearExtra();
   extra_ = engine::Node::create();
   const float spacing = item_rules::gainSpacing(gains, kGainsWidth * s_, kGainGroupGap * s_, kGainSpacing * s_);
-  float x = 0;
+  // Icons are placed by their centres; the node's origin is the left edge of the first one.
+  float x = 0, right = 0;
   for (std::size_t g = 0; g < gains.size(); ++g) {
     if (g > 0) x += kGainGroupGap * s_;
     for (int i = 0; i < gains[g].count; ++i) {
       if (i > 0) x += spacing;
       auto icon = row_art::sprite(gains[g].icon);
       icon->setScale(kGainIconScale);
-      icon->setPosition(x, 0);
+      const float half = row_art::sizeOr(icon.get(), engine::Size(34 * s_, 34 * s_)).width * kGainIconScale / 2;
+      icon->setPosition(x + half, 0);
+      right = std::max(right, x + 2 * half);
       extra_->addChild(icon);
     }
   }
-  extra_->setContentSize(engine::Size(x, 0));
+  extra_->setContentSize(engine::Size(right, 0));
   addChild(extra_, 1);
   placeExtra();
 }

@@ -245,7 +245,10 @@ void UIItemLayer::buildResearchButtons() {
     button->setContentSize(size);
     button->setPosition(w / 2 - 6 * s_ - size.width * kResearchButtonScale / 2, -h / 4 + 1 * s_);
     auto label = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0), "Research");
-    label->setScale(1 / kResearchButtonScale);
+    // Drawn at its own size on the doubled button, smaller when it would run past the button's ends.
+    const float room = size.width * kResearchButtonScale - 4 * s_;
+    const float width = label->getContentSize().width;
+    label->setScale((width > room && width > 0 ? room / width : 1.0f) / kResearchButtonScale);
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);
