@@ -36,6 +36,10 @@ bool ItemComponent::initRow(const std::string& name, const std::string& frame, c
   kind_ = kind;
   id_ = id;
   s_ = dimension;
+  row_ = true;
+  frameName_ = frame;
+  iconName_ = icon;
+  iconScale_ = iconScale;
   buildFrame(frame, engine::Size(kRowWidth * s_, kRowHeight * s_));
   const float w = size_.width, h = size_.height;
 
@@ -138,6 +142,8 @@ engine::RefPtr<engine::Node> ItemComponent::costNode(const std::array<double, 9>
 void ItemComponent::clearExtra() {
   if (extra_) extra_->removeFromParent();
   extra_.reset();
+  costs_.reset();
+  gains_.clear();
 }
 
 void ItemComponent::placeExtra() {
@@ -149,6 +155,7 @@ void ItemComponent::placeExtra() {
 
 void ItemComponent::setCosts(const std::array<double, 9>& costs) {
   clearExtra();
+  costs_ = costs;
   extra_ = costNode(costs, kCostIconScale);
   addChild(extra_, 1);
   placeExtra();
@@ -156,6 +163,7 @@ void ItemComponent::setCosts(const std::array<double, 9>& costs) {
 
 void ItemComponent::setGains(const std::vector<item_rules::GainGroup>& gains) {
   clearExtra();
+  gains_ = gains;
   extra_ = engine::Node::create();
   const float spacing = item_rules::gainSpacing(gains, kGainsWidth * s_, kGainGroupGap * s_, kGainSpacing * s_);
   // Icons are placed by their centres; the node's origin is the left edge of the first one.
@@ -179,6 +187,7 @@ void ItemComponent::setGains(const std::vector<item_rules::GainGroup>& gains) {
 
 void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
   if (lowerExtra_) lowerExtra_->removeFromParent();
+  lowerCosts_ = costs;
   lowerExtra_ = costNode(costs, kCostIconScale);
   lowerExtra_->setPosition(-size_.width / 2 + size_.height + 6 * s_, -size_.height / 4);
   addChild(lowerExtra_, 1);
@@ -245,6 +254,7 @@ void ItemComponent::showTime(double seconds) {
 }
 
 void ItemComponent::updateTimeLeft(double left) {
+  lastLeft_ = left;
   showTime(left);
   progress_->changeWidthAndHeight(item_rules::progressShare(totalWait_, left) * progressFull_, s_);
   goldPrice_ = item_rules::speedUpPrice(left);
@@ -260,6 +270,56 @@ void ItemComponent::finishWaitingTime() {
     n->setVisible(false);
   }
   if (extra_) extra_->setVisible(true);
+}
+
+engine::RefPtr<ItemComponent> ItemComponent::createItemComponent(const ItemComponent& row) {
+  if (!row.row_) return nullptr;
+  auto copy = create(row.name_->getString(), row.frameName_, row.iconName_, row.kind_, row.id_, row.iconScale_, row.s_);
+  if (!copy) return nullptr;
+  copy->updateWithItemComponent(row);
+  copy->setScale(kLargeScale);
+  return copy;
+}
+
+void ItemComponent::updateWithItemComponent(const ItemComponent& row) {
+  if (!row_ || !row.row_) return;
+  kind_ = row.kind_;
+  id_ = row.id_;
+  if (frameName_ != row.frameName_) {
+    frameName_ = row.frameName_;
+    row_art::setPicture(frame_.get(), frameName_);
+  }
+  iconName_ = row.iconName_;
+  iconScale_ = row.iconScale_;
+  row_art::setPicture(icon_.get(), iconName_);
+  icon_->setScale(item_rules::iconScale(iconName_, iconScale_));
+  name_->setString(row.name_->getString());
+  setValue(row.value_->getString());
+  if (row.costs_) {
+    setCosts(*row.costs_);
+  } else if (!row.gains_.empty()) {
+    setGains(row.gains_);
+  } else {
+    clearExtra();
+  }
+  if (row.lowerCosts_ && row.lowerExtra_ && row.lowerExtra_->isVisible()) {
+    setLowerCosts(*row.lowerCosts_);
+  } else if (lowerExtra_) {
+    lowerExtra_->removeFromParent();
+    lowerExtra_.reset();
+    lowerCosts_.reset();
+  }
+  if (row.dull_) {
+    setDull();
+  } else {
+    setSharp();
+  }
+  enough_ = row.enough_;
+  if (row.waiting_) {
+    showWaitingTime(row.goldPrice_, row.totalWait_, row.lastLeft_, row.byVideo_);
+  } else if (waiting_) {
+    finishWaitingTime();
+  }
 }
 
 int ItemComponent::clickItem(const engine::Vec2& worldPoint) const {

@@ -19,6 +19,8 @@
 #include "engine/text/Label.h"
 #include "screens/management/ItemRules.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,13 @@ public:
   // when clanFlag is above 0.
   static engine::RefPtr<ItemComponent> createWarTarget(const std::string& name, double value, int clanFlag,
                                                        const std::string& clanShort, float dimension);
+
+  // The village view's enlarged copy of a list row (kLargeScale times its size): the same frame,
+  // icon, texts, costs or gains and waiting display. Null for a card that is not a list row.
+  static engine::RefPtr<ItemComponent> createItemComponent(const ItemComponent& row);
+  // Shows what another (or the same, changed) row shows.
+  void updateWithItemComponent(const ItemComponent& row);
+  static constexpr float kLargeScale = 1.5f;
 
   bool initRow(const std::string& name, const std::string& frame, const std::string& icon, int kind, int id,
                float iconScale, float dimension);
@@ -136,6 +145,14 @@ private:
 
   int kind_ = 0;
   int id_ = 0;
+  bool row_ = false;  // made by initRow: a list row that can be copied
+  std::string frameName_;
+  std::string iconName_;
+  float iconScale_ = 1;
+  std::optional<std::array<double, 9>> costs_;
+  std::vector<item_rules::GainGroup> gains_;
+  std::optional<std::array<double, 9>> lowerCosts_;
+  double lastLeft_ = 0;
   float s_ = 1;
   engine::Size size_;
   bool enough_ = true;

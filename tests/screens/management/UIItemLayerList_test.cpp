@@ -312,3 +312,42 @@ TEST(ItemComponentCards, WaitingDisplayStartsAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using screens::ItemComponent;
+using screens::UIItemLayer;
+
+class ItemComponentCopy : public screentest::ManagementFixture {
+protected:
+  simulation::QueueObject queue_;
+};
+
+TEST_F(ItemComponentCopy, TheEnlargedCopyShowsWhatTheRowShows) {
+  setAmount(1, 100);
+  queue_ = simulation::QueueObject(4, 21, 2, 20, 15, false);
+  player_->mutableState().queue[queue_.key()] = queue_;
+  UIItemLayer& p = open(items({20, 21}), 2);
+  auto copy = ItemComponent::createItemComponent(*p.getRow(0));
+  ASSERT_TRUE(copy);
+  EXPECT_FLOAT_EQ(copy->getScale(), ItemComponent::kLargeScale);
+  EXPECT_EQ(copy->getNameLabel()->getString(), "Hut");
+  EXPECT_EQ(copy->getValueLabel()->getString(), "0");
+  ASSERT_NE(copy->getExtra(), nullptr);
+  EXPECT_EQ(copy->getExtra()->getChildrenCount(), p.getRow(0)->getExtra()->getChildrenCount());
+  EXPECT_FALSE(copy->isWaiting());
+
+  // The waiting well: its clock and price come along; the hut's costs go.
+  copy->updateWithItemComponent(*p.getRow(1));
+  EXPECT_EQ(copy->getId(), 21);
+  EXPECT_EQ(copy->getNameLabel()->getString(), "Well");
+  EXPECT_TRUE(copy->isWaiting());
+  EXPECT_EQ(copy->getTimeLabel()->getString(), "15s");
+  EXPECT_FLOAT_EQ(copy->getProgressWidth(), copy->getProgressFullWidth() / 4);
+  EXPECT_FALSE(copy->getExtra()->isVisible());
+
+  // A war-target card is no list row.
+  EXPECT_FALSE(ItemComponent::createItemComponent(*ItemComponent::createWarTarget("Ann", 1, 0, "", 1)));
+}
+
+}  // namespace
