@@ -1,6 +1,6 @@
 // The village-name screen and the brush screen drawn for real with the built art in an offscreen
 // GL window on a phone: the pictures are written to <build>/screenshots/ (phone_account.png,
-// phone_account_typing.png, phone_brush.png, phone_brush_painted.png) for people to look at, and
+// phone_account_typing.png, phone_brush.png, phone_brush_painted.png, phone_brush_message.png) for people to look at, and
 // checked: each part looked at draws where it stands and nowhere else. Skipped where no GL context
 // can be made or the art is not built.
 #include "app/AccountPanel.h"
@@ -234,6 +234,15 @@ TEST_F(PanelScreenShots, TheBrushScreenDrawsItsCanvasPaletteAndBadge) {
       changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
     }
   EXPECT_GT(changed, 0) << "the painted cell shows";
+
+  // Trade is locked at level 1: the bubble says so beside the hair.
+  seconds(2.1f);
+  touch(brush->getTradeButton());
+  ASSERT_NE(brush->getBubble(), nullptr);
+  seconds(0.1f);
+  const engine::Image message = shoot("phone_brush_message");
+  expectDrawsOnlyInItsBox(message, brush->getBubble(), "the message bubble");
+  expectDrawsOnlyInItsBox(message, brush->getBubbleLabel(), "the message text");
 }
 
 }  // namespace
