@@ -218,7 +218,7 @@ private:
 
   void openField();
   void closeField(bool detached);
-  void slideDownDone();
+  void slideDownCallback();
   engine::Label* editedLabel() const;
 
   Services services_;

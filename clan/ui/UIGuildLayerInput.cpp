@@ -118,10 +118,10 @@ void UIGuildLayer::slideDown() {
   engine::Node* target = slideTarget();
   target->runAction(engine::Sequence::create(
       {engine::EaseSineOut::create(engine::MoveBy::create(kSlideTime, engine::Vec2(0, -slideDistance_))),
-       engine::CallFunc::create([this] { slideDownDone(); })}));
+       engine::CallFunc::create([this] { slideDownCallback(); })}));
 }
 
-void UIGuildLayer::slideDownDone() {
+void UIGuildLayer::slideDownCallback() {
   createButton_->setVisible(true);
   cancelButton_->setVisible(true);
   if (inputMode_ == kInputCode) {
