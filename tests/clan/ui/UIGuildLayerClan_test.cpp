@@ -312,3 +312,20 @@ TEST_F(GuildScreenTest, QuittingLeadsBackToTheClanList) {
   EXPECT_EQ(s.getMode(), UIGuildLayer::kModeList);
   EXPECT_EQ(s.getCards().size(), 1u);
 }
+
+TEST_F(GuildScreenTest, AWideScreenShowsEightRowsOfTwentyOnePoints) {
+  joinAsMember(false, 20);
+  UIGuildLayer& s = open(true);
+  s.showGuild();
+  EXPECT_EQ(s.getVisibleRows(), 8);
+  EXPECT_FLOAT_EQ(s.getRowHeight(), 21);
+  const auto& rows = s.getRows(0);
+  EXPECT_FLOAT_EQ(rows[0]->getPositionY() - rows[1]->getPositionY(), 21);
+  EXPECT_FLOAT_EQ(rows[0]->getStrip()->getContentSize().height, 20);
+  EXPECT_TRUE(rows[7]->isVisible());
+  EXPECT_FALSE(rows[8]->isVisible());
+  const engine::Rect area = s.getListArea();
+  const engine::Vec2 from(area.getMidX(), area.getMinY() + 4);
+  for (int i = 0; i < 3; ++i) drag(from, engine::Vec2(from.x, from.y + 8 * 21), 8);
+  EXPECT_EQ(s.getFirstVisibleRow(), 13);  // 20 − 8 + 1
+}

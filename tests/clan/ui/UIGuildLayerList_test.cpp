@@ -266,3 +266,26 @@ TEST_F(GuildScreenTest, JoinFailuresHideTheIndicatorAndSayWhy) {
   EXPECT_EQ(screenMain.alerts, std::vector<std::string>{"the clan is full"});
   (void)s;
 }
+
+TEST_F(GuildScreenTest, TheCountdownRunsOutAndTheNextRefreshIsFree) {
+  receiveList(*guild, clock, kNow, 599);
+  packet.sent.clear();
+  UIGuildLayer& s = open();
+  s.showGuild();
+  EXPECT_FLOAT_EQ(s.getRefreshButton()->getTimeLeft(), 1);
+  seconds(1.2f);
+  EXPECT_EQ(s.getRefreshButton()->getState(), services::RefreshButton::kFree);
+  EXPECT_EQ(s.getRefreshButton()->getImage(), "btn_enable.png");
+  tap(s.getRefreshButton()->getButton());
+  EXPECT_EQ(packet.count("getClanList"), 1);
+  EXPECT_TRUE(screenMain.alerts.empty());  // no gold asked
+  EXPECT_FLOAT_EQ(s.getRefreshButton()->getTimeLeft(), 600);
+}
+
+TEST_F(GuildScreenTest, AWideScreenSpacesCardsFortyApart) {
+  receiveList(*guild, clock, kNow, 10);
+  UIGuildLayer& s = open(true);
+  s.showGuild();
+  ASSERT_EQ(s.getCards().size(), 3u);
+  EXPECT_FLOAT_EQ(s.getCards()[1]->getPositionY() - s.getCards()[2]->getPositionY(), 40);
+}
