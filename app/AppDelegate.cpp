@@ -4,7 +4,7 @@
 #include "app/ClanPanelEntry.h"
 #include "app/BrushPanelEntry.h"
 #include "app/GameMgr.h"
-#include "app/ManagementScenePanel.h"
+#include "app/ManagementPanelEntry.h"
 #include "app/ScenePanelFactory.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,7 +17,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   // The screens the subsystems provide, before the main scene builds its panels.
   installAccountPanel(ScenePanelFactory::shared());
   installClanPanel(ScenePanelFactory::shared());
-  ManagementScenePanel::install(ScenePanelFactory::shared());
+  installManagementPanel(ScenePanelFactory::shared());
   installBrushPanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;

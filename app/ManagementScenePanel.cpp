@@ -37,10 +37,11 @@ screens::UIItemLayer::Services ManagementScenePanel::processServices() {
   return s;
 }
 
-void ManagementScenePanel::install(ScenePanelFactory& factory) {
-  factory.management = [](const engine::Rect& area) -> engine::RefPtr<ScenePanel> {
-    return create(area, processServices(), simulation::TutorialMgr::sharedMgr());
-  };
+void ManagementScenePanel::setVisible(bool visible) {
+  // Going out of sight is leaving the tab: the steps chosen there are saved now, not only when
+  // the panel is next refilled.
+  if (!visible && isVisible() && filled_) panel_->updateAddDeductIndex();
+  ScenePanel::setVisible(visible);
 }
 
 void ManagementScenePanel::showMode(int mode) {

@@ -3,12 +3,13 @@
 // leaving, works out the rows of the new mode (jobs, village items, troops, technologies) from
 // the player, the catalogue and the tutorial, and refills the panel.
 //
-// Owns the panel. The managers are held non-owning by the panel; install() puts the maker of
-// this panel, over the process managers, into the main scene's panel factory.
+// Leaving the panel for a tab that hides it keeps the bars' steps in the store at once.
+//
+// Owns the panel. The managers are held non-owning by the panel (installManagementPanel, in
+// ManagementPanelEntry, makes it over the process ones).
 #pragma once
 
 #include "app/ScenePanel.h"
-#include "app/ScenePanelFactory.h"
 #include "screens/management/UIItemLayer.h"
 
 namespace simulation {
@@ -26,10 +27,8 @@ public:
             simulation::TutorialMgr* tutorial);
   // The process managers' services: player, catalogue, store, sound effects, rewarded videos.
   static screens::UIItemLayer::Services processServices();
-  // Sets the factory's management entry to this panel over the process managers.
-  static void install(ScenePanelFactory& factory);
-
   void showMode(int mode) override;
+  void setVisible(bool visible) override;
   screens::UIItemLayer* getPanel() const { return panel_.get(); }
 
 private:
