@@ -13,7 +13,13 @@
 //                         (K2, IV2);
 //   BM_UnsealCipherCalls  one sha512 of C G R H (both vectors come from it), decryption of the
 //                         middle cipher text (K2, IV2), then of the inner cipher text (K1, IV1).
+// The baseline makes its calls the way sealing makes them (reused contexts, one SHA-512 per
+// opened body). Measured on host::cipher instead, which sets up a new context and looks the
+// algorithm up on every call (and with the second SHA-512 sealing no longer takes), it would
+// carry costs sealing does not have, and flatter the ratio.
 // The program ends with the ratio of sealing to its cipher and digest calls (goal: within 1.5x).
+// Run it with --benchmark_repetitions=5 (without --benchmark_report_aggregates_only, which hides
+// the single runs the ratios are taken from).
 #include "bench/RatioReport.h"
 #include "host/Cipher.h"
 #include "net/protocol/DirectCrypto.h"
