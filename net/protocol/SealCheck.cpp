@@ -2,6 +2,7 @@
 
 #include "engine/Base64.h"
 #include "net/protocol/Sealing.h"
+#include "net/protocol/SealingScratch.h"
 
 #include <algorithm>
 
@@ -52,7 +53,8 @@ OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const Swa
   OpenedRequest result;
   // The body is decoded once and opened where it lies; the outer header is tested before any
   // deciphering.
-  Bytes block;
+  SealingScratch scratch;
+  Bytes& block = scratch.bytes();
   if (!engine::base64::decode(body, block) || block.size() < kOuterExtra) {
     result.failure = OpenFailure::NotSealed;
     return result;

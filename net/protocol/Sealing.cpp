@@ -1,6 +1,7 @@
 #include "net/protocol/Sealing.h"
 
 #include "engine/Base64.h"
+#include "net/protocol/SealingScratch.h"
 
 #include <cstring>
 
@@ -72,11 +73,12 @@ void setKey1(SealingRecord& r, const HeaderDigest& e) {
   std::memcpy(r.vector1.data(), e.data() + vector1Offset(e), 16);
 }
 
-// The outer block sealing `raw`, built in `block` (its previous contents are dropped).
+// The outer block sealing `raw`, built in `block` (whatever it held is overwritten).
 bool sealInto(Bytes& block, const SealingRecord& r, const Bytes& raw, std::uint32_t time, SealingCrypto& crypto,
               const RandomSource& random) {
   const std::size_t innerLength = raw.size() + kInnerExtra;
-  block.clear();
+  // Every byte up to the end of the inner block is written below, so what a reused buffer held
+  // there does not matter.
   block.reserve(kInnerAt + innerLength + 2 * kLayerGrowth + kMiddleTail + kOuterTail);
   block.resize(kInnerAt + innerLength);
   std::uint8_t* inner = block.data() + kInnerAt;
@@ -215,7 +217,8 @@ std::optional<Bytes> sealBlock(const SealingRecord& r, const Bytes& raw, std::ui
 
 std::optional<std::string> seal(const SealingRecord& record, const Bytes& raw, std::uint32_t time,
                                 SealingCrypto& crypto, const RandomSource& random) {
-  Bytes block;
+  SealingScratch scratch;
+  Bytes& block = scratch.bytes();
   if (!sealInto(block, record, raw, time, crypto, random)) return std::nullopt;
   return engine::base64::encode(block.data(), block.size());
 }
@@ -223,7 +226,8 @@ std::optional<std::string> seal(const SealingRecord& record, const Bytes& raw, s
 std::optional<OpenedLayers> openLayers(const SealingRecord& start, std::string_view text, const SwapTables& tables,
                                        SealingCrypto& crypto) {
   OpenedLayers opened{start, {}};
-  Bytes buffer;
+  SealingScratch scratch;
+  Bytes& buffer = scratch.bytes();
   if (!openInto(opened.record, text, tables, crypto, buffer)) return std::nullopt;
   opened.inner.assign(buffer.begin() + static_cast<std::ptrdiff_t>(kInnerAt), buffer.end());
   return opened;
@@ -232,7 +236,8 @@ std::optional<OpenedLayers> openLayers(const SealingRecord& start, std::string_v
 std::optional<Unsealed> unseal(SealingRecord& record, std::string_view text, const SwapTables& tables,
                                SealingCrypto& crypto) {
   SealingRecord r = record;
-  Bytes buffer;
+  SealingScratch scratch;
+  Bytes& buffer = scratch.bytes();
   if (!openInto(r, text, tables, crypto, buffer)) return std::nullopt;
   const std::uint8_t* inner = buffer.data() + kInnerAt;
   const std::size_t k = buffer.size() - kInnerAt;

@@ -322,6 +322,43 @@ TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
   }
 }
 
+// A provider whose cipher seals and opens another packet on the same thread while it works (as a
+// host bridge might, and sealing reuses a per-thread buffer): the outer packet comes out whole.
+class NestingCipher : public HostCipherOnly {
+public:
+  explicit NestingCipher(const SealingRecord& r) : record(r) {}
+  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return nest(d, k, v, true); }
+  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return nest(d, k, v, false); }
+  int nested = 0;
+
+private:
+  std::optional<Bytes> nest(const Bytes& d, const Bytes& k, const Bytes& v, bool encrypting) {
+    DirectCrypto inner;
+    const auto text = seal(record, packetOf(900), 7, inner, nettest::constantRandom(1));
+    SealingRecord receiver;
+    if (text && unseal(receiver, *text, swapTables(), inner)) ++nested;
+    return encrypting ? host::cipher::encryptBinary(d, k, v) : host::cipher::decryptBinary(d, k, v);
+  }
+  SealingRecord record;
+};
+
+TEST_F(SealingTest, ACipherThatSealsWhileItWorksLeavesTheOuterPacketWhole) {
+  NestingCipher nesting(record);
+  for (std::size_t n : {std::size_t{20}, std::size_t{300}, std::size_t{3000}}) {
+    const Bytes raw = packetOf(n);
+    const Bytes inner = cat({{kInnerMarker}, B(record.ticket), {0, 0, 0, 5}, raw, {0x11}});
+    const auto aes = [](const Bytes& d, const Bytes& k, const Bytes& v) { return *host::cipher::encryptBinary(d, k, v); };
+    const auto text = seal(record, raw, 5, nesting, nettest::constantRandom(0x11));
+    ASSERT_TRUE(text) << n;
+    EXPECT_EQ(*text, engine::base64::encode(outerByHand(record, inner, aes))) << n;
+    SealingRecord receiver;
+    const auto reply = unseal(receiver, *text, swapTables(), nesting);
+    ASSERT_TRUE(reply) << n;
+    EXPECT_EQ(reply->payload, slice(raw, 4, n)) << n;
+  }
+  EXPECT_EQ(nesting.nested, 12);  // two cipher calls per seal and per unseal, three lengths
+}
+
 // A provider whose digests are missing: nothing can be derived and the record stays as it was.
 class NoDigests : public SealingCrypto {
 public:
