@@ -1,22 +1,33 @@
 // libs: server_core
 // The reference server under load over loopback: several client threads, each holding one
-// keep-alive connection, post back to back.
+// keep-alive connection, post back to back (the next post as soon as the answer is in).
 //   BM_SealedStatusReport  a signed-up player's sealed status report (command 77) against a
-//                          GameServer on SQLite: the whole HTTP front, the packet endpoint, one
-//                          committed SQLite transaction and the sealed reply, unsealed by the client;
+//                          GameServer on SQLite: the whole HTTP front, opening the seal, the ticket
+//                          look-up, the unit of work (plausibility check, status write, attacks to
+//                          deliver, the stored reply) committed with a full disk sync (units that
+//                          arrive together share one commit), and the sealed reply, unsealed by
+//                          the client;
 //   BM_Echo                the same HTTP layer (GuardedServer with the front's limits, worker pool
-//                          and socket settings) answering every post with its body unchanged.
-// Run with the shipped worker pool and with a larger one (the workers argument).
-// Items are round trips, so items_per_second is the whole server's rate. Counters:
-//   server_cpu_s        CPU seconds the server spent (process CPU minus the client threads' own);
-//   per_server_core     round trips per server CPU second;
+//                          and socket settings) answering every post with its body unchanged;
+//   BM_SealedStatusReportTwoServersPostgres  the sealed status report against two game servers,
+//                          each with its own connection pool as two processes have, sharing one
+//                          PostgreSQL database on a throw-away cluster; clients alternate between
+//                          them.
+// Items are round trips, so items_per_second is the whole server's rate; the ratio sealed/echo is
+// read from the two items_per_second at the same client and worker count. Counters:
+//   server_cpu_s        CPU seconds (user and system) the server spent during the run: the
+//                       process's CPU time minus the client threads' own thread CPU time. Loopback
+//                       TCP charges a packet's receive work to the sending side's system call, so
+//                       each side pays part of the other's; it is the same for echo and sealed.
+//                       PostgreSQL's own server processes are not counted;
+//   per_server_core     round trips per server CPU second (items over server_cpu_s);
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets; 200000 reads
 //                       as 200 ms or more);
 //   server_threads      worker threads of the server(s) measured;
-//   failed              round trips that did not come back as an answered 200 (that unseals).
-// BM_SealedStatusReportTwoServersPostgres: the sealed status report against two game servers
-// sharing one PostgreSQL database.
-// The ratio sealed/echo is read from the two items_per_second at the same thread count.
+//   failed              round trips that did not come back as an answered 200 (that unseals); the
+//                       first few are described on the standard error.
+// Run with the shipped worker pool (8 per address) and with a larger one (the workers argument);
+// `--benchmark_repetitions=5 --benchmark_report_aggregates_only=true` gives medians.
 #include "server/GameServer.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
@@ -133,7 +144,9 @@ public:
 
   bool echo(const std::string& body) {
     auto res = http_.Post("/sa", body, "text/plain");
-    return res && res->status == 200 && res->body.size() == body.size();
+    if (res && res->status == 200 && res->body.size() == body.size()) return true;
+    reportFailure(res ? "echo answered " + std::to_string(res->status) : "echo: no answer: " + httplib::to_string(res.error()));
+    return false;
   }
 
 private:
@@ -164,11 +177,24 @@ private:
     const auto body = protocol::seal(record, framed, now(), crypto, protocol::systemRandom());
     if (!body) return false;
     auto res = http_.Post("/sa", *body, "text/plain");
-    if (!res || res->status != 200) return false;
+    if (!res || res->status != 200) {
+      if (res) reportFailure("answered " + std::to_string(res->status) + " " + res->body.substr(0, 60));
+      else reportFailure("no answer: " + httplib::to_string(res.error()));
+      return false;
+    }
     auto opened = protocol::unseal(record, res->body, protocol::swapTables(), crypto);
-    if (!opened) return false;
+    if (!opened) {
+      reportFailure("a reply that does not unseal");
+      return false;
+    }
     reply = std::move(opened->payload);
     return true;
+  }
+
+  // The first few failed round trips of the program are shown, so a nonzero `failed` says why.
+  static void reportFailure(const std::string& what) {
+    static std::atomic<int> shown{0};
+    if (shown++ < 5) std::fprintf(stderr, "round trip failed: %s\n", what.c_str());
   }
 
   httplib::Client http_;
@@ -409,7 +435,13 @@ void BM_SealedStatusReportTwoServersPostgres(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SealedStatusReport)->Apply(loadShapes);
-BENCHMARK(BM_SealedStatusReportTwoServersPostgres)->UseRealTime()->MinTime(2.0)->Threads(1)->Threads(8)->Threads(16);
+BENCHMARK(BM_SealedStatusReportTwoServersPostgres)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(8)
+    ->Threads(16);
 BENCHMARK(BM_Echo)->Apply(loadShapes);
 
 } // namespace
