@@ -18,8 +18,6 @@
 // algorithm up on every call (and with the second SHA-512 sealing no longer takes), it would
 // carry costs sealing does not have, and flatter the ratio.
 // The program ends with the ratio of sealing to its cipher and digest calls (goal: within 1.5x).
-// Run it with --benchmark_repetitions=5 (without --benchmark_report_aggregates_only, which hides
-// the single runs the ratios are taken from).
 #include "bench/RatioReport.h"
 #include "host/Cipher.h"
 #include "net/protocol/DirectCrypto.h"
