@@ -14,10 +14,6 @@ Array::Array(ElementVector&& children) : ArrayHeader(ElementType::Array, 0), chi
   setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
 }
 
-Array::~Array() { tree::release(children_); }
-
-void Array::startSerialize() { syncHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size())); }
-
 void Array::startDeserialize(std::uint8_t typeByte) {
   tree::release(children_);
   Header::startDeserialize(typeByte);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "net/msgpack/ArrayHeader.h"
+#include "net/msgpack/TreeOps.h"
 
 namespace MsgPack {
 
@@ -13,9 +14,11 @@ public:
   explicit Array(ElementVector&& children);  // takes the vector over
   Array(const Array&) = delete;
   Array& operator=(const Array&) = delete;
-  ~Array() override;
+  ~Array() override {
+    if (!children_.empty()) tree::release(children_);
+  }
 
-  void startSerialize() override;
+  void startSerialize() override { syncHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size())); }
   void startDeserialize(std::uint8_t typeByte) override;
   bool containerDeserialized(ElementPtr child) override;
   ElementVector* getElementsVector() override { return &children_; }

@@ -43,7 +43,7 @@ std::size_t Header::headerLengthFor(const Family& family, std::uint32_t length) 
   return 5;
 }
 
-void Header::setHeader(const Family& family, std::uint32_t length) {
+void Header::setLongHeader(const Family& family, std::uint32_t length) {
   bytes_ = {};
   length_ = length;
   headerLength_ = static_cast<std::uint8_t>(headerLengthFor(family, length));

@@ -42,7 +42,15 @@ protected:
   static constexpr Family kBinaryFamily{0, 0, 0xC4, 0xC5, 0xC6};
   static constexpr Family kExtendedFamily{0, 0, 0xC7, 0xC8, 0xC9};
 
-  void setHeader(const Family& family, std::uint32_t length);
+  void setHeader(const Family& family, std::uint32_t length) {
+    if (length < family.fixLimit) {  // the short form: the common case, kept inline
+      bytes_ = {static_cast<std::uint8_t>(family.fixBase + length), 0, 0, 0, 0};
+      headerLength_ = 1;
+      length_ = length;
+      return;
+    }
+    setLongHeader(family, length);
+  }
   // Before writing: keeps the header as it is (a form read from the wire, even if not the
   // smallest) when it announces `length`, else rewrites it in the smallest form.
   void syncHeader(const Family& family, std::uint32_t length) {
@@ -52,6 +60,7 @@ protected:
   std::size_t syncedHeaderLength(const Family& family, std::uint32_t length) const {
     return length_ == length ? headerLength_ : headerLengthFor(family, length);
   }
+  void setLongHeader(const Family& family, std::uint32_t length);
   // Size of the header setHeader would write, without writing it.
   static std::size_t headerLengthFor(const Family& family, std::uint32_t length);
   bool headerComplete(std::size_t position) const { return position >= headerLength_; }

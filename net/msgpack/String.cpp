@@ -11,8 +11,6 @@ String::String(const char* text, std::size_t length) : Data(ElementType::String)
   setHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size()));
 }
 
-void String::startSerialize() { syncHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size())); }
-
 void String::toJSON(std::ostream& out) const {
   out << '"';
   out.write(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size()));

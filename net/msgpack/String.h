@@ -14,7 +14,7 @@ public:
   explicit String(const std::string& text);
   String(const char* text, std::size_t length);
 
-  void startSerialize() override;
+  void startSerialize() override { syncHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size())); }
   ElementPtr copy() const override { return std::make_unique<String>(*this); }
   void toJSON(std::ostream& out) const override;
   ElementType getType() const override { return ElementType::String; }

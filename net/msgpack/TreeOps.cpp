@@ -19,42 +19,52 @@ void destroyLeaf(ElementPtr& element) {
   switch (element->kind()) {
     case ElementType::Number: delete static_cast<Number*>(element.release()); break;
     case ElementType::String: delete static_cast<String*>(element.release()); break;
+    case ElementType::Array: delete static_cast<Array*>(element.release()); break;
     case ElementType::Primitive: delete static_cast<Primitive*>(element.release()); break;
     default: element.reset(); break;
   }
 }
 
-bool holdsChildren(const Element& e) {
-  const ElementType kind = e.kind();
-  return (kind == ElementType::Array || kind == ElementType::Map) && !e.getElementsVector()->empty();
+// The children of an Array or Map that still holds some, else null.
+ElementVector* heldChildren(Element& e) {
+  ElementVector* children = nullptr;
+  if (e.kind() == ElementType::Array) children = static_cast<Array&>(e).getElementsVector();
+  else if (e.kind() == ElementType::Map) children = static_cast<Map&>(e).getElementsVector();
+  return children && !children->empty() ? children : nullptr;
 }
 
 }  // namespace
 
 void release(ElementVector& children) {
   // Depth first, children before their container: a container is destroyed only once its own
-  // vector is empty, so no destructor reaches further down. The frames are the open vectors.
+  // vector is empty, so no destructor reaches further down. The vector being emptied is kept in
+  // locals; the ones around it wait on the stack.
   struct Frame {
     ElementVector* items;
-    std::size_t next;
+    ElementPtr* next;
   };
   SmallStack<Frame, 32> open;
-  open.push({&children, 0});
-  while (!open.empty()) {
-    Frame& frame = open.back();
-    if (frame.next == frame.items->size()) {
-      frame.items->clear();
+  ElementVector* items = &children;
+  ElementPtr* next = items->data();
+  ElementPtr* last = next + items->size();
+  for (;;) {
+    if (next == last) {
+      items->clear();
+      if (open.empty()) return;
+      items = open.back().items;
+      next = open.back().next;
       open.pop();
-      if (!open.empty()) {
-        Frame& parent = open.back();
-        (*parent.items)[parent.next - 1].reset();  // the container just emptied
-      }
+      last = items->data() + items->size();
+      destroyLeaf(*(next - 1));  // the container just emptied
       continue;
     }
-    ElementPtr& child = (*frame.items)[frame.next++];
+    ElementPtr& child = *next++;
     if (!child) continue;
-    if (holdsChildren(*child)) {
-      open.push({child->getElementsVector(), 0});  // `frame` is not used after this
+    if (ElementVector* inner = heldChildren(*child)) {
+      open.push({items, next});
+      items = inner;
+      next = items->data();
+      last = next + items->size();
       continue;
     }
     destroyLeaf(child);

@@ -13,6 +13,16 @@
 
 namespace MsgPack {
 
+namespace {
+
+// Open containers: those on the stack and the innermost one, if any.
+template <typename Stack>
+std::size_t depth(const Stack& open, const ElementVector* innermost) {
+  return open.size() + (innermost ? 1 : 0);
+}
+
+}  // namespace
+
 void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t headerLength, std::uint32_t length) {
   header.bytes_ = {};
   for (std::size_t i = 0; i < headerLength; ++i) header.bytes_[i] = wire[i];
@@ -23,12 +33,15 @@ void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t
 std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool assemble, std::size_t maxDepth,
                              ElementPtr& out) {
   // Containers still missing children; they are already owned by their parent (or by `root`),
-  // so dropping `root` frees everything read so far.
+  // so dropping `root` frees everything read so far. The innermost one is kept in locals
+  // (`children`, `missing`; null while the root is being read), the ones around it on the stack.
   struct Open {
     ElementVector* children;
     std::size_t missing;
   };
   SmallStack<Open, 32> open;
+  ElementVector* children = nullptr;
+  std::size_t missing = 0;
   ElementPtr root;
   const std::uint8_t* p = data;
   const std::uint8_t* const end = data + size;
@@ -41,7 +54,7 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
     ElementPtr element;
     std::size_t took = headerLength;
     ElementVector* awaiting = nullptr;
-    std::size_t missing = 0;
+    std::size_t announced = 0;
     // The length a header carries: in the type byte or in the bytes after it.
     const auto length = [&] {
       return headerLength == 1 ? layout.fixedLength
@@ -81,8 +94,8 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
           element.reset(a);
           setHeader(*a, p, headerLength, count);
           if (count > 0) {
-            if (maxDepth > 0 && open.size() >= maxDepth) return 0;
-            missing = count;
+            if (maxDepth > 0 && depth(open, children) >= maxDepth) return 0;
+            announced = count;
             awaiting = a->getElementsVector();
           }
           break;
@@ -100,29 +113,38 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
           d.takePayload(p + headerLength);
           took += payload;
         } else if (assemble && h.getLength() > 0) {  // a map
-          if (maxDepth > 0 && open.size() >= maxDepth) return 0;
-          missing = 2 * static_cast<std::size_t>(h.getLength());
+          if (maxDepth > 0 && depth(open, children) >= maxDepth) return 0;
+          announced = 2 * static_cast<std::size_t>(h.getLength());
           awaiting = element->getElementsVector();
         }
         break;
       }
     }
     // Each child takes at least one byte: never reserve for more than the input could hold.
-    if (awaiting) awaiting->reserve(std::min(missing, available - headerLength));
+    if (awaiting) awaiting->reserve(std::min(announced, available - headerLength));
     p += took;
-    if (open.empty()) {
+    if (!children) {
       root = std::move(element);
     } else {
-      Open& parent = open.back();
-      parent.children->push_back(std::move(element));
-      --parent.missing;
+      children->push_back(std::move(element));
+      --missing;
     }
     if (awaiting) {
-      open.push({awaiting, missing});
+      if (children) open.push({children, missing});
+      children = awaiting;
+      missing = announced;
       continue;
     }
-    while (!open.empty() && open.back().missing == 0) open.pop();
-    if (open.empty()) {
+    while (children && missing == 0) {
+      if (open.empty()) {
+        children = nullptr;
+      } else {
+        children = open.back().children;
+        missing = open.back().missing;
+        open.pop();
+      }
+    }
+    if (!children) {
       out = std::move(root);
       return static_cast<std::size_t>(p - data);
     }

@@ -1,13 +1,11 @@
 #include "net/msgpack/TreeWriter.h"
 
 #include "net/msgpack/Array.h"
-#include "net/msgpack/Binary.h"
-#include "net/msgpack/Extended.h"
+#include "net/msgpack/Data.h"
 #include "net/msgpack/Map.h"
 #include "net/msgpack/Number.h"
 #include "net/msgpack/Primitive.h"
 #include "net/msgpack/SmallStack.h"
-#include "net/msgpack/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,50 +14,16 @@ namespace MsgPack {
 
 namespace {
 
-// Appends into a vector through a raw cursor; the vector is sized ahead and trimmed at the end.
-class Cursor {
-public:
-  explicit Cursor(std::vector<std::uint8_t>& out) : out_(out), start_(out.size()), used_(out.size()) {}
-
-  // Room for at least n more bytes at at().
-  void room(std::size_t n) {
-    if (out_.size() - used_ < n) grow(n);
-  }
-  std::uint8_t* at() { return out_.data() + used_; }
-  void advance(std::size_t n) { used_ += n; }
-  void put(const std::uint8_t* bytes, std::size_t n) {
-    room(n);
-    if (n > 0) std::memcpy(at(), bytes, n);
-    used_ += n;
-  }
-  // Trims the vector to what was written; returns how many bytes that was.
-  std::size_t finish() {
-    out_.resize(used_);
-    return used_ - start_;
-  }
-
-private:
-  void grow(std::size_t n) {
-    const std::size_t step = std::max({n, used_ - start_, std::size_t{256}});
-    out_.resize(used_ + step);
-  }
-
-  std::vector<std::uint8_t>& out_;
-  std::size_t start_;
-  std::size_t used_;
+struct Room {
+  std::uint8_t* cur;
+  std::uint8_t* end;
 };
 
-// The header of a Header-family element: always five bytes copied, its length advanced.
-void putHeader(Cursor& cursor, const Header& header) {
-  cursor.room(5);
-  std::memcpy(cursor.at(), header.headerBytes(), 5);
-  cursor.advance(header.getHeaderLength());
-}
-
-void putData(Cursor& cursor, const Data& data) {
-  putHeader(cursor, data);
-  const ByteBuffer& bytes = data.getData();
-  cursor.put(bytes.data(), bytes.size());
+// Makes room for at least n more bytes after `used`, in steps of at least what has been written.
+Room grow(std::vector<std::uint8_t>& out, std::size_t used, std::size_t start, std::size_t n) {
+  const std::size_t step = std::max({n, used - start, std::size_t{256}});
+  out.resize(used + step);
+  return {out.data() + used, out.data() + out.size()};
 }
 
 }  // namespace
@@ -69,58 +33,106 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
     ElementPtr* next;
     ElementPtr* end;
   };
-  Cursor cursor(out);
-  SmallStack<Frame, 32> open;
-  Element* e = &root;
-  while (e) {
-    switch (e->kind()) {
-      case ElementType::Primitive: {
-        const std::uint8_t b = static_cast<Primitive*>(e)->typeByte();
-        cursor.put(&b, 1);
-        break;
-      }
+  // The vector is sized ahead and written through a raw cursor (local, so it stays in registers
+  // across the byte stores), then trimmed to what was written.
+  const std::size_t start = out.size();
+  std::uint8_t* cur = out.data() + start;
+  std::uint8_t* end = cur;
+  const auto ensure = [&](std::size_t n) {
+    if (static_cast<std::size_t>(end - cur) < n) {
+      const Room room = grow(out, static_cast<std::size_t>(cur - out.data()), start, n);
+      cur = room.cur;
+      end = room.end;
+    }
+  };
+  // Fixed-size pieces are copied whole (a header always as five bytes, a number as nine) and the
+  // cursor moves by the length in use.
+  const auto putHeader = [&](const Header& h) {
+    ensure(5);
+    std::memcpy(cur, h.headerBytes(), 5);
+    cur += h.getHeaderLength();
+  };
+  // Writes one element's own bytes (for a container, its header); returns the children still to
+  // write, or null.
+  const auto put = [&](Element& e) -> ElementVector* {
+    switch (e.kind()) {
       case ElementType::Number: {
-        const auto* n = static_cast<Number*>(e);
-        cursor.room(9);
-        std::memcpy(cursor.at(), n->wireBytes(), 9);
-        cursor.advance(n->wireSize());
-        break;
+        const auto& n = static_cast<const Number&>(e);
+        ensure(9);
+        std::memcpy(cur, n.wireBytes(), 9);
+        cur += n.wireSize();
+        return nullptr;
       }
-      case ElementType::Array:
+      case ElementType::Primitive:
+        ensure(1);
+        *cur++ = static_cast<const Primitive&>(e).typeByte();
+        return nullptr;
+      case ElementType::Array: {
+        auto& a = static_cast<Array&>(e);
+        a.startSerialize();
+        putHeader(a);
+        ElementVector* children = a.getElementsVector();
+        return children->empty() ? nullptr : children;
+      }
       case ElementType::Map: {
-        e->startSerialize();
-        putHeader(cursor, *static_cast<Header*>(e));
-        ElementVector& children = *e->getElementsVector();
-        if (!children.empty()) open.push({children.data(), children.data() + children.size()});
-        break;
+        auto& m = static_cast<Map&>(e);
+        m.startSerialize();
+        putHeader(m);
+        ElementVector* children = m.getElementsVector();
+        return children->empty() ? nullptr : children;
       }
       case ElementType::String:
       case ElementType::Binary:
-      case ElementType::Extended:
-        e->startSerialize();
-        putData(cursor, *static_cast<Data*>(e));
-        break;
+      case ElementType::Extended: {
+        e.startSerialize();
+        const auto& d = static_cast<const Data&>(e);
+        const ByteBuffer& bytes = d.getData();
+        ensure(5 + bytes.size());
+        std::memcpy(cur, d.headerBytes(), 5);
+        cur += d.getHeaderLength();
+        if (!bytes.empty()) std::memcpy(cur, bytes.data(), bytes.size());
+        cur += bytes.size();
+        return nullptr;
+      }
       default:  // a lone array or map header
-        e->startSerialize();
-        putHeader(cursor, *static_cast<Header*>(e));
-        break;
+        e.startSerialize();
+        putHeader(static_cast<const Header&>(e));
+        return nullptr;
+    }
+  };
+
+  // The innermost open container's remaining children are kept in locals; the frames of the
+  // containers around it wait on the stack.
+  SmallStack<Frame, 32> open;
+  ElementPtr* next = nullptr;
+  ElementPtr* last = nullptr;
+  Element* e = &root;
+  while (e) {
+    if (ElementVector* children = put(*e)) {
+      open.push({next, last});
+      next = children->data();
+      last = next + children->size();
     }
     // The next element in depth-first order; null children are written as nil on the way.
     e = nullptr;
-    while (!e && !open.empty()) {
-      Frame& frame = open.back();
-      if (frame.next == frame.end) {
+    while (!e) {
+      if (next == last) {
+        if (open.empty()) break;
+        next = open.back().next;
+        last = open.back().end;
         open.pop();
         continue;
       }
-      e = (frame.next++)->get();
+      e = (next++)->get();
       if (!e) {
-        constexpr std::uint8_t nil = Primitive::kNil;
-        cursor.put(&nil, 1);
+        ensure(1);
+        *cur++ = Primitive::kNil;
       }
     }
   }
-  return cursor.finish();
+  const auto used = static_cast<std::size_t>(cur - out.data());
+  out.resize(used);
+  return used - start;
 }
 
 }  // namespace MsgPack
