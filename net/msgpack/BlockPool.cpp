@@ -4,10 +4,10 @@ namespace MsgPack {
 
 // Empties the thread's free lists when the thread ends and sends later frees to the heap.
 struct BlockPoolCleanup {
-  BlockPoolCleanup() { BlockPool::threadLists.cleanupArranged = true; }
+  BlockPoolCleanup() { BlockPool::threadLists.state = BlockPool::kOpen; }
   ~BlockPoolCleanup() {
     BlockPool::Lists& lists = BlockPool::threadLists;
-    lists.closed = true;
+    lists.state = BlockPool::kClosed;
     for (std::size_t c = 0; c < BlockPool::kClasses; ++c) {
       while (BlockPool::FreeBlock* block = lists.head[c]) {
         lists.head[c] = block->next;

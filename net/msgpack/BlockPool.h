@@ -55,11 +55,17 @@ public:
     }
     const std::size_t c = classOf(size);
     Lists& lists = threadLists;
-    if (lists.closed || lists.count[c] >= limitOf(c)) {
+    if (lists.state != kOpen) [[unlikely]] {
+      if (lists.state == kClosed) {
+        ::operator delete(block);
+        return;
+      }
+      arrangeCleanup();
+    }
+    if (lists.count[c] >= limitOf(c)) {
       ::operator delete(block);
       return;
     }
-    if (!lists.cleanupArranged) arrangeCleanup();
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = lists.head[c];
     lists.head[c] = freed;
@@ -80,9 +86,11 @@ private:
   struct Lists {
     FreeBlock* head[kClasses];
     std::uint32_t count[kClasses];
-    bool cleanupArranged;
-    bool closed;  // the thread is ending: blocks go straight back to the heap
+    std::uint8_t state;  // kNew until the first free, then kOpen; kClosed while the thread ends
   };
+  static constexpr std::uint8_t kNew = 0;
+  static constexpr std::uint8_t kOpen = 1;
+  static constexpr std::uint8_t kClosed = 2;  // blocks go straight back to the heap
 
   static constexpr std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
   static constexpr std::size_t limitOf(std::size_t c) { return kBytesPerClass / ((c + 1) * kGranule); }

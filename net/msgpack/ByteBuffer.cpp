@@ -32,8 +32,10 @@ void ByteBuffer::take(ByteBuffer& other) noexcept {
   other.capacity_ = kInline;
 }
 
+void ByteBuffer::freeBlock() { BlockPool::deallocate(heap_, capacity_); }
+
 void ByteBuffer::release() {
-  if (onHeap()) BlockPool::deallocate(heap_, capacity_);
+  if (onHeap()) freeBlock();
   capacity_ = kInline;
   size_ = 0;
 }
@@ -48,9 +50,9 @@ void ByteBuffer::reallocate(std::size_t capacity) {
   size_ = keep;
 }
 
-void ByteBuffer::assign(const std::uint8_t* bytes, std::size_t count) {
+void ByteBuffer::assignLong(const std::uint8_t* bytes, std::size_t count) {
   size_ = 0;
-  if (count > capacity_) reallocate(count);  // exact: a whole content arrives at once
+  reallocate(count);  // exact: a whole content arrives at once
   append(bytes, count);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace MsgPack {
@@ -24,7 +25,9 @@ public:
   ByteBuffer(ByteBuffer&& other) noexcept { take(other); }
   ByteBuffer& operator=(const ByteBuffer& other);
   ByteBuffer& operator=(ByteBuffer&& other) noexcept;
-  ~ByteBuffer() { release(); }
+  ~ByteBuffer() {
+    if (onHeap()) freeBlock();
+  }
 
   const std::uint8_t* data() const { return onHeap() ? heap_ : inline_; }
   std::uint8_t* data() { return onHeap() ? heap_ : inline_; }
@@ -41,7 +44,14 @@ public:
   void reserve(std::size_t capacity) {
     if (capacity > capacity_) reallocate(capacity);
   }
-  void assign(const std::uint8_t* bytes, std::size_t count);
+  void assign(const std::uint8_t* bytes, std::size_t count) {
+    if (count <= capacity_) {  // fits what is there (always so for short contents): no block work
+      if (count > 0) std::memcpy(data(), bytes, count);
+      size_ = count;
+      return;
+    }
+    assignLong(bytes, count);
+  }
   void append(const std::uint8_t* bytes, std::size_t count);
   void push_back(std::uint8_t byte) { append(&byte, 1); }
   // New bytes are zero.
@@ -56,6 +66,8 @@ private:
   bool onHeap() const { return capacity_ > kInline; }
   void reallocate(std::size_t capacity);
   void release();
+  void freeBlock();
+  void assignLong(const std::uint8_t* bytes, std::size_t count);
   void take(ByteBuffer& other) noexcept;
   static bool equal(const ByteBuffer& a, const std::uint8_t* bytes, std::size_t count);
 

@@ -10,9 +10,7 @@ namespace MsgPack {
 namespace {
 
 std::unique_ptr<Number> numberOf(std::uint8_t typeByte, std::uint64_t value, unsigned count) {
-  std::uint8_t bytes[8];
-  putBigEndian(value, bytes, count);
-  return std::make_unique<Number>(typeByte, bytes, count);
+  return Number::fromBits(typeByte, value, count);
 }
 
 }  // namespace

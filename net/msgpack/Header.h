@@ -19,8 +19,9 @@ public:
   std::size_t deserialize(std::size_t position, ByteInput& in, std::size_t budget) override;
   std::size_t getEndPos() const override { return headerLength_; }
 
-  virtual std::size_t getHeaderLength() const { return headerLength_; }
-  virtual std::uint32_t getLength() const { return length_; }
+  // Final: every kind keeps them here, and the whole-tree walks call them without dispatch.
+  virtual std::size_t getHeaderLength() const final { return headerLength_; }
+  virtual std::uint32_t getLength() const final { return length_; }
   std::uint8_t typeByte() const { return bytes_[0]; }
   // The header bytes (getHeaderLength() of them are in use; the array always holds five).
   const std::uint8_t* headerBytes() const { return bytes_.data(); }

@@ -23,6 +23,15 @@ public:
   Number() : Element(ElementType::Number) {}  // positive fixint 0
   // From wire bytes: the type byte and its value bytes (count must match the type byte).
   Number(std::uint8_t typeByte, const std::uint8_t* valueBytes, std::size_t count);
+  // From a value and the form chosen for it: the type byte and the `count` low bytes of `bits`
+  // (0, 1, 2, 4 or 8, as the type byte announces), stored big-endian.
+  static std::unique_ptr<Number> fromBits(std::uint8_t typeByte, std::uint64_t bits, unsigned count) {
+    auto n = std::make_unique<Number>();
+    n->bytes_[0] = typeByte;
+    putBigEndian(bits, n->bytes_.data() + 1, count);
+    n->size_ = static_cast<std::uint8_t>(1 + count);
+    return n;
+  }
 
   void startDeserialize(std::uint8_t typeByte) override;
   std::size_t serialize(std::size_t position, ByteOutput& out, std::size_t budget) const override;

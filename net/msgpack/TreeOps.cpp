@@ -15,7 +15,7 @@ namespace {
 
 // Destroys an element that has no children left, calling the kinds packets are mostly made of
 // directly rather than through the virtual destructor.
-void destroyLeaf(ElementPtr& element) {
+inline void destroyLeaf(ElementPtr& element) {
   switch (element->kind()) {
     case ElementType::Number: delete static_cast<Number*>(element.release()); break;
     case ElementType::String: delete static_cast<String*>(element.release()); break;

@@ -6,6 +6,7 @@
 #include "net/msgpack/Number.h"
 #include "net/msgpack/Primitive.h"
 #include "net/msgpack/SmallStack.h"
+#include "net/msgpack/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,7 +85,8 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
       case ElementType::String:
       case ElementType::Binary:
       case ElementType::Extended: {
-        e.startSerialize();
+        if (e.kind() == ElementType::String) static_cast<String&>(e).startSerialize();  // inline for the usual kind
+        else e.startSerialize();
         const auto& d = static_cast<const Data&>(e);
         const ByteBuffer& bytes = d.getData();
         ensure(5 + bytes.size());
