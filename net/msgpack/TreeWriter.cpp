@@ -20,9 +20,11 @@ struct Room {
   std::uint8_t* end;
 };
 
-// Makes room for at least n more bytes after `used`, in steps of at least what has been written.
+// Makes room for at least n more bytes after `used`, in steps of at least what has been written
+// (or of the room the vector already has, up to 64 KiB, so a reused buffer is sized once).
 Room grow(std::vector<std::uint8_t>& out, std::size_t used, std::size_t start, std::size_t n) {
-  const std::size_t step = std::max({n, used - start, std::size_t{256}});
+  const std::size_t spare = std::min(out.capacity() - used, std::size_t{64 * 1024});
+  const std::size_t step = std::max({n, used - start, spare, std::size_t{256}});
   out.resize(used + step);
   return {out.data() + used, out.data() + out.size()};
 }
@@ -56,14 +58,14 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
   // Writes one element's own bytes (for a container, its header); returns the children still to
   // write, or null.
   const auto put = [&](Element& e) -> ElementVector* {
+    if (e.kind() == ElementType::Number) [[likely]] {  // most of a packet
+      const auto& n = static_cast<const Number&>(e);
+      ensure(9);
+      std::memcpy(cur, n.wireBytes(), 9);
+      cur += n.wireSize();
+      return nullptr;
+    }
     switch (e.kind()) {
-      case ElementType::Number: {
-        const auto& n = static_cast<const Number&>(e);
-        ensure(9);
-        std::memcpy(cur, n.wireBytes(), 9);
-        cur += n.wireSize();
-        return nullptr;
-      }
       case ElementType::Primitive:
         ensure(1);
         *cur++ = static_cast<const Primitive&>(e).typeByte();
@@ -89,10 +91,12 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
         else e.startSerialize();
         const auto& d = static_cast<const Data&>(e);
         const ByteBuffer& bytes = d.getData();
-        ensure(5 + bytes.size());
+        ensure(5 + std::max(bytes.size(), ByteBuffer::kInline));
         std::memcpy(cur, d.headerBytes(), 5);
         cur += d.getHeaderLength();
-        if (!bytes.empty()) std::memcpy(cur, bytes.data(), bytes.size());
+        // Short contents sit inside the element: one fixed-size copy of the whole inline room.
+        if (bytes.size() <= ByteBuffer::kInline) std::memcpy(cur, bytes.data(), ByteBuffer::kInline);
+        else std::memcpy(cur, bytes.data(), bytes.size());
         cur += bytes.size();
         return nullptr;
       }
