@@ -74,6 +74,11 @@ public:
 
   int getKind() const { return kind_; }
   int getId() const { return id_; }
+  // The object a card stands for (the war screen gives its target cards the target's player id).
+  void setObject(int kind, int id) {
+    kind_ = kind;
+    id_ = id;
+  }
   const engine::Size& getFrameSize() const { return size_; }
 
   // --- Content -----------------------------------------------------------------------------

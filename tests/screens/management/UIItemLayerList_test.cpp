@@ -351,3 +351,27 @@ TEST_F(ItemComponentCopy, TheEnlargedCopyShowsWhatTheRowShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemComponentCards, ChangeValueShowsInItsColourUntilHidden) {
+  auto row = screens::ItemComponent::create("Hut", "dlg_tools.png", "building/bld_house.png", 4, 20, 1, 1);
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->getChangeLabel()->isVisible());
+  row->updateChangeValue("+3", engine::Color3B(0, 255, 0));
+  EXPECT_TRUE(row->getChangeLabel()->isVisible());
+  EXPECT_EQ(row->getChangeLabel()->getString(), "+3");
+  EXPECT_EQ(row->getChangeLabel()->getColor(), engine::Color3B(0, 255, 0));
+  row->hiddenChangeValue();
+  EXPECT_FALSE(row->getChangeLabel()->isVisible());
+}
+
+TEST(ItemComponentCards, ACardCanBeGivenTheObjectItStandsFor) {
+  auto card = screens::ItemComponent::createWarTarget("Loading...", 0, 0, "", 1);
+  EXPECT_EQ(card->getId(), 0);
+  card->setObject(catalogue::ObjectType::kWarTarget, 4711);
+  EXPECT_EQ(card->getKind(), catalogue::ObjectType::kWarTarget);
+  EXPECT_EQ(card->getId(), 4711);
+}
+
+}  // namespace
