@@ -59,7 +59,13 @@ public:
                 return ok && !closed;
               });
         }) {
-    this->new_task_queue = [this] { return new AcceptQueue(pool_); };
+    this->new_task_queue = [this] {
+      // The library listens with a backlog of five: clients reconnecting together (after their
+      // keep-alive count) would overflow it and wait out a second or more for the SYN to be
+      // repeated. The accept loop starts now, on a socket that is already listening.
+      ::listen(this->svr_sock_, SOMAXCONN);
+      return new AcceptQueue(pool_);
+    };
   }
   ~GuardedServer() { pool_.stop(); }
 
