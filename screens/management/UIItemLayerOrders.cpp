@@ -69,6 +69,9 @@ void UIItemLayer::changeCount(double n) {
   simulation::PlayerMgr* player = services_.player;
   ItemComponent* row = getRow(selected_);
   if (!player || !row) return;
+  // A row with an order in the queue takes no other: a new entry would replace it, and with it
+  // what was paid for it.
+  if (row->isWaiting()) return;
   const int id = objectId(selected_);
 
   if (mode_ == item_rules::kModeJobs) {

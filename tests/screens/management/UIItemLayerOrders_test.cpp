@@ -272,3 +272,22 @@ TEST_F(UIItemLayerOrders, CompletionIsShownOnlyByTheVisibleResearchList) {
 }
 
 }  // namespace
+
+namespace {
+
+class UIItemLayerWaitingOrders : public screentest::ManagementFixture {};
+
+TEST_F(UIItemLayerWaitingOrders, ARowWithAnOrderInTheQueueTakesNoOther) {
+  setAmount(1, 1000);
+  setAmount(3, 1000);
+  UIItemLayer& p = open(items({20}), 2);
+  p.changeCount(10);
+  const auto before = player_->state().queue;
+  ASSERT_EQ(before.size(), 1u);
+  p.changeCount(5);
+  EXPECT_EQ(player_->state().queue, before);  // the first order and its clock stay
+  EXPECT_DOUBLE_EQ(player_->getResource(1), 900);
+  EXPECT_DOUBLE_EQ(player_->getResource(3), 950);
+}
+
+}  // namespace
