@@ -1,9 +1,6 @@
-// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks). Encoding is
-// OpenSSL's EVP block coder, with a vector path for long inputs on CPUs that have AVX2 (OpenSSL's
-// coder works a byte at a time); decoding is a one-pass reader
-// of its own (the block coder accepts too much and reports padded lengths), with a group fast
-// path and an AVX2 path for long runs of the alphabet. Used for the store document, the settings
-// file and packet bodies.
+// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks written) over
+// OpenSSL's EVP block coder, with the strict checks the block decoder leaves out. Used for the
+// store document, the settings file and packet bodies.
 #pragma once
 
 #include <cstdint>

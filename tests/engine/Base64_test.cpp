@@ -82,9 +82,8 @@ std::vector<std::uint8_t> blockDecoded(const std::string& text, std::size_t leng
   return out;
 }
 
-// Long runs of the alphabet take the decoder's fast paths (whole groups, and 32 characters at a
-// time where the processor allows); each must agree with the block decoder, end where the
-// text's last whole group ends, and fill a reused output exactly.
+// Texts of many lengths decode into one reused output: it must hold exactly the decoded bytes
+// each time (no padded bytes and nothing left over from a longer text before).
 TEST(Base64Decode, LongTextsDecodeExactlyIntoAReusedOutput) {
   std::mt19937 rng(11);
   std::vector<std::uint8_t> out(50000, 0xEE);
@@ -98,10 +97,9 @@ TEST(Base64Decode, LongTextsDecodeExactlyIntoAReusedOutput) {
   }
 }
 
-// Every byte value put at places inside the first and second 32-character run and in the tail
-// of a 100-character text: alphabet characters give the block decoder's bytes, '=' is only
-// allowed to close the text, white space shortens it to a length that is not whole groups, and
-// anything else is refused.
+// Every byte value put at places across a 100-character text: alphabet characters give the block
+// decoder's bytes, '=' is only allowed to close the text, white space shortens it to a length
+// that is not whole groups, and anything else is refused.
 TEST(Base64Decode, EveryByteValueAtEveryKindOfPlaceIsClassifiedAlike) {
   std::vector<std::uint8_t> bytes(75);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 29 + 3);
@@ -140,8 +138,7 @@ TEST(Base64Decode, WhiteSpaceAnywhereInALongTextIsSkipped) {
   }
 }
 
-// Long inputs are encoded 24 bytes at a time where the processor allows, the rest by OpenSSL's
-// block coder: the text must be the block coder's own for every length and every byte value.
+// The text must be the block coder's own for every length and every byte value.
 TEST(Base64Encode, EveryLengthGivesTheBlockCodersText) {
   std::mt19937 rng(5);
   std::vector<std::size_t> lengths;
