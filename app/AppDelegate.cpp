@@ -6,6 +6,7 @@
 #include "app/GameMgr.h"
 #include "app/ManagementPanelEntry.h"
 #include "app/ScenePanelFactory.h"
+#include "app/TradePanelEntry.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -19,6 +20,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   installClanPanel(ScenePanelFactory::shared());
   installManagementPanel(ScenePanelFactory::shared());
   installBrushPanel(ScenePanelFactory::shared());
+  installTradePanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }

@@ -162,9 +162,11 @@ void addUiArt(ArtBook& book) {
     c.rect(3, 3, c.width() - 6, 8, pal::navy);
     c.rect(3, 11, c.width() - 6, 1, pal::ink);
   });
-  book.add("dlg_trade.png", 46, 40, [](Canvas& c) {
-    kit::plate(c, pal::wood, 3, 2);
-    c.rect(4, 24, 38, 1, pal::umber);
+  // A trade card: two text rows (what is given above, the price below) on a low plank; two
+  // rows of cards sit a fifth of the trade screen's height apart, so the card stays this low.
+  book.add("dlg_trade.png", 56, 17, [](Canvas& c) {
+    kit::plate(c, pal::wood, 2, 1);
+    c.rect(3, 8, 50, 1, pal::umber);
   });
   book.add("dlg_unusedhair.png", 40, 16, [](Canvas& c) { kit::plate(c, pal::panel, 2, 1); });
 }
