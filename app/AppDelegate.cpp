@@ -7,6 +7,7 @@
 #include "app/ManagementPanelEntry.h"
 #include "app/ScenePanelFactory.h"
 #include "app/TradePanelEntry.h"
+#include "app/WarPanelEntry.h"
 #include "engine/Director.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -21,6 +22,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   installManagementPanel(ScenePanelFactory::shared());
   installBrushPanel(ScenePanelFactory::shared());
   installTradePanel(ScenePanelFactory::shared());
+  installWarPanel(ScenePanelFactory::shared());
   GameMgr::sharedMgr()->initSetting();
   return director->getRunningScene() != nullptr;
 }
