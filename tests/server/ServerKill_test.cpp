@@ -48,20 +48,24 @@ struct Reporter {
   std::uint32_t lastAcknowledged = 0; // sequence of the last report answered with 200; 0 none
 };
 
-TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
+// `players` players report their status back to back on one server, which is killed at a random
+// moment; `rounds` times over on the same file, then a last server must still serve.
+void killDuringReports(int players, int rounds) {
   ScratchDir dir;
+  // Room for every client's kept-alive connection, so that their reports arrive together.
+  const std::string config = dir.write("server.json", R"({"limits": {"connectionsPerAddress": 64}})");
   const std::string db = dir.file("game.db");
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::vector<Reporter> everyone;
 
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ServerExecutable server(db);
+    ServerExecutable server(db, {"--config", config});
     ASSERT_GT(server.pid, 0);
     // Fresh players each round: the earlier ones' reports are checked at the end as well.
-    constexpr int kClients = 4;
+    const int kClients = players;
     std::vector<std::unique_ptr<SealedClient>> clients;
     std::vector<Reporter> reporters(kClients);
     for (int k = 0; k < kClients; ++k) {
@@ -72,7 +76,7 @@ TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
       ASSERT_TRUE(clients[k]->requestTicket(1, clock()));
       reporters[k].accountId = clients[k]->accountId;
     }
-    std::atomic<int> answered{0};
+    std::atomic<int> answered{0}, playersAnswered{0};
     std::vector<std::thread> threads;
     for (int k = 0; k < kClients; ++k) {
       threads.emplace_back([&, k] {
@@ -81,12 +85,13 @@ TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
           if (r.status != 200) return; // the server is gone
           if (!r.first(195)) return;   // answered, but not as a stored report would be
           reporters[k].lastAcknowledged = sequence;
+          if (sequence == 1) ++playersAnswered;
           ++answered;
         }
       });
     }
-    // Kill at a random moment once the burst is under way.
-    while (answered.load() < 10) std::this_thread::sleep_for(1ms);
+    // Kill at a random moment once the burst is under way and every player was answered once.
+    while (answered.load() < 10 || playersAnswered.load() < kClients) std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
     server.killHard();
     for (auto& t : threads) t.join();
@@ -104,12 +109,18 @@ TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
     }
   }
   // And the database still serves after the last crash.
-  ServerExecutable after(db);
+  ServerExecutable after(db, {"--config", config});
   ASSERT_GT(after.pid, 0);
   SealedClient late("127.0.0.1", after.port, "after-the-crashes");
   ASSERT_TRUE(late.requestTicket(0, clock()));
   EXPECT_TRUE(late.createAccount(clock()));
 }
+
+TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) { killDuringReports(4, 4); }
+
+// Enough players at once that their reports share commits: the batch under way at the kill loses
+// only reports nobody was answered for.
+TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) { killDuringReports(16, 3); }
 
 // Each player attacks the next one round the ring again and again (permission 91, then result 88)
 // without ever reporting a status afterwards, so every battle stays undelivered and countable.
