@@ -60,7 +60,9 @@ bool TradeComponent::init(int type, double amount, int sourceType, double source
   amountLabel_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0),
                                                          TradeScreenRules::amountText(amount));
   amountLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
-  amountLabel_->setPosition(-0.2f * size.width, 0.26f * size.height);
+  // A whole-size resource icon reaches past a fifth of the card: the amount starts after it.
+  const engine::Rect icon = targetIcon_->getBoundingBox();
+  amountLabel_->setPosition(std::max(-0.2f * size.width, icon.getMaxX() + kIconGap * s), 0.26f * size.height);
   addChild(amountLabel_);
   return true;
 }

@@ -164,9 +164,11 @@ void addUiArt(ArtBook& book) {
   });
   // A trade card: two text rows (what is given above, the price below) on a low plank; two
   // rows of cards sit a fifth of the trade screen's height apart, so the card stays this low.
-  book.add("dlg_trade.png", 56, 17, [](Canvas& c) {
+  // The price row is a light slip, for the dark price digits.
+  book.add("dlg_trade.png", 58, 17, [](Canvas& c) {
     kit::plate(c, pal::wood, 2, 1);
-    c.rect(3, 8, 50, 1, pal::umber);
+    c.rect(2, 8, 54, 1, pal::umber);
+    c.rect(2, 9, 54, 6, pal::sand);
   });
   book.add("dlg_unusedhair.png", 40, 16, [](Canvas& c) { kit::plate(c, pal::panel, 2, 1); });
 }

@@ -44,6 +44,12 @@ protected:
   static constexpr std::uint32_t kStart = 1700000000;
 
   void SetUp() override {
+    startEngine();
+    makeModel();
+  }
+
+  // The headless director and the x1 pictures.
+  void startEngine() {
     engine::Director::resetInstance();
     engine::FileUtils::resetInstance();
     auto* files = engine::FileUtils::getInstance();
@@ -54,7 +60,10 @@ protected:
     director->getView().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
     scene_ = engine::Scene::create();
     director->runWithScene(scene_.get());
+  }
 
+  // The player, the catalogue and the hair manager.
+  void makeModel() {
     clock.setServerTime(kStart);
     catalogue_ = simtest::makeCatalogue();
     simulation::PlayerMgr::Services ps;
@@ -111,8 +120,8 @@ protected:
   }
 
   // The screen entered and shown, as the tab shows it.
-  void open() {
-    screen = hair::UITradeLayer::create(engine::Rect(0, 40, 320, 245), services());
+  void open(const engine::Rect& area = engine::Rect(0, 40, 320, 245)) {
+    screen = hair::UITradeLayer::create(area, services());
     ASSERT_NE(screen, nullptr);
     scene_->addChild(screen);
     screen->showTrade();

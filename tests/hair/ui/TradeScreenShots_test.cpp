@@ -1,0 +1,247 @@
+// The trade screen drawn for real with the built art in an offscreen GL window, on a phone
+// (320 × 480 points in 640 × 960 pixels) and on a pad (768 × 1024 points, everything twice as
+// large), both with the x2 image set: three boost cards (one bought, grey) and an exchange card
+// over the dark panel, with the refresh button. The pictures go to <build>/screenshots/
+// (trade_phone.png, trade_pad.png) for people to look at, and are checked: each card draws
+// inside its own box and nowhere else, no two cards and no card and the refresh button
+// overlap, and on each card no text runs into another text or an icon. Skipped where no GL
+// context can be made or the art is not built.
+#include "hair/ui/support/TradeScreenFixture.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/window/WindowedDirector.h"
+#include "zkextension/AppContext.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+struct Device {
+  const char* name;
+  float width, height, factor, contentScale;
+};
+
+class DeviceContext : public zkextension::AppContext {
+public:
+  explicit DeviceContext(float factor) : factor_(factor) {}
+  float getDimensionFactor() override { return factor_; }
+  int getResourceType() override { return 2; }
+
+private:
+  float factor_;
+};
+
+class TradeScreenShots : public hairuitest::TradeScreenFixture, public ::testing::WithParamInterface<Device> {
+protected:
+  void SetUp() override {
+    const Device device = GetParam();
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dropArt();
+    makeModel();
+    const std::filesystem::path assets = TILVANE_ASSETS_DIR;
+    if (!std::filesystem::exists(assets / "graphic" / "x2" / "p1.plist")) {
+      skip_ = "the art is not built";
+      return;
+    }
+    engine::Director::resetInstance();
+    engine::WindowedDirector::Options options;
+    options.title = "trade screenshots";
+    options.width = static_cast<int>(device.width * device.contentScale);
+    options.height = static_cast<int>(device.height * device.contentScale);
+    options.dpi = 326;
+    options.hidden = true;
+    options.resizable = false;
+    options.vsync = false;
+    window_ = engine::WindowedDirector::open(options);
+    if (!window_) {
+      skip_ = "no GL context: " + engine::GLWindow::lastError();
+      return;
+    }
+    auto* director = engine::Director::getInstance();
+    director->getView().setDesignResolutionSize(device.width, device.height, engine::ResolutionPolicy::ShowAll);
+    director->setContentScaleFactor(device.contentScale);
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(assets.string());
+    files->setSearchResolutionsOrder({"x2"});
+    files->setSearchPaths({"graphic"});
+    for (const char* name : {"p1", "p2"}) {
+      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(name) + ".plist",
+                                                                      std::string(name) + ".png");
+      if (auto* t = engine::TextureCache::getInstance().getTextureForKey(std::string(name) + ".png"))
+        t->setAliasTexParameters();
+    }
+    context_ = std::make_unique<DeviceContext>(device.factor);
+    zkextension::setAppContext(context_.get());
+    scene_ = engine::Scene::create();
+    director->runWithScene(scene_.get());
+    scene_->addChild(engine::LayerColor::create(engine::Color4B(35, 22, 12, 255)));
+  }
+
+  void TearDown() override {
+    if (screen) screen->removeFromParent(true);
+    screen.reset();
+    zkextension::setAppContext(nullptr);
+    TradeScreenFixture::TearDown();
+    dropArt();
+    window_.reset();
+    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+
+  static void dropArt() {
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::BitmapFont::purgeCachedData();
+  }
+
+  engine::Rect panelArea() const {
+    const Device d = GetParam();
+    return engine::Rect(0, 40 * d.factor, d.width, d.height - 235 * d.factor);
+  }
+
+  engine::Image grab() {
+    window_->drawFrame(0);
+    return window_->captureFrame();
+  }
+  engine::Image shoot(const std::string& name) {
+    const engine::Image frame = grab();
+    const std::filesystem::path folder = std::filesystem::path(TILVANE_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame.savePng((folder / (name + ".png")).string())) << name;
+    return frame;
+  }
+
+  // A node's own box in world points.
+  static engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size& s = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+  }
+  static engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+  }
+  // The box of everything a card shows.
+  static engine::Rect cardBox(const hair::TradeComponent* card) {
+    engine::Rect box = worldBox(card->getCard());
+    for (const engine::Node* child : card->getChildren())
+      if (child->isVisible()) box = unite(box, worldBox(child));
+    return box;
+  }
+  static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+  }
+
+  struct Box {
+    int x0, y0, x1, y1;  // pixels from the top left
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  };
+  Box pixelsOf(const engine::Rect& r, int margin) const {
+    const engine::View& view = engine::Director::getInstance()->getView();
+    const engine::Rect& port = view.getViewportRect();
+    const float frameHeight = view.getFrameSize().height;
+    const float sx = view.getScaleX(), sy = view.getScaleY();
+    return Box{static_cast<int>(port.origin.x + r.getMinX() * sx) - margin,
+               static_cast<int>(frameHeight - (port.origin.y + r.getMaxY() * sy)) - margin,
+               static_cast<int>(port.origin.x + r.getMaxX() * sx) + margin,
+               static_cast<int>(frameHeight - (port.origin.y + r.getMinY() * sy)) + margin};
+  }
+  // Hiding the node changes pixels inside `box` and none outside it.
+  void expectDrawsOnlyIn(const engine::Image& shot, engine::Node* node, const engine::Rect& box,
+                         const std::string& what) {
+    const Box pixels = pixelsOf(box, 2);
+    node->setVisible(false);
+    const engine::Image bare = grab();
+    node->setVisible(true);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const std::uint8_t* p = shot.pixel(x, y);
+        const std::uint8_t* q = bare.pixel(x, y);
+        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+        (pixels.contains(x, y) ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, 200) << what << " is drawn";
+    EXPECT_EQ(outside, 0) << what << " draws outside its box";
+  }
+
+  std::unique_ptr<engine::WindowedDirector> window_;
+  std::unique_ptr<DeviceContext> context_;
+  std::string skip_;
+  std::optional<std::string> oldDriver_;
+};
+
+TEST_P(TradeScreenShots, CardsAndTheRefreshButtonDrawApartAndInTheirBoxes) {
+  if (!skip_.empty()) GTEST_SKIP() << skip_;
+  storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, true}, {249, 2, 254, 5, false}, {250, 300, 253, 900, false}},
+              120);
+  open(panelArea());
+  window_->runFrames(2, 1.0f / 60);
+  const engine::Image shot = shoot(std::string("trade_") + GetParam().name);
+  const auto& cards = screen->getCards();
+  ASSERT_EQ(cards.size(), 4u);
+
+  services::RefreshButton* button = screen->getRefreshButton();
+  engine::Rect buttonBox = worldBox(button->getButton());
+  for (const engine::Node* child : button->getChildren())
+    if (child->isVisible()) buttonBox = unite(buttonBox, worldBox(child));
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const engine::Rect box = cardBox(cards[i].get());
+    expectDrawsOnlyIn(shot, cards[i].get(), box, "card " + std::to_string(i));
+    EXPECT_FALSE(overlap(box, buttonBox)) << "card " << i << " and the refresh button";
+    for (std::size_t j = i + 1; j < cards.size(); ++j)
+      EXPECT_FALSE(overlap(box, cardBox(cards[j].get()))) << "cards " << i << " and " << j;
+
+    // Texts keep clear of each other and of the icons on the card.
+    const hair::TradeComponent& c = *cards[i];
+    std::vector<std::pair<const engine::Node*, const char*>> parts = {
+        {c.getTargetIcon(), "target icon"}, {c.getAmountLabel(), "amount"}, {c.getPriceLabel(), "price"},
+        {c.getSourceIcon(), "price icon"}};
+    if (c.getDurationLabel() != nullptr) {
+      parts.emplace_back(c.getDurationLabel(), "duration");
+      parts.emplace_back(c.getClockIcon(), "clock");
+    }
+    for (std::size_t a = 0; a < parts.size(); ++a)
+      for (std::size_t b = a + 1; b < parts.size(); ++b) {
+        const bool bothIcons = dynamic_cast<const engine::Label*>(parts[a].first) == nullptr &&
+                               dynamic_cast<const engine::Label*>(parts[b].first) == nullptr;
+        if (bothIcons) continue;
+        // Label boxes carry a blank row below and above the glyphs: a one-point brush is no clash.
+        engine::Rect ra = worldBox(parts[a].first), rb = worldBox(parts[b].first);
+        const float trim = 1.5f * GetParam().factor;
+        ra = engine::Rect(ra.getMinX(), ra.getMinY() + trim, ra.size.width, ra.size.height - 2 * trim);
+        rb = engine::Rect(rb.getMinX(), rb.getMinY() + trim, rb.size.width, rb.size.height - 2 * trim);
+        EXPECT_FALSE(overlap(ra, rb)) << "card " << i << ": " << parts[a].second << " and " << parts[b].second;
+      }
+  }
+  // The bought card is grey: its picture is darker than that of the card beside it.
+  const Box grey = pixelsOf(worldBox(cards[1]->getCard()), -4);
+  const Box plain = pixelsOf(worldBox(cards[0]->getCard()), -4);
+  auto brightness = [&](const Box& b) {
+    long sum = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x) {
+        const std::uint8_t* p = shot.pixel(x, y);
+        sum += p[0] + p[1] + p[2];
+      }
+    return static_cast<double>(sum) / ((b.x1 - b.x0) * (b.y1 - b.y0));
+  };
+  EXPECT_LT(brightness(grey), 0.8 * brightness(plain));
+  expectDrawsOnlyIn(shot, button, buttonBox, "the refresh button");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TradeScreenShots,
+                         ::testing::Values(Device{"phone", 320, 480, 1, 2}, Device{"pad", 768, 1024, 2, 1}),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
+
+}  // namespace
