@@ -142,8 +142,13 @@ void ConnectionPool::pollLoop() {
         timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60 * 1000));
       }
     }
-    const int count = epoll_wait(epoll_, events, 64, timeout);
-    if (count < 0 && errno != EINTR) return;
+    int count = epoll_wait(epoll_, events, 64, timeout);
+    if (count < 0) {
+      // Not expected on a valid epoll descriptor; the loop goes on so that the waits of parked
+      // connections still end.
+      if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      count = 0;
+    }
     std::size_t woken = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);

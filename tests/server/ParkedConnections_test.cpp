@@ -71,6 +71,7 @@ protected:
     Server& s = *guarded;
     parked = [&s] { return s.parkedConnections(); };
     open = [&s] { return s.openConnections(); };
+    s.set_tcp_nodelay(true); // as the game front sets it
     s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::to_string(req.remote_port), "text/plain");
@@ -161,11 +162,12 @@ TEST_F(ParkedConnectionsTest, SilentConnectionsHoldNoWorker) {
   EXPECT_TRUE(hasStatus(silent.front()->readReply(10s), 200));
 }
 
-// Thirty-two clients post back to back over kept-alive connections to eight workers: every post
-// is answered with its own body.
+// Thirty-two clients post back to back over kept-alive connections to eight workers, each
+// connection closed by the server after twenty requests: every post is answered with its own body.
 TEST_F(ParkedConnectionsTest, ActiveKeptAliveClientsBeyondTheWorkersAreAllServed) {
+  limits.keepAliveMaxCount = 20;
   servePlain();
-  constexpr int kClients = 32, kPosts = 40;
+  constexpr int kClients = 32, kPosts = 100;
   std::atomic<int> answered{0};
   std::vector<std::thread> clients;
   for (int c = 0; c < kClients; ++c) {
@@ -316,6 +318,28 @@ TEST_F(ParkedConnectionsTest, StoppingClosesParkedConnections) {
     parkedOnes[k]->readUntilClosed(10s, closed);
     EXPECT_TRUE(closed) << k;
   }
+}
+
+// TLS connections that never start their handshake, more than the workers, wait with the poller
+// too: another TLS client completes its handshake and is answered.
+TEST_F(ParkedConnectionsTest, SilentTlsConnectionsHoldNoWorker) {
+  limits.workerThreads = 2;
+  servertest::ScratchDir dir;
+  const auto certificate = servertest::SelfSignedCertificate::create(dir.file(""), "server");
+  ASSERT_TRUE(certificate.ok());
+  serve(std::make_unique<GuardedServer<httplib::SSLServer>>(limits, certificate.certificateFile.c_str(),
+                                                            certificate.privateKeyFile.c_str()));
+  std::vector<std::unique_ptr<RawConnection>> silent;
+  for (int k = 0; k < 8; ++k) silent.push_back(connect("127.0.0." + std::to_string(60 + k)));
+  EXPECT_TRUE(eventually([this] { return parked() == 8; })) << parked();
+  httplib::SSLClient client("127.0.0.1", port);
+  client.enable_server_certificate_verification(false);
+  client.set_connection_timeout(10, 0);
+  client.set_read_timeout(10, 0);
+  const auto answer = client.Get("/hello");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "hello");
 }
 
 // A TLS connection parked between two requests carries the second one: the same client port
