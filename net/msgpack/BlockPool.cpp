@@ -4,7 +4,11 @@ namespace MsgPack {
 
 // Empties the thread's free lists when the thread ends and sends later frees to the heap.
 struct BlockPoolCleanup {
-  BlockPoolCleanup() { BlockPool::threadLists.state = BlockPool::kOpen; }
+  BlockPoolCleanup() {
+    BlockPool::Lists& lists = BlockPool::threadLists;
+    for (std::size_t c = 0; c < BlockPool::kClasses; ++c) lists.room[c] = static_cast<std::uint32_t>(BlockPool::limitOf(c));
+    lists.state = BlockPool::kOpen;
+  }
   ~BlockPoolCleanup() {
     BlockPool::Lists& lists = BlockPool::threadLists;
     lists.state = BlockPool::kClosed;
@@ -13,7 +17,7 @@ struct BlockPoolCleanup {
         lists.head[c] = block->next;
         ::operator delete(block);
       }
-      lists.count[c] = 0;
+      lists.room[c] = 0;
     }
   }
 };
@@ -23,9 +27,24 @@ void BlockPool::arrangeCleanup() {
   (void)cleanup;
 }
 
+void BlockPool::deallocateWithoutRoom(void* block, std::size_t c) noexcept {
+  Lists& lists = threadLists;
+  if (lists.state == kNew) arrangeCleanup();
+  if (lists.state != kOpen || lists.room[c] == 0) {
+    ::operator delete(block);
+    return;
+  }
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = lists.head[c];
+  lists.head[c] = freed;
+  --lists.room[c];
+}
+
 std::size_t BlockPool::cachedBlocks() {
   std::size_t total = 0;
-  for (std::size_t c = 0; c < kClasses; ++c) total += threadLists.count[c];
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    for (const FreeBlock* b = threadLists.head[c]; b; b = b->next) ++total;
+  }
   return total;
 }
 

@@ -1,6 +1,6 @@
 // Recycles the small memory blocks the element tree is made of (elements, child vectors, byte
-// buffers). Each thread keeps one free list per size class (multiples of 16 bytes up to 256),
-// each held to 32 KiB, so a thread that builds and drops packets reuses the same blocks instead
+// buffers). Each thread keeps one free list per size class (multiples of 16 bytes up to 512),
+// each held to 16 KiB, so a thread that builds and drops packets reuses the same blocks instead
 // of going to the heap for every element.
 //
 // Every block is an ordinary heap block of its class's rounded size, so it may be freed on any
@@ -9,6 +9,7 @@
 // goes to the heap, so the sanitizer still sees the life of each block.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -26,9 +27,9 @@ namespace MsgPack {
 class BlockPool {
 public:
   static constexpr std::size_t kGranule = 16;
-  static constexpr std::size_t kClasses = 16;
+  static constexpr std::size_t kClasses = 32;
   static constexpr std::size_t kLargestBlock = kGranule * kClasses;
-  static constexpr std::size_t kBytesPerClass = 32 * 1024;
+  static constexpr std::size_t kBytesPerClass = 16 * 1024;
 #ifdef TILVANE_MSGPACK_POOL_OFF
   static constexpr bool kPooling = false;
 #else
@@ -41,7 +42,7 @@ public:
     Lists& lists = threadLists;
     if (FreeBlock* block = lists.head[c]) {
       lists.head[c] = block->next;
-      --lists.count[c];
+      ++lists.room[c];
       return block;
     }
     return ::operator new((c + 1) * kGranule);
@@ -55,21 +56,14 @@ public:
     }
     const std::size_t c = classOf(size);
     Lists& lists = threadLists;
-    if (lists.state != kOpen) [[unlikely]] {
-      if (lists.state == kClosed) {
-        ::operator delete(block);
-        return;
-      }
-      arrangeCleanup();
-    }
-    if (lists.count[c] >= limitOf(c)) {
-      ::operator delete(block);
+    if (lists.room[c] == 0) [[unlikely]] {
+      deallocateWithoutRoom(block, c);
       return;
     }
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = lists.head[c];
     lists.head[c] = freed;
-    ++lists.count[c];
+    --lists.room[c];
   }
 
   // Blocks waiting on the calling thread's free lists.
@@ -82,10 +76,12 @@ private:
     FreeBlock* next;
   };
   // Plain data with no destructor, so it stays usable while the thread ends; the clean-up object
-  // that empties it at thread end is made on the first free.
+  // that empties it at thread end is made on the first free. `room` is how many more blocks each
+  // list takes: zero before the first free (and again once the thread ends), so one test on the
+  // fast path covers a full list, a new thread and an ending one.
   struct Lists {
     FreeBlock* head[kClasses];
-    std::uint32_t count[kClasses];
+    std::uint32_t room[kClasses];
     std::uint8_t state;  // kNew until the first free, then kOpen; kClosed while the thread ends
   };
   static constexpr std::uint8_t kNew = 0;
@@ -93,8 +89,16 @@ private:
   static constexpr std::uint8_t kClosed = 2;  // blocks go straight back to the heap
 
   static constexpr std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
-  static constexpr std::size_t limitOf(std::size_t c) { return kBytesPerClass / ((c + 1) * kGranule); }
+  // A table, so that a size known only at run time (a vector's) costs no division.
+  static constexpr std::size_t limitOf(std::size_t c) { return kLimits[c]; }
+  static constexpr std::array<std::uint32_t, kClasses> kLimits = [] {
+    std::array<std::uint32_t, kClasses> limits{};
+    for (std::size_t c = 0; c < kClasses; ++c) limits[c] = static_cast<std::uint32_t>(kBytesPerClass / ((c + 1) * kGranule));
+    return limits;
+  }();
   static void arrangeCleanup();
+  // A free that finds no room: the list is full, or the thread is new or ending.
+  static void deallocateWithoutRoom(void* block, std::size_t c) noexcept;
 
   static constinit inline thread_local Lists threadLists{};
   friend struct BlockPoolCleanup;

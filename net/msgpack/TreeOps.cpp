@@ -13,24 +13,10 @@ namespace MsgPack::tree {
 
 namespace {
 
-// Destroys an element that has no children left, calling the kinds packets are mostly made of
-// directly rather than through the virtual destructor.
-inline void destroyLeaf(ElementPtr& element) {
-  switch (element->kind()) {
-    case ElementType::Number: delete static_cast<Number*>(element.release()); break;
-    case ElementType::String: delete static_cast<String*>(element.release()); break;
-    case ElementType::Array: delete static_cast<Array*>(element.release()); break;
-    case ElementType::Primitive: delete static_cast<Primitive*>(element.release()); break;
-    default: element.reset(); break;
-  }
-}
-
-// The children of an Array or Map that still holds some, else null.
-ElementVector* heldChildren(Element& e) {
-  ElementVector* children = nullptr;
-  if (e.kind() == ElementType::Array) children = static_cast<Array&>(e).getElementsVector();
-  else if (e.kind() == ElementType::Map) children = static_cast<Map&>(e).getElementsVector();
-  return children && !children->empty() ? children : nullptr;
+// An array or map with no children left.
+void destroyContainer(ElementPtr& container) {
+  if (container->kind() == ElementType::Array) delete static_cast<Array*>(container.release());
+  else container.reset();
 }
 
 }  // namespace
@@ -38,7 +24,8 @@ ElementVector* heldChildren(Element& e) {
 void release(ElementVector& children) {
   // Depth first, children before their container: a container is destroyed only once its own
   // vector is empty, so no destructor reaches further down. The vector being emptied is kept in
-  // locals; the ones around it wait on the stack.
+  // locals; the ones around it wait on the stack. The kinds packets are mostly made of are
+  // destroyed directly rather than through the virtual destructor.
   struct Frame {
     ElementVector* items;
     ElementPtr* next;
@@ -55,19 +42,32 @@ void release(ElementVector& children) {
       next = open.back().next;
       open.pop();
       last = items->data() + items->size();
-      destroyLeaf(*(next - 1));  // the container just emptied
+      destroyContainer(*(next - 1));  // the container just emptied
       continue;
     }
     ElementPtr& child = *next++;
-    if (!child) continue;
-    if (ElementVector* inner = heldChildren(*child)) {
-      open.push({items, next});
-      items = inner;
-      next = items->data();
-      last = next + items->size();
-      continue;
+    Element* e = child.get();
+    if (!e) continue;
+    switch (e->kind()) {
+      case ElementType::Number: delete static_cast<Number*>(child.release()); break;
+      case ElementType::String: delete static_cast<String*>(child.release()); break;
+      case ElementType::Primitive: delete static_cast<Primitive*>(child.release()); break;
+      case ElementType::Array:
+      case ElementType::Map: {
+        ElementVector* inner = e->kind() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
+                                                               : static_cast<Map*>(e)->getElementsVector();
+        if (inner->empty()) {
+          destroyContainer(child);
+          break;
+        }
+        open.push({items, next});
+        items = inner;
+        next = items->data();
+        last = next + items->size();
+        break;
+      }
+      default: child.reset(); break;
     }
-    destroyLeaf(child);
   }
 }
 

@@ -13,16 +13,6 @@
 
 namespace MsgPack {
 
-namespace {
-
-// Open containers: those on the stack and the innermost one, if any.
-template <typename Stack>
-std::size_t depth(const Stack& open, const ElementVector* innermost) {
-  return open.size() + (innermost ? 1 : 0);
-}
-
-}  // namespace
-
 void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t headerLength, std::uint32_t length) {
   header.bytes_ = {};
   for (std::size_t i = 0; i < headerLength; ++i) header.bytes_[i] = wire[i];
@@ -32,17 +22,19 @@ void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t
 
 std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool assemble, std::size_t maxDepth,
                              ElementPtr& out) {
-  // Containers still missing children; they are already owned by their parent (or by `root`),
-  // so dropping `root` frees everything read so far. The innermost one is kept in locals
-  // (`children`, `missing`; null while the root is being read), the ones around it on the stack.
+  // Each element goes into the next slot of the innermost open container: `slot` up to `last`,
+  // starting with the one slot `root`. A container's vector is sized to its announced count when
+  // its header is read (it cannot be whole if its input has fewer bytes than that), so everything
+  // read so far is owned by `root` and dropping it frees all. The slots of the containers around
+  // the innermost one wait on the stack; there are as many frames as open containers.
   struct Open {
-    ElementVector* children;
-    std::size_t missing;
+    ElementPtr* slot;
+    ElementPtr* last;
   };
   SmallStack<Open, 32> open;
-  ElementVector* children = nullptr;
-  std::size_t missing = 0;
   ElementPtr root;
+  ElementPtr* slot = &root;
+  ElementPtr* last = &root + 1;
   const std::uint8_t* p = data;
   const std::uint8_t* const end = data + size;
   while (p != end) {
@@ -51,7 +43,6 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
     const std::size_t available = static_cast<std::size_t>(end - p);
     const std::size_t headerLength = 1u + layout.followingBytes;
     if (available < headerLength) return 0;
-    ElementPtr element;
     std::size_t took = headerLength;
     ElementVector* awaiting = nullptr;
     std::size_t announced = 0;
@@ -60,7 +51,14 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
       return headerLength == 1 ? layout.fixedLength
                                : static_cast<std::uint32_t>(readBigEndian(p + 1, layout.followingBytes));
     };
-    // The kinds packets are made of are built directly; the rest as the streaming path builds them.
+    // Whether a container may open here: within the depth limit, and with at least one byte left
+    // for each announced child (fewer bytes cannot hold them all, and nothing is sized for them).
+    const auto mayOpen = [&](std::size_t children) {
+      return (maxDepth == 0 || open.size() < maxDepth) && children <= available - headerLength;
+    };
+    // The kinds packets are made of are built directly, each once every check has passed; the
+    // rest as the streaming path builds them.
+    Element* made = nullptr;
     switch (layout.kind) {
       case ElementType::Number: {
         auto* n = new Number();
@@ -73,36 +71,36 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
           default: break;
         }
         n->size_ = static_cast<std::uint8_t>(headerLength);
-        element.reset(n);
+        made = n;
         break;
       }
-      case ElementType::Primitive: element.reset(new Primitive(type)); break;
+      case ElementType::Primitive: made = new Primitive(type); break;
       case ElementType::String: {
         const std::uint32_t bytes = length();
         if (available - headerLength < bytes) return 0;
         auto* s = new String();
-        element.reset(s);
         setHeader(*s, p, headerLength, bytes);
         s->buffer_.assign(p + headerLength, bytes);
         took += bytes;
+        made = s;
         break;
       }
       case ElementType::Array:
         if (assemble) {
           const std::uint32_t count = length();
+          if (count > 0 && !mayOpen(count)) return 0;
           auto* a = new Array();
-          element.reset(a);
           setHeader(*a, p, headerLength, count);
           if (count > 0) {
-            if (maxDepth > 0 && depth(open, children) >= maxDepth) return 0;
             announced = count;
             awaiting = a->getElementsVector();
           }
+          made = a;
           break;
         }
         [[fallthrough]];
       default: {
-        element = Deserializer::makeElement(type, assemble);
+        ElementPtr element = Deserializer::makeElement(type, assemble);
         element->startDeserialize(type);
         auto& h = static_cast<Header&>(*element);
         h.takeLengthBytes(p + 1);
@@ -113,40 +111,32 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
           d.takePayload(p + headerLength);
           took += payload;
         } else if (assemble && h.getLength() > 0) {  // a map
-          if (maxDepth > 0 && depth(open, children) >= maxDepth) return 0;
           announced = 2 * static_cast<std::size_t>(h.getLength());
+          if (!mayOpen(announced)) return 0;
           awaiting = element->getElementsVector();
         }
+        made = element.release();
         break;
       }
     }
-    // Each child takes at least one byte: never reserve for more than the input could hold.
-    if (awaiting) awaiting->reserve(std::min(announced, available - headerLength));
     p += took;
-    if (!children) {
-      root = std::move(element);
-    } else {
-      children->push_back(std::move(element));
-      --missing;
-    }
+    slot->reset(made);
+    ++slot;
     if (awaiting) {
-      if (children) open.push({children, missing});
-      children = awaiting;
-      missing = announced;
+      awaiting->resize(announced);  // owned by the tree already, should this fail
+      open.push({slot, last});
+      slot = awaiting->data();
+      last = slot + announced;
       continue;
     }
-    while (children && missing == 0) {
+    while (slot == last) {
       if (open.empty()) {
-        children = nullptr;
-      } else {
-        children = open.back().children;
-        missing = open.back().missing;
-        open.pop();
+        out = std::move(root);
+        return static_cast<std::size_t>(p - data);
       }
-    }
-    if (!children) {
-      out = std::move(root);
-      return static_cast<std::size_t>(p - data);
+      slot = open.back().slot;
+      last = open.back().last;
+      open.pop();
     }
   }
   return 0;

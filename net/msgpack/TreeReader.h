@@ -5,9 +5,10 @@
 //
 // It never waits for more input: when the bytes end inside the element, or assembled nesting
 // would pass maxDepth, it drops what it built and reports 0, and the caller reads the same bytes
-// with the streaming path instead. Child vectors are reserved from the announced count but never
-// beyond the bytes that remain (every child takes at least one), so a header announcing 2^32
-// children in a short input reserves only what that input could hold. Internal to the element tree.
+// with the streaming path instead. A child vector is sized from the announced count only once the
+// bytes that remain could hold that many children (every child takes at least one); a header
+// announcing 2^32 children in a short input stops the pass before anything is reserved. Internal
+// to the element tree.
 #pragma once
 
 #include "net/msgpack/Header.h"
