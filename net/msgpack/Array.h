@@ -25,7 +25,6 @@ public:
   const ElementVector* getElementsVector() const override { return &children_; }
   ElementPtr copy() const override;
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Array; }
   std::size_t getSizeInBytes() const override;
 
   // The child at i, or null when i is out of range.

@@ -12,7 +12,6 @@ public:
 
   ElementPtr copy() const override { return std::make_unique<ArrayHeader>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::ArrayHeader; }
 
 protected:
   ArrayHeader(ElementType kind, std::uint32_t count) : Header(kind) { setHeader(kArrayFamily, count); }

@@ -13,7 +13,6 @@ public:
   void startSerialize() override;
   ElementPtr copy() const override { return std::make_unique<Binary>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Binary; }
 };
 
 }  // namespace MsgPack

@@ -58,10 +58,9 @@ public:
   virtual ElementPtr copy() const = 0;
   // Debug text of the element and, for containers, of everything under it.
   virtual void toJSON(std::ostream& out) const = 0;
-  virtual ElementType getType() const = 0;
-  // The same as getType(), read from the element without a virtual call (the whole-tree walks
-  // switch on it for every element).
-  ElementType kind() const { return kind_; }
+  // The kind, kept in the element itself and set by each kind's constructor: reply handlers and
+  // the whole-tree walks ask it of every element, so it is a plain read rather than a virtual call.
+  ElementType getType() const { return kind_; }
   // Wire size of the element and everything under it.
   virtual std::size_t getSizeInBytes() const { return getEndPos(); }
 

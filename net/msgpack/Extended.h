@@ -16,7 +16,6 @@ public:
   void startDeserialize(std::uint8_t typeByte) override;
   ElementPtr copy() const override { return std::make_unique<Extended>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Extended; }
 
   // The extension type (signed, as the format defines it); 0 while it has not been read.
   std::int8_t extensionType() const { return buffer_.empty() ? 0 : static_cast<std::int8_t>(buffer_[0]); }

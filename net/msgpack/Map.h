@@ -31,7 +31,6 @@ public:
   const ElementVector* getElementsVector() const override { return &elements_; }
   ElementPtr copy() const override;
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Map; }
   std::size_t getSizeInBytes() const override;
 
   std::size_t pairCount() const { return elements_.size() / 2; }

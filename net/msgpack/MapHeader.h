@@ -12,7 +12,6 @@ public:
 
   ElementPtr copy() const override { return std::make_unique<MapHeader>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::MapHeader; }
 
 protected:
   MapHeader(ElementType kind, std::uint32_t pairs) : Header(kind) { setHeader(kMapFamily, pairs); }

@@ -39,7 +39,6 @@ public:
   std::size_t getEndPos() const override { return size_; }
   ElementPtr copy() const override { return std::make_unique<Number>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Number; }
 
   // positive fixint, uint8..uint64
   bool isUnsignedInteger() const { return bytes_[0] <= 0x7F || (bytes_[0] >= 0xCC && bytes_[0] <= 0xCF); }

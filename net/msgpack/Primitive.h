@@ -21,7 +21,6 @@ public:
   std::size_t getEndPos() const override { return 1; }
   ElementPtr copy() const override { return std::make_unique<Primitive>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::Primitive; }
 
   std::uint8_t typeByte() const { return type_; }
   bool isNil() const { return type_ == kNil; }

@@ -17,7 +17,6 @@ public:
   void startSerialize() override { syncHeader(kStringFamily, static_cast<std::uint32_t>(buffer_.size())); }
   ElementPtr copy() const override { return std::make_unique<String>(*this); }
   void toJSON(std::ostream& out) const override;
-  ElementType getType() const override { return ElementType::String; }
 
   // The text, exactly the stored bytes.
   std::string stdString() const { return std::string(reinterpret_cast<const char*>(buffer_.data()), buffer_.size()); }

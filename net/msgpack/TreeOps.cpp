@@ -15,7 +15,7 @@ namespace {
 
 // An array or map with no children left.
 void destroyContainer(ElementPtr& container) {
-  if (container->kind() == ElementType::Array) delete static_cast<Array*>(container.release());
+  if (container->getType() == ElementType::Array) delete static_cast<Array*>(container.release());
   else container.reset();
 }
 
@@ -48,13 +48,13 @@ void release(ElementVector& children) {
     ElementPtr& child = *next++;
     Element* e = child.get();
     if (!e) continue;
-    switch (e->kind()) {
+    switch (e->getType()) {
       case ElementType::Number: delete static_cast<Number*>(child.release()); break;
       case ElementType::String: delete static_cast<String*>(child.release()); break;
       case ElementType::Primitive: delete static_cast<Primitive*>(child.release()); break;
       case ElementType::Array:
       case ElementType::Map: {
-        ElementVector* inner = e->kind() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
+        ElementVector* inner = e->getType() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
                                                                : static_cast<Map*>(e)->getElementsVector();
         if (inner->empty()) {
           destroyContainer(child);

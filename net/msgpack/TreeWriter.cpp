@@ -58,14 +58,14 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
   // Writes one element's own bytes (for a container, its header); returns the children still to
   // write, or null.
   const auto put = [&](Element& e) -> ElementVector* {
-    if (e.kind() == ElementType::Number) [[likely]] {  // most of a packet
+    if (e.getType() == ElementType::Number) [[likely]] {  // most of a packet
       const auto& n = static_cast<const Number&>(e);
       ensure(9);
       std::memcpy(cur, n.wireBytes(), 9);
       cur += n.wireSize();
       return nullptr;
     }
-    switch (e.kind()) {
+    switch (e.getType()) {
       case ElementType::Primitive:
         ensure(1);
         *cur++ = static_cast<const Primitive&>(e).typeByte();
@@ -87,7 +87,7 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
       case ElementType::String:
       case ElementType::Binary:
       case ElementType::Extended: {
-        if (e.kind() == ElementType::String) static_cast<String&>(e).startSerialize();  // inline for the usual kind
+        if (e.getType() == ElementType::String) static_cast<String&>(e).startSerialize();  // inline for the usual kind
         else e.startSerialize();
         const auto& d = static_cast<const Data&>(e);
         const ByteBuffer& bytes = d.getData();

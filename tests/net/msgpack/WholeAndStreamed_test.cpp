@@ -2,6 +2,7 @@
 // set) against the resumable element-by-element path (forced here with a budget of one byte per
 // call): on every input both must give the same elements, the same bytes, the same text and the
 // same stopping point, including truncated input and nesting past the depth limit.
+#include "net/msgpack/TypeByte.h"
 #include "net/support/MsgPackBytes.h"
 
 #include <gtest/gtest.h>
@@ -207,30 +208,66 @@ TEST(WholeAndStreamed, ReadingStopsAtTheBudget) {
   EXPECT_EQ(jsonOf(*out), "5");
 }
 
-TEST(WholeAndStreamed, KindMatchesTheVirtualType) {
-  ElementPtr tree = nettest::readOne(samplePacketBytes());
-  ASSERT_TRUE(tree);
-  std::vector<const Element*> pending{tree.get()};
-  std::size_t seen = 0;
-  while (!pending.empty()) {
-    const Element* e = pending.back();
-    pending.pop_back();
-    EXPECT_EQ(e->kind(), e->getType());
-    ++seen;
-    if (const ElementVector* children = e->getElementsVector()) {
-      for (const ElementPtr& c : *children) pending.push_back(c.get());
-    }
+// The type is kept in each element: every way of making one (constructors, factories, copies,
+// either reader) must leave the right one.
+TEST(ElementType, EveryWayOfMakingAnElementSetsItsType) {
+  const std::uint8_t raw[] = {1, 2};
+  struct Case {
+    ElementPtr element;
+    ElementType type;
+  };
+  std::vector<Case> cases;
+  cases.push_back({Factory(), ElementType::Primitive});
+  cases.push_back({Factory(true), ElementType::Primitive});
+  cases.push_back({Factory(7ULL), ElementType::Number});
+  cases.push_back({Factory(-7LL), ElementType::Number});
+  cases.push_back({Factory(1.5f), ElementType::Number});
+  cases.push_back({std::make_unique<Number>(), ElementType::Number});
+  cases.push_back({Factory("text"), ElementType::String});
+  cases.push_back({std::make_unique<String>(), ElementType::String});
+  cases.push_back({std::make_unique<Binary>(2, raw), ElementType::Binary});
+  cases.push_back({std::make_unique<Binary>(), ElementType::Binary});
+  cases.push_back({std::make_unique<Extended>(1, 2, raw), ElementType::Extended});
+  cases.push_back({std::make_unique<Extended>(), ElementType::Extended});
+  cases.push_back({std::make_unique<ArrayHeader>(3), ElementType::ArrayHeader});
+  cases.push_back({std::make_unique<MapHeader>(2), ElementType::MapHeader});
+  cases.push_back({std::make_unique<Array>(), ElementType::Array});
+  cases.push_back({std::make_unique<Array>(ElementVector{}), ElementType::Array});
+  cases.push_back({std::make_unique<Map>(), ElementType::Map});
+  cases.push_back({std::make_unique<Map>(std::map<std::string, ElementPtr>{}), ElementType::Map});
+  for (std::uint8_t b : {0xC0, 0x05, 0xE0, 0xCC, 0xCB, 0xA1, 0xD9, 0xC4, 0xD4, 0xC7, 0x90, 0x80, 0x91, 0x81}) {
+    cases.push_back({Deserializer::makeElement(b, true), layoutOf(b).kind});
   }
-  EXPECT_GT(seen, 10u);
-  ArrayHeader ah(3);
-  MapHeader mh(2);
-  Binary bin;
-  Extended ext;
-  EXPECT_EQ(ah.kind(), ElementType::ArrayHeader);
-  EXPECT_EQ(mh.kind(), ElementType::MapHeader);
-  EXPECT_EQ(bin.kind(), ElementType::Binary);
-  EXPECT_EQ(ext.kind(), ElementType::Extended);
-  EXPECT_EQ(ah.copy()->kind(), ElementType::ArrayHeader);
+  for (std::size_t i = 0, n = cases.size(); i < n; ++i) {
+    cases.push_back({cases[i].element->copy(), cases[i].type});
+  }
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.element->getType(), c.type) << nettest::jsonOf(*c.element);
+  }
+  // And both readers, on a packet holding every kind, whole and one byte at a time.
+  const Bytes wire = samplePacketBytes();
+  for (long long budget : {0LL, 1LL}) {
+    ByteInput in(wire);
+    Deserializer reader(in);
+    ElementPtr tree;
+    while (!tree && in.remaining() > 0) reader.deserialize(tree, true, budget);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(nettest::jsonOf(*tree), nettest::jsonOf(*nettest::readOne(wire)));
+    const auto* entry = static_cast<const Array*>(static_cast<const Array&>(*tree).getEntry(0));
+    ASSERT_EQ(entry->getType(), ElementType::Array);
+    const auto* payload = static_cast<const Array*>(entry->getEntry(1));
+    ASSERT_EQ(payload->getType(), ElementType::Array);
+    const ElementType expected[] = {ElementType::Number, ElementType::Number, ElementType::String, ElementType::String,
+                                    ElementType::Number, ElementType::Number, ElementType::Map};
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(payload->getEntry(i)->getType(), expected[i]) << i;
+    const auto& map = static_cast<const Map&>(*payload->getEntry(6));
+    EXPECT_EQ(map.getElementsMap().at("k")->getType(), ElementType::Binary);
+    EXPECT_EQ(map.getElementsMap().at("e")->getType(), ElementType::Extended);
+    EXPECT_EQ(map.getElementsMap().at("n")->getType(), ElementType::Primitive);
+  }
+  ElementPtr headers = nettest::readOne({0x92, 0x01}, false);
+  ASSERT_TRUE(headers);
+  EXPECT_EQ(headers->getType(), ElementType::ArrayHeader);
 }
 
 }  // namespace
