@@ -4,6 +4,8 @@
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
+#include <algorithm>
+
 namespace war::ui {
 
 namespace {
@@ -12,6 +14,7 @@ constexpr std::uint8_t kStripAlpha = 97;
 constexpr float kTimeX = 0.055f, kFlagX = 0.15f, kNameX = 0.21f, kSoldierX = 0.56f, kArmyX = 0.62f;
 constexpr float kResourceX = 0.77f, kAmountX = 0.8f, kWarButtonX = 0.95f;
 constexpr float kNameSize = 12;  // × f, the system font
+constexpr float kNameEnd = 0.47f;  // names end here, clear of the scroll arrows at the middle
 
 // Byte length of the first n UTF-8 characters.
 std::size_t prefixBytes(const std::string& s, std::size_t n) {
@@ -94,7 +97,8 @@ bool RecordNode::init(const Layout& layout, WarRecord* record, const Looks& look
   resource_->setScale(0.5f);
   resource_->setPosition(kResourceX * w - 4 * f, 0);
   addChild(resource_);
-  amount_ = label("-\t" + shortAmount(record->resourceAmount), kAmountX * w - 6 * f);
+  const float resourceRight = resource_->getPositionX() + resource_->getContentSize().width * 0.5f / 2;
+  amount_ = label("-\t" + shortAmount(record->resourceAmount), std::max(kAmountX * w - 6 * f, resourceRight + f));
   amount_->setColor(kLossColour);
   const bool lost = record->resourceAmount != 0;
   resource_->setVisible(lost);
@@ -105,13 +109,23 @@ bool RecordNode::init(const Layout& layout, WarRecord* record, const Looks& look
   warButton_->setPosition(kWarButtonX * w, 0);
   addChild(warButton_);
   if (record->revenge) warButton_->setColor(kRevengedTint);
+
+  // Long numbers are drawn smaller rather than running into the next column.
+  const float buttonLeft = warButton_->getPositionX() - warButton_->getContentSize().width * warButton_->getScaleX() / 2;
+  fitWidth(amount_.get(), buttonLeft - 2 * f - amount_->getPositionX());
+  const float resourceLeft = resource_->getPositionX() - resource_->getContentSize().width * 0.5f / 2;
+  fitWidth(army_.get(), (lost ? resourceLeft : buttonLeft) - 2 * f - army_->getPositionX());
   return true;
 }
 
+void RecordNode::fitWidth(engine::Label* label, float room) {
+  const float natural = label->getContentSize().width;
+  label->setScale(natural > room && natural > 0 && room > 0 ? room / natural : 1.0f);
+}
+
 void RecordNode::fitName(const std::string& name) {
-  // The name ends before the soldier icon; a longer one is cut with "...".
-  const float room = (kSoldierX - kNameX) * layout_.width - name_->getPositionX() + kNameX * layout_.width -
-                     10 * layout_.screen.f;
+  // The name ends before the list's scroll arrows; a longer one is cut with "...".
+  const float room = kNameEnd * layout_.width - name_->getPositionX();
   const std::size_t count = utf8Length(name);
   for (std::size_t i = count; i >= 1; --i) {
     name_->setString(name.substr(0, prefixBytes(name, i)) + (i < count ? "..." : ""));

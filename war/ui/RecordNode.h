@@ -70,6 +70,8 @@ public:
 
 private:
   void fitName(const std::string& name);
+  // Scales a label down (never up) to at most `room` wide.
+  static void fitWidth(engine::Label* label, float room);
 
   engine::RefPtr<WarRecord> record_;
   std::uint32_t attackerId_ = 0;

@@ -15,6 +15,8 @@
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
+#include <algorithm>
+
 namespace war::ui {
 
 namespace {
@@ -156,26 +158,39 @@ void UIWarLayer::updatePosition() {
   const float cx = rect_.getMinX() + rect_.size.width / 2;
   const float bottom = rect_.getMinY();
   const float top = rect_.getMaxY();
+  const float f = screen_.f;
   for (int k = 0; k < kCards; ++k) {
     const Point p = cardPlace(screen_, k);
-    if (auto& card = cards_[static_cast<std::size_t>(k)]) card->setPosition(cx + p.x, bottom + p.y);
+    auto& card = cards_[static_cast<std::size_t>(k)];
+    if (!card) continue;
+    const float half = card->getFrameSize().width / 2;
+    card->setPosition(keepInside(cx + p.x, half, rect_.getMinX(), rect_.getMaxX()), bottom + p.y);
   }
-  const Point r = refreshPlace(screen_);
+  // The refresh button stays whole inside the layer (on 16:9 screens its place would cut its
+  // lower edge), with its countdown beside it rather than under it.
+  Point r = refreshPlace(screen_);
+  const engine::Size button = refreshButton_->getButton()->getContentSize();
+  r.y = std::max(r.y, button.height / 2);
   refreshButton_->setPosition(cx + r.x, bottom + r.y);
-  const float f = screen_.f;
+  engine::Label* countDown = refreshButton_->getCountDownLabel();
+  countDown->setAnchorPoint(engine::Vec2(0, 0.5f));
+  countDown->setPosition(button.width / 2 + 3 * f, 0);
+  countDown->setScale(f);
+  const float listTop = listArea_.getMaxY();
   for (int k = 0; k < kTroops; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const Point p = troopPlace(screen_, k);
+    const float y = troopRowY(screen_, k / kTroopColumns, top, listTop);
     // The icon and its count together are centred on the column.
     const float iconWidth = troopIcons_[i]->getContentSize().width * kTroopIconScale;
     const float x = cx + p.x - 8 * f;
-    troopIcons_[i]->setPosition(x, top - p.y);
-    troopCounts_[i]->setPosition(x + iconWidth / 2 + kCountGap * f, top - p.y);
+    troopIcons_[i]->setPosition(x, y);
+    troopCounts_[i]->setPosition(x + iconWidth / 2 + kCountGap * f, y);
   }
   // The strips: one behind each troop row, one behind the refresh button.
   const float h = kStripHeight * f;
-  strips_[0]->setPosition(rect_.getMinX(), top - troopPlace(screen_, 0).y - h / 2);
-  strips_[1]->setPosition(rect_.getMinX(), top - troopPlace(screen_, kTroopColumns).y - h / 2);
+  strips_[0]->setPosition(rect_.getMinX(), troopRowY(screen_, 0, top, listTop) - h / 2);
+  strips_[1]->setPosition(rect_.getMinX(), troopRowY(screen_, 1, top, listTop) - h / 2);
   strips_[2]->setPosition(rect_.getMinX(), bottom + r.y - h / 2);
 }
 

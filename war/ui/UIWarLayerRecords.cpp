@@ -17,7 +17,9 @@ namespace war::ui {
 
 namespace {
 constexpr int kEffectRefused = 5, kEffectScroll = 7, kEffectTap = 8;
-constexpr float kArrowGap = 2;  // × f, between the list and an arrow
+constexpr float kArrowGap = 1;      // × f, between the list's edge and an arrow
+constexpr float kArrowScale = 0.6f;
+constexpr float kArrowColumn = 0.5f; // of the list's width
 }  // namespace
 
 void UIWarLayer::buildList() {
@@ -32,16 +34,20 @@ void UIWarLayer::buildList() {
   container_ = engine::Node::create();
   clip_->addChild(container_);
 
+  // The arrows sit just inside the list's top and bottom edges, over the gap between the
+  // names and the army sizes: below and above the list there is no free room on a 3:2 phone.
+  const float arrowX = listArea_.getMinX() + kArrowColumn * listArea_.size.width;
   upArrow_ = zkextension::ZkNodeFactory::sprite("btn_pageup.png");
-  upArrow_->setAnchorPoint(engine::Vec2(0.5f, 0));
-  upArrow_->setPosition(listArea_.getMidX(), listArea_.getMaxY() + kArrowGap * f);
+  upArrow_->setScale(kArrowScale);
+  upArrow_->setAnchorPoint(engine::Vec2(0.5f, 1));
+  upArrow_->setPosition(arrowX, listArea_.getMaxY() - kArrowGap * f);
   addChild(upArrow_, 3);
   downArrow_ = zkextension::ZkNodeFactory::sprite("btn_pageup.png");
-  // Turned half a turn, the anchor at the bottom of the picture is the tip's far side: it
-  // hangs below the list.
-  downArrow_->setAnchorPoint(engine::Vec2(0.5f, 0));
+  // Turned half a turn about its top edge, the picture rises from the anchor into the list.
+  downArrow_->setScale(kArrowScale);
+  downArrow_->setAnchorPoint(engine::Vec2(0.5f, 1));
   downArrow_->setRotation(180);
-  downArrow_->setPosition(listArea_.getMidX(), listArea_.getMinY() - kArrowGap * f);
+  downArrow_->setPosition(arrowX, listArea_.getMinY() + kArrowGap * f);
   addChild(downArrow_, 3);
 
   emptyLabel_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(2, 0), kNoRecords);

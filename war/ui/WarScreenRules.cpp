@@ -15,6 +15,7 @@ constexpr float kWideRowDrop = 5;     // × f, each further troop row lower on 1
 constexpr float kTroopTop = 9;        // × f, the first troop row below the layer's top
 constexpr float kTroopRowGap = 20;    // × f
 constexpr float kListBottom = 70;     // × f, above the layer's bottom
+constexpr float kTroopAboveList = 10; // × f, the lower troop row's centre above the list
 }  // namespace
 
 float rowHeight(const ScreenClass& c) { return (c.wide ? 22.0f : 16.0f) * c.f; }
@@ -46,6 +47,19 @@ Point troopPlace(const ScreenClass& c, int k) {
   p.y = (kTroopTop + static_cast<float>(row) * kTroopRowGap) * c.f;
   if (c.wide) p.y += (kWideDrop + static_cast<float>(row) * kWideRowDrop) * c.f;
   return p;
+}
+
+float troopRowY(const ScreenClass& c, int row, float top, float listTop) {
+  const float hung = top - troopPlace(c, row * kTroopColumns).y;
+  const float gap = (kTroopRowGap + (c.wide ? kWideRowDrop : 0.0f)) * c.f;
+  const float standing = listTop + kTroopAboveList * c.f + static_cast<float>(1 - row) * gap;
+  return std::max(hung, standing);
+}
+
+float keepInside(float x, float halfWidth, float left, float right) {
+  if (x + halfWidth > right) x = right - halfWidth;
+  if (x - halfWidth < left) x = left + halfWidth;
+  return x;
 }
 
 float listBottom(const ScreenClass& c) { return kListBottom * c.f; }

@@ -48,6 +48,14 @@ Point refreshPlace(const ScreenClass& c);
 // Troop icon k of the grid, measured down from the layer's top (y is the distance below it):
 // row k ÷ 6 from the top, column k mod 6 counted from the right, the grid centred.
 Point troopPlace(const ScreenClass& c, int k);
+// The centre of troop row `row` (0 the upper) in the layer's space: hung from the layer's top
+// as troopPlace says, but never lower than standing on the record list (the lower row's centre
+// 10 above the list's top). On a 3:2 phone the list leaves less than two rows under the top, so
+// the upper row reaches above the layer.
+float troopRowY(const ScreenClass& c, int row, float top, float listTop);
+// A card's centre x moved in just enough for a card of that half width to stay within
+// [left, right].
+float keepInside(float x, float halfWidth, float left, float right);
 // The record list's bottom above the layer's bottom, and its height.
 float listBottom(const ScreenClass& c);
 float listHeight(const ScreenClass& c);

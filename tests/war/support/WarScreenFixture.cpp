@@ -116,7 +116,7 @@ void WarScreenTest::TearDown() {
   engine::Director::resetInstance();
 }
 
-war::ui::UIWarLayer& WarScreenTest::open(bool wide, bool show) {
+war::ui::UIWarLayer& WarScreenTest::open(bool wide, bool show, bool pad) {
   war::ui::UIWarLayer::Services s;
   s.war = war.get();
   s.battle = battle.get();
@@ -128,7 +128,7 @@ war::ui::UIWarLayer& WarScreenTest::open(bool wide, bool show) {
   s.timeStampDiff = [this](std::uint32_t t) { return clock.getTime() > t ? clock.getTime() - t : 0u; };
   s.showBattle = [this] { ++battlesShown; };
   s.wide = wide;
-  s.pad = false;
+  s.pad = pad;
   s.dimensionFactor = factor;
   screen = war::ui::UIWarLayer::create(warArea(), std::move(s));
   mainLayer->addChild(screen);

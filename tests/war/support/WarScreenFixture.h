@@ -62,7 +62,7 @@ protected:
   // New war and battle managers over the same store (a new start of the game); before open().
   void restartWar();
   // The screen made now and entered (in a stand-in main layer), then shown as the war tab does.
-  war::ui::UIWarLayer& open(bool wide = false, bool show = true);
+  war::ui::UIWarLayer& open(bool wide = false, bool show = true, bool pad = false);
   void frames(int n);
   void seconds(float t);
   // The game clock moves to kNow + t.

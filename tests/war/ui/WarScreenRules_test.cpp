@@ -150,4 +150,23 @@ TEST(WarScreenRules, SizesAndPlacesByScreenClass) {
   EXPECT_EQ(troopPlace(wide, 6).y - troopPlace(wide, 0).y, 25);
 }
 
+TEST(WarScreenRules, TroopRowsHangFromTheTopUnlessTheListIsInTheWay) {
+  const ScreenClass phone{false, false, 1};
+  const ScreenClass wide{true, false, 1};
+  // Plenty of room under the top: the rows hang 9 and 29 below it (16:9: 19 and 44).
+  EXPECT_EQ(troopRowY(phone, 0, 400, 200), 391);
+  EXPECT_EQ(troopRowY(phone, 1, 400, 200), 371);
+  EXPECT_EQ(troopRowY(wide, 0, 400, 200), 381);
+  EXPECT_EQ(troopRowY(wide, 1, 400, 200), 356);
+  // A list 18 under the top (a 3:2 phone): the rows stand on the list, 20 apart.
+  EXPECT_EQ(troopRowY(phone, 1, 210, 192), 202);
+  EXPECT_EQ(troopRowY(phone, 0, 210, 192), 222);
+}
+
+TEST(WarScreenRules, CardsAreKeptInsideTheScreen) {
+  EXPECT_EQ(keepInside(250, 75, 0, 320), 245);
+  EXPECT_EQ(keepInside(90, 75, 0, 320), 90);
+  EXPECT_EQ(keepInside(60, 75, 0, 320), 75);
+}
+
 }  // namespace

@@ -1,0 +1,274 @@
+// The war screen drawn for real with the built art in an offscreen GL window, on a 3:2 phone
+// (320 × 480 points in 640 × 960 pixels), a 16:9 phone (320 × 568) and a pad (768 × 1024
+// points, everything twice as large), with the x2 image set: two target cards, the troop grid
+// and a scrolled record list; then an empty record list. Each picture goes to
+// <build>/screenshots/ for people to look at, and each is checked: the parts of the screen do
+// not overlap one another, and hiding the screen changes the picture in its rectangle and
+// nowhere else. Skipped where no GL context can be made or the art is not built.
+#include "war/support/WarScreenFixture.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/BitmapFont.h"
+#include "engine/window/WindowedDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+using namespace wartest;
+using war::ui::UIWarLayer;
+
+namespace {
+
+struct Device {
+  const char* name;
+  float width, height, factor, contentScale;
+  bool wide, pad;
+};
+
+class WarScreenShots : public WarScreenTest, public ::testing::WithParamInterface<Device> {
+protected:
+  void SetUp() override {
+    const Device device = GetParam();
+    designWidth = device.width;
+    designHeight = device.height;
+    factor = device.factor;
+    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dropArt();
+    const std::filesystem::path assets = TILVANE_ASSETS_DIR;
+    if (!std::filesystem::exists(assets / "graphic" / "x2" / "p1.plist")) {
+      skip_ = "the art is not built";
+      return;
+    }
+    engine::Director::resetInstance();
+    engine::WindowedDirector::Options options;
+    options.title = "war screenshots";
+    options.width = static_cast<int>(device.width * device.contentScale);
+    options.height = static_cast<int>(device.height * device.contentScale);
+    options.dpi = 326;
+    options.hidden = true;
+    options.resizable = false;
+    options.vsync = false;
+    window_ = engine::WindowedDirector::open(options);
+    if (!window_) {
+      skip_ = "no GL context: " + engine::GLWindow::lastError();
+      return;
+    }
+    auto* director = engine::Director::getInstance();
+    director->getView().setDesignResolutionSize(device.width, device.height, engine::ResolutionPolicy::ShowAll);
+    director->setContentScaleFactor(device.contentScale);
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(assets.string());
+    files->setSearchResolutionsOrder({"x2"});
+    files->setSearchPaths({"graphic"});
+    for (int n = 1; n <= 7; ++n) {
+      const std::string name = "p" + std::to_string(n);
+      if (!files->isFileExist(name + ".plist")) continue;
+      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(name + ".plist", name + ".png");
+      if (auto* t = engine::TextureCache::getInstance().getTextureForKey(name + ".png")) t->setAliasTexParameters();
+    }
+    scene = engine::Scene::create();
+    director->runWithScene(scene.get());
+    background_ = engine::LayerColor::create(engine::Color4B(25, 35, 12, 255));
+    scene->addChild(background_);
+    mainLayer = engine::Node::create();
+    scene->addChild(mainLayer);
+  }
+
+  void TearDown() override {
+    WarScreenTest::TearDown();
+    dropArt();
+    engine::FileUtils::resetInstance();
+    window_.reset();
+    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+
+  static void dropArt() {
+    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::BitmapFont::purgeCachedData();
+  }
+
+  engine::Image shoot(const std::string& what) {
+    const std::string name = std::string("war_") + GetParam().name + "_" + what;
+    window_->drawFrame(0);
+    engine::Image frame = window_->captureFrame();
+    const std::filesystem::path folder = std::filesystem::path(TILVANE_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame.savePng((folder / (name + ".png")).string())) << name;
+    return frame;
+  }
+
+  // Hiding the screen changes many pixels of its rectangle and none outside it; the band above
+  // it that the troop grid reaches into on a 3:2 phone (its upper strip) counts as inside.
+  void expectDrawnInPlace(const engine::Image& shot, const std::string& what) {
+    screen->setVisible(false);
+    window_->drawFrame(0);
+    const engine::Image bare = window_->captureFrame();
+    screen->setVisible(true);
+    ASSERT_EQ(bare.width(), shot.width());
+    const float scale = GetParam().contentScale;
+    const engine::Rect area = warArea();
+    const int top = static_cast<int>((designHeight - upperEdge()) * scale);
+    const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const std::uint8_t* p = shot.pixel(x, y);
+        const std::uint8_t* q = bare.pixel(x, y);
+        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+        (y >= top && y < bottom ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, shot.width() * (bottom - top) / 20) << what << " draws in its rectangle";
+    EXPECT_EQ(outside, 0) << what << " draws nothing outside its rectangle";
+  }
+
+  // The top of what the screen draws: its rectangle's, or on a 3:2 phone the upper troop
+  // strip's, which reaches above it.
+  float upperEdge() const { return std::max(warArea().getMaxY(), boxOf(screen->getStrips()[0].get()).getMaxY()); }
+
+  // A node's box in the screen's space.
+  engine::Rect boxOf(const engine::Node* node) const {
+    const engine::Rect b = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 a = screen->convertToNodeSpace(parent->convertToWorldSpace(b.origin));
+    const engine::Vec2 c = screen->convertToNodeSpace(parent->convertToWorldSpace(b.origin + engine::Vec2(b.size.width, b.size.height)));
+    return engine::Rect(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y));
+  }
+  static bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float eps = 0.5f;  // touching edges are fine
+    return a.getMinX() + eps < b.getMaxX() && b.getMinX() + eps < a.getMaxX() && a.getMinY() + eps < b.getMaxY() &&
+           b.getMinY() + eps < a.getMaxY();
+  }
+
+  // The cards, the refresh button, every troop icon and count, and the list stand clear of one
+  // another and inside the screen's width.
+  void expectNoOverlaps() {
+    std::vector<std::pair<std::string, engine::Rect>> parts;
+    for (int k = 0; k < 2; ++k) parts.emplace_back("card " + std::to_string(k), boxOf(screen->getCard(k)->getFrame()));
+    parts.emplace_back("refresh button", boxOf(screen->getRefreshButton()->getButton()));
+    parts.emplace_back("refresh countdown", boxOf(screen->getRefreshButton()->getCountDownLabel()));
+    parts.emplace_back("record list", screen->getListArea());
+    for (int k = 0; k < war::ui::kTroops; ++k) {
+      parts.emplace_back("troop icon " + std::to_string(k), boxOf(screen->getTroopIcon(k)));
+      parts.emplace_back("troop count " + std::to_string(k), boxOf(screen->getTroopCount(k)));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_GT(parts[i].second.size.width, 0) << parts[i].first << " has a size";
+      EXPECT_GE(parts[i].second.getMinX(), -0.5f) << parts[i].first;
+      EXPECT_LE(parts[i].second.getMaxX(), designWidth + 0.5f) << parts[i].first;
+      EXPECT_LE(parts[i].second.getMaxY(), upperEdge() + 0.5f) << parts[i].first;
+      EXPECT_GE(parts[i].second.getMinY(), warArea().getMinY() - 0.5f) << parts[i].first;
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(overlap(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
+      }
+    }
+    // Inside a record row, the texts and icons stand apart too.
+    for (const auto& row : screen->getRows()) {
+      if (!row->isVisible()) continue;
+      std::vector<std::pair<std::string, engine::Rect>> cells;
+      cells.emplace_back("time", boxOf(row->getTimeLabel()));
+      if (row->getFlagIcon()->isVisible()) {
+        cells.emplace_back("flag", boxOf(row->getFlagIcon()));
+        cells.emplace_back("short form", boxOf(row->getShortFormLabel()));
+      }
+      cells.emplace_back("name", boxOf(row->getNameLabel()));
+      cells.emplace_back("soldier", boxOf(row->getSoldierIcon()));
+      cells.emplace_back("army", boxOf(row->getArmyLabel()));
+      if (row->getAmountLabel()->isVisible()) {
+        cells.emplace_back("resource", boxOf(row->getResourceIcon()));
+        cells.emplace_back("amount", boxOf(row->getAmountLabel()));
+      }
+      cells.emplace_back("war button", boxOf(row->getWarButton()));
+      if (screen->getUpArrow()->isVisible()) cells.emplace_back("up arrow", boxOf(screen->getUpArrow()));
+      if (screen->getDownArrow()->isVisible()) cells.emplace_back("down arrow", boxOf(screen->getDownArrow()));
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_LE(cells[i].second.getMaxX(), designWidth + 0.5f) << cells[i].first;
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+          EXPECT_FALSE(overlap(cells[i].second, cells[j].second))
+              << "row " << row->getAttackerId() << ": " << cells[i].first << " and " << cells[j].first;
+        }
+      }
+    }
+  }
+
+  void frames(int n) { window_->runFrames(n, 1.0f / 60); }
+
+  std::unique_ptr<engine::WindowedDirector> window_;
+  engine::RefPtr<engine::LayerColor> background_;
+  std::string skip_;
+  std::optional<std::string> oldDriver_;
+};
+
+}  // namespace
+
+TEST_P(WarScreenShots, CardsTroopsAndRecordsDrawInPlaceWithoutOverlaps) {
+  if (!skip_.empty()) GTEST_SKIP() << skip_;
+  setClock(0);
+  war->getNewWarTarget();
+  war->createWarTarget(501, 15200, 6, "HIL");
+  war->completeWarTarget(501);
+  war->createWarTarget(502, 42, 0, "");
+  war->completeWarTarget(502);
+  guild->setGuildMemberName(501, "Ashwood");
+  guild->setGuildMemberName(502, "Bartholomew the Very Long Named");
+  guild->setGuildMemberName(901, "Stonefist");
+  guild->setGuildMemberName(903, "Quickstep of the Northern Hills");
+  player->mutableState().items = {{4, 3}, {5, 120}, {8, 1200}, {12, 45}, {15, 7}};
+  setClock(60);
+  addRecord(901, 90000, 2, 1500, true, 5);
+  addRecord(902, 4000, 3, 0, true, 0);
+  addRecord(903, 700, 1, 64000, true, 12);
+  for (std::uint32_t i = 0; i < 4; ++i) addRecord(910 + i, 200 + i, 1, 9, true, 0);
+  war->getWarRecords()[1]->revenge = true;
+  open(GetParam().wide, true, GetParam().pad);
+  frames(2);
+  const engine::Image full = shoot("records");
+  expectNoOverlaps();
+  expectDrawnInPlace(full, "the war screen");
+
+  // Scrolled by two rows.
+  const engine::Rect& list = screen->getListArea();
+  const float h = screen->getRowHeight();
+  auto* d = engine::Director::getInstance()->getEventDispatcher();
+  const engine::Vec2 a = screen->convertToWorldSpace(engine::Vec2(list.getMidX() - 40, list.getMinY() + 5));
+  d->dispatchTouchBegan(a.x, a.y);
+  d->dispatchTouchMoved(a.x, a.y + 2 * h + 1);
+  d->dispatchTouchEnded(a.x, a.y + 2 * h + 1);
+  ASSERT_EQ(screen->getFirstVisibleRow(), 2);
+  frames(2);
+  const engine::Image scrolled = shoot("scrolled");
+  expectNoOverlaps();
+  expectDrawnInPlace(scrolled, "the scrolled war screen");
+}
+
+TEST_P(WarScreenShots, AnEmptyRecordListDrawsItsLabel) {
+  if (!skip_.empty()) GTEST_SKIP() << skip_;
+  setClock(0);
+  war->getNewWarTarget();
+  war->createWarTarget(501, 15, 0, "");
+  war->completeWarTarget(501);
+  open(GetParam().wide, true, GetParam().pad);
+  frames(2);
+  const engine::Image empty = shoot("empty");
+  expectNoOverlaps();
+  expectDrawnInPlace(empty, "the war screen without records");
+  const engine::Rect label = boxOf(screen->getEmptyLabel());
+  EXPECT_TRUE(screen->getListArea().containsPoint(label.origin));
+  EXPECT_TRUE(screen->getListArea().containsPoint(label.origin + engine::Vec2(label.size.width, label.size.height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WarScreenShots,
+                         ::testing::Values(Device{"phone", 320, 480, 1, 2, false, false},
+                                           Device{"wide", 320, 568, 1, 2, true, false},
+                                           Device{"pad", 768, 1024, 2, 1, false, true}),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
