@@ -174,7 +174,10 @@ void UIWarLayer::updatePosition() {
   refreshButton_->setPosition(cx + r.x, bottom + r.y);
   engine::Label* countDown = refreshButton_->getCountDownLabel();
   countDown->setAnchorPoint(engine::Vec2(0, 0.5f));
-  countDown->setPosition(button.width / 2 + 3 * f, 0);
+  // Right of the button, and of the gold icon, which stands out past the button's edge.
+  float right = button.width / 2;
+  if (engine::Sprite* coin = refreshButton_->getGoldIcon()) right = std::max(right, coin->getBoundingBox().getMaxX());
+  countDown->setPosition(right + 2 * f, 0);
   countDown->setScale(f);
   const float listTop = listArea_.getMaxY();
   for (int k = 0; k < kTroops; ++k) {

@@ -50,7 +50,7 @@ void UIWarLayer::buildList() {
   downArrow_->setPosition(arrowX, listArea_.getMinY() + kArrowGap * f);
   addChild(downArrow_, 3);
 
-  emptyLabel_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(2, 0), kNoRecords);
+  emptyLabel_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0), kNoRecords);
   emptyLabel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
   emptyLabel_->setPosition(listArea_.getMidX(), listArea_.getMidY());
   addChild(emptyLabel_, 2);

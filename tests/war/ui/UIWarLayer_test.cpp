@@ -191,6 +191,28 @@ TEST_F(WarScreen, TroopCountsAreTheOwnedTroopItems) {
   EXPECT_EQ(screen->getTroopCount(0)->getString(), "40");
 }
 
+TEST_F(WarScreen, NewTroopsReachTheCountsWhileTheScreenIsInTheScene) {
+  targetsReceived(10);
+  player->mutableState().noAccount = false;
+  open();
+  player->addItem(7, 12, false);
+  EXPECT_EQ(screen->getTroopCount(3)->getString(), "12");
+  // Gone from the scene, the screen hears nothing more.
+  screen->removeFromParent();
+  player->addItem(7, 5, false);
+  EXPECT_EQ(screen->getTroopCount(3)->getString(), "12");
+}
+
+TEST_F(WarScreen, TheRefreshCountdownRunsWhileTheScreenShows) {
+  targetsReceived(100);
+  open();
+  seconds(3);
+  EXPECT_NEAR(screen->getRefreshButton()->getTimeLeft(), 197, 0.6);
+  screen->setVisible(false);
+  seconds(3);
+  EXPECT_NEAR(screen->getRefreshButton()->getTimeLeft(), 197, 0.6);
+}
+
 TEST_F(WarScreen, NoFinishedRecordShowsTheEmptyLabelAndNoArrows) {
   targetsReceived(10);
   addRecord(900, 100, 1, 10, false);
