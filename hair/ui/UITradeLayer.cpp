@@ -49,9 +49,7 @@ void UITradeLayer::showTrade() {
   if (!built_) build();
   const long now = services_.now ? static_cast<long>(services_.now()) : 0;
   const float elapsed = static_cast<float>(now - services_.hair->getLastDetailTime());
-  // Offers restored from an old or damaged store may be fewer than four: those are made anew.
-  const bool complete = services_.hair->getTradeDetail().size() == static_cast<std::size_t>(TradeScreenRules::kOffers);
-  if (TradeScreenRules::offersStillShown(elapsed) && complete) {
+  if (TradeScreenRules::offersStillShown(elapsed)) {
     refreshButton_->setRefreshTimeLeft(TradeScreenRules::refreshTimeLeft(elapsed));
     loadTrade();
   } else {

@@ -3,6 +3,7 @@
 // a boost through a touch, and raises the tab bar's attention mark 8 when the countdown runs out
 // while the tab is open. Then the trade tab drawn in an offscreen window with the built art.
 #include "app/GameMgr.h"
+#include "catalogue/GameSettingMgr.h"
 #include "app/LogicMgr.h"
 #include "app/ManagerWiring.h"
 #include "app/TradePanelEntry.h"
@@ -32,6 +33,13 @@
 
 namespace {
 
+// The purged tutorial manager stays registered as the catalogue's tutorial consumer; later tests
+// of this program build catalogues of their own.
+void forgetPurgedConsumers() {
+  catalogue::GameSettingMgr::setHairSettingsConsumer(nullptr);
+  catalogue::GameSettingMgr::setTutorialSettingsConsumer(nullptr);
+}
+
 class TradePanelInScene : public apptest::MainSceneFixture {
 protected:
   static constexpr int kTradePanel = 4;
@@ -39,6 +47,10 @@ protected:
   void SetUp() override {
     app::installTradePanel(app::ScenePanelFactory::shared());
     MainSceneFixture::SetUp();
+  }
+  void TearDown() override {
+    MainSceneFixture::TearDown();
+    forgetPurgedConsumers();
   }
   hair::UITradeLayer* screen() const { return app::tradeScreenOf(layer->getPanel(kTradePanel)); }
   // Long steps: the game clock and the screen's countdown move together.
@@ -124,6 +136,7 @@ protected:
     dropArt();
     window_.reset();
     AppFixture::TearDown();
+    forgetPurgedConsumers();
     if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
     else unsetenv("SDL_VIDEODRIVER");
   }
