@@ -208,8 +208,16 @@ void UIWarLayer::showWarLayer() {
   updatePosition();
   updateRecord();
   const int left = refreshTimeLeft(now(), war().getTargetListTime(), static_cast<int>(kRefreshPeriod));
-  if (left >= 0) refreshButton_->setRefreshTimeLeft(static_cast<float>(left));
-  else refresh();
+  if (left < 0) {
+    refresh();
+    return;
+  }
+  // A button made while there was no list stands free; a list that came since (say restored
+  // at load) counts down like one refreshed here.
+  if (refreshButton_->getState() != services::RefreshButton::kGold || refreshButton_->getTimeLeft() <= 0) {
+    refreshButton_->refreshCountDown();
+  }
+  refreshButton_->setRefreshTimeLeft(static_cast<float>(left));
 }
 
 void UIWarLayer::refresh() {

@@ -36,6 +36,23 @@ TEST_F(WarScreen, AVisitCountsDownFromTheTargetListsAge) {
   EXPECT_EQ(main.loadingShown, 0);
 }
 
+TEST_F(WarScreen, AListThatCameAfterTheScreenWasMadeCountsDownOnTheVisit) {
+  // Made with no list: the button is free.
+  open(false, false);
+  EXPECT_EQ(screen->getRefreshButton()->getImage(), "btn_enable.png");
+  targetsReceived(40);
+  screen->showWarLayer();
+  EXPECT_TRUE(warPacket.targetRequests.empty());
+  EXPECT_EQ(screen->getRefreshButton()->getImage(), "btn_gold.png");
+  EXPECT_TRUE(screen->getRefreshButton()->getCountDownLabel()->isVisible());
+  EXPECT_FLOAT_EQ(screen->getRefreshButton()->getTimeLeft(), 260);
+  // While it counts a refresh costs the gold price.
+  setGold(3);
+  tapAt(screen->getRefreshButton()->getPosition());
+  EXPECT_EQ(player->getResource(8), 2);
+  EXPECT_EQ(warPacket.targetRequests.size(), 1u);
+}
+
 TEST_F(WarScreen, AVisitToAListFiveMinutesOldAsksForNewTargets) {
   targetsReceived(300);
   open();
