@@ -230,6 +230,8 @@ PostgresStorage::Lease::~Lease() {
 
 bool PostgresStorage::setUpSession(Session& session) {
   session.prepared.clear(); // a new server session knows no prepared statements
+  session.piped = false;
+  session.pending.clear();
   if (PQstatus(session.conn) != CONNECTION_OK) return false;
   PQsetNoticeProcessor(session.conn, quiet, nullptr);
   // Every unit runs SERIALIZABLE, including single statements outside an explicit one.
@@ -388,8 +390,110 @@ int PostgresStorage::schemaVersion() {
   return static_cast<int>(integer(r.get(), 0, 0));
 }
 
-PostgresStorage::Result PostgresStorage::runOnce(const char* sql, const Params& params) {
+bool PostgresStorage::queue(Session& s, const char* sql, const Params& params, Session::Sent kind) {
+  if (!s.piped) {
+    if (PQenterPipelineMode(s.conn) != 1) return false;
+    s.piped = true;
+  }
+  if (s.beginQueued) {
+    if (PQsendQueryParams(s.conn, "BEGIN ISOLATION LEVEL SERIALIZABLE", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+      return false;
+    s.pending.push_back({Session::Sent::Begin, nullptr});
+    s.beginQueued = false;
+  }
+  if (!sql) return true;
+  auto found = s.prepared.find(sql);
+  if (found == s.prepared.end()) {
+    // Counted as prepared from here on; a failed preparation is forgotten when its answer is read.
+    const std::string name = "t" + std::to_string(s.prepared.size());
+    if (PQsendPrepare(s.conn, name.c_str(), sql, params.count(), nullptr) != 1) return false;
+    s.pending.push_back({Session::Sent::Prepare, sql});
+    found = s.prepared.emplace(sql, name).first;
+  }
+  const auto values = params.values();
+  const auto lengths = params.lengths();
+  if (PQsendQueryPrepared(s.conn, found->second.c_str(), params.count(), values.data(), lengths.data(),
+                          params.formats().data(), 0) != 1)
+    return false;
+  s.pending.push_back({kind, sql});
+  return true;
+}
+
+PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
+  Result wanted;
+  if (PQpipelineSync(s.conn) != 1) {
+    s.pending.clear();
+    return nullptr;
+  }
+  for (const Session::Pending& p : s.pending) {
+    Result r(PQgetResult(s.conn));
+    if (!r) {
+      // The connection broke: no further answers will come.
+      if (!s.failed) setError(PQerrorMessage(s.conn));
+      s.failed = true;
+      s.pending.clear();
+      return nullptr;
+    }
+    while (Result extra{PQgetResult(s.conn)}) {
+    }
+    const ExecStatusType status = PQresultStatus(r.get());
+    const bool good = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!good) {
+      if (p.kind == Session::Sent::Prepare) s.prepared.erase(p.sql);
+      // The first failure is the reason; what follows only says the unit is aborted.
+      if (!s.failed) setError(PQresultErrorMessage(r.get()));
+      if (collision(r.get())) s.collided = true;
+      s.failed = true;
+    } else if (p.kind == Session::Sent::Wanted) {
+      wanted = std::move(r);
+    }
+  }
+  s.pending.clear();
+  Result sync(PQgetResult(s.conn));
+  if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC) {
+    if (!s.failed) setError(PQerrorMessage(s.conn));
+    s.failed = true;
+    return nullptr;
+  }
+  return s.failed ? nullptr : std::move(wanted);
+}
+
+bool PostgresStorage::endUnit(Session& s, bool commit) {
+  s.beginQueued = false;
+  if (!s.piped) return commit; // nothing was sent: nothing to commit or roll back
+  bool ok = PQstatus(s.conn) == CONNECTION_OK;
+  if (ok) {
+    const char* sql = commit ? "COMMIT" : "ROLLBACK";
+    ok = PQsendQueryParams(s.conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (ok) {
+      s.pending.push_back({Session::Sent::Wanted, nullptr});
+      ok = readAnswers(s) != nullptr;
+    } else {
+      s.pending.clear();
+    }
+  }
+  if (PQexitPipelineMode(s.conn) == 1 || PQstatus(s.conn) != CONNECTION_OK) s.piped = false;
+  // A statement that failed in the same round as the COMMIT or ROLLBACK makes the database skip
+  // it, which leaves the failed transaction open: it is closed here (harmless when none is open).
+  if (!ok && !s.piped && PQstatus(s.conn) == CONNECTION_OK) Result(PQexec(s.conn, "ROLLBACK"));
+  return ok;
+}
+
+PostgresStorage::Result PostgresStorage::runOnce(const char* sql, const Params& params, bool deferrable) {
   Session& s = session();
+  if (s.depth > 0) {
+    // Once the unit failed, the database refuses every further statement of it.
+    if (s.failed) return nullptr;
+    const auto kind = deferrable ? Session::Sent::Deferred : Session::Sent::Wanted;
+    if (!queue(s, sql, params, kind)) {
+      setError(PQerrorMessage(s.conn));
+      s.failed = true;
+      s.pending.clear();
+      return nullptr;
+    }
+    if (deferrable) return Result(PQmakeEmptyPGresult(s.conn, PGRES_COMMAND_OK));
+    return readAnswers(s);
+  }
   const auto values = params.values();
   const auto lengths = params.lengths();
   // Each statement is parsed and planned once per connection, then run by name.
@@ -408,20 +512,18 @@ PostgresStorage::Result PostgresStorage::runOnce(const char* sql, const Params& 
                            params.formats().data(), 0));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return r;
-  // Inside a unit the first failure is the reason; what follows only says the unit is aborted.
-  if (s.depth == 0 || !s.failed) setError(PQerrorMessage(s.conn));
+  setError(PQerrorMessage(s.conn));
   if (collision(r.get())) s.collided = true;
-  if (s.depth > 0) s.failed = true;
   return nullptr;
 }
 
-PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& params) {
+PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& params, bool deferrable) {
   Session& s = session();
-  if (s.depth > 0) return runOnce(sql, params);
+  if (s.depth > 0) return runOnce(sql, params, deferrable);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (!connected()) return nullptr;
     s.collided = false;
-    Result r = runOnce(sql, params);
+    Result r = runOnce(sql, params, false);
     if (r) return r;
     // A dropped connection (the database restarted, or ended this session) is opened again and
     // the statement, its own unit, sent again: it did not run.
@@ -432,7 +534,7 @@ PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& para
   return nullptr;
 }
 
-bool PostgresStorage::ok(const char* sql, const Params& params) { return run(sql, params) != nullptr; }
+bool PostgresStorage::ok(const char* sql, const Params& params) { return run(sql, params, true) != nullptr; }
 
 long PostgresStorage::changed(const char* sql, const Params& params) {
   Result r = run(sql, params);
@@ -454,29 +556,33 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     if (attempt > 0) pause(attempt);
     if (!connected()) return false;
     s.collided = false;
-    if (!command("BEGIN ISOLATION LEVEL SERIALIZABLE")) {
-      if (PQstatus(s.conn) != CONNECTION_BAD || reconnected) return false;
-      reconnected = true; // the session had ended unseen: open it again
-      continue;
-    }
-    s.depth = 1;
     s.failed = false;
+    s.beginQueued = true;
+    s.depth = 1;
     const bool done = body();
     s.depth = 0;
-    if (!done || s.failed) {
-      const std::string reason = lastError();
-      // Run again after a collision, or once after the connection dropped before the commit
-      // (the database discarded the unit).
-      const bool again = s.collided || (PQstatus(s.conn) == CONNECTION_BAD && !reconnected);
-      reconnected = reconnected || PQstatus(s.conn) == CONNECTION_BAD;
-      command("ROLLBACK");
-      if (again) continue; // another process's unit came first: run this one again on what it left
-      setError(s.failed ? reason : "the change was refused");
+    if (done && !s.failed) {
+      if (endUnit(s, true)) return true;
       s.failed = false;
+      if (s.collided) continue; // another process's unit came first: run this one again
+      // A connection that dropped before the commit answered: the database discarded the unit.
+      if (PQstatus(s.conn) == CONNECTION_BAD && !reconnected) {
+        reconnected = true;
+        continue;
+      }
       return false;
     }
-    if (command("COMMIT")) return true;
-    if (s.collided) continue;
+    const std::string reason = lastError();
+    const bool failed = s.failed;
+    s.failed = false;
+    endUnit(s, false);
+    s.failed = false;
+    // Run again after a collision, or once after the connection dropped before the commit
+    // (the database discarded the unit).
+    const bool again = s.collided || (PQstatus(s.conn) == CONNECTION_BAD && !reconnected);
+    reconnected = reconnected || PQstatus(s.conn) == CONNECTION_BAD;
+    if (again) continue;
+    setError(failed ? reason : "the change was refused");
     return false;
   }
   setError("gave up after " + std::to_string(kAttempts) + " collisions with other units of work: " + lastError());

@@ -6,7 +6,11 @@
 // with another process's (serialization failure or deadlock) is rolled back and run again from the
 // start, a bounded number of times. A pool of connections (one per thread using the storage at
 // the time, up to kMaxConnections), each with its statements prepared once; a dropped connection
-// is re-established before the next unit.
+// is re-established before the next unit. Inside a unit the connection pipelines its statements:
+// BEGIN travels with the first statement, and writes whose only answer is success travel with
+// the next statement that returns rows, or with COMMIT, so a unit takes a few round trips rather
+// than one per statement; such a write reports success at once and its failure fails the unit
+// where it is read (a unit on PostgreSQL cannot go on after a failed statement anyway).
 #pragma once
 
 #include "server/Storage.h"
@@ -116,6 +120,17 @@ private:
     bool failed = false;
     bool collided = false; // the open unit failed on a collision and may be run again
     std::map<const char*, std::string> prepared; // statement name per SQL text (a constant)
+    // Inside a unit the connection is in pipeline mode: BEGIN goes out with the unit's first
+    // statement, and writes whose only answer is success go out with the next statement that
+    // needs its rows (or with COMMIT) instead of waiting for a round trip of their own.
+    enum class Sent { Begin, Prepare, Deferred, Wanted };
+    struct Pending {
+      Sent kind;
+      const char* sql;
+    };
+    bool piped = false;        // in pipeline mode
+    bool beginQueued = false;  // the unit's BEGIN is still to be sent
+    std::vector<Pending> pending; // sent, answers not yet read
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -150,8 +165,16 @@ private:
   bool connected();
   // Runs one statement. Outside a unit it is its own unit, retried on a collision. A failure is
   // recorded (the open unit, if any, will roll back) and returns none.
-  Result run(const char* sql, const Params& params);
-  Result runOnce(const char* sql, const Params& params);
+  // Inside a unit a `deferrable` statement's success is only known at the next statement that
+  // returns rows, or at the commit; until then it counts as done (its failure fails the unit).
+  Result run(const char* sql, const Params& params, bool deferrable = false);
+  Result runOnce(const char* sql, const Params& params, bool deferrable);
+  // Pipeline steps inside a unit: queue a statement (and its preparation, and the unit's BEGIN);
+  // then read every answer sent so far, returning the rows of the one wanted.
+  bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
+  Result readAnswers(Session& s);
+  // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
+  bool endUnit(Session& s, bool commit);
   bool command(const char* sql); // no parameters, no rows
   bool ok(const char* sql, const Params& params);
   // Rows the statement changed; -1 when it failed.

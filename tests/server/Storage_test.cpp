@@ -337,4 +337,47 @@ TEST_P(StorageTest, AFailedStatementInsideATransactionRollsTheWholeUnitBack) {
   EXPECT_FALSE(db->lastError().empty());
 }
 
+// A write whose only answer is success may be checked late (with the next statement that reads,
+// or at the commit): wherever its failure lands, the unit keeps nothing and the storage goes on.
+TEST_P(StorageTest, AFailedWriteFailsItsUnitWhereverItLandsAndTheNextUnitCommits) {
+  const AccountRecord a = account("device-a");
+  ClanRecord clan{0, "Wolves", "WLF", 3, "", 0, a.id, "ABCD1234", 50};
+  auto id = db->createClan(clan);
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(db->addMember(*id, a.id, 1));
+  // Failing first, with reads and writes after it.
+  EXPECT_FALSE(db->transaction([&] {
+    db->addMember(*id, a.id, 2);
+    db->findAccount(a.id);
+    db->setAccountName(a.id, "Changed");
+    return true;
+  }));
+  auto found = db->findAccount(a.id);
+  ASSERT_TRUE(found) << db->lastError();
+  EXPECT_EQ(found->name, "");
+  EXPECT_TRUE(db->transaction([&] { return db->setAccountName(a.id, "Later"); })) << db->lastError();
+  found = db->findAccount(a.id);
+  ASSERT_TRUE(found) << db->lastError();
+  EXPECT_EQ(found->name, "Later");
+  // Failing last, just before the commit, after a write that went through.
+  EXPECT_FALSE(db->transaction([&] {
+    db->putTicket({77, a.id, "device-a", 4'000'000'000u});
+    db->addMember(*id, a.id, 3);
+    return true;
+  }));
+  EXPECT_FALSE(db->findTicket(77));
+  EXPECT_TRUE(db->transaction([&] { return db->putTicket({78, a.id, "device-a", 4'000'000'000u}); }))
+      << db->lastError();
+  EXPECT_TRUE(db->findTicket(78));
+  // A refused unit whose last write failed leaves nothing open either.
+  EXPECT_FALSE(db->transaction([&] {
+    db->addMember(*id, a.id, 4);
+    return false;
+  }));
+  EXPECT_TRUE(db->setAccountName(a.id, "Outside")) << db->lastError();
+  found = db->findAccount(a.id);
+  ASSERT_TRUE(found) << db->lastError();
+  EXPECT_EQ(found->name, "Outside");
+}
+
 } // namespace
