@@ -27,6 +27,7 @@
 #include "zkextension/SpriteMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
+#include "zkextension/ZkMath.h"
 #include "zkextension/ZkShaderMgr.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,8 @@ Difference differ(const engine::Image& a, const engine::Image& b, const PixelRec
 int differingPixels(const engine::Image& a, const engine::Image& b) {
   return differ(a, b, PixelRect{0, 0, 0, 0}).outside;
 }
+
+constexpr long kSceneSeed = 20261223;
 
 class MainSceneScreenshots : public apptest::AppFixture {
 protected:
@@ -143,6 +146,11 @@ protected:
     // Programs compiled in this window's context.
     zkextension::ZkShaderMgr::purgeMgr();
     app::LogicMgr::sharedMgr()->setLoadSteps(&steps_);
+    // The game seeds the random generator from the clock when its manager is made, and the
+    // village places its trees, bushes, stones and villagers from it: a near bush can cover a
+    // good part of the land. One fixed seed makes every run draw the same village.
+    app::GameMgr::sharedMgr();
+    zkextension::ZkMath::seed(kSceneSeed);
     app::GameMgr::sharedMgr()->initSetting();
     layer_ = dynamic_cast<app::MainGameLayer*>(app::LogicMgr::sharedMgr()->getMainGameLayer());
     if (layer_ == nullptr) {
