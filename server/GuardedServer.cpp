@@ -71,7 +71,14 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   const auto linger = [&](Clock::time_point until) {
     return !othersWaiting() && stream.waitReadable(std::min(lingerEnd, until));
   };
+  bool answered = false;
   for (;;) {
+    // Right after an answer there is rarely a next request yet: wait for one before reading.
+    if (answered && stream.buffered().empty() && !linger(c.idleEnd)) {
+      c.wakeBy = c.idleEnd;
+      return true;
+    }
+    answered = false;
     const std::size_t before = stream.buffered().size();
     const bool open = stream.fill(limits.requestByteBudget);
     const std::string_view bytes = stream.buffered();
@@ -122,6 +129,7 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     }
     c.idleEnd = Clock::now() + std::chrono::seconds(limits.keepAliveTimeoutSeconds);
     lingerEnd = Clock::now() + limits.linger;
+    answered = true;
   }
 }
 

@@ -11,10 +11,31 @@
 #include "server/OperatorCommand.h"
 #include "server/PostgresStorage.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Every open connection holds a file descriptor: raises the process's soft limit towards what the
+// configured connection caps need (up to the hard limit), and says so when even that is short.
+void allowConnections(const server::ServerConfig& config) {
+  const rlim_t needed = static_cast<rlim_t>(config.limits.maxConnections) * config.listenAddresses.size() + 256;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur < needed)
+    std::fprintf(stderr, "tilvane-server: only %llu file descriptors for %llu connections; lower maxConnections\n",
+                 static_cast<unsigned long long>(limit.rlim_cur),
+                 static_cast<unsigned long long>(config.limits.maxConnections * config.listenAddresses.size()));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -50,6 +71,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  allowConnections(loaded.config);
   server::GameServer game(loaded.config);
   std::string error;
   if (!game.start(error)) {
