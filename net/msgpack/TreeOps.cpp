@@ -48,8 +48,11 @@ void release(ElementVector& children) {
     ElementPtr& child = *next++;
     Element* e = child.get();
     if (!e) continue;
+    if (e->getType() == ElementType::Number) [[likely]] {  // most of a packet
+      delete static_cast<Number*>(child.release());
+      continue;
+    }
     switch (e->getType()) {
-      case ElementType::Number: delete static_cast<Number*>(child.release()); break;
       case ElementType::String: delete static_cast<String*>(child.release()); break;
       case ElementType::Primitive: delete static_cast<Primitive*>(child.release()); break;
       case ElementType::Array:

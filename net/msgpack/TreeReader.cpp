@@ -59,71 +59,71 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
     // The kinds packets are made of are built directly, each once every check has passed; the
     // rest as the streaming path builds them.
     Element* made = nullptr;
-    switch (layout.kind) {
-      case ElementType::Number: {
-        auto* n = new Number();
-        n->bytes_[0] = type;
-        switch (headerLength) {  // fixed-size copies of the value bytes
-          case 2: n->bytes_[1] = p[1]; break;
-          case 3: std::memcpy(n->bytes_.data() + 1, p + 1, 2); break;
-          case 5: std::memcpy(n->bytes_.data() + 1, p + 1, 4); break;
-          case 9: std::memcpy(n->bytes_.data() + 1, p + 1, 8); break;
-          default: break;
-        }
-        n->size_ = static_cast<std::uint8_t>(headerLength);
-        made = n;
-        break;
+    if (layout.kind == ElementType::Number) [[likely]] {  // most of a packet
+      auto* n = new Number();
+      n->bytes_[0] = type;
+      switch (headerLength) {  // fixed-size copies of the value bytes
+        case 2: n->bytes_[1] = p[1]; break;
+        case 3: std::memcpy(n->bytes_.data() + 1, p + 1, 2); break;
+        case 5: std::memcpy(n->bytes_.data() + 1, p + 1, 4); break;
+        case 9: std::memcpy(n->bytes_.data() + 1, p + 1, 8); break;
+        default: break;
       }
-      case ElementType::Primitive: made = new Primitive(type); break;
-      case ElementType::String: {
-        const std::uint32_t bytes = length();
-        if (available - headerLength < bytes) return 0;
-        auto* s = new String();
-        setHeader(*s, p, headerLength, bytes);
-        s->buffer_.assign(p + headerLength, bytes);
-        took += bytes;
-        made = s;
-        break;
-      }
-      case ElementType::Array:
-        if (assemble) {
-          const std::uint32_t count = length();
-          if (count > 0 && !mayOpen(count)) return 0;
-          auto* a = new Array();
-          setHeader(*a, p, headerLength, count);
-          if (count > 0) {
-            announced = count;
-            awaiting = a->getElementsVector();
-          }
-          made = a;
+      n->size_ = static_cast<std::uint8_t>(headerLength);
+      made = n;
+    } else {
+      switch (layout.kind) {
+        case ElementType::Primitive: made = new Primitive(type); break;
+        case ElementType::String: {
+          const std::uint32_t bytes = length();
+          if (available - headerLength < bytes) return 0;
+          auto* s = new String();
+          setHeader(*s, p, headerLength, bytes);
+          s->buffer_.assign(p + headerLength, bytes);
+          took += bytes;
+          made = s;
           break;
         }
-        [[fallthrough]];
-      default: {
-        ElementPtr element = Deserializer::makeElement(type, assemble);
-        element->startDeserialize(type);
-        auto& h = static_cast<Header&>(*element);
-        h.takeLengthBytes(p + 1);
-        if (layout.kind == ElementType::Binary || layout.kind == ElementType::Extended) {
-          auto& d = static_cast<Data&>(h);
-          const std::size_t payload = d.getEndPos() - headerLength;
-          if (available - headerLength < payload) return 0;
-          d.takePayload(p + headerLength);
-          took += payload;
-        } else if (assemble && h.getLength() > 0) {  // a map
-          announced = 2 * static_cast<std::size_t>(h.getLength());
-          if (!mayOpen(announced)) return 0;
-          awaiting = element->getElementsVector();
+        case ElementType::Array:
+          if (assemble) {
+            const std::uint32_t count = length();
+            if (count > 0 && !mayOpen(count)) return 0;
+            auto* a = new Array();
+            setHeader(*a, p, headerLength, count);
+            if (count > 0) {
+              announced = count;
+              awaiting = a->getElementsVector();
+            }
+            made = a;
+            break;
+          }
+          [[fallthrough]];
+        default: {
+          ElementPtr element = Deserializer::makeElement(type, assemble);
+          element->startDeserialize(type);
+          auto& h = static_cast<Header&>(*element);
+          h.takeLengthBytes(p + 1);
+          if (layout.kind == ElementType::Binary || layout.kind == ElementType::Extended) {
+            auto& d = static_cast<Data&>(h);
+            const std::size_t payload = d.getEndPos() - headerLength;
+            if (available - headerLength < payload) return 0;
+            d.takePayload(p + headerLength);
+            took += payload;
+          } else if (assemble && h.getLength() > 0) {  // a map
+            announced = 2 * static_cast<std::size_t>(h.getLength());
+            if (!mayOpen(announced)) return 0;
+            awaiting = element->getElementsVector();
+          }
+          made = element.release();
+          break;
         }
-        made = element.release();
-        break;
       }
     }
     p += took;
     slot->reset(made);
     ++slot;
     if (awaiting) {
-      awaiting->resize(announced);  // owned by the tree already, should this fail
+      *awaiting = ElementVector(announced);  // owned by the tree already, should this fail
       open.push({slot, last});
       slot = awaiting->data();
       last = slot + announced;
