@@ -12,6 +12,8 @@
 #include "net/msgpack/TypeByte.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -84,19 +86,22 @@ private:
     }
   }
 
+  // The value bytes are followed by zeros up to the end of the array, so all eight after the type
+  // byte read as one big-endian word holding the value in its top `size_ - 1` bytes.
+  std::uint64_t valueWord() const {
+    std::uint64_t word;
+    std::memcpy(&word, bytes_.data() + 1, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
   std::uint64_t unsignedValue() const {
     if (bytes_[0] <= 0x7F) return bytes_[0];
-    return readBigEndian(bytes_.data() + 1, size_ - 1u);
+    return valueWord() >> (64 - 8 * (size_ - 1u));  // integer forms have 1 to 8 value bytes
   }
   std::int64_t signedValue() const {
     if (bytes_[0] >= 0xE0) return static_cast<std::int8_t>(bytes_[0]);
-    const std::uint64_t raw = readBigEndian(bytes_.data() + 1, size_ - 1u);
-    switch (size_ - 1u) {
-      case 1: return static_cast<std::int8_t>(raw);
-      case 2: return static_cast<std::int16_t>(raw);
-      case 4: return static_cast<std::int32_t>(raw);
-      default: return static_cast<std::int64_t>(raw);
-    }
+    // An arithmetic shift from the top of the word carries the sign down.
+    return static_cast<std::int64_t>(valueWord()) >> (64 - 8 * (size_ - 1u));
   }
   double floatingValue() const;
 
