@@ -4,7 +4,11 @@
 // a nested array of 4), the shape the transport packs and the reply dispatcher reads.
 //   BM_Build        building the tree through the factories (children moved in);
 //   BM_Serialize    writing a built tree to bytes;
-//   BM_Deserialize  reading those bytes back into an assembled tree;
+//   BM_Deserialize  reading those bytes back into an assembled tree (the whole packet is at
+//                   hand, so it is read in one pass);
+//   BM_SerializeInPieces / BM_DeserializeInPieces  the same with a budget of 256 bytes per call,
+//                   as a caller that moves a packet in pieces would: every call continues the
+//                   element it stopped in, through the resumable element-by-element path;
 //   BM_DeepTree     reading, writing and freeing a tree nested 1 000 to 100 000 deep (the
 //                   explicit stack; time should grow in proportion to the depth).
 // Each reports bytes per second of wire data.
@@ -83,6 +87,35 @@ void BM_Deserialize(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wire.size()));
 }
 BENCHMARK(BM_Deserialize)->Arg(1)->Arg(16)->Arg(256);
+
+void BM_SerializeInPieces(benchmark::State& state) {
+  auto tree = packet(static_cast<int>(state.range(0)));
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    out.clear();
+    ByteOutput stream(out);
+    Serializer writer(stream);
+    do writer.serialize(*tree, 256);
+    while (writer.inProgress());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_SerializeInPieces)->Arg(16)->Arg(256);
+
+void BM_DeserializeInPieces(benchmark::State& state) {
+  auto tree = packet(static_cast<int>(state.range(0)));
+  const std::vector<std::uint8_t> wire = bytesOf(*tree);
+  for (auto _ : state) {
+    ByteInput in(wire);
+    Deserializer reader(in);
+    ElementPtr out;
+    while (!out && in.remaining() > 0) reader.deserialize(out, true, 256);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wire.size()));
+}
+BENCHMARK(BM_DeserializeInPieces)->Arg(16)->Arg(256);
 
 void BM_DeepTree(benchmark::State& state) {
   std::vector<std::uint8_t> wire(static_cast<std::size_t>(state.range(0)), 0x91);

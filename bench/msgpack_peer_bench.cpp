@@ -20,6 +20,11 @@
 //                        plain values, each checked for its kind first, as a reply handler does
 //                        (the tree through getType and the child vectors, msgpack-c through its
 //                        object types and as<>).
+// The tree pairs count everything the tree's own design asks for: in *_Serialize_Tree one owned
+// element per value (361 for the reply) made, moved into its array and freed again, which the
+// packer never has; in *_Deserialize_Tree and *_Read_Tree one owned element per value made and
+// freed, where msgpack-c fills and drops one zone. Neither side is given help the other lacks:
+// both write into a buffer kept across iterations and read from the same contiguous bytes.
 // Before measuring, each benchmark checks that both writers give the same bytes and both readers
 // the same values; a mismatch stops that benchmark with an error instead of a figure.
 #include "bench/RatioReport.h"

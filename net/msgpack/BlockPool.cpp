@@ -6,7 +6,7 @@ namespace MsgPack {
 struct BlockPoolCleanup {
   BlockPoolCleanup() {
     BlockPool::Lists& lists = BlockPool::threadLists;
-    for (std::size_t c = 0; c < BlockPool::kClasses; ++c) lists.room[c] = static_cast<std::uint32_t>(BlockPool::limitOf(c));
+    lists.room = BlockPool::kBytesPerThread;
     lists.state = BlockPool::kOpen;
   }
   ~BlockPoolCleanup() {
@@ -17,8 +17,8 @@ struct BlockPoolCleanup {
         lists.head[c] = block->next;
         ::operator delete(block);
       }
-      lists.room[c] = 0;
     }
+    lists.room = 0;
   }
 };
 
@@ -30,14 +30,22 @@ void BlockPool::arrangeCleanup() {
 void BlockPool::deallocateWithoutRoom(void* block, std::size_t c) noexcept {
   Lists& lists = threadLists;
   if (lists.state == kNew) arrangeCleanup();
-  if (lists.state != kOpen || lists.room[c] == 0) {
+  if (lists.state != kOpen || lists.room < sizeOf(c)) {
     ::operator delete(block);
     return;
   }
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = lists.head[c];
   lists.head[c] = freed;
-  --lists.room[c];
+  lists.room -= sizeOf(c);
+}
+
+std::size_t BlockPool::cachedBytes() {
+  std::size_t total = 0;
+  for (std::size_t c = 0; c < kClasses; ++c) {
+    for (const FreeBlock* b = threadLists.head[c]; b; b = b->next) total += sizeOf(c);
+  }
+  return total;
 }
 
 std::size_t BlockPool::cachedBlocks() {

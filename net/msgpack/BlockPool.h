@@ -1,7 +1,7 @@
 // Recycles the small memory blocks the element tree is made of (elements, child vectors, byte
 // buffers). Each thread keeps one free list per size class (multiples of 16 bytes up to 512),
-// each held to 16 KiB, so a thread that builds and drops packets reuses the same blocks instead
-// of going to the heap for every element.
+// holding at most 512 KiB in all, so a thread that builds and drops packets (a large list reply
+// included) reuses the same blocks instead of going to the heap for every element.
 //
 // Every block is an ordinary heap block of its class's rounded size, so it may be freed on any
 // thread: it joins that thread's list, or goes back to the heap when the list is full or the
@@ -9,7 +9,6 @@
 // goes to the heap, so the sanitizer still sees the life of each block.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -29,7 +28,7 @@ public:
   static constexpr std::size_t kGranule = 16;
   static constexpr std::size_t kClasses = 32;
   static constexpr std::size_t kLargestBlock = kGranule * kClasses;
-  static constexpr std::size_t kBytesPerClass = 16 * 1024;
+  static constexpr std::size_t kBytesPerThread = 512 * 1024;
 #ifdef TILVANE_MSGPACK_POOL_OFF
   static constexpr bool kPooling = false;
 #else
@@ -42,10 +41,10 @@ public:
     Lists& lists = threadLists;
     if (FreeBlock* block = lists.head[c]) {
       lists.head[c] = block->next;
-      ++lists.room[c];
+      lists.room += sizeOf(c);
       return block;
     }
-    return ::operator new((c + 1) * kGranule);
+    return ::operator new(sizeOf(c));
   }
 
   static void deallocate(void* block, std::size_t size) noexcept {
@@ -56,32 +55,33 @@ public:
     }
     const std::size_t c = classOf(size);
     Lists& lists = threadLists;
-    if (lists.room[c] == 0) [[unlikely]] {
+    if (lists.room < sizeOf(c)) [[unlikely]] {
       deallocateWithoutRoom(block, c);
       return;
     }
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = lists.head[c];
     lists.head[c] = freed;
-    --lists.room[c];
+    lists.room -= sizeOf(c);
   }
 
-  // Blocks waiting on the calling thread's free lists.
+  // Blocks waiting on the calling thread's free lists, and their bytes.
   static std::size_t cachedBlocks();
-  // Blocks of `size` bytes one thread's list keeps at most.
-  static constexpr std::size_t limitFor(std::size_t size) { return limitOf(classOf(size)); }
+  static std::size_t cachedBytes();
+  // The bytes of the block a request of `size` bytes gets (for sizes up to kLargestBlock).
+  static constexpr std::size_t blockSizeFor(std::size_t size) { return sizeOf(classOf(size)); }
 
 private:
   struct FreeBlock {
     FreeBlock* next;
   };
   // Plain data with no destructor, so it stays usable while the thread ends; the clean-up object
-  // that empties it at thread end is made on the first free. `room` is how many more blocks each
-  // list takes: zero before the first free (and again once the thread ends), so one test on the
-  // fast path covers a full list, a new thread and an ending one.
+  // that empties it at thread end is made on the first free. `room` is how many more bytes the
+  // lists take: zero before the first free (and again once the thread ends), so one test on the
+  // fast path covers full lists, a new thread and an ending one.
   struct Lists {
     FreeBlock* head[kClasses];
-    std::uint32_t room[kClasses];
+    std::size_t room;
     std::uint8_t state;  // kNew until the first free, then kOpen; kClosed while the thread ends
   };
   static constexpr std::uint8_t kNew = 0;
@@ -89,13 +89,7 @@ private:
   static constexpr std::uint8_t kClosed = 2;  // blocks go straight back to the heap
 
   static constexpr std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
-  // A table, so that a size known only at run time (a vector's) costs no division.
-  static constexpr std::size_t limitOf(std::size_t c) { return kLimits[c]; }
-  static constexpr std::array<std::uint32_t, kClasses> kLimits = [] {
-    std::array<std::uint32_t, kClasses> limits{};
-    for (std::size_t c = 0; c < kClasses; ++c) limits[c] = static_cast<std::uint32_t>(kBytesPerClass / ((c + 1) * kGranule));
-    return limits;
-  }();
+  static constexpr std::size_t sizeOf(std::size_t c) { return (c + 1) * kGranule; }
   static void arrangeCleanup();
   // A free that finds no room: the list is full, or the thread is new or ending.
   static void deallocateWithoutRoom(void* block, std::size_t c) noexcept;

@@ -1,6 +1,6 @@
 // BlockPool and the byte buffer of data elements: blocks are reused on the thread that freed
-// them, may be freed on another thread than the one that took them, and each free list stays
-// within its bound; the buffer moves between its inline room and a block without losing bytes.
+// them, may be freed on another thread than the one that took them, and the lists stay within
+// their bound; the buffer moves between its inline room and a block without losing bytes.
 #include "net/support/MsgPackBytes.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +50,24 @@ TEST(BlockPool, ATreeBuiltOnOneThreadIsFreedOnAnother) {
   EXPECT_GE(cachedAfter, 51u);  // 50 strings, the array and its child vector
 }
 
-TEST(BlockPool, EachFreeListStaysWithinItsBound) {
+TEST(BlockPool, TheListsStayWithinTheirBound) {
   if (!BlockPool::kPooling) GTEST_SKIP() << "pooling is off in sanitizer builds";
-  const std::size_t limit = BlockPool::limitFor(200);
-  std::thread worker([&] {
+  std::thread worker([] {
+    // Two sizes, together well past the bound: what does not fit goes back to the heap.
+    const std::size_t block = BlockPool::blockSizeFor(200);
+    const std::size_t large = BlockPool::kBytesPerThread / block + 100;
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < limit + 100; ++i) blocks.push_back(BlockPool::allocate(200));
-    for (void* b : blocks) BlockPool::deallocate(b, 200);
-    EXPECT_EQ(BlockPool::cachedBlocks(), limit);
+    for (std::size_t i = 0; i < large; ++i) blocks.push_back(BlockPool::allocate(200));
+    for (std::size_t i = 0; i < 1000; ++i) blocks.push_back(BlockPool::allocate(24));
+    for (std::size_t i = 0; i < blocks.size(); ++i) BlockPool::deallocate(blocks[i], i < large ? 200 : 24);
+    const std::size_t cached = BlockPool::cachedBytes();
+    EXPECT_LE(cached, BlockPool::kBytesPerThread);
+    EXPECT_GT(cached, BlockPool::kBytesPerThread - block);
+    // Taking blocks again makes room for as many.
+    void* again = BlockPool::allocate(200);
+    EXPECT_EQ(BlockPool::cachedBytes(), cached - block);
+    BlockPool::deallocate(again, 200);
+    EXPECT_EQ(BlockPool::cachedBytes(), cached);
   });
   worker.join();
 }
