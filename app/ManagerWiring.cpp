@@ -38,6 +38,8 @@ void purgeGameManagers() {
   war::BattleMgr::purgeMgr();
   war::WarMgr::purgeMgr();
   simulation::PlayerMgr::purgeMgr();
+  // The catalogue must not keep handing sections to the tutorial manager destroyed here.
+  catalogue::GameSettingMgr::setTutorialSettingsConsumer(nullptr);
   simulation::TutorialMgr::purgeMgr();
   catalogue::GameSettingMgr::purgeMgr();
 }

@@ -111,6 +111,7 @@ std::unique_ptr<GameSettingMgr> GameSettingMgr::createFromJsonText(const std::st
 void GameSettingMgr::setHairSettingsConsumer(HairSettingsConsumer* consumer) { hairConsumer = consumer; }
 
 void GameSettingMgr::setTutorialSettingsConsumer(TutorialSettingsConsumer* consumer) { tutorialConsumer = consumer; }
+TutorialSettingsConsumer* GameSettingMgr::tutorialSettingsConsumer() { return tutorialConsumer; }
 
 void GameSettingMgr::load(const rapidjson::Value& sections) {
   loaded_ = true;

@@ -73,6 +73,7 @@ public:
   // unregisters. With none registered, those sections are skipped.
   static void setHairSettingsConsumer(HairSettingsConsumer* consumer);
   static void setTutorialSettingsConsumer(TutorialSettingsConsumer* consumer);
+  static TutorialSettingsConsumer* tutorialSettingsConsumer();
 
   void init() {}  // nothing to do: loading happens on construction
   // True when the settings' "d" was an array (the catalogue may still have no records).

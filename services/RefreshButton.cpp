@@ -62,7 +62,9 @@ bool RefreshButton::init(float period, float timeLeft, float perGoldOrPrice, Cal
   addChild(priceLabel_);
   goldIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_gold.png");
   goldIcon_->setScale(0.3f);
-  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 8, 0);
+  // Just right of the right-aligned price, whatever size the image set gives the pictures.
+  goldIcon_->setAnchorPoint(engine::Vec2(0, 0.5f));
+  goldIcon_->setPosition(size.width * 0.8f - size.width / 2 + 1, 0);
   addChild(goldIcon_);
   videoIcon_ = zkextension::ZkNodeFactory::sprite("ico/resource/ico_ad.png");
   videoIcon_->setScale(0.4f);
@@ -186,6 +188,9 @@ void RefreshButton::refreshCountDown() {
 }
 
 void RefreshButton::showCoin() {
+  // With the countdown run out the refresh is free: a gold state here would charge for a button
+  // that looks free, and no countdown would ever bring it back.
+  if (timeLeft_ <= 0) return;
   state_ = kGold;
   goldIcon_->setVisible(true);
   priceLabel_->setVisible(true);

@@ -1,7 +1,10 @@
 #include "app/LogicMgr.h"
+#include "app/ManagerWiring.h"
+#include "catalogue/GameSettingMgr.h"
 #include "app/support/MainSceneFixture.h"
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
+#include "simulation/TutorialMgr.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,15 @@ TEST_F(ManagerWiringTest, LoadingTheGameReadsTheStoredClan) {
   app::LogicMgr::sharedMgr()->resumeGame();
   load();
   EXPECT_EQ(clan::GuildMgr::sharedMgr()->getGuildID(), 4321u);
+}
+
+// Purging the managers also takes the tutorial manager off the catalogue's section consumers,
+// so a catalogue built afterwards (the next scene, the next test) does not hand its tutorial
+// sections to a destroyed manager.
+TEST_F(ManagerWiringTest, PurgingTheManagersUnregistersTheTutorialFromTheCatalogue) {
+  EXPECT_EQ(catalogue::GameSettingMgr::tutorialSettingsConsumer(), simulation::TutorialMgr::sharedMgr());
+  app::purgeGameManagers();
+  EXPECT_EQ(catalogue::GameSettingMgr::tutorialSettingsConsumer(), nullptr);
 }
 
 }  // namespace

@@ -110,3 +110,25 @@ TEST_F(RefreshButtonTest, TheVideoStateRefreshesThroughARewardedVideo) {
   EXPECT_EQ(actions, 1);
   EXPECT_DOUBLE_EQ(gold, 0);
 }
+
+// An owner that selects the gold state on a button whose countdown has already run out keeps a
+// free button: the tap refreshes without charging.
+TEST_F(RefreshButtonTest, ShowingTheCoinWithNoTimeLeftKeepsTheRefreshFree) {
+  auto b = make(600, 0, 2, true);
+  b->showCoin();
+  EXPECT_EQ(b->getState(), RefreshButton::kFree);
+  EXPECT_FALSE(b->getGoldIcon()->isVisible());
+  gold = 10;
+  b->run();
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(gold, 10);
+}
+
+// The gold icon starts where the right-aligned price ends, so the two never cover each other.
+TEST_F(RefreshButtonTest, TheGoldIconStandsRightOfThePrice) {
+  auto b = make(600, 600, 20, true);
+  b->showCoin();
+  const engine::Rect price = b->getPriceLabel()->getBoundingBox();
+  const engine::Rect coin = b->getGoldIcon()->getBoundingBox();
+  EXPECT_GE(coin.getMinX(), price.getMaxX());
+}
