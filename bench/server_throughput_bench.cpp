@@ -102,6 +102,22 @@ std::uint64_t replyNumber(const std::vector<std::uint8_t>& payload, int command,
   return 0;
 }
 
+// Whether the reply list holds an entry with `command`.
+bool replyHas(const std::vector<std::uint8_t>& payload, int command) {
+  MsgPack::ByteInput in(payload.data(), payload.size());
+  MsgPack::Deserializer reader(in);
+  MsgPack::ElementPtr root;
+  reader.deserialize(root, true);
+  if (!root || root->getType() != MsgPack::ElementType::Array) return false;
+  for (auto& pair : *root->getElementsVector()) {
+    auto* items = pair->getElementsVector();
+    if (items && items->size() == 2 && (*items)[0]->getType() == MsgPack::ElementType::Number &&
+        static_cast<const MsgPack::Number*>((*items)[0].get())->getValue<long>() == command)
+      return true;
+  }
+  return false;
+}
+
 // One player on one kept-alive connection, sealing as the game does.
 class Player {
 public:
@@ -131,15 +147,22 @@ public:
     return account_ != 0 && ticket(1, true, device);
   }
 
+  // Each report differs from the one before (its first amount counts up), so the server takes
+  // every one as a new packet and stores it, rather than answering a repeat from its stored reply.
   bool statusReport() {
     MsgPack::ElementVector p;
     p.push_back(U(account_));
     p.push_back(U(now()));
-    for (std::uint64_t v : {100, 300, 500, 400, 50}) p.push_back(U(v));
+    p.push_back(U(100 + (++reports_ % 1'000'000)));
+    for (std::uint64_t v : {300, 500, 400, 50}) p.push_back(U(v));
     for (int v : {80, 70, 10, 20}) p.push_back(I(v));
     for (std::uint64_t v : {0, 0, 0, 0, 10}) p.push_back(U(v));
     std::vector<std::uint8_t> reply;
-    return post(1, frame(77, std::move(p)), reply) && !reply.empty();
+    if (!post(1, frame(77, std::move(p)), reply)) return false;
+    // A stored report is answered with the exchange rates (195); a refused one is not.
+    if (replyHas(reply, 195)) return true;
+    reportFailure("a status report that was not taken");
+    return false;
   }
 
   bool echo(const std::string& body) {
@@ -200,6 +223,7 @@ private:
   httplib::Client http_;
   std::array<protocol::SealingRecord, 2> records_;
   std::uint32_t account_ = 0;
+  std::uint64_t reports_ = 0;
 };
 
 // Settings shared by the game server and the echo server: the shipped defaults, except that one
