@@ -119,6 +119,27 @@ TEST_F(ConnectionGuardsTest, MoreSlowConnectionsThanWorkersDoNotStopOtherClients
   EXPECT_GE(open, 1u);
 }
 
+// The configured cap on open connections: two idle ones fill it, a third is closed unanswered,
+// and once one of the two has gone a new client is served again.
+TEST_F(ConnectionGuardsTest, TheConfiguredConnectionCapHolds) {
+  config.limits.maxConnections = 2;
+  start();
+  auto first = std::make_unique<RawConnection>("127.0.0.1", "127.0.0.1", port);
+  RawConnection second("127.0.0.1", "127.0.0.1", port);
+  ASSERT_TRUE(first->connected() && second.connected());
+  bool closed = false;
+  first->readUntilClosed(std::chrono::seconds(1), closed); // both are taken in by now
+  ASSERT_FALSE(closed);
+  EXPECT_EQ(exchange("127.0.0.1", get()), "");
+  first.reset();
+  std::string answer;
+  for (int attempt = 0; attempt < 100 && !hasStatus(answer, 200); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    answer = exchange("127.0.0.1", get());
+  }
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+}
+
 TEST_F(ConnectionGuardsTest, BodiesAnnouncedBeyondTheLimitOrWithoutALengthAreRefusedBeforeReading) {
   start();
   struct Case {
