@@ -12,13 +12,11 @@ namespace protocol = net::protocol;
 std::optional<OpenedPacket> ProtocolSeal::open(const std::string& body) const {
   protocol::DirectCrypto crypto;
   const auto& tables = protocol::swapTables();
-  // The layers open without the ticket (their keys travel in the headers); the inner block then
-  // names the ticket that every check is made against.
-  const auto layers = protocol::openLayers(protocol::SealingRecord{}, body, tables, crypto);
-  if (!layers || layers->inner.size() < 14) return std::nullopt;
-  const protocol::Ticket ticket{layers->inner[1], layers->inner[2], layers->inner[3], layers->inner[4]};
-  const protocol::OpenedRequest request = protocol::openRequest(body, ticket, tables, crypto);
+  // The layers open without the ticket (their keys travel in the headers); every check is then
+  // made against the ticket the inner block names.
+  const protocol::OpenedRequest request = protocol::openRequestForItsTicket(body, tables, crypto);
   if (request.failure != protocol::OpenFailure::None) return std::nullopt;
+  const protocol::Ticket& ticket = request.record.ticket;
   OpenedPacket packet;
   packet.ticket = (std::uint32_t{ticket[0]} << 24) | (std::uint32_t{ticket[1]} << 16) |
                   (std::uint32_t{ticket[2]} << 8) | std::uint32_t{ticket[3]};

@@ -49,6 +49,32 @@ bool verifyPacketChecks(const Ticket& ticket, const SealingRecord& opened, const
          verifyInnerChecks(ticket, opened.windowIndex, opened.digestWindow, crypto);
 }
 
+namespace {
+
+// The inner block's fields of an opened request checked against `ticket`; fills `result`.
+void readInner(const Bytes& block, const Ticket& ticket, const SealingRecord& opened, OpenedRequest& result) {
+  const std::uint8_t* inner = block.data() + kInnerBlockAt;
+  const std::size_t k = block.size() - kInnerBlockAt;
+  if (k < 14 || inner[0] != kInnerMarker) {
+    result.failure = OpenFailure::BadMarker;
+    return;
+  }
+  if (!std::equal(ticket.begin(), ticket.end(), inner + 1)) {
+    result.failure = OpenFailure::WrongTicket;
+    return;
+  }
+  if (readBigEndian32(inner + 9) != k - 14) {
+    result.failure = OpenFailure::BadLength;
+    return;
+  }
+  result.record = opened;
+  result.record.ticket = ticket;
+  result.clientTime = readBigEndian32(inner + 5);
+  result.packet.assign(inner + 13, inner + k - 1);
+}
+
+}  // namespace
+
 OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const SwapTables& tables, SealingCrypto& crypto) {
   OpenedRequest result;
   // The body is decoded once and opened where it lies; the outer header is tested before any
@@ -74,23 +100,40 @@ OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const Swa
     result.failure = OpenFailure::BadChecks;
     return result;
   }
-  const std::uint8_t* inner = block.data() + kInnerBlockAt;
+  readInner(block, ticket, opened, result);
+  return result;
+}
+
+OpenedRequest openRequestForItsTicket(std::string_view body, const SwapTables& tables, SealingCrypto& crypto) {
+  OpenedRequest result;
+  SealingScratch scratch;
+  Bytes& block = scratch.bytes();
+  if (!engine::base64::decode(body, block) || block.size() < kOuterExtra) {
+    result.failure = OpenFailure::NotSealed;
+    return result;
+  }
+  // The outer header's fields, kept before the block is opened where it lies.
+  const std::uint8_t check = block[0];
+  const std::array<std::uint8_t, 4> sample{block[1], block[2], block[3], block[4]};
+  const std::uint8_t checkValue = block[block.size() - 7];
+  SealingRecord opened;
+  if (!openBlock(opened, block, tables, crypto)) {
+    result.failure = OpenFailure::NotSealed;
+    return result;
+  }
   const std::size_t k = block.size() - kInnerBlockAt;
-  if (k < 14 || inner[0] != kInnerMarker) {
+  if (k < 14 || block[kInnerBlockAt] != kInnerMarker) {
     result.failure = OpenFailure::BadMarker;
     return result;
   }
-  if (!std::equal(ticket.begin(), ticket.end(), inner + 1)) {
-    result.failure = OpenFailure::WrongTicket;
+  const std::uint8_t* named = block.data() + kInnerBlockAt + 1;
+  const Ticket ticket{named[0], named[1], named[2], named[3]};
+  if (!verifyOuterChecks(ticket, check, sample, checkValue, tables, crypto) ||
+      !verifyInnerChecks(ticket, opened.windowIndex, opened.digestWindow, crypto)) {
+    result.failure = OpenFailure::BadChecks;
     return result;
   }
-  if (readBigEndian32(inner + 9) != k - 14) {
-    result.failure = OpenFailure::BadLength;
-    return result;
-  }
-  result.record = opened;
-  result.clientTime = readBigEndian32(inner + 5);
-  result.packet.assign(inner + 13, inner + k - 1);
+  readInner(block, ticket, opened, result);
   return result;
 }
 

@@ -49,5 +49,9 @@ struct OpenedRequest {
 
 // Opens and checks a request body sealed for `ticket`; failure says the first test that failed.
 OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const SwapTables& tables, SealingCrypto& crypto);
+// The same for a server that learns the ticket from the request: the body is opened once and
+// checked against the ticket its inner block names (record.ticket). Whether that ticket was
+// issued, and to whom, is the caller's to check.
+OpenedRequest openRequestForItsTicket(std::string_view body, const SwapTables& tables, SealingCrypto& crypto);
 
 }  // namespace net::protocol

@@ -129,4 +129,39 @@ TEST_F(SealCheckTest, RequestsFromManyDerivationsAllOpen) {
   }
 }
 
+// Opened for the ticket it names, a request gives what opening it with that ticket gives, and
+// names the ticket, so the server can look it up afterwards.
+TEST_F(SealCheckTest, ARequestOpenedForItsOwnTicketMatchesOpeningWithIt) {
+  const OpenedRequest withTicket = openRequest(body, ticket, swapTables(), crypto);
+  const OpenedRequest named = openRequestForItsTicket(body, swapTables(), crypto);
+  ASSERT_EQ(named.failure, OpenFailure::None);
+  EXPECT_EQ(named.record.ticket, ticket);
+  EXPECT_EQ(named.packet, withTicket.packet);
+  EXPECT_EQ(named.clientTime, withTicket.clientTime);
+  EXPECT_EQ(named.record.key1, withTicket.record.key1);
+  EXPECT_EQ(named.record.key2, withTicket.record.key2);
+}
+
+// Opened for the ticket it names, every damaged byte, a forged inner ticket and a damaged body
+// are still refused.
+TEST_F(SealCheckTest, ARequestOpenedForItsOwnTicketRefusesWhatTheTicketedOpeningRefuses) {
+  for (std::size_t index = 0; index < outer.size(); ++index) {
+    for (std::uint8_t flip : {0x01, 0x80}) {
+      Bytes damaged = outer;
+      damaged[index] ^= flip;
+      EXPECT_NE(openRequestForItsTicket(engine::base64::encode(damaged), swapTables(), crypto).failure,
+                OpenFailure::None)
+          << index << " " << int(flip);
+    }
+  }
+  SealingRecord forged = record;
+  forged.ticket = {1, 2, 3, 4};  // headers derived from the issued ticket, another one inside
+  EXPECT_EQ(openRequestForItsTicket(*seal(forged, nettest::rawPacket(msgpack), 1, crypto, random), swapTables(), crypto)
+                .failure,
+            OpenFailure::BadChecks);
+  for (const std::string& text : {body.substr(0, body.size() - 4), std::string("#"), std::string("")}) {
+    EXPECT_NE(openRequestForItsTicket(text, swapTables(), crypto).failure, OpenFailure::None);
+  }
+}
+
 }  // namespace
