@@ -21,9 +21,10 @@ struct Room {
 };
 
 // Makes room for at least n more bytes after `used`, in steps of at least what has been written
-// (or of the room the vector already has, up to 64 KiB, so a reused buffer is sized once).
+// (or of the room the vector already has, up to 4 KiB, so a reused buffer is usually sized once;
+// the new bytes are zeroed, so a large spare capacity is not taken whole for a small packet).
 Room grow(std::vector<std::uint8_t>& out, std::size_t used, std::size_t start, std::size_t n) {
-  const std::size_t spare = std::min(out.capacity() - used, std::size_t{64 * 1024});
+  const std::size_t spare = std::min(out.capacity() - used, std::size_t{4 * 1024});
   const std::size_t step = std::max({n, used - start, spare, std::size_t{256}});
   out.resize(used + step);
   return {out.data() + used, out.data() + out.size()};

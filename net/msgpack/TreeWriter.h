@@ -2,8 +2,8 @@
 // has no byte budget, without going through each element's resumable serialize(). It visits the
 // tree in the same depth-first order, brings each element's header up to date the same way
 // (startSerialize) and writes a null child as nil, so the bytes are those the streaming path
-// writes. The vector grows in steps of at least what has been written so far. Internal to the
-// element tree.
+// writes. The vector is sized ahead in steps (at least what has been written so far) and trimmed
+// to the bytes written at the end. Internal to the element tree.
 #pragma once
 
 #include "net/msgpack/Element.h"

@@ -191,6 +191,16 @@ TEST(WholeAndStreamed, WritingAppendsToWhatTheBufferHolds) {
   EXPECT_EQ(Serializer(stream).serialize(*Factory(300ULL)), 3u);
   EXPECT_EQ(Serializer(stream).serialize(empty), 1u);
   EXPECT_EQ(out, (Bytes{0xEE, 0xEE, 0xCD, 0x01, 0x2C, 0x90}));
+  // A buffer with much room to spare, and a tree longer than one growth step.
+  Bytes roomy;
+  roomy.reserve(100000);
+  ElementVector many;
+  for (int i = 0; i < 300; ++i) many.push_back(Factory(std::string(i % 40, 'x')));
+  Array big(std::move(many));
+  ByteOutput roomyStream(roomy);
+  EXPECT_EQ(Serializer(roomyStream).serialize(big), big.getSizeInBytes());
+  EXPECT_EQ(roomy.size(), big.getSizeInBytes());
+  EXPECT_EQ(roomy, writtenInSteps(big));
 }
 
 TEST(WholeAndStreamed, ReadingStopsAtTheBudget) {
