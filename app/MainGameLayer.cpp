@@ -136,6 +136,7 @@ void MainGameLayer::buildPanels() {
   addChild(resourceBar_, kResourceBarZ);
   village_ = factory.makeVillage(engine::Rect(0, win.height - 195 * f_, win.width, 100 * f_));
   addChild(village_, kVillageZ);
+  for (auto& panel : panels_) panel->setVillage(village_.get());
   tabBar_ = UITabLayer::create();
   tabBar_->setLogoQuery([this] { return logoShowing_; });
   tabBar_->setEffectPlayer([this](int id) { playEffect(id); });

@@ -39,9 +39,17 @@ screens::UIItemLayer::Services ManagementScenePanel::processServices() {
 
 void ManagementScenePanel::setVisible(bool visible) {
   // Going out of sight is leaving the tab: the steps chosen there are saved now, not only when
-  // the panel is next refilled.
-  if (!visible && isVisible() && filled_) panel_->updateAddDeductIndex();
+  // the panel is next refilled, and the village shows itself again.
+  if (!visible && isVisible() && panel_) {
+    if (filled_) panel_->updateAddDeductIndex();
+    panel_->clearVillageInfo();
+  }
   ScenePanel::setVisible(visible);
+}
+
+void ManagementScenePanel::setVillage(screens::VillageInfoView* village) {
+  ScenePanel::setVillage(village);
+  panel_->setVillage(village);
 }
 
 void ManagementScenePanel::showMode(int mode) {

@@ -3,7 +3,9 @@
 // leaving, works out the rows of the new mode (jobs, village items, troops, technologies) from
 // the player, the catalogue and the tutorial, and refills the panel.
 //
-// Leaving the panel for a tab that hides it keeps the bars' steps in the store at once.
+// The village above shows the panel's selected row or technology card while the panel shows
+// (the panel drives it on every refill and selection); leaving the panel for a tab that hides it
+// keeps the bars' steps in the store at once and gives the strip back to the plain village.
 //
 // Owns the panel. The managers are held non-owning by the panel (installManagementPanel, in
 // ManagementPanelEntry, makes it over the process ones).
@@ -29,6 +31,7 @@ public:
   static screens::UIItemLayer::Services processServices();
   void showMode(int mode) override;
   void setVisible(bool visible) override;
+  void setVillage(screens::VillageInfoView* village) override;
   screens::UIItemLayer* getPanel() const { return panel_.get(); }
 
 private:

@@ -2,7 +2,7 @@
 // screens) or a screen it pushes (the account screen), as the main scene drives it: shown and
 // hidden, given a mode (the management panel lists jobs in mode 1, village items in mode 2,
 // troops and structures in mode 3, technologies in mode 6), asked to start a battle (the war
-// screen). The subsystems that own those screens derive from it; on its own it is the plain
+// screen), given the village whose strip it may show its cards in. The subsystems that own those screens derive from it; on its own it is the plain
 // layer that stands in for a screen not built yet, recording what it was asked.
 #pragma once
 
@@ -11,6 +11,10 @@
 #include "zkextension/ZkSubLayer.h"
 
 #include <string>
+
+namespace screens {
+class VillageInfoView;
+}
 
 namespace app {
 
@@ -25,6 +29,9 @@ public:
   virtual void startBattle() { ++battlesStarted_; }
   int getBattlesStarted() const { return battlesStarted_; }
   const engine::Rect& getArea() const { return area_; }
+  // The village view above the panels (non-owning), set once when the main scene builds them.
+  virtual void setVillage(screens::VillageInfoView* village) { village_ = village; }
+  screens::VillageInfoView* getVillage() const { return village_; }
 
   void orientationUpdate(int, int, bool) override {}
 
@@ -32,6 +39,7 @@ private:
   engine::Rect area_;
   int mode_ = 0;
   int battlesStarted_ = 0;
+  screens::VillageInfoView* village_ = nullptr;  // non-owning
 };
 
 }  // namespace app

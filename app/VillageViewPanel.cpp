@@ -72,4 +72,14 @@ void VillageViewPanel::showAddResource(int resource, double amount) {
   view_->showAddResource(resource, amount);
 }
 
+void VillageViewPanel::showInfo(engine::Node* content) {
+  VillagePanel::showInfo(content);
+  view_->showInfo(content);
+}
+
+void VillageViewPanel::showVillage() {
+  VillagePanel::showVillage();
+  view_->showVillage();
+}
+
 }  // namespace app

@@ -295,15 +295,17 @@ void ItemComponent::updateWithItemComponent(const ItemComponent& row) {
   icon_->setScale(item_rules::iconScale(iconName_, iconScale_));
   name_->setString(row.name_->getString());
   setValue(row.value_->getString());
+  // The cost and gain nodes are built again only when they change: the copy is refreshed with
+  // every value and time-left update of its row.
   if (row.costs_) {
-    setCosts(*row.costs_);
+    if (costs_ != row.costs_ || !extra_) setCosts(*row.costs_);
   } else if (!row.gains_.empty()) {
-    setGains(row.gains_);
+    if (costs_ || gains_ != row.gains_ || !extra_) setGains(row.gains_);
   } else {
     clearExtra();
   }
   if (row.lowerCosts_ && row.lowerExtra_ && row.lowerExtra_->isVisible()) {
-    setLowerCosts(*row.lowerCosts_);
+    if (lowerCosts_ != row.lowerCosts_ || !lowerExtra_) setLowerCosts(*row.lowerCosts_);
   } else if (lowerExtra_) {
     lowerExtra_->removeFromParent();
     lowerExtra_.reset();

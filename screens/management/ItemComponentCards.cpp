@@ -50,10 +50,13 @@ void ItemComponent::updateWithResearch(const catalogue::ResearchSetting& tech, b
   row_art::setPicture(icon_.get(), tech.getPicture());
   layoutValue();
   if (description_) description_->setString(text(tech.getSecondTextId()));
+  // Built again only when they change: the card is refreshed with the panel's updates.
   if (researched) {
-    setGains(item_rules::gainGroups(tech));
+    const auto gains = item_rules::gainGroups(tech);
+    if (costs_ || gains_ != gains || !extra_) setGains(gains);
   } else {
-    setCosts(techCosts(tech));
+    const auto costs = techCosts(tech);
+    if (costs_ != costs || !extra_) setCosts(costs);
   }
 }
 

@@ -182,4 +182,14 @@ std::array<double, 9> itemCosts(int food, int water, int production, int prayer,
   return costs;
 }
 
+float villageCardScale(float frameWidth, float frameHeight, float stripWidth, float stripHeight, float margin,
+                       float largest) {
+  if (!(frameWidth > 0) || !(frameHeight > 0)) return largest;
+  const float room = std::min((stripWidth - 2 * margin) / frameWidth, (stripHeight - 2 * margin) / frameHeight);
+  if (!(room > 0)) return 0;
+  const float fit = std::min(room, largest);
+  const float quarters = std::floor(fit * 4) / 4;
+  return quarters > 0 ? quarters : fit;
+}
+
 }  // namespace screens::item_rules

@@ -103,6 +103,7 @@ std::string costIcon(int resource);
 struct GainGroup {
   std::string icon;
   int count = 0;
+  bool operator==(const GainGroup&) const = default;
 };
 std::vector<GainGroup> gainGroups(const catalogue::ResearchSetting& tech);
 // Clicker icons for a tap gain: 6 from 1000, 5 from 500, 4 from 100, 3 from 10, 2 above 1, 1 for 1.
@@ -113,5 +114,12 @@ float gainSpacing(const std::vector<GainGroup>& groups, float width, float group
 
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);
+
+// The scale of the card the village strip shows (the selected row's copy, the technology card):
+// up to `largest` times the row, in quarter steps so that the pixel art stays even, as far as a
+// card `frameWidth` × `frameHeight` fits the strip with `margin` to spare on every side. A strip
+// too small for a quarter of the card gets the card scaled to fit; no room at all gives 0.
+float villageCardScale(float frameWidth, float frameHeight, float stripWidth, float stripHeight, float margin,
+                       float largest);
 
 }  // namespace screens::item_rules

@@ -141,6 +141,8 @@ void UIItemLayer::clearList() {
 }
 
 void UIItemLayer::setItemList(const Objects& objects, catalogue::ObjectType* special, int mode) {
+  // The card of the old list stays in the village until the new one takes its place.
+  villageCard_.reset();
   clearList();
   mode_ = mode;
   objects_.clear();
@@ -171,6 +173,7 @@ void UIItemLayer::setItemList(const Objects& objects, catalogue::ObjectType* spe
   }
   updateAllEnoughResource();
   updateAllItemValue();
+  updateVillageInfo();
 }
 
 engine::Vec2 UIItemLayer::rowPosition(int slot) const {
@@ -209,6 +212,7 @@ void UIItemLayer::setSelect(int row) {
     }
   }
   selected_ = row;
+  refreshVillageCard();
 }
 
 void UIItemLayer::buildBars() {
@@ -308,6 +312,7 @@ void UIItemLayer::updateItemValue(int row) {
       r->setValue(item_rules::shortForm(player->getResource(id)));
       break;
   }
+  if (row == selected_) refreshVillageCard();
 }
 
 void UIItemLayer::updateAllItemValue() {
@@ -370,6 +375,7 @@ void UIItemLayer::updateEnoughResource(int row) {
 
 void UIItemLayer::updateAllEnoughResource() {
   for (int i = 0; i < getRowCount(); ++i) updateEnoughResource(i);
+  refreshVillageCard();
 }
 
 void UIItemLayer::updateResource() {

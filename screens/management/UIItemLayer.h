@@ -9,9 +9,15 @@
 // each) by the population limit; the step each row's knobs were left at is remembered per job and
 // per item in the store ("ppladd_%d", "ppldeduct_%d", "itemadd_%d").
 //
+// The village strip above the panel shows what the panel is about: an enlarged copy of the
+// selected row in the jobs, items and troops modes, the selected technology's card in the
+// research mode, the plain village otherwise and once the panel is left (clearVillageInfo).
+//
 // All game changes go through PlayerMgr. The panel registers itself as the player's management
 // panel while it is in the scene. Holds the player, catalogue, tutorial and store non-owning
-// (given in Services; a missing store saves nothing); owns its rows and controls. Main thread only.
+// (given in Services; a missing store saves nothing), and the village view non-owning (none:
+// nothing is shown above the panel); owns its rows, controls and the card it shows in the
+// village. Main thread only.
 #pragma once
 
 #include "catalogue/ObjectType.h"
@@ -38,6 +44,8 @@ class EncryptMgr;
 }
 
 namespace screens {
+
+class VillageInfoView;
 
 class UIItemLayer : public zkextension::ZkLayer, public simulation::ManagementPanelListener {
 public:
@@ -73,6 +81,18 @@ public:
   // the bar above the jobs (mode 1; the unemployed when null).
   void setItemList(const Objects& objects, catalogue::ObjectType* special, int mode);
   void setSelect(int row);
+
+  // --- The village strip -----------------------------------------------------------------------
+  // The view that shows the selected row's copy or the technology card (non-owning; null: none).
+  void setVillage(VillageInfoView* village) { village_ = village; }
+  VillageInfoView* getVillage() const { return village_; }
+  // Builds the card the mode calls for and shows it in the village, or shows the plain village.
+  void updateVillageInfo();
+  // The panel is left: the village shows itself again.
+  void clearVillageInfo();
+  // The card shown in the village; null when the plain village shows.
+  ItemComponent* getVillageCard() const { return villageCard_.get(); }
+  static constexpr float kCardMargin = 4;  // points around the card in the strip, × s
 
   // --- Values and states -----------------------------------------------------------------------
   void updateItemValue(int row);  // −1: the unemployed bar
@@ -147,6 +167,8 @@ private:
   bool isTechOwned(int row) const;
   int objectId(int row) const;
   void refreshAfterOrder();
+  void refreshVillageCard();
+  void fitVillageCard();
   void play(int effect) const;
   void alert(const std::string& text) const;
   void popAt(const std::string& text, const engine::Vec2& world) const;
@@ -194,6 +216,9 @@ private:
   std::map<int, int> jobDeduct_;
   std::map<int, int> itemAdd_;
   bool registered_ = false;
+
+  VillageInfoView* village_ = nullptr;  // non-owning
+  engine::RefPtr<ItemComponent> villageCard_;
 };
 
 }  // namespace screens

@@ -206,6 +206,7 @@ void UIItemLayer::updateWaitingItem() {
       updateEnoughResource(i);
     }
   }
+  refreshVillageCard();
 }
 
 void UIItemLayer::updateWaitingResearch() {
@@ -233,6 +234,7 @@ void UIItemLayer::updateWaitingResearch() {
     }
   }
   if (changed) updateAllEnoughResource();
+  refreshVillageCard();
 }
 
 }  // namespace screens

@@ -550,7 +550,30 @@ void UIVillageLayer::showNoScreen() {
 
 void UIVillageLayer::showVillage() {
   const float w = rect_.size.width, h = rect_.size.height;
-  info_->runAction(engine::MoveTo::create(0.2f, {w / 2, -0.75f * (h + 75 * s_)}));
+  info_->stopAllActions();
+  // Once out of sight the content goes; a showInfo before then stops this slide and keeps its own.
+  info_->runAction(engine::Sequence::create({engine::MoveTo::create(kInfoSlide, {w / 2, -0.75f * (h + 75 * s_)}),
+                                             engine::CallFunc::create([this] {
+                                               if (infoContent_) infoContent_->removeFromParent();
+                                               infoContent_.reset();
+                                             })}));
+}
+
+void UIVillageLayer::showInfo(engine::Node* content) {
+  if (content == nullptr) {
+    showVillage();
+    return;
+  }
+  if (content != infoContent_.get()) {
+    if (infoContent_) infoContent_->removeFromParent();
+    infoContent_ = engine::RefPtr<engine::Node>::retain(content);
+    content->removeFromParent();
+    info_->addChild(content);
+  }
+  // Visibility stays with the screen modes: full screen and a replayed battle hide the node and
+  // bring it back themselves.
+  info_->stopAllActions();
+  info_->runAction(engine::MoveTo::create(kInfoSlide, {rect_.size.width / 2, rect_.size.height / 2}));
 }
 
 // --- Projection and placing -------------------------------------------------------------------

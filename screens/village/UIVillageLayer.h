@@ -7,7 +7,8 @@
 // Driven from outside: the main scene switches its screen mode and pans it per tab, the
 // simulation adds buildings and villagers (it registers as PlayerMgr's village view while in the
 // scene), tap rewards pop up resource icons, and the battle simulation moves, hurts and kills the
-// troops (it registers as BattleMgr's view while in the scene). Runs its own per-frame update
+// troops (it registers as BattleMgr's view while in the scene); the management panel shows its
+// selected row or a technology card over the land (VillageInfoView). Runs its own per-frame update
 // (sky, closing moves, height transitions, pans, battle approach, placing) and drags the camera
 // with touches inside its rectangle.
 //
@@ -25,6 +26,7 @@
 #include "engine/text/Label.h"
 #include "screens/village/TroopNode.h"
 #include "screens/village/VillageHairSource.h"
+#include "screens/village/VillageInfoView.h"
 #include "screens/village/VillageObject.h"
 #include "screens/village/VillageProjection.h"
 #include "simulation/VillageViewListener.h"
@@ -54,7 +56,8 @@ namespace screens {
 
 class UIVillageLayer : public zkextension::ZkLayer,
                        public simulation::VillageViewListener,
-                       public war::BattleViewListener {
+                       public war::BattleViewListener,
+                       public VillageInfoView {
 public:
   struct Services {
     simulation::PlayerMgr* player = nullptr;
@@ -72,6 +75,7 @@ public:
   static constexpr float kPanDuration = 0.5f;
   static constexpr float kApproachDuration = 2.0f;
   static constexpr float kClosingDuration = 1.0f;
+  static constexpr float kInfoSlide = 0.2f;
 
   static engine::RefPtr<UIVillageLayer> create(const engine::Rect& rect, const Services& services);
   ~UIVillageLayer() override;
@@ -98,7 +102,14 @@ public:
   void showFullScreen();
   void hideFullScreen();
   void showNoScreen();
-  void showVillage();
+
+  // --- The info node (VillageInfoView) ---------------------------------------------------
+  // The content stands in the info node, which slides to the middle of the strip in 0.2 s; the
+  // plain village slides it out of sight below the strip and lets the content go when there.
+  void showInfo(engine::Node* content) override;
+  void showVillage() override;
+  engine::Size getInfoArea() const override { return rect_.size; }
+  engine::Node* getInfoContent() const { return infoContent_.get(); }
 
   // --- Resource pop-ups -------------------------------------------------------------------
   void showAddResource(int resource, double amount);
@@ -265,6 +276,7 @@ private:
   engine::RefPtr<engine::Node> scenery_;
   engine::RefPtr<engine::Node> objectNode_;
   engine::RefPtr<engine::Node> info_;
+  engine::RefPtr<engine::Node> infoContent_;  // the node another screen shows in the strip
   engine::RefPtr<engine::Label> ownLabel_;
   engine::RefPtr<engine::Label> enemyLabel_;
   engine::RefPtr<engine::Sprite> skyLight_;

@@ -1,11 +1,14 @@
 // The management panel as the main scene shows it through its panel factory entry, over the
 // process managers and the shipped catalogue: each tab fills it with its own rows, a job ordered
-// from the panel reaches the simulation, and the bars' steps are kept in the store when the
-// panel is left for another tab.
+// from the panel reaches the simulation, the bars' steps are kept in the store when the panel is
+// left for another tab, and the village above shows the selected row's copy or the technology
+// card on the panel's tabs and the plain village on the others.
 #include "app/ManagementPanelEntry.h"
 #include "app/ManagementScenePanel.h"
+#include "app/VillageViewPanel.h"
 #include "app/support/MainSceneFixture.h"
 #include "catalogue/GameSettingMgr.h"
+#include "screens/village/UIVillageLayer.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "zkextension/EncryptMgr.h"
@@ -24,6 +27,10 @@ protected:
   screens::UIItemLayer* panel() const {
     auto* entry = dynamic_cast<app::ManagementScenePanel*>(layer->getPanel(0));
     return entry != nullptr ? entry->getPanel() : nullptr;
+  }
+  screens::UIVillageLayer* villageView() const {
+    auto* village = dynamic_cast<app::VillageViewPanel*>(layer->getVillage());
+    return village != nullptr ? village->getView() : nullptr;
   }
 };
 
@@ -87,6 +94,72 @@ TEST_F(ManagementPanelEntry, StepsAreSavedWhenThePanelIsLeft) {
   EXPECT_EQ(zkextension::EncryptMgr::sharedMgr()->getIntegerForKey("ppladd_0", -1), 2);
   layer->switchToTab(1);
   EXPECT_EQ(list->getAddBar(0)->getStep(), 2);
+}
+
+TEST_F(ManagementPanelEntry, TheVillageShowsTheSelectionOnThePanelsTabsAndItselfElsewhere) {
+  startPlaying();
+  seconds(2);
+  auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
+  state.limit[0] = 1000;
+  // Troops to list: the first two the catalogue has, as if researched.
+  const auto troops = catalogue::GameSettingMgr::sharedMgr()->getItemGroup(3);
+  ASSERT_GE(troops.size(), 2u);
+  state.availableItems.insert(troops[0]->getId());
+  state.availableItems.insert(troops[1]->getId());
+  screens::UIItemLayer* list = panel();
+  screens::UIVillageLayer* view = villageView();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(list->getVillage(), layer->getVillage()) << "the main scene links the panel to the village";
+
+  struct Case {
+    int tab;
+    int kind;        // of the card
+    bool techCard;   // the technology card rather than a row's copy
+  };
+  const Case panelTabs[] = {{1, catalogue::ObjectType::kArrange, false},
+                            {2, catalogue::ObjectType::kItem, false},
+                            {3, catalogue::ObjectType::kItem, false},
+                            {6, catalogue::ObjectType::kTech, true}};
+  for (const Case& c : panelTabs) {
+    SCOPED_TRACE(c.tab);
+    layer->switchToTab(c.tab);
+    seconds(0.5f);
+    ASSERT_GT(list->getRowCount(), 0);
+    screens::ItemComponent* card = list->getVillageCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(view->getInfoContent(), card);
+    EXPECT_TRUE(card->isVisibleInTree());
+    EXPECT_EQ(card->getKind(), c.kind);
+    EXPECT_EQ(card->getId(), list->getRow(list->getSelected())->getId());
+    EXPECT_EQ(card->getDescriptionLabel() != nullptr, c.techCard);
+    const engine::Rect strip = view->getRect();
+    const engine::Vec2 centre = card->convertToWorldSpace(engine::Vec2(0, 0));
+    EXPECT_NEAR(centre.x, strip.getMidX(), 0.5f) << "in the middle of the village strip";
+    EXPECT_NEAR(centre.y, strip.getMidY(), 0.5f);
+    EXPECT_TRUE(view->getLand()->isVisibleInTree()) << "the village draws on behind the card";
+
+    // Another row selected: the card shows it.
+    if (list->getRowCount() > 1) {
+      list->setSelect(1);
+      EXPECT_EQ(list->getVillageCard(), card);
+      EXPECT_EQ(card->getId(), list->getRow(1)->getId());
+    }
+  }
+
+  // Tabs without the panel give the strip back to the village.
+  for (int tab : {0, 4, 5, 7, 8}) {
+    SCOPED_TRACE(tab);
+    layer->switchToTab(2);
+    seconds(0.5f);
+    ASSERT_NE(view->getInfoContent(), nullptr);
+    layer->switchToTab(tab);
+    EXPECT_EQ(list->getVillageCard(), nullptr);
+    seconds(0.5f);
+    EXPECT_EQ(view->getInfoContent(), nullptr);
+    EXPECT_EQ(view->getInfoNode()->getChildrenCount(), 0u);
+    EXPECT_LT(view->getInfoNode()->getPositionY(), 0) << "below the strip, out of sight";
+  }
 }
 
 }  // namespace

@@ -197,4 +197,24 @@ TEST(ItemRules, GainIconsShareTheWidth) {
   EXPECT_FLOAT_EQ(gainSpacing({{"a", 1}}, 170, 15, 10), 10);
 }
 
+TEST(ItemRules, TheVillageCardGrowsInQuarterStepsAsFarAsTheStripAllows) {
+  struct Case {
+    float frameW, frameH, stripW, stripH, margin;
+    float scale;
+  };
+  const Case cases[] = {
+      {300, 44, 480, 100, 4, 1.5f},     // wide strip: the largest size
+      {300, 44, 320, 100, 4, 1.0f},     // a phone's strip: (320 − 8) / 300 = 1.04, a quarter step is 1
+      {600, 88, 768, 200, 8, 1.25f},    // a pad's: (768 − 16) / 600 = 1.253
+      {300, 44, 480, 60, 4, 1.0f},      // a low strip: (60 − 8) / 44 = 1.18
+      {300, 44, 60, 100, 4, 52.0f / 300},  // too narrow for a quarter: fitted exactly
+      {300, 44, 8, 100, 4, 0.0f},       // no room at all
+      {0, 0, 480, 100, 4, 1.5f},        // a card without a size is shown at the largest
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(villageCardScale(c.frameW, c.frameH, c.stripW, c.stripH, c.margin, 1.5f), c.scale)
+        << c.frameW << "x" << c.frameH << " in " << c.stripW << "x" << c.stripH;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,61 @@
+// What the management panel shows in the village strip above it: the selected row's enlarged
+// copy (jobs, items, troops), the selected technology's card (research), or the plain village.
+#include "screens/management/UIItemLayer.h"
+
+#include "catalogue/GameSettingMgr.h"
+#include "catalogue/ResearchSetting.h"
+#include "screens/village/VillageInfoView.h"
+
+namespace screens {
+
+namespace {
+bool showsRowCopy(int mode) {
+  return mode == item_rules::kModeJobs || mode == item_rules::kModeInternal || mode == item_rules::kModeTroop;
+}
+}  // namespace
+
+void UIItemLayer::updateVillageInfo() {
+  if (!village_) return;
+  villageCard_.reset();
+  const ItemComponent* row = getRow(selected_);
+  if (row && showsRowCopy(mode_)) {
+    villageCard_ = ItemComponent::createItemComponent(*row);
+  } else if (row && mode_ == item_rules::kModeResearch) {
+    const auto* tech = services_.catalogue ? services_.catalogue->getResearch(row->getId()) : nullptr;
+    if (tech) villageCard_ = ItemComponent::createResearch(*tech, isTechOwned(selected_), s_);
+  }
+  if (!villageCard_) {
+    village_->showVillage();
+    return;
+  }
+  fitVillageCard();
+  village_->showInfo(villageCard_.get());
+}
+
+void UIItemLayer::clearVillageInfo() {
+  if (!villageCard_) return;
+  villageCard_.reset();
+  if (village_) village_->showVillage();
+}
+
+void UIItemLayer::refreshVillageCard() {
+  if (!villageCard_) return;
+  const ItemComponent* row = getRow(selected_);
+  if (!row) return;
+  if (mode_ == item_rules::kModeResearch) {
+    const auto* tech = services_.catalogue ? services_.catalogue->getResearch(row->getId()) : nullptr;
+    if (tech) villageCard_->updateWithResearch(*tech, isTechOwned(selected_));
+  } else {
+    villageCard_->updateWithItemComponent(*row);
+  }
+  fitVillageCard();
+}
+
+void UIItemLayer::fitVillageCard() {
+  const engine::Size strip = village_ ? village_->getInfoArea() : engine::Size();
+  const engine::Size& frame = villageCard_->getFrameSize();
+  villageCard_->setScale(item_rules::villageCardScale(frame.width, frame.height, strip.width, strip.height,
+                                                      kCardMargin * s_, ItemComponent::kLargeScale));
+}
+
+}  // namespace screens
