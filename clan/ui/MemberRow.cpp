@@ -2,6 +2,7 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "clan/ui/GuildScreenRules.h"
+#include "engine/text/Utf8.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -19,24 +20,12 @@ constexpr std::uint8_t kPinnedAlpha = 180;
 constexpr float kValueColumns[3] = {0.52f, 0.68f, 0.84f};
 constexpr float kGoldButtonText = 0.75f;  // the gold button's time and price
 
-// Byte length of the first n UTF-8 characters.
-std::size_t prefixBytes(const std::string& s, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == n) return i;
-      ++chars;
-    }
-  }
-  return s.size();
-}
-
 }  // namespace
 
 void MemberRow::trimLabelWithLength(engine::Label* label, const std::string& s, float width) {
-  const std::size_t count = utf8Length(s);
+  const std::size_t count = engine::utf8::characterCount(s);
   for (std::size_t i = count; i >= 1; --i) {
-    const std::string shown = s.substr(0, prefixBytes(s, i)) + (i < count ? "..." : "");
+    const std::string shown = s.substr(0, engine::utf8::prefixBytes(s, i)) + (i < count ? "..." : "");
     label->setString(shown);
     if (label->getContentSize().width * label->getScaleX() <= width) return;
   }

@@ -48,6 +48,16 @@ std::size_t characterCount(std::string_view text) {
   return count;
 }
 
+std::size_t prefixBytes(std::string_view text, std::size_t n) {
+  std::size_t pos = 0;
+  for (std::size_t count = 0; pos < text.size() && count < n; ++count) {
+    char32_t ignored;
+    const std::size_t length = decodeOne(text, pos, ignored);
+    pos += length == 0 ? 1 : length;
+  }
+  return pos;
+}
+
 std::u32string decode(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());

@@ -30,4 +30,9 @@ std::optional<std::string> fromUtf16(std::u16string_view text);
 // Byte length of the last character of text (0 for empty text): used to delete one character.
 std::size_t lastCharacterBytes(std::string_view text);
 
+// Byte length of the first n characters of text, counted as characterCount counts them (all of
+// text when it has n characters or fewer): where to cut a text so that it keeps n characters and
+// no well-formed sequence is split.
+std::size_t prefixBytes(std::string_view text, std::size_t n);
+
 }  // namespace engine::utf8

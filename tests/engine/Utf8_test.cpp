@@ -21,6 +21,17 @@ TEST_P(UtfCharacterCount, CountsCodePoints) {
   EXPECT_EQ(utf8::decode(GetParam().text).size(), GetParam().characters);
 }
 
+// The prefix of as many characters as the text has is the whole text, and each shorter prefix
+// holds exactly that many characters.
+TEST_P(UtfCharacterCount, PrefixesHoldTheirCharacterCount) {
+  const std::string& text = GetParam().text;
+  const std::size_t count = GetParam().characters;
+  EXPECT_EQ(utf8::prefixBytes(text, count), text.size());
+  EXPECT_EQ(utf8::prefixBytes(text, count + 3), text.size());
+  for (std::size_t n = 0; n <= count; ++n)
+    EXPECT_EQ(utf8::characterCount(std::string_view(text).substr(0, utf8::prefixBytes(text, n))), n) << n;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, UtfCharacterCount,
     ::testing::Values(CountCase{"empty", "", 0}, CountCase{"ascii", "abc", 3},
@@ -64,6 +75,19 @@ TEST(UtfConversion, LastCharacterBytesFindsWholeSequence) {
   EXPECT_EQ(utf8::lastCharacterBytes("\xE4\xB8\xAD"), 3u);
   EXPECT_EQ(utf8::lastCharacterBytes("a\xF0\x9F\x98\x80"), 4u);
   EXPECT_EQ(utf8::lastCharacterBytes("a\x80"), 1u);  // stray continuation byte
+}
+
+TEST(UtfConversion, PrefixBytesNeverSplitsASequence) {
+  const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "b";
+  EXPECT_EQ(utf8::prefixBytes(text, 0), 0u);
+  EXPECT_EQ(utf8::prefixBytes(text, 1), 1u);
+  EXPECT_EQ(utf8::prefixBytes(text, 2), 3u);
+  EXPECT_EQ(utf8::prefixBytes(text, 3), 6u);
+  EXPECT_EQ(utf8::prefixBytes(text, 4), 10u);
+  EXPECT_EQ(utf8::prefixBytes(text, 5), 11u);
+  // A byte that starts no valid sequence is one character of its own.
+  EXPECT_EQ(utf8::prefixBytes("\xFF\xC3\xA9", 1), 1u);
+  EXPECT_EQ(utf8::prefixBytes("\xE4\xB8" "a", 2), 2u);
 }
 
 }  // namespace

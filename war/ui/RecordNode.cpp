@@ -1,6 +1,7 @@
 #include "war/ui/RecordNode.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "engine/text/Utf8.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -15,24 +16,6 @@ constexpr float kTimeX = 0.055f, kFlagX = 0.15f, kNameX = 0.21f, kSoldierX = 0.5
 constexpr float kResourceX = 0.77f, kAmountX = 0.8f, kWarButtonX = 0.95f;
 constexpr float kNameSize = 12;  // × f, the system font
 constexpr float kNameEnd = 0.47f;  // names end here, clear of the scroll arrows at the middle
-
-// Byte length of the first n UTF-8 characters.
-std::size_t prefixBytes(const std::string& s, std::size_t n) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == n) return i;
-      ++chars;
-    }
-  }
-  return s.size();
-}
-
-std::size_t utf8Length(const std::string& s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 }  // namespace
 
@@ -126,9 +109,9 @@ void RecordNode::fitWidth(engine::Label* label, float room) {
 void RecordNode::fitName(const std::string& name) {
   // The name ends before the list's scroll arrows; a longer one is cut with "...".
   const float room = kNameEnd * layout_.width - name_->getPositionX();
-  const std::size_t count = utf8Length(name);
+  const std::size_t count = engine::utf8::characterCount(name);
   for (std::size_t i = count; i >= 1; --i) {
-    name_->setString(name.substr(0, prefixBytes(name, i)) + (i < count ? "..." : ""));
+    name_->setString(name.substr(0, engine::utf8::prefixBytes(name, i)) + (i < count ? "..." : ""));
     if (name_->getContentSize().width <= room) return;
   }
   name_->setString(name);
