@@ -9,6 +9,7 @@
 #include "net/msgpack/TypeByte.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace MsgPack {
@@ -62,12 +63,16 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
     if (layout.kind == ElementType::Number) [[likely]] {  // most of a packet
       auto* n = new Number();
       n->bytes_[0] = type;
-      switch (headerLength) {  // fixed-size copies of the value bytes
-        case 2: n->bytes_[1] = p[1]; break;
-        case 3: std::memcpy(n->bytes_.data() + 1, p + 1, 2); break;
-        case 5: std::memcpy(n->bytes_.data() + 1, p + 1, 4); break;
-        case 9: std::memcpy(n->bytes_.data() + 1, p + 1, 8); break;
-        default: break;
+      if (std::endian::native == std::endian::little && available >= 9) {
+        // All eight bytes after the type byte in one load, those past the value masked to zero
+        // (in memory order the first bytes are the low ones).
+        const unsigned valueBytes = layout.followingBytes;
+        std::uint64_t word;
+        std::memcpy(&word, p + 1, 8);
+        word &= valueBytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * valueBytes)) - 1;
+        std::memcpy(n->bytes_.data() + 1, &word, 8);
+      } else {
+        for (std::size_t i = 1; i < headerLength; ++i) n->bytes_[i] = p[i];
       }
       n->size_ = static_cast<std::uint8_t>(headerLength);
       made = n;
