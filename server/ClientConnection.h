@@ -33,6 +33,11 @@ public:
   bool handshaken = false;     // the TLS handshake is done (always, on a plain connection)
   bool requestStarted = false; // bytes of a request have arrived; `deadline` runs
   bool cleanEnd = false;       // closes with a TLS close notice (not after a failure)
+  // What follows an answer once all of it has left.
+  enum class AfterAnswer { Next, Close, Drain };
+  bool flushing = false;       // an answer is still leaving: parked until the socket takes more
+  AfterAnswer afterAnswer = AfterAnswer::Next;
+  Clock::time_point writeEnd;  // when the wait for the socket to take more ends (write time-out)
   bool draining = false;       // refused: what the client still sends is dropped until drainEnd
   std::size_t drainLeft = 0;   // bytes still to drop before closing anyway
   Clock::time_point drainEnd;

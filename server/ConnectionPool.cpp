@@ -98,7 +98,9 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_) {
       epoll_event event{};
-      event.events = EPOLLIN | EPOLLRDHUP;
+      // A connection whose answer is still leaving waits to send (a client's half close would
+      // only wake it again and again); every other one waits to read or for the client to close.
+      event.events = connection->flushing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
       event.data.fd = sock;
       if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) == 0) {
         earliest = timers_.empty() || timer < *timers_.begin();

@@ -30,7 +30,10 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 ConnectionStream::ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds)
     : sock_(sock), ssl_(ssl), readTimeout_(std::chrono::seconds(readTimeoutSeconds)),
-      writeTimeout_(std::chrono::seconds(writeTimeoutSeconds)) {}
+      writeTimeout_(std::chrono::seconds(writeTimeoutSeconds)) {
+  // A write the socket would not take is repeated later from the kept copy, in parts.
+  if (ssl_) SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+}
 
 void ConnectionStream::beginRequest(Clock::time_point deadline, std::size_t byteBudget) {
   deadline_ = deadline;
@@ -78,7 +81,7 @@ bool ConnectionStream::is_readable() const {
   return waitFor(POLLIN, readTimeout_, true);
 }
 
-bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, writeTimeout_, false); }
+bool ConnectionStream::is_writable() const { return !failed_; }
 
 ssize_t ConnectionStream::readSome(char* ptr, size_t size, bool wait) {
   constexpr ssize_t kNothingYet = -2;
@@ -160,33 +163,57 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   return static_cast<ssize_t>(n);
 }
 
-ssize_t ConnectionStream::write(const char* ptr, size_t size) {
+std::size_t ConnectionStream::sendSome(const char* bytes, std::size_t size) {
   std::size_t sent = 0;
-  while (sent < size) {
+  while (sent < size && !failed_) {
     if (ssl_) {
-      const int n = SSL_write(ssl_, ptr + sent, static_cast<int>(std::min<size_t>(size - sent, 1 << 30)));
+      const int n = SSL_write(ssl_, bytes + sent, static_cast<int>(std::min<size_t>(size - sent, 1 << 30)));
       if (n > 0) {
         sent += static_cast<std::size_t>(n);
         continue;
       }
       const int reason = SSL_get_error(ssl_, n);
-      short events = 0;
-      if (reason == SSL_ERROR_WANT_WRITE) events = POLLOUT;
-      else if (reason == SSL_ERROR_WANT_READ) events = POLLIN;
-      else return -1;
-      if (!waitFor(events, writeTimeout_, false)) return -1;
-      continue;
+      if (reason == SSL_ERROR_WANT_WRITE || reason == SSL_ERROR_WANT_READ) break;
+      failed_ = true;
+      break;
     }
-    const ssize_t n = ::send(sock_, ptr + sent, size - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(sock_, bytes + sent, size - sent, MSG_NOSIGNAL);
     if (n >= 0) {
       sent += static_cast<std::size_t>(n);
       continue;
     }
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    if (!waitFor(POLLOUT, writeTimeout_, false)) return -1;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) failed_ = true;
+    break;
   }
-  return static_cast<ssize_t>(sent);
+  return sent;
+}
+
+ssize_t ConnectionStream::write(const char* ptr, size_t size) {
+  if (failed_) return -1;
+  if (!hasOutput()) {
+    out_.clear();
+    outBegin_ = 0;
+    const std::size_t sent = sendSome(ptr, size);
+    if (failed_) return -1;
+    out_.append(ptr + sent, size - sent);
+  } else {
+    out_.append(ptr, size);
+  }
+  return static_cast<ssize_t>(size);
+}
+
+bool ConnectionStream::flush() {
+  while (hasOutput() && !failed_) {
+    const std::size_t sent = sendSome(out_.data() + outBegin_, out_.size() - outBegin_);
+    if (sent == 0) break;
+    outBegin_ += sent;
+  }
+  if (!hasOutput()) {
+    out_.clear();
+    outBegin_ = 0;
+  }
+  return !failed_;
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -44,6 +44,11 @@ public:
   }
   // Waits until `until` for more bytes to arrive than are buffered (true when some may be there).
   bool waitReadable(Clock::time_point until) const;
+  // Writes never wait for the client: what the socket does not take at once is kept here and sent
+  // by flush() (false once the connection failed) when the socket can take more.
+  bool flush();
+  bool hasOutput() const { return outBegin_ < out_.size(); }
+  std::size_t pendingOutput() const { return out_.size() - outBegin_; }
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -60,6 +65,8 @@ private:
   // to wait (read time-out, deadline) for bytes or to answer -2 when none are there yet.
   ssize_t readSome(char* ptr, size_t size, bool wait);
   void append(const char* bytes, std::size_t size);
+  // Sends as much as the socket takes now; sets failed_ on an error.
+  std::size_t sendSome(const char* bytes, std::size_t size);
 
   socket_t sock_;
   SSL* ssl_;
@@ -70,6 +77,9 @@ private:
   bool overran_ = false;
   std::string buffer_;
   std::size_t begin_ = 0;
+  std::string out_;
+  std::size_t outBegin_ = 0;
+  bool failed_ = false;
 };
 
 } // namespace server

@@ -34,6 +34,25 @@ bool drainSome(ClientConnection& c) {
   return true;
 }
 
+// Acts on what follows an answer that has left whole: -1 closes, 1 parks, 0 goes on reading.
+int settle(ClientConnection& c, const ConnectionLimits& limits) {
+  switch (c.afterAnswer) {
+  case ClientConnection::AfterAnswer::Drain:
+    ::shutdown(c.socket(), SHUT_WR);
+    c.draining = true;
+    c.drainEnd = std::chrono::steady_clock::now() + kDrainTime;
+    c.drainLeft = kDrainBytes;
+    return drainSome(c) ? 1 : -1;
+  case ClientConnection::AfterAnswer::Close:
+    c.cleanEnd = true;
+    return -1;
+  case ClientConnection::AfterAnswer::Next:
+    break;
+  }
+  c.idleEnd = std::chrono::steady_clock::now() + std::chrono::seconds(limits.keepAliveTimeoutSeconds);
+  return 0;
+}
+
 } // namespace
 
 void closeConnectionAfterReply() { closeRequested = true; }
@@ -43,6 +62,7 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   using Clock = std::chrono::steady_clock;
   ConnectionStream& stream = c.stream();
   const std::chrono::seconds readTimeout(limits.readTimeoutSeconds);
+  const std::chrono::seconds writeTimeout(limits.writeTimeoutSeconds);
   if (!running()) {
     c.cleanEnd = !c.requestStarted && !c.draining;
     return false;
@@ -72,6 +92,21 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     return !othersWaiting() && stream.waitReadable(std::min(lingerEnd, until));
   };
   bool answered = false;
+  if (c.flushing) {
+    // The rest of an answer the client was slow to take; the wait restarts whenever it takes some.
+    const std::size_t before = stream.pendingOutput();
+    if (!stream.flush()) return false;
+    const auto now = Clock::now();
+    if (stream.hasOutput()) {
+      if (stream.pendingOutput() < before) c.writeEnd = now + writeTimeout;
+      if (now >= c.writeEnd) return false;
+      c.wakeBy = c.writeEnd;
+      return true;
+    }
+    c.flushing = false;
+    if (const int step = settle(c, limits); step != 0) return step > 0;
+    answered = true;
+  }
   for (;;) {
     // Right after an answer there is rarely a next request yet: wait for one before reading.
     if (answered && stream.buffered().empty() && !linger(c.idleEnd)) {
@@ -115,19 +150,21 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     const bool more = serveOne(stream, c.requestsLeft <= 1);
     if (c.requestsLeft > 0) --c.requestsLeft;
     c.requestStarted = false;
-    if (stream.overran()) return false;
-    if (closeRequested) {
-      ::shutdown(c.socket(), SHUT_WR);
-      c.draining = true;
-      c.drainEnd = Clock::now() + kDrainTime;
-      c.drainLeft = kDrainBytes;
-      return drainSome(c);
-    }
-    if (!more || c.requestsLeft == 0 || !running()) {
-      c.cleanEnd = true;
+    if (stream.overran()) {
+      stream.flush(); // the answer to a cut request goes if the socket takes it at once
       return false;
     }
-    c.idleEnd = Clock::now() + std::chrono::seconds(limits.keepAliveTimeoutSeconds);
+    if (closeRequested) c.afterAnswer = ClientConnection::AfterAnswer::Drain;
+    else if (!more || c.requestsLeft == 0 || !running()) c.afterAnswer = ClientConnection::AfterAnswer::Close;
+    else c.afterAnswer = ClientConnection::AfterAnswer::Next;
+    if (!stream.flush()) return false;
+    if (stream.hasOutput()) {
+      c.flushing = true;
+      c.writeEnd = Clock::now() + writeTimeout;
+      c.wakeBy = c.writeEnd;
+      return true;
+    }
+    if (const int step = settle(c, limits); step != 0) return step > 0;
     lingerEnd = Clock::now() + limits.linger;
     answered = true;
   }

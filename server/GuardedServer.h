@@ -1,8 +1,9 @@
 // GuardedServer: the HTTP library's server (plain, or TLS when Base is the library's SSL server)
 // with its connection loop replaced. Connections live in a ConnectionPool: a worker takes one only
 // when it has bytes to read, gathers the request without waiting on the client and answers it once
-// it has arrived whole; in between, idle and slow connections are parked with the pool's poller,
-// so neither kept-alive clients nor a crowd sending a byte every few seconds hold the workers.
+// it has arrived whole, and leaves what the client does not take at once of the answer to be sent
+// later; in between, idle and slow connections are parked with the pool's poller, so neither
+// kept-alive clients nor a crowd sending (or reading) a byte every few seconds hold the workers.
 // Every request is held to a whole deadline and a byte budget (ConnectionStream), one client
 // address gets a share of connections with full keep-alive, the connections open at once are
 // capped, and a connection whose request was refused before its body was read is closed after
@@ -36,10 +37,10 @@ void closeConnectionAfterReply();
 // Runs one request on the stream; says whether the connection may carry another.
 using ServeOne = std::function<bool(ConnectionStream&, bool last)>;
 
-// A worker's turn with a connection: finishes the TLS handshake, gathers bytes, answers every
-// request that has arrived whole and lingers briefly for the next (unless `othersWaiting`, when
-// other connections need the worker). True parks the connection until its `wakeBy` (or until
-// bytes arrive), false closes it.
+// A worker's turn with a connection: finishes the TLS handshake, sends the rest of an answer,
+// gathers bytes, answers every request that has arrived whole and lingers briefly for the next
+// (unless `othersWaiting`, when other connections need the worker). True parks the connection
+// until its `wakeBy` (or until it can go on), false closes it.
 bool serveReady(ClientConnection& connection, const ConnectionLimits& limits, const std::function<bool()>& running,
                 const std::function<bool()>& othersWaiting, const ServeOne& serveOne);
 

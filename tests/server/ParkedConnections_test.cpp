@@ -45,6 +45,16 @@ std::string body(const std::string& answer) {
   return at == std::string::npos ? std::string() : answer.substr(at + 4);
 }
 
+// Far more than the socket buffers of both ends hold, in a pattern that shows a lost or moved part.
+const std::string& bigAnswer() {
+  static const std::string text = [] {
+    std::string t;
+    for (int k = 0; t.size() < 24 * 1024 * 1024; ++k) t += std::to_string(k) + ",";
+    return t;
+  }();
+  return text;
+}
+
 const std::string kKeptGet = "GET /hello HTTP/1.1\r\nHost: a\r\n\r\n";
 const std::string kClosingGet = "GET /hello HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
 
@@ -56,6 +66,7 @@ protected:
     l.readTimeoutSeconds = 60;
     l.keepAliveTimeoutSeconds = 60;
     l.requestDeadlineSeconds = 60;
+    l.writeTimeoutSeconds = 60;
     l.keepAliveMaxCount = 1000;
     l.requestByteBudget = 64 * 1024;
     l.maxBodyBytes = 16 * 1024;
@@ -73,6 +84,7 @@ protected:
     open = [&s] { return s.openConnections(); };
     s.set_tcp_nodelay(true); // as the game front sets it
     s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    s.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(bigAnswer(), "text/plain"); });
     s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::to_string(req.remote_port), "text/plain");
     });
@@ -277,6 +289,23 @@ TEST_F(ParkedConnectionsTest, RefusedConnectionsAreDrainedWithoutAWorker) {
   EXPECT_EQ(posts, 0);
 }
 
+// A client that asks for an answer far larger than the socket buffers and does not read it: the
+// rest of the answer waits with the poller, the single worker serves another client, and once the
+// slow client reads, it gets the whole answer and its connection carries on.
+TEST_F(ParkedConnectionsTest, AClientSlowToTakeItsAnswerHoldsNoWorker) {
+  limits.workerThreads = 1;
+  servePlain();
+  auto slow = connect("127.0.0.1");
+  ASSERT_TRUE(slow->send("GET /big HTTP/1.1\r\nHost: a\r\n\r\n"));
+  EXPECT_TRUE(eventually([this] { return parked() == 1; })) << parked();
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.2", kClosingGet), 200));
+  const std::string answer = slow->readReply(60s);
+  EXPECT_TRUE(hasStatus(answer, 200));
+  EXPECT_TRUE(body(answer) == bigAnswer()) << body(answer).size() << " of " << bigAnswer().size() << " bytes";
+  ASSERT_TRUE(slow->send(kKeptGet));
+  EXPECT_EQ(body(slow->readReply(10s)), "hello");
+}
+
 // With the cap reached, a further connection is closed at once; once one closes, room is back.
 TEST_F(ParkedConnectionsTest, ConnectionsBeyondTheCapAreClosed) {
   limits.maxConnections = 4;
@@ -343,7 +372,7 @@ TEST_F(ParkedConnectionsTest, SilentTlsConnectionsHoldNoWorker) {
 }
 
 // A TLS connection parked between two requests carries the second one: the same client port
-// answers both, and the connection was with the poller in between.
+// answers both, and the connection was with the poller in between; a large answer arrives whole.
 TEST_F(ParkedConnectionsTest, AParkedTlsConnectionServesItsNextRequest) {
   servertest::ScratchDir dir;
   const auto certificate = servertest::SelfSignedCertificate::create(dir.file(""), "server");
@@ -364,6 +393,11 @@ TEST_F(ParkedConnectionsTest, AParkedTlsConnectionServesItsNextRequest) {
   const auto echoed = client.Post("/echo", std::string(5000, 'e'), "text/plain");
   ASSERT_TRUE(echoed && echoed->status == 200);
   EXPECT_EQ(echoed->body, std::string(5000, 'e'));
+  // An answer larger than the socket takes at once leaves in parts, between waits with the poller.
+  const auto big = client.Get("/big");
+  ASSERT_TRUE(big && big->status == 200);
+  EXPECT_TRUE(big->body == bigAnswer()) << big->body.size() << " of " << bigAnswer().size() << " bytes";
+  EXPECT_EQ(client.Get("/port")->body, first->body);
   EXPECT_EQ(open(), 1u);
 }
 

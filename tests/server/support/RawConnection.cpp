@@ -71,7 +71,7 @@ std::string RawConnection::readReply(std::chrono::seconds limit) {
     if (headEnd != std::string::npos) {
       std::size_t body = 0;
       const std::size_t at = pending_.find("Content-Length: ");
-      if (at != std::string::npos && at < headEnd) body = std::stoul(pending_.substr(at + 16));
+      if (at != std::string::npos && at < headEnd) body = std::stoul(pending_.substr(at + 16, 20));
       if (pending_.size() >= headEnd + 4 + body) {
         std::string reply = pending_.substr(0, headEnd + 4 + body);
         pending_.erase(0, reply.size());
