@@ -58,15 +58,16 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
   };
   // Writes one element's own bytes (for a container, its header); returns the children still to
   // write, or null.
+  const auto putNumber = [&](const Number& n) {
+    ensure(9);
+    std::memcpy(cur, n.wireBytes(), 9);
+    cur += n.wireSize();
+  };
   const auto put = [&](Element& e) -> ElementVector* {
-    if (e.getType() == ElementType::Number) [[likely]] {  // most of a packet
-      const auto& n = static_cast<const Number&>(e);
-      ensure(9);
-      std::memcpy(cur, n.wireBytes(), 9);
-      cur += n.wireSize();
-      return nullptr;
-    }
     switch (e.getType()) {
+      case ElementType::Number:
+        putNumber(static_cast<const Number&>(e));
+        return nullptr;
       case ElementType::Primitive:
         ensure(1);
         *cur++ = static_cast<const Primitive&>(e).typeByte();
@@ -120,7 +121,8 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
       next = children->data();
       last = next + children->size();
     }
-    // The next element in depth-first order; null children are written as nil on the way.
+    // The next element in depth-first order that is not a number; numbers (most of a packet)
+    // and null children (written as nil) are written on the way.
     e = nullptr;
     while (!e) {
       if (next == last) {
@@ -130,10 +132,14 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
         open.pop();
         continue;
       }
-      e = (next++)->get();
-      if (!e) {
+      Element* child = (next++)->get();
+      if (!child) {
         ensure(1);
         *cur++ = Primitive::kNil;
+      } else if (child->getType() == ElementType::Number) {
+        putNumber(static_cast<const Number&>(*child));
+      } else {
+        e = child;
       }
     }
   }
