@@ -49,7 +49,14 @@ void ItemComponent::updateWithResearch(const catalogue::ResearchSetting& tech, b
   name_->setString(text(tech.getNameId()));
   row_art::setPicture(icon_.get(), tech.getPicture());
   layoutValue();
-  if (description_) description_->setString(text(tech.getSecondTextId()));
+  if (description_) {
+    // Drawn at its own size, smaller when it would run past the frame's right end.
+    description_->setScale(1);
+    description_->setString(text(tech.getSecondTextId()));
+    const float room = size_.width / 2 - 6 * s_ - description_->getPositionX();
+    const float width = description_->getContentSize().width;
+    if (width > room && width > 0 && room > 0) description_->setScale(room / width);
+  }
   // Built again only when they change: the card is refreshed with the panel's updates.
   if (researched) {
     const auto gains = item_rules::gainGroups(tech);

@@ -1,12 +1,14 @@
 // The main scene drawn for real with the built art, in an offscreen GL window, at a phone's and a
-// pad's size: the logo screen, the village tab, three tabs, the village full screen and a battle
-// in progress. Each picture is written to <build>/screenshots/ for people to look at, and each is
+// pad's size: the logo screen, the village tab, three tabs, the village full screen, a battle
+// in progress, and the management panel's card in the village strip. Each picture is written to <build>/screenshots/ for people to look at, and each is
 // checked: it is more than a flat fill, and hiding the resource bar, the tab bar or the village
 // land changes the picture where that part belongs and (almost) nowhere else. Skipped where no
 // GL context can be made or the art is not built.
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
+#include "app/ManagementPanelEntry.h"
+#include "app/ManagementScenePanel.h"
 #include "app/ManagerLoadSteps.h"
 #include "app/ManagerWiring.h"
 #include "app/ScenePanelFactory.h"
@@ -18,6 +20,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/text/BitmapFont.h"
+#include "engine/text/Label.h"
 #include "engine/window/WindowedDirector.h"
 #include "screens/village/UIVillageLayer.h"
 #include "simulation/PlayerMgr.h"
@@ -376,6 +379,58 @@ TEST_F(MainSceneScreenshots, TheVillageOnThreeTabsFullScreenAndInABattle) {
   EXPECT_TRUE(villageView()->getArmyLabel(0)->isVisible());
   EXPECT_TRUE(villageView()->getArmyLabel(1)->isVisible());
   EXPECT_GT(differingPixels(tabs[2], battle), battle.width() * battle.height() / 50) << "the battle shows";
+}
+
+// The management panel's card over the village: the selected building's copy on the village
+// items tab and the technology card on the research tab, each in the middle of the village
+// strip with the land still drawn around it.
+TEST_F(MainSceneScreenshots, TheManagementTabsShowTheirCardInTheVillageStrip) {
+  app::installManagementPanel(app::ScenePanelFactory::shared());  // before the scene builds its panels
+  if (!start(640, 1136, 326)) GTEST_SKIP() << skipReason_;
+  play();
+  const float f = dimension();
+  const engine::Size s = design();
+  const PixelRect strip = pixels(0, s.height - 195 * f, s.width, 100 * f);
+  auto* management = dynamic_cast<app::ManagementScenePanel*>(layer_->getPanel(0));
+  ASSERT_NE(management, nullptr);
+  for (int tab : {2, 6}) {
+    layer_->switchToTab(tab);
+    seconds(1);
+    // A talk bubble the tab may have brought stands over part of the strip.
+    while (layer_->getBubble() != nullptr) layer_->clearTutorial(false);
+    const std::string name = "phone_tab" + std::to_string(tab) + "_card";
+    screens::ItemComponent* card = management->getPanel()->getVillageCard();
+    ASSERT_NE(card, nullptr) << name;
+    const engine::Image shot = shoot(name);
+    expectDrawn(shot, name);
+
+    // The card's frame as pixels: inside the strip.
+    const engine::Size frame = card->getFrameSize();
+    const engine::Vec2 low = card->convertToWorldSpace(engine::Vec2(-frame.width / 2, -frame.height / 2));
+    const engine::Vec2 high = card->convertToWorldSpace(engine::Vec2(frame.width / 2, frame.height / 2));
+    const PixelRect box = pixels(low.x, low.y, high.x - low.x, high.y - low.y);
+    EXPECT_GE(box.x0, strip.x0) << name;
+    EXPECT_LE(box.x1, strip.x1) << name;
+    EXPECT_GE(box.y0, strip.y0) << name;
+    EXPECT_LE(box.y1, strip.y1) << name;
+    if (engine::Label* description = card->getDescriptionLabel()) {
+      // The technology's description keeps inside the card's frame.
+      const engine::Size size = description->getContentSize();
+      ASSERT_GT(size.width, 0) << name;
+      const engine::Vec2 end = description->convertToWorldSpace(engine::Vec2(size.width, 0));
+      EXPECT_LE(end.x, high.x) << name << ": the description ends inside the frame";
+    }
+    const double cardShare = static_cast<double>(box.area()) / strip.area();
+    expectDrawsIn(shot, card, strip, 0.8 * cardShare, name + ": card");
+    // The village draws on behind it.
+    expectDrawsIn(shot, villageView()->getLand(), strip, 0.05, name + ": village land around the card");
+  }
+
+  // The village tab: the card has gone from the strip.
+  layer_->switchToTab(0);
+  seconds(1);
+  EXPECT_EQ(management->getPanel()->getVillageCard(), nullptr);
+  EXPECT_EQ(villageView()->getInfoContent(), nullptr);
 }
 
 }  // namespace
