@@ -5,9 +5,10 @@
 #   which belongs to the folder's `<name>_ui` target). Headers are included as "folder/File.h"
 #   from the repository root.
 #
-# tilvane_tests(NAME <folder> LIBS <targets...>)
+# tilvane_tests(NAME <folder> LIBS <targets...> [SUPPORT_LIBS <targets...>])
 #   One GoogleTest executable `tests_<folder>` of every *_test.cpp in tests/<folder>, each test
-#   registered with CTest.
+#   registered with CTest. With SUPPORT_LIBS, the folder's support/*.cpp become a library
+#   `tests_<folder>_support` over those targets, which the tests of other folders can link too.
 #
 # tilvane_bench(NAME <program> SOURCES <files...> LIBS <targets...>)
 
@@ -48,13 +49,26 @@ function(tilvane_module)
 endfunction()
 
 function(tilvane_tests)
-  cmake_parse_arguments(T "" "NAME" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "LIBS;SUPPORT_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(target tests_${T_NAME})
+  if(T_SUPPORT_LIBS AND support)
+    set(library ${target}_support)
+    add_library(${library} STATIC ${support})
+    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${library} PUBLIC ${T_SUPPORT_LIBS} GTest::gtest GTest::gmock)
+    tilvane_warnings(${library})
+    target_compile_definitions(${library} PRIVATE
+      TILVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      TILVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
+      TILVANE_ASSETS_DIR="${TILVANE_ASSETS_DIR}")
+    list(APPEND T_LIBS ${library})
+    set(support "")
+  endif()
   add_executable(${target} ${sources} ${support})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
