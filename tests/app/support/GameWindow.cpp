@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/support/PictureWindow.h"
+#include "engine/support/Touches.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/BuildSettings.h"
 #include "zkextension/SpriteMgr.h"
@@ -68,13 +69,7 @@ void GameWindow::dropCachedArt() {
   zkextension::ZkShaderMgr::purgeMgr();
 }
 
-void GameWindow::touch(const engine::Node* node) {
-  const engine::Size& s = node->getContentSize();
-  const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  d->dispatchTouchBegan(p.x, p.y);
-  d->dispatchTouchEnded(p.x, p.y);
-}
+void GameWindow::touch(const engine::Node* node) { enginetest::tapAt(enginetest::centreOf(node)); }
 
 bool GameWindow::fail(std::string why) {
   error_ = std::move(why);

@@ -6,6 +6,7 @@
 #include "app/ScenePanelFactory.h"
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
+#include "engine/support/Touches.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
@@ -52,16 +53,9 @@ void MainSceneFixture::frames(int n) {
 
 void MainSceneFixture::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
 
-void MainSceneFixture::touch(const engine::Vec2& p) {
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  d->dispatchTouchBegan(p.x, p.y);
-  d->dispatchTouchEnded(p.x, p.y);
-}
+void MainSceneFixture::touch(const engine::Vec2& p) { enginetest::tapAt(p); }
 
-engine::Vec2 MainSceneFixture::centreOf(const engine::Node* node) {
-  const engine::Size& s = node->getContentSize();
-  return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-}
+engine::Vec2 MainSceneFixture::centreOf(const engine::Node* node) { return enginetest::centreOf(node); }
 
 void MainSceneFixture::startPlaying() {
   load();

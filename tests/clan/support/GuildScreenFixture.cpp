@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/support/Touches.h"
 #include "engine/text/IMEDispatcher.h"
 
 #include <cmath>
@@ -57,30 +58,13 @@ void GuildScreenTest::seconds(float t) { frames(static_cast<int>(std::lround(t *
 
 void GuildScreenTest::tap(const engine::Node* node) {
   ASSERT_NE(node, nullptr);
-  const engine::Size& size = node->getContentSize();
-  const engine::Vec2 world = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  d->dispatchTouchBegan(world.x, world.y);
-  d->dispatchTouchEnded(world.x, world.y);
+  enginetest::tapAt(enginetest::centreOf(node));
 }
 
-void GuildScreenTest::tapAt(const engine::Vec2& layerPoint) {
-  const engine::Vec2 world = screen->convertToWorldSpace(layerPoint);
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  d->dispatchTouchBegan(world.x, world.y);
-  d->dispatchTouchEnded(world.x, world.y);
-}
+void GuildScreenTest::tapAt(const engine::Vec2& layerPoint) { enginetest::tapAt(screen->convertToWorldSpace(layerPoint)); }
 
 void GuildScreenTest::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  const engine::Vec2 a = screen->convertToWorldSpace(from);
-  const engine::Vec2 b = screen->convertToWorldSpace(to);
-  d->dispatchTouchBegan(a.x, a.y);
-  for (int i = 1; i <= steps; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    d->dispatchTouchMoved(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-  }
-  d->dispatchTouchEnded(b.x, b.y);
+  enginetest::dragBetween(screen->convertToWorldSpace(from), screen->convertToWorldSpace(to), steps);
 }
 
 void GuildScreenTest::type(const std::string& text) {

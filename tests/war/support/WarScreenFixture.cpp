@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/support/Touches.h"
 #include "zkextension/TextMgr.h"
 
 #include <cmath>
@@ -145,12 +146,7 @@ void WarScreenTest::seconds(float t) { frames(static_cast<int>(std::lround(t * 6
 
 void WarScreenTest::setClock(std::uint32_t t) { clock.setServerTime(kNow + t); }
 
-void WarScreenTest::tapAt(const engine::Vec2& layerPoint) {
-  const engine::Vec2 world = screen->convertToWorldSpace(layerPoint);
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  d->dispatchTouchBegan(world.x, world.y);
-  d->dispatchTouchEnded(world.x, world.y);
-}
+void WarScreenTest::tapAt(const engine::Vec2& layerPoint) { enginetest::tapAt(screen->convertToWorldSpace(layerPoint)); }
 
 void WarScreenTest::tapCard(int k) {
   const screens::ItemComponent* card = screen->getCard(k);
@@ -165,15 +161,7 @@ void WarScreenTest::tapWarButton(std::size_t row) {
 }
 
 void WarScreenTest::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
-  auto* d = engine::Director::getInstance()->getEventDispatcher();
-  const engine::Vec2 a = screen->convertToWorldSpace(from);
-  const engine::Vec2 b = screen->convertToWorldSpace(to);
-  d->dispatchTouchBegan(a.x, a.y);
-  for (int i = 1; i <= steps; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    d->dispatchTouchMoved(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-  }
-  d->dispatchTouchEnded(b.x, b.y);
+  enginetest::dragBetween(screen->convertToWorldSpace(from), screen->convertToWorldSpace(to), steps);
 }
 
 void WarScreenTest::receiveTargets(const std::vector<std::pair<std::uint32_t, double>>& targets) {

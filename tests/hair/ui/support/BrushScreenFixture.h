@@ -6,9 +6,8 @@
 #pragma once
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/render/TextureCache.h"
+#include "engine/support/PhoneScene.h"
+#include "engine/support/Touches.h"
 #include "hair/PixmanMgr.h"
 #include "hair/ui/UIBrushLayer.h"
 
@@ -30,26 +29,14 @@ protected:
   static constexpr float kImageScale = 0.25f;
 
   void SetUp() override {
-    engine::Director::resetInstance();
-    engine::FileUtils::resetInstance();
-    auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(TILVANE_ASSETS_DIR);
-    files->addSearchPath("graphic/x1");
-    auto* director = engine::Director::getInstance();
-    director->getView().setFrameSize(320, 480);
-    director->getView().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    scene_ = engine::Scene::create();
-    director->runWithScene(scene_.get());
+    scene_ = enginetest::startPhoneScene();
     makeHair(3);
   }
   void TearDown() override {
     if (screen) screen->removeFromParent(true);
     screen.reset();
-    scene_.reset();
-    engine::Director::resetInstance();
+    enginetest::stopPhoneScene(scene_);
     hair.reset();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::FileUtils::resetInstance();
   }
 
   // A hair manager whose palette has `colours` colours (ids 11, 12, …; colour i adds i + 1 to
@@ -106,14 +93,8 @@ protected:
   }
   void seconds(float t) { frames(static_cast<int>(t * 60 + 0.5f)); }
   engine::EventDispatcher* events() const { return engine::Director::getInstance()->getEventDispatcher(); }
-  void tap(const engine::Vec2& p) {
-    events()->dispatchTouchBegan(p.x, p.y);
-    events()->dispatchTouchEnded(p.x, p.y);
-  }
-  static engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  }
+  static void tap(const engine::Vec2& p) { enginetest::tapAt(p); }
+  static engine::Vec2 centreOf(const engine::Node* node) { return enginetest::centreOf(node); }
   // The world point at the middle of canvas cell (column, row).
   engine::Vec2 cellPoint(int column, int row) const {
     const float cell = hair->getCellSize();

@@ -7,10 +7,8 @@
 #pragma once
 
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/render/TextureCache.h"
+#include "engine/support/PhoneScene.h"
+#include "engine/support/Touches.h"
 #include "hair/HairPacket.h"
 #include "hair/PixmanMgr.h"
 #include "hair/ui/UITradeLayer.h"
@@ -49,18 +47,7 @@ protected:
   }
 
   // The headless director and the x1 pictures.
-  void startEngine() {
-    engine::Director::resetInstance();
-    engine::FileUtils::resetInstance();
-    auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(TILVANE_ASSETS_DIR);
-    files->addSearchPath("graphic/x1");
-    auto* director = engine::Director::getInstance();
-    director->getView().setFrameSize(320, 480);
-    director->getView().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    scene_ = engine::Scene::create();
-    director->runWithScene(scene_.get());
-  }
+  void startEngine() { scene_ = enginetest::startPhoneScene(); }
 
   // The player, the catalogue and the hair manager.
   void makeModel() {
@@ -83,11 +70,8 @@ protected:
   void TearDown() override {
     if (screen) screen->removeFromParent(true);
     screen.reset();
-    scene_.reset();
-    engine::Director::resetInstance();
+    enginetest::stopPhoneScene(scene_);
     hair.reset();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::FileUtils::resetInstance();
   }
 
   // A hair manager read back from the store, as after a restart of the game.
@@ -135,15 +119,8 @@ protected:
       engine::Director::getInstance()->mainLoop(0.1f);
     }
   }
-  void tap(const engine::Vec2& p) {
-    auto* events = engine::Director::getInstance()->getEventDispatcher();
-    events->dispatchTouchBegan(p.x, p.y);
-    events->dispatchTouchEnded(p.x, p.y);
-  }
-  static engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  }
+  static void tap(const engine::Vec2& p) { enginetest::tapAt(p); }
+  static engine::Vec2 centreOf(const engine::Node* node) { return enginetest::centreOf(node); }
   void tapCard(int i) { tap(centreOf(screen->getCards()[static_cast<std::size_t>(i)]->getCard())); }
   void tapRefresh() { tap(centreOf(screen->getRefreshButton()->getButton())); }
 

@@ -5,9 +5,8 @@
 #pragma once
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/render/TextureCache.h"
+#include "engine/support/PhoneScene.h"
+#include "engine/support/Touches.h"
 #include "engine/text/IMEDispatcher.h"
 #include "net/ui/UICreateAccount.h"
 
@@ -20,25 +19,11 @@ namespace netuitest {
 
 class AccountScreenFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    engine::Director::resetInstance();
-    engine::FileUtils::resetInstance();
-    auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(TILVANE_ASSETS_DIR);
-    files->addSearchPath("graphic/x1");
-    auto* director = engine::Director::getInstance();
-    director->getView().setFrameSize(320, 480);
-    director->getView().setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-    scene_ = engine::Scene::create();
-    director->runWithScene(scene_.get());
-  }
+  void SetUp() override { scene_ = enginetest::startPhoneScene(); }
   void TearDown() override {
     if (screen) screen->removeFromParent(true);
     screen.reset();
-    scene_.reset();
-    engine::Director::resetInstance();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::FileUtils::resetInstance();
+    enginetest::stopPhoneScene(scene_);
   }
 
   net::AccountScreenServices recording() {
@@ -65,16 +50,9 @@ protected:
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
   }
-  void tap(const engine::Vec2& p) {
-    auto* d = engine::Director::getInstance()->getEventDispatcher();
-    d->dispatchTouchBegan(p.x, p.y);
-    d->dispatchTouchEnded(p.x, p.y);
-  }
+  static void tap(const engine::Vec2& p) { enginetest::tapAt(p); }
   // The centre of a node of the screen, in world points.
-  static engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-  }
+  static engine::Vec2 centreOf(const engine::Node* node) { return enginetest::centreOf(node); }
   void tapTextBox() { tap(centreOf(screen->getTextBox())); }
   void tapConfirm() { tap(centreOf(screen->getConfirmLabel())); }
   // What the window sends while the keyboard is up.
