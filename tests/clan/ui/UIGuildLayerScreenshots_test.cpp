@@ -7,19 +7,14 @@
 #include "clan/support/GuildScreenFixture.h"
 
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/text/BitmapFont.h"
-#include "engine/window/WindowedDirector.h"
+#include "engine/support/PictureChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <climits>
+#include <string>
 
 using namespace clantest;
 using clan::ui::UIGuildLayer;
@@ -38,43 +33,12 @@ protected:
     designWidth = device.width;
     designHeight = device.height;
     factor = device.factor;
-    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dropArt();
-    const std::filesystem::path assets = TILVANE_ASSETS_DIR;
-    if (!std::filesystem::exists(assets / "graphic" / "x2" / "p1.plist")) {
-      skip_ = "the art is not built";
+    if (!pictures_.open("clan screenshots", device.width, device.height, device.contentScale, {"p1", "p2"})) {
+      skip_ = pictures_.why();
       return;
-    }
-    engine::Director::resetInstance();
-    engine::WindowedDirector::Options options;
-    options.title = "clan screenshots";
-    options.width = static_cast<int>(device.width * device.contentScale);
-    options.height = static_cast<int>(device.height * device.contentScale);
-    options.dpi = 326;
-    options.hidden = true;
-    options.resizable = false;
-    options.vsync = false;
-    window_ = engine::WindowedDirector::open(options);
-    if (!window_) {
-      skip_ = "no GL context: " + engine::GLWindow::lastError();
-      return;
-    }
-    auto* director = engine::Director::getInstance();
-    director->getView().setDesignResolutionSize(device.width, device.height, engine::ResolutionPolicy::ShowAll);
-    director->setContentScaleFactor(device.contentScale);
-    auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(assets.string());
-    files->setSearchResolutionsOrder({"x2"});
-    files->setSearchPaths({"graphic"});
-    for (const char* name : {"p1", "p2"}) {
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(name) + ".plist",
-                                                                      std::string(name) + ".png");
-      if (auto* t = engine::TextureCache::getInstance().getTextureForKey(std::string(name) + ".png"))
-        t->setAliasTexParameters();
     }
     scene = engine::Scene::create();
-    director->runWithScene(scene.get());
+    engine::Director::getInstance()->runWithScene(scene.get());
     background_ = engine::LayerColor::create(engine::Color4B(31, 12, 35, 255));
     scene->addChild(background_);
     mainLayer = engine::Node::create();
@@ -84,58 +48,33 @@ protected:
 
   void TearDown() override {
     GuildScreenTest::TearDown();
-    dropArt();
-    engine::FileUtils::resetInstance();
-    window_.reset();
-    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-  }
-
-  static void dropArt() {
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::BitmapFont::purgeCachedData();
+    pictures_.close();
   }
 
   engine::Image shoot(const std::string& page) {
     const std::string name = std::string("clan_") + GetParam().name + "_" + page;
-    window_->drawFrame(0);
-    engine::Image frame = window_->captureFrame();
-    const std::filesystem::path folder = std::filesystem::path(TILVANE_BUILD_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(frame.savePng((folder / (name + ".png")).string())) << name;
+    engine::Image frame = pictures_.grab();
+    EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
     return frame;
   }
 
   // Hiding `page` changes many pixels of the screen's rectangle and none outside it.
   void expectDrawnInPlace(const engine::Image& shot, engine::Node* page, const std::string& what) {
-    page->setVisible(false);
-    window_->drawFrame(0);
-    const engine::Image bare = window_->captureFrame();
-    page->setVisible(true);
-    ASSERT_EQ(bare.width(), shot.width());
     const float scale = GetParam().contentScale;
     const engine::Rect area = panelArea();
     const int top = static_cast<int>((designHeight - area.getMaxY()) * scale);
     const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
-    int inside = 0, outside = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) {
-        const std::uint8_t* p = shot.pixel(x, y);
-        const std::uint8_t* q = bare.pixel(x, y);
-        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
-        (y >= top && y < bottom ? inside : outside) += 1;
-      }
-    EXPECT_GT(inside, shot.width() * (bottom - top) / 20) << what << " draws in its rectangle";
-    EXPECT_EQ(outside, 0) << what << " draws nothing outside its rectangle";
+    const enginetest::PixelChange change =
+        enginetest::changeOfHiding(pictures_.window(), shot, page, enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom});
+    EXPECT_GT(change.inside, shot.width() * (bottom - top) / 20) << what << " draws in its rectangle";
+    EXPECT_EQ(change.outside, 0) << what << " draws nothing outside its rectangle";
   }
 
-  void frames(int n) { window_->runFrames(n, 1.0f / 60); }
+  void frames(int n) { pictures_.frames(n); }
 
-  std::unique_ptr<engine::WindowedDirector> window_;
+  enginetest::ScreenPictureWindow pictures_;
   engine::RefPtr<engine::LayerColor> background_;
   std::string skip_;
-  std::optional<std::string> oldDriver_;
 };
 
 }  // namespace

@@ -101,4 +101,43 @@ inline engine::Image grabFrame(engine::WindowedDirector& window) {
   return window.captureFrame();
 }
 
+// The window of one screen's picture test, kept by the test's fixture: SDL's offscreen driver
+// while it lives, the cached art dropped before the window opens and after it closes.
+class ScreenPictureWindow {
+public:
+  ScreenPictureWindow() { dropCachedArt(); }
+
+  // openScreenWindow with the named sheets loaded; false (the reason in why()) when the art is
+  // not built or no GL context can be made.
+  bool open(const std::string& title, float width, float height, float contentScale,
+            std::initializer_list<std::string> sheets) {
+    if (!artIsBuilt()) return fail("the art is not built");
+    window_ = openScreenWindow(title, width, height, contentScale);
+    if (!window_) return fail("no GL context: " + engine::GLWindow::lastError());
+    loadSheets(sheets);
+    return true;
+  }
+  // Drops the art and the search path, then closes the window.
+  void close() {
+    dropCachedArt();
+    engine::FileUtils::resetInstance();
+    window_.reset();
+  }
+
+  void frames(int n) { window_->runFrames(n, 1.0f / 60); }
+  engine::Image grab() { return grabFrame(*window_); }
+  engine::WindowedDirector& window() { return *window_; }
+  const std::string& why() const { return why_; }
+
+private:
+  bool fail(std::string why) {
+    why_ = std::move(why);
+    return false;
+  }
+
+  OffscreenDriver driver_;
+  std::unique_ptr<engine::WindowedDirector> window_;
+  std::string why_;
+};
+
 }  // namespace enginetest

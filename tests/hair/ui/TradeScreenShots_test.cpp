@@ -10,15 +10,15 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/text/BitmapFont.h"
-#include "engine/window/WindowedDirector.h"
+#include "engine/support/PictureChecks.h"
+#include "engine/text/Label.h"
 #include "zkextension/AppContext.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,46 +41,15 @@ class TradeScreenShots : public hairuitest::TradeScreenFixture, public ::testing
 protected:
   void SetUp() override {
     const Device device = GetParam();
-    if (const char* old = std::getenv("SDL_VIDEODRIVER")) oldDriver_ = old;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    dropArt();
     makeModel();
-    const std::filesystem::path assets = TILVANE_ASSETS_DIR;
-    if (!std::filesystem::exists(assets / "graphic" / "x2" / "p1.plist")) {
-      skip_ = "the art is not built";
+    if (!pictures_.open("trade screenshots", device.width, device.height, device.contentScale, {"p1", "p2"})) {
+      skip_ = pictures_.why();
       return;
-    }
-    engine::Director::resetInstance();
-    engine::WindowedDirector::Options options;
-    options.title = "trade screenshots";
-    options.width = static_cast<int>(device.width * device.contentScale);
-    options.height = static_cast<int>(device.height * device.contentScale);
-    options.dpi = 326;
-    options.hidden = true;
-    options.resizable = false;
-    options.vsync = false;
-    window_ = engine::WindowedDirector::open(options);
-    if (!window_) {
-      skip_ = "no GL context: " + engine::GLWindow::lastError();
-      return;
-    }
-    auto* director = engine::Director::getInstance();
-    director->getView().setDesignResolutionSize(device.width, device.height, engine::ResolutionPolicy::ShowAll);
-    director->setContentScaleFactor(device.contentScale);
-    auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(assets.string());
-    files->setSearchResolutionsOrder({"x2"});
-    files->setSearchPaths({"graphic"});
-    for (const char* name : {"p1", "p2"}) {
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(std::string(name) + ".plist",
-                                                                      std::string(name) + ".png");
-      if (auto* t = engine::TextureCache::getInstance().getTextureForKey(std::string(name) + ".png"))
-        t->setAliasTexParameters();
     }
     context_ = std::make_unique<DeviceContext>(device.factor);
     zkextension::setAppContext(context_.get());
     scene_ = engine::Scene::create();
-    director->runWithScene(scene_.get());
+    engine::Director::getInstance()->runWithScene(scene_.get());
     scene_->addChild(engine::LayerColor::create(engine::Color4B(35, 22, 12, 255)));
   }
 
@@ -89,16 +58,7 @@ protected:
     screen.reset();
     zkextension::setAppContext(nullptr);
     TradeScreenFixture::TearDown();
-    dropArt();
-    window_.reset();
-    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-  }
-
-  static void dropArt() {
-    engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::BitmapFont::purgeCachedData();
+    pictures_.close();
   }
 
   engine::Rect panelArea() const {
@@ -106,15 +66,10 @@ protected:
     return engine::Rect(0, 40 * d.factor, d.width, d.height - 235 * d.factor);
   }
 
-  engine::Image grab() {
-    window_->drawFrame(0);
-    return window_->captureFrame();
-  }
+  engine::Image grab() { return pictures_.grab(); }
   engine::Image shoot(const std::string& name) {
     const engine::Image frame = grab();
-    const std::filesystem::path folder = std::filesystem::path(TILVANE_BUILD_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(frame.savePng((folder / (name + ".png")).string())) << name;
+    EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
     return frame;
   }
 
@@ -142,43 +97,19 @@ protected:
            b.getMinY() < a.getMaxY();
   }
 
-  struct Box {
-    int x0, y0, x1, y1;  // pixels from the top left
-    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-  };
-  Box pixelsOf(const engine::Rect& r, int margin) const {
-    const engine::View& view = engine::Director::getInstance()->getView();
-    const engine::Rect& port = view.getViewportRect();
-    const float frameHeight = view.getFrameSize().height;
-    const float sx = view.getScaleX(), sy = view.getScaleY();
-    return Box{static_cast<int>(port.origin.x + r.getMinX() * sx) - margin,
-               static_cast<int>(frameHeight - (port.origin.y + r.getMaxY() * sy)) - margin,
-               static_cast<int>(port.origin.x + r.getMaxX() * sx) + margin,
-               static_cast<int>(frameHeight - (port.origin.y + r.getMinY() * sy)) + margin};
-  }
+  using Box = enginetest::PixelBox;
+  static Box pixelsOf(const engine::Rect& r, int margin) { return enginetest::pixelsOf(r, margin); }
   // Hiding the node changes pixels inside `box` and none outside it.
   void expectDrawsOnlyIn(const engine::Image& shot, engine::Node* node, const engine::Rect& box,
                          const std::string& what) {
-    const Box pixels = pixelsOf(box, 2);
-    node->setVisible(false);
-    const engine::Image bare = grab();
-    node->setVisible(true);
-    int inside = 0, outside = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) {
-        const std::uint8_t* p = shot.pixel(x, y);
-        const std::uint8_t* q = bare.pixel(x, y);
-        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
-        (pixels.contains(x, y) ? inside : outside) += 1;
-      }
-    EXPECT_GT(inside, 200) << what << " is drawn";
-    EXPECT_EQ(outside, 0) << what << " draws outside its box";
+    const enginetest::PixelChange change = enginetest::changeOfHiding(pictures_.window(), shot, node, pixelsOf(box, 2));
+    EXPECT_GT(change.inside, 200) << what << " is drawn";
+    EXPECT_EQ(change.outside, 0) << what << " draws outside its box";
   }
 
-  std::unique_ptr<engine::WindowedDirector> window_;
+  enginetest::ScreenPictureWindow pictures_;
   std::unique_ptr<DeviceContext> context_;
   std::string skip_;
-  std::optional<std::string> oldDriver_;
 };
 
 TEST_P(TradeScreenShots, CardsAndTheRefreshButtonDrawApartAndInTheirBoxes) {
@@ -186,7 +117,7 @@ TEST_P(TradeScreenShots, CardsAndTheRefreshButtonDrawApartAndInTheirBoxes) {
   storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, true}, {249, 2, 254, 5, false}, {250, 300, 253, 900, false}},
               120);
   open(panelArea());
-  window_->runFrames(2, 1.0f / 60);
+  pictures_.frames(2);
   const engine::Image shot = shoot(std::string("trade_") + GetParam().name);
   const auto& cards = screen->getCards();
   ASSERT_EQ(cards.size(), 4u);
