@@ -77,19 +77,19 @@ OperatorSettings::OperatorSettings(std::unique_ptr<OperatorTable> table) : table
 OperatorSettings::~OperatorSettings() = default;
 
 bool OperatorSettings::set(const std::vector<std::pair<std::string, std::string>>& values, std::string& error) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(tableMutex_);
   return table_->write(values, error);
 }
 
 std::optional<OperatorValues> OperatorSettings::read(std::string& error) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(tableMutex_);
   auto rows = table_->rows(error);
   if (!rows) return std::nullopt;
   return parse(*rows);
 }
 
 std::optional<DatabaseCounts> OperatorSettings::counts(std::string& error) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(tableMutex_);
   return table_->counts(error);
 }
 

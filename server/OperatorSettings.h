@@ -68,8 +68,11 @@ public:
 private:
   explicit OperatorSettings(std::unique_ptr<OperatorTable> table);
 
-  mutable std::mutex mutex_;
+  // The table's connection has a lock of its own: a slow database (a PostgreSQL server far away
+  // or reconnecting) holds up the next refresh, never the requests reading the cached values.
+  std::mutex tableMutex_;
   std::unique_ptr<OperatorTable> table_;
+  mutable std::mutex mutex_;
   OperatorValues cached_;
   std::unordered_map<std::string, std::uint32_t> told_; // client key -> re-check it was told of
 };
