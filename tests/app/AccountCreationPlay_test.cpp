@@ -10,17 +10,15 @@
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
 #include "app/ManagerLoadSteps.h"
-#include "app/ManagerWiring.h"
 #include "app/ScenePanelFactory.h"
 #include "app/support/AppFixture.h"
+#include "app/support/GameWindow.h"
 #include "engine/Director.h"
 #include "engine/text/IMEDispatcher.h"
 #include "net/PacketMgr.h"
 #include "server/GameServer.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/BuildSettings.h"
-#include "zkextension/TextMgr.h"
-#include "zkextension/UtilMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -74,12 +72,7 @@ protected:
     layer_->setEffectPlayer([](int) {});
   }
   void TearDown() override {
-    engine::Director::resetInstance();
-    app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
-    app::purgeGameManagers();
-    zkextension::TextMgr::purgeMgr();
-    zkextension::UtilMgr::purgeMgr();
-    zkextension::BuildSettings::clearShared();
+    apptest::GameWindow::endGame();
     if (game_) game_->stop();
     AppFixture::TearDown();
   }
@@ -94,13 +87,7 @@ protected:
     }
     return done();
   }
-  static void touch(const engine::Node* node) {
-    const engine::Size& s = node->getContentSize();
-    const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
-    auto* d = engine::Director::getInstance()->getEventDispatcher();
-    d->dispatchTouchBegan(p.x, p.y);
-    d->dispatchTouchEnded(p.x, p.y);
-  }
+  static void touch(const engine::Node* node) { apptest::GameWindow::touch(node); }
 
   // The name the server's database holds for an account ("?" when there is no such account).
   std::string storedName(std::uint32_t account) const {

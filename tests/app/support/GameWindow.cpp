@@ -52,15 +52,19 @@ engine::Image GameWindow::grab() {
 }
 
 void GameWindow::close() {
+  endGame();
+  dropCachedArt();
+  layer_ = nullptr;
+  window_.reset();
+}
+
+void GameWindow::endGame() {
   engine::Director::resetInstance();
   app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
   app::purgeGameManagers();
   zkextension::TextMgr::purgeMgr();
   zkextension::UtilMgr::purgeMgr();
   zkextension::BuildSettings::clearShared();
-  dropCachedArt();
-  layer_ = nullptr;
-  window_.reset();
 }
 
 void GameWindow::dropCachedArt() {

@@ -30,9 +30,12 @@ public:
   void runFrames(int n) { window_->runFrames(n, 1.0f / 60); }
   // The frame drawn now, the clock standing still.
   engine::Image grab();
-  // Ends the scene and drops the panel makers, the game managers, the text and utility
-  // managers, the build settings and the cached art; then closes the window.
+  // endGame, then drops the cached art and closes the window.
   void close();
+
+  // Ends the scene and drops the panel makers, the game managers, the text and utility managers
+  // and the build settings: what the main scene's start-up made, in any test of it.
+  static void endGame();
 
   // Drops the art an earlier run cached, with the extension's sprite and shader managers.
   static void dropCachedArt();

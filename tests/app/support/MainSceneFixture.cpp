@@ -2,8 +2,7 @@
 
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
-#include "app/ManagerWiring.h"
-#include "app/ScenePanelFactory.h"
+#include "app/support/GameWindow.h"
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
 #include "engine/support/Touches.h"
@@ -12,8 +11,6 @@
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
 #include "zkextension/BuildSettings.h"
-#include "zkextension/TextMgr.h"
-#include "zkextension/UtilMgr.h"
 
 #include <cmath>
 
@@ -38,12 +35,7 @@ void MainSceneFixture::SetUp() {
 }
 
 void MainSceneFixture::TearDown() {
-  engine::Director::resetInstance();
-  app::ScenePanelFactory::shared() = app::ScenePanelFactory{};
-  app::purgeGameManagers();
-  zkextension::TextMgr::purgeMgr();
-  zkextension::UtilMgr::purgeMgr();
-  zkextension::BuildSettings::clearShared();
+  GameWindow::endGame();
   AppFixture::TearDown();
 }
 

@@ -7,6 +7,7 @@
 #include "clan/GuildMgr.h"
 #include "clan/ui/UIGuildLayer.h"
 #include "engine/Director.h"
+#include "engine/support/NodeSearch.h"
 #include "engine/text/IMEDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@ protected:
     MainSceneFixture::TearDown();
   }
 
-  clan::ui::UIGuildLayer* screen() const {
-    for (engine::Node* child : layer->getPanel(2)->getChildren()) {
-      if (auto* s = dynamic_cast<clan::ui::UIGuildLayer*>(child)) return s;
-    }
-    return nullptr;
-  }
+  clan::ui::UIGuildLayer* screen() const { return enginetest::firstChildOf<clan::ui::UIGuildLayer>(layer->getPanel(2)); }
 };
 
 }  // namespace
@@ -100,9 +96,7 @@ TEST_F(ClanPanelPicture, TheClanTabDrawsInThePanelRectangle) {
   layer()->clearTutorial(false);
   layer()->switchGuild();
   seconds(1);
-  clan::ui::UIGuildLayer* s = nullptr;
-  for (engine::Node* child : layer()->getPanel(2)->getChildren())
-    if (auto* found = dynamic_cast<clan::ui::UIGuildLayer*>(child)) s = found;
+  auto* s = enginetest::firstChildOf<clan::ui::UIGuildLayer>(layer()->getPanel(2));
   ASSERT_NE(s, nullptr);
   const engine::Image shot = shoot("clan_in_scene");
   const engine::Rect area = layer()->getPanelArea();

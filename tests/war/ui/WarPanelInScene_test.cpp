@@ -3,6 +3,7 @@
 #include "app/WarPanelEntry.h"
 #include "app/support/MainSceneFixture.h"
 #include "catalogue/GameSettingMgr.h"
+#include "engine/support/NodeSearch.h"
 #include "simulation/PlayerMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
@@ -30,12 +31,7 @@ protected:
     catalogue::GameSettingMgr::setTutorialSettingsConsumer(nullptr);
   }
 
-  war::ui::UIWarLayer* screen() const {
-    for (engine::Node* child : layer->getPanel(1)->getChildren()) {
-      if (auto* s = dynamic_cast<war::ui::UIWarLayer*>(child)) return s;
-    }
-    return nullptr;
-  }
+  war::ui::UIWarLayer* screen() const { return enginetest::firstChildOf<war::ui::UIWarLayer>(layer->getPanel(1)); }
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/support/ScenePictureFixture.h"
 #include "catalogue/GameSettingMgr.h"
 #include "clan/GuildMgr.h"
+#include "engine/support/NodeSearch.h"
 #include "simulation/PlayerMgr.h"
 #include "war/WarMgr.h"
 #include "war/ui/UIWarLayer.h"
@@ -53,9 +54,7 @@ TEST_P(WarPanelPicture, TheWarTabDrawsInItsPanelWithTheTroopRowsAboveItOnShortSc
   layer()->clearTutorial(false);
   layer()->switchWar();
   seconds(1);
-  war::ui::UIWarLayer* s = nullptr;
-  for (engine::Node* child : layer()->getPanel(1)->getChildren())
-    if (auto* found = dynamic_cast<war::ui::UIWarLayer*>(child)) s = found;
+  auto* s = enginetest::firstChildOf<war::ui::UIWarLayer>(layer()->getPanel(1));
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->getRows().size(), 2u);
   const engine::Image shot = shoot("war_in_scene_" + std::to_string(GetParam()));
