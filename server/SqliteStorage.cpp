@@ -131,12 +131,13 @@ constexpr const char* kSlayPosition =
 
 thread_local SqliteStorage::Held SqliteStorage::held_;
 
-struct SqliteStorage::Batch {
-  std::mutex mutex;
-  std::condition_variable settled;
-  bool done = false;
-  bool committed = false;
-  std::size_t units = 0;
+// One caller's unit of work while it waits in the queue.
+struct SqliteStorage::Unit {
+  const std::function<bool()>* body = nullptr;
+  std::condition_variable wake;
+  bool done = false;      // run and committed, or failed
+  bool committed = false; // its changes are committed
+  bool lead = false;      // its caller is to run the next batch
 };
 
 SqliteStorage::SqliteStorage(sqlite3* writer) { writer_.db = writer; }
@@ -167,7 +168,7 @@ void SqliteStorage::Connection::resetUsed() {
   used.clear();
 }
 
-SqliteStorage::Use::Use(SqliteStorage& s, Access access, bool joinBatch)
+SqliteStorage::Use::Use(SqliteStorage& s, Access access)
     : storage_(s), previous_(held_) {
   if (held_.writer == &s) {
     connection_ = &s.writer_;
@@ -182,8 +183,6 @@ SqliteStorage::Use::Use(SqliteStorage& s, Access access, bool joinBatch)
     lock_ = std::unique_lock<std::mutex>(s.writerMutex_);
     held_.writer = &s;
     connection_ = &s.writer_;
-    // A write outside a unit commits on its own, after the units before it.
-    if (!joinBatch && s.batch_) s.commitBatch();
   }
   held_.connection = connection_;
 }
@@ -229,10 +228,6 @@ void SqliteStorage::giveBackReader(Connection* reader) {
 SqliteStorage::Use::~Use() { release(); }
 
 SqliteStorage::~SqliteStorage() {
-  {
-    std::lock_guard<std::mutex> lock(writerMutex_);
-    if (batch_) commitBatch();
-  }
   // The readers close first: the last connection to close folds the log into the file.
   readers_.clear();
 }
@@ -357,65 +352,62 @@ bool SqliteStorage::fail(SqliteStatement&) {
 
 bool SqliteStorage::finish(SqliteStatement& stmt) { return stmt.run() ? true : fail(stmt); }
 
-std::shared_ptr<SqliteStorage::Batch> SqliteStorage::addUnit(const std::function<bool()>& body) {
-  if (!batch_) {
-    if (!writer_.run("BEGIN IMMEDIATE")) {
-      setError(sqlite3_errmsg(writer_.db));
-      return nullptr;
-    }
-    batch_ = std::make_shared<Batch>();
-  }
+bool SqliteStorage::runUnit(const std::function<bool()>& body, bool& transactionLost) {
+  transactionLost = false;
   if (!writer_.run("SAVEPOINT unit")) {
     setError(sqlite3_errmsg(writer_.db));
-    if (sqlite3_get_autocommit(writer_.db)) settle(false);
-    return nullptr;
+    transactionLost = sqlite3_get_autocommit(writer_.db) != 0;
+    return false;
   }
   transactionDepth_ = 1;
   transactionFailed_ = false;
   const bool ok = body();
   transactionDepth_ = 0;
   writer_.resetUsed();
-  if (ok && !transactionFailed_ && writer_.run("RELEASE unit")) {
-    ++batch_->units;
-    return batch_;
-  }
+  if (ok && !transactionFailed_ && writer_.run("RELEASE unit")) return true;
   std::string reason = ok ? lastError() : "the change was refused";
   if (sqlite3_get_autocommit(writer_.db)) {
-    // Some errors (a full disk, an I/O error) roll back the whole transaction: every unit in the
-    // batch is lost, and each of their callers is told so.
-    settle(false);
+    // Some errors (a full disk, an I/O error) roll back the whole transaction, and with it
+    // every unit run in it so far.
+    transactionLost = true;
   } else if (!writer_.run("ROLLBACK TO unit") || !writer_.run("RELEASE unit")) {
     reason = sqlite3_errmsg(writer_.db);
     writer_.run("ROLLBACK");
-    settle(false);
+    transactionLost = true;
   }
   setError(reason);
-  return nullptr;
+  return false;
 }
 
-void SqliteStorage::commitBatch() {
-  if (!batch_) return;
-  const bool committed = writer_.run("COMMIT");
-  if (!committed) {
-    setError(sqlite3_errmsg(writer_.db));
-    if (!sqlite3_get_autocommit(writer_.db)) writer_.run("ROLLBACK");
-  } else {
-    ++commitCounters_.batches;
-    commitCounters_.units += batch_->units;
+void SqliteStorage::runBatch(const std::vector<Unit*>& units) {
+  // Units that succeeded in the transaction open now; they share its commit.
+  std::vector<Unit*> pending;
+  bool open = false;
+  for (Unit* unit : units) {
+    if (!open) {
+      if (!writer_.run("BEGIN IMMEDIATE")) {
+        setError(sqlite3_errmsg(writer_.db));
+        continue; // this unit fails; the next tries again
+      }
+      open = true;
+    }
+    bool lost = false;
+    if (runUnit(*unit->body, lost)) pending.push_back(unit);
+    if (lost) {
+      pending.clear(); // rolled back with the transaction: they stay failed
+      open = false;
+    }
   }
-  settle(committed);
-}
-
-void SqliteStorage::settle(bool committed) {
-  const std::shared_ptr<Batch> batch = std::move(batch_);
-  batch_.reset();
-  if (!batch) return;
-  {
-    std::lock_guard<std::mutex> lock(batch->mutex);
-    batch->done = true;
-    batch->committed = committed;
+  if (open) {
+    if (writer_.run("COMMIT")) {
+      for (Unit* unit : pending) unit->committed = true;
+      ++commitCounters_.batches;
+      commitCounters_.units += pending.size();
+    } else {
+      setError(sqlite3_errmsg(writer_.db));
+      if (!sqlite3_get_autocommit(writer_.db)) writer_.run("ROLLBACK");
+    }
   }
-  batch->settled.notify_all();
 }
 
 bool SqliteStorage::transaction(const std::function<bool()>& body) {
@@ -426,23 +418,45 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
       if (!ok) transactionFailed_ = true;
       return ok && !transactionFailed_;
     }
-    // Inside a write outside any unit: the batch was settled when the writer was taken, so this
-    // unit commits alone.
-    const auto batch = addUnit(body);
-    commitBatch();
-    return batch && batch->committed;
+    // Inside a write outside any unit: this unit commits alone.
+    Unit unit;
+    unit.body = &body;
+    runBatch({&unit});
+    return unit.committed;
   }
-  ++waitingUnits_;
-  Use use(*this, Access::Write, true);
-  --waitingUnits_;
-  const auto batch = addUnit(body);
-  // The last unit in, or a full batch, commits for all; the others wait for that commit.
-  if (batch_ && (waitingUnits_.load() == 0 || batch_->units >= kMaxUnitsPerBatch)) commitBatch();
-  use.release();
-  if (!batch) return false;
-  std::unique_lock<std::mutex> lock(batch->mutex);
-  batch->settled.wait(lock, [&] { return batch->done; });
-  return batch->committed;
+  // Units queue; one caller at a time takes every unit queued so far and runs them one after
+  // another on its own thread, in one transaction with one commit, and hands the next batch to
+  // the caller of the first unit still queued. The others sleep until their batch is committed.
+  Unit unit;
+  unit.body = &body;
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  queue_.push_back(&unit);
+  if (leading_) {
+    unit.wake.wait(lock, [&] { return unit.done || unit.lead; });
+    if (unit.done) return unit.committed;
+  }
+  leading_ = true;
+  std::vector<Unit*> batch;
+  while (!queue_.empty() && batch.size() < kMaxUnitsPerBatch) {
+    batch.push_back(queue_.front());
+    queue_.pop_front();
+  }
+  lock.unlock();
+  {
+    Use use(*this, Access::Write);
+    runBatch(batch);
+  }
+  lock.lock();
+  for (Unit* u : batch) {
+    u->done = true;
+    if (u != &unit) u->wake.notify_one();
+  }
+  leading_ = !queue_.empty();
+  if (leading_) {
+    queue_.front()->lead = true;
+    queue_.front()->wake.notify_one();
+  }
+  return unit.committed;
 }
 
 std::string SqliteStorage::lastError() const {

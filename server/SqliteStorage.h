@@ -5,19 +5,24 @@
 // once per connection, with parameters; none is built from input. Several processes may share the
 // file (SQLite's own locking, with a busy time-out).
 //
-// One writing connection and a pool of reading ones. Units of work (transaction()) run on the writer, one
-// at a time, each inside a savepoint of a shared open transaction; units that arrive while others
-// run or commit join that transaction and one of them commits it for all (group commit). A unit's
-// transaction() returns only once the commit holding it is durable, so no caller answers a change
-// that a killed process or a power cut could lose, while many units share one disk sync. A unit
-// that fails rolls back to its own savepoint and leaves the others in the batch alone; a failed
-// commit fails every unit it held. Reads called outside a unit go to one of a pool of reading
-// connections (one per thread reading at the time) and see committed data only; writes called outside a unit settle any open batch first and commit alone.
+// One writing connection and a pool of reading ones. Units of work (transaction()) queue for the
+// writer; the caller that finds no batch running takes every unit queued so far and runs them one
+// after another on its own thread, each inside a savepoint, in one transaction with one commit
+// (group commit), then hands the next batch to the first caller still queued. A unit's
+// transaction() returns only once the commit holding it is durable (synchronous=FULL), so no
+// caller answers a change that a killed process or a power cut could lose, while many units share
+// one disk sync. A unit that fails rolls back to its own savepoint and leaves the others in the
+// batch alone; a failed commit fails every unit it held. Unit bodies may therefore run on another
+// caller's thread (the caller waits meanwhile) and must not rely on thread-local state. Reads
+// called outside a unit go to one of the reading connections (one per thread reading at the time)
+// and see committed data only; writes called outside a unit commit alone.
 #pragma once
 
 #include "server/Storage.h"
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -133,7 +138,7 @@ private:
     Connection* connection = nullptr;
   };
   static thread_local Held held_;
-  struct Batch;
+  struct Unit;
   enum class Access { Read, Write };
   // Held by every public method: picks the connection (the writer inside a unit or for a write,
   // the reader for a read outside one), takes its lock unless this thread holds it already, and on
@@ -141,7 +146,7 @@ private:
   // read snapshot open (which would make a later write fail against other processes' commits).
   class Use {
   public:
-    Use(SqliteStorage& storage, Access access = Access::Write, bool joinBatch = false);
+    Use(SqliteStorage& storage, Access access = Access::Write);
     ~Use();
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
@@ -170,11 +175,11 @@ private:
   bool finish(SqliteStatement& stmt); // run to the end; fail() on error
   void setError(const std::string& error);
   std::vector<ItemAmount> battleItems(std::uint64_t battleId);
-  // Group commit, on the writer with its lock held: runs `body` as one unit of the open batch
-  // (opening one) and returns that batch, or none when the unit was rolled back.
-  std::shared_ptr<Batch> addUnit(const std::function<bool()>& body);
-  void commitBatch();
-  void settle(bool committed);
+  // Group commit, on the writer with its lock held: runs the units one after another, each in a
+  // savepoint, in one transaction, and commits it; marks the units whose changes it committed.
+  void runBatch(const std::vector<Unit*>& units);
+  // One unit in its savepoint; `transactionLost` when its failure rolled back the transaction.
+  bool runUnit(const std::function<bool()>& body, bool& transactionLost);
 
   Connection writer_;
   std::mutex writerMutex_;
@@ -182,8 +187,9 @@ private:
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idleReaders_;
-  std::shared_ptr<Batch> batch_;         // the open batch, writer lock held
-  std::atomic<int> waitingUnits_{0};     // units waiting for the writer
+  std::mutex queueMutex_;
+  std::deque<Unit*> queue_; // units waiting for a batch (queueMutex_)
+  bool leading_ = false;    // a caller is running a batch, or has been handed the next (queueMutex_)
   int transactionDepth_ = 0;             // writer lock held
   bool transactionFailed_ = false;       // writer lock held
   CommitCounters commitCounters_;

@@ -84,9 +84,9 @@ TEST_F(SqliteGroupCommitTest, ConcurrentUnitsShareCommitsAndEachReturnsOnlyOnceI
   EXPECT_EQ(counters.units.load(), std::uint64_t{kThreads * kUnitsEach});
 }
 
-// One unit holds the writer for a while; the units queued behind it go into its batch and the
-// last one in commits for all, so a few commits carry every unit.
-TEST_F(SqliteGroupCommitTest, UnitsQueuedBehindASlowOneJoinItsCommit) {
+// One unit holds the writer for a while; the units that queue meanwhile run together in the next
+// batch under one commit, so a few commits carry every unit.
+TEST_F(SqliteGroupCommitTest, UnitsQueuedBehindASlowOneShareACommit) {
   constexpr int kQueued = 8;
   std::atomic<bool> slowInside{false};
   std::vector<std::thread> threads;
@@ -110,8 +110,8 @@ TEST_F(SqliteGroupCommitTest, UnitsQueuedBehindASlowOneJoinItsCommit) {
   EXPECT_EQ(committed.load(), kQueued + 1);
   const auto& counters = storage->commitCounters();
   EXPECT_EQ(counters.units.load(), std::uint64_t{kQueued + 1});
-  // Threads that had not reached the writer when the slow unit finished may commit on their own,
-  // but most of them were waiting by then.
+  // Threads that had not queued when the slow unit's batch ended may commit in a batch of their
+  // own, but most of them were waiting by then.
   EXPECT_LT(counters.batches.load(), std::uint64_t{kQueued / 2});
   Observer observer(path);
   EXPECT_TRUE(observer.hasTicket(1));
