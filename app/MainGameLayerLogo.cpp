@@ -28,14 +28,7 @@ constexpr int kStartBlinkTag = 7301;
 constexpr int kRateGold = 20;
 
 // A node's box in the layer's space widened by margin on every side.
-engine::Rect widened(const engine::Node* node, float margin) {
-  engine::Rect r = node->getBoundingBox();
-  r.origin.x -= margin;
-  r.origin.y -= margin;
-  r.size.width += 2 * margin;
-  r.size.height += 2 * margin;
-  return r;
-}
+engine::Rect widened(const engine::Node* node, float margin) { return node->getBoundingBox().widened(margin); }
 }  // namespace
 
 void MainGameLayer::buildLogo() {

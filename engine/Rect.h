@@ -31,6 +31,11 @@ struct Rect {
     return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
              r.getMaxY() < getMinY());
   }
+  // The rectangle grown by margin on every side (shrunk for a negative margin): the area a touch
+  // near a small button still hits.
+  constexpr Rect widened(float margin) const {
+    return {origin.x - margin, origin.y - margin, size.width + 2 * margin, size.height + 2 * margin};
+  }
   Rect unionWithRect(const Rect& r) const {
     const float x0 = std::min(getMinX(), r.getMinX());
     const float y0 = std::min(getMinY(), r.getMinY());

@@ -213,12 +213,7 @@ void RefreshButton::showDone() {
 bool RefreshButton::isInside(const engine::Vec2& point) const {
   if (!isVisible()) return false;
   const engine::Vec2 local = convertToNodeSpace(getParent() ? getParent()->convertToWorldSpace(point) : point);
-  engine::Rect box = button_->getBoundingBox();
-  box.origin.x -= kTouchMargin;
-  box.origin.y -= kTouchMargin;
-  box.size.width += 2 * kTouchMargin;
-  box.size.height += 2 * kTouchMargin;
-  return box.containsPoint(local);
+  return button_->getBoundingBox().widened(kTouchMargin).containsPoint(local);
 }
 
 }  // namespace services

@@ -30,12 +30,7 @@ bool Brush::init(int colorId, const engine::Color3B& tint) {
 void Brush::setSelected(bool selected) { frame_->setVisible(selected); }
 
 bool Brush::hits(const engine::Vec2& world) const {
-  engine::Rect box = frame_->getBoundingBox();
-  box.origin.x -= kTouchMargin;
-  box.origin.y -= kTouchMargin;
-  box.size.width += 2 * kTouchMargin;
-  box.size.height += 2 * kTouchMargin;
-  return box.containsPoint(convertToNodeSpace(world));
+  return frame_->getBoundingBox().widened(kTouchMargin).containsPoint(convertToNodeSpace(world));
 }
 
 }  // namespace hair

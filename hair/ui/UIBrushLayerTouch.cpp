@@ -11,14 +11,6 @@
 namespace hair {
 namespace {
 
-engine::Rect widened(engine::Rect r, float margin) {
-  r.origin.x -= margin;
-  r.origin.y -= margin;
-  r.size.width += 2 * margin;
-  r.size.height += 2 * margin;
-  return r;
-}
-
 // The box of a node's children in the node's own space (badges and grids have no size of their own).
 engine::Rect childrenBox(const engine::Node* node) {
   bool any = false;
@@ -41,7 +33,7 @@ engine::Rect childrenBox(const engine::Node* node) {
 bool UIBrushLayer::near(const engine::Node* node, const engine::Vec2& world) const {
   const engine::Node* parent = node->getParent();
   const engine::Vec2 p = parent ? parent->convertToNodeSpace(world) : world;
-  return widened(node->getBoundingBox(), kTouchMargin).containsPoint(p);
+  return node->getBoundingBox().widened(kTouchMargin).containsPoint(p);
 }
 
 bool UIBrushLayer::onBadge(const engine::Vec2& world) const {

@@ -113,12 +113,7 @@ void UICreateAccount::setActive(bool active) {
 }
 
 bool UICreateAccount::near(const engine::Node* node, const engine::Vec2& world) const {
-  engine::Rect box = node->getBoundingBox();
-  box.origin.x -= kTouchMargin;
-  box.origin.y -= kTouchMargin;
-  box.size.width += 2 * kTouchMargin;
-  box.size.height += 2 * kTouchMargin;
-  return box.containsPoint(container_->convertToNodeSpace(world));
+  return node->getBoundingBox().widened(kTouchMargin).containsPoint(container_->convertToNodeSpace(world));
 }
 
 bool UICreateAccount::onTouchBegan(engine::Touch* touch, engine::Event*) {

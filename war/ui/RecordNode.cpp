@@ -129,12 +129,7 @@ void RecordNode::setRevenged() {
 
 bool RecordNode::hitsWarButton(const engine::Vec2& p) const {
   if (revengedAtCreation_ || !warButton_->isVisible() || !isVisible()) return false;
-  engine::Rect box = warButton_->getBoundingBox();
-  box.origin.x -= kWarButtonMargin;
-  box.origin.y -= kWarButtonMargin;
-  box.size.width += 2 * kWarButtonMargin;
-  box.size.height += 2 * kWarButtonMargin;
-  return box.containsPoint(p);
+  return warButton_->getBoundingBox().widened(kWarButtonMargin).containsPoint(p);
 }
 
 }  // namespace war::ui
