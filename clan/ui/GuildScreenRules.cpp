@@ -98,19 +98,6 @@ float rowHeight(bool wide, float f) { return (wide ? 21.0f : 16.0f) * f; }
 float rowStripHeight(bool wide, float f) { return (wide ? 20.0f : 14.0f) * f; }
 float cardSpacing(bool wide, float f) { return (wide ? 40.0f : 36.0f) * f; }
 
-int dragSteps(float dy, float height) {
-  if (height <= 0) return 0;
-  return static_cast<int>(dy / height);
-}
-
-int scrollFirstRow(int first, int steps, int rowCount, int visible) {
-  int next = first + steps;
-  const int last = rowCount - visible + 1;
-  if (next > last) next = last;
-  if (next < 0) next = 0;
-  return next;
-}
-
 ChallengeState challengeState(std::uint32_t now, std::uint32_t challengedAt) {
   const std::uint32_t elapsed = now - challengedAt;
   if (elapsed > kChallengeWait) return {true, 0};

@@ -6,6 +6,8 @@
 // depend on the screen class. No state, no nodes: UIGuildLayer and its rows call these.
 #pragma once
 
+#include "services/ListScroll.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -61,11 +63,9 @@ float rowHeight(bool wide, float f);
 float rowStripHeight(bool wide, float f);
 float cardSpacing(bool wide, float f);
 
-// Whole rows a drag of dy points moves (toward zero).
-int dragSteps(float dy, float rowHeight);
-// The first visible row after moving `steps` rows: at least 0, at most one past the last page
-// (rowCount − visible + 1).
-int scrollFirstRow(int first, int steps, int rowCount, int visible);
+// Whole rows a drag moves, and the first visible row after moving: the lists' shared rules.
+using services::dragSteps;
+using services::scrollFirstRow;
 
 // A ladder row's challenge timer: a battle may start once more than 900 s have passed since the
 // last challenge; before that the gold button shows the seconds left.

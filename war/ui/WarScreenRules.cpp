@@ -104,18 +104,7 @@ std::uint32_t shownAge(std::uint32_t d) {
   return d;
 }
 
-int dragSteps(float dy, float height) {
-  if (height <= 0) return 0;
-  return static_cast<int>(std::trunc(dy / height));
-}
-
-int scrollFirstRow(int first, int steps, int rows) {
-  int next = first + steps;
-  if (next <= 0) return 0;
-  const int last = rows - kVisibleRows;
-  if (next > last) next = last + 1;
-  return std::max(next, 0);
-}
+int scrollFirstRow(int first, int steps, int rows) { return services::scrollFirstRow(first, steps, rows, kVisibleRows); }
 
 Arrows arrowsFor(int first, int rows) {
   Arrows a;

@@ -5,6 +5,7 @@
 // state, no nodes: UIWarLayer and RecordNode call these.
 #pragma once
 
+#include "services/ListScroll.h"
 #include "war/WarRecord.h"
 
 #include <cstddef>
@@ -85,8 +86,8 @@ std::vector<std::size_t> shownRecords(const std::vector<const WarRecord*>& recor
 // else d itself.
 std::uint32_t shownAge(std::uint32_t d);
 
-// Whole rows a drag of dy points moves (toward zero).
-int dragSteps(float dy, float rowHeight);
+// Whole rows a drag of dy points moves (toward zero): the lists' shared rule.
+using services::dragSteps;
 // The first visible row after moving `steps` rows: at least 0; past rows − 5 it stops one
 // beyond (rows − 5 + 1).
 int scrollFirstRow(int first, int steps, int rows);
