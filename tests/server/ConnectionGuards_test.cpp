@@ -91,9 +91,10 @@ TEST_F(ConnectionGuardsTest, ATrickledRequestIsCutOffAtItsDeadline) {
   EXPECT_EQ(posts, 0);
 }
 
-// Two worker threads, four connections from one address that start a request and stall. Only one
-// of them holds a worker for long; the rest are dropped after a short deadline, so a client from
-// another address is answered while the first stalled connection is still open.
+// Two worker threads, four connections from one address that start a request and stall. None of
+// them holds a worker while it waits; the one within the address's share keeps its long deadline,
+// the rest are dropped after a short one, and a client from another address is answered while the
+// first stalled connection is still open.
 TEST_F(ConnectionGuardsTest, MoreSlowConnectionsThanWorkersDoNotStopOtherClients) {
   config.limits.readTimeoutSeconds = 60;
   config.limits.requestDeadlineSeconds = 60;
