@@ -1,6 +1,7 @@
 #include "services/RefreshButton.h"
 
 #include "engine/EaseSineOut.h"
+#include "services/AdMgr.h"
 #include "engine/MoveTo.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
@@ -21,6 +22,10 @@ std::string shortPrice(int price) {
 }
 
 }  // namespace
+
+void RefreshButton::Wallet::advertVideo(Callback click, Callback close) {
+  AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
+}
 
 int RefreshButton::priceAtCreation(float timeLeft, float perGold, bool fixedPrice) {
   if (fixedPrice) return static_cast<int>(perGold);

@@ -37,6 +37,9 @@ public:
     std::function<void(int)> effect;          // sound effect 4 paid, 5 refused
     // Plays a rewarded video; both callbacks are the same action (whichever is reported first).
     std::function<void(Callback, Callback)> showVideo;
+
+    // The game's showVideo: the advert manager's rewarded video.
+    static void advertVideo(Callback click, Callback close);
   };
 
   // The price with `timeLeft` seconds to go: the fixed price, or the time left ÷ seconds per

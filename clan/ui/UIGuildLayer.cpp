@@ -8,7 +8,6 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "net/PacketMgr.h"
-#include "services/AdMgr.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/AppContext.h"
@@ -186,9 +185,7 @@ void UIGuildLayer::buildListPage() {
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
   wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
-  wallet.showVideo = [](services::RefreshButton::Callback click, services::RefreshButton::Callback close) {
-    services::AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
-  };
+  wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   refreshButton_->setWallet(std::move(wallet));
   listPage_->addChild(refreshButton_);
 }

@@ -2,7 +2,6 @@
 
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
-#include "services/AdMgr.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/SpriteMgr.h"
@@ -27,9 +26,7 @@ BrushScreenServices BrushScreenServices::processServices() {
   s.wallet.pay = [](double n) { simulation::PlayerMgr::sharedMgr()->consumeResource(kGold, n); };
   s.wallet.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
   s.wallet.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
-  s.wallet.showVideo = [](services::RefreshButton::Callback click, services::RefreshButton::Callback close) {
-    services::AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
-  };
+  s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   s.imageScale = zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
   return s;
 }

@@ -2,7 +2,6 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "hair/PixmanMgr.h"
-#include "services/AdMgr.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "zkextension/UtilMgr.h"
@@ -25,9 +24,7 @@ TradeScreenServices TradeScreenServices::processServices() {
   s.wallet.pay = [](double n) { simulation::PlayerMgr::sharedMgr()->consumeResource(kGold, n); };
   s.wallet.alert = s.alert;
   s.wallet.effect = s.effect;
-  s.wallet.showVideo = [](services::RefreshButton::Callback click, services::RefreshButton::Callback close) {
-    services::AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
-  };
+  s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   return s;
 }
 

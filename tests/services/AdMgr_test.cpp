@@ -1,5 +1,6 @@
 #include "services/AdMgr.h"
 #include "services/CrossPromotionContent.h"
+#include "services/RefreshButton.h"
 
 #include "host/Host.h"
 #include "zkextension/AlertPresenter.h"
@@ -135,6 +136,17 @@ TEST_F(AdMgrTest, SameCallbackForClickAndCloseRunsOnce) {
   ads.closeFullScreenAdv();
   ads.clickFullScreenAdv();
   EXPECT_EQ(rewards, 1);
+}
+
+// The refresh buttons' video is the shared advert manager's rewarded video.
+TEST_F(AdMgrTest, TheRefreshButtonVideoIsTheSharedManagersRewardedVideo) {
+  services::RefreshButton::Wallet::advertVideo(record("click"), record("close"));
+  EXPECT_EQ(advertHost.video, 1);
+  ASSERT_TRUE(AdMgr::sharedMgr()->isPending());
+  AdMgr::sharedMgr()->closeFullScreenAdv();
+  EXPECT_EQ(events, std::vector<std::string>{"close"});
+  EXPECT_FALSE(AdMgr::sharedMgr()->isPending());
+  AdMgr::purgeMgr();
 }
 
 TEST_F(AdMgrTest, SecondRequestWhilePendingReplacesTheCallbacks) {

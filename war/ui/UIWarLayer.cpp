@@ -6,7 +6,6 @@
 #include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "net/PacketMgr.h"
-#include "services/AdMgr.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "war/BattleMgr.h"
@@ -130,9 +129,7 @@ void UIWarLayer::buildRefreshButton() {
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
   wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
-  wallet.showVideo = [](services::RefreshButton::Callback click, services::RefreshButton::Callback close) {
-    services::AdMgr::sharedMgr()->showRewardedVideo(std::move(click), std::move(close));
-  };
+  wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   refreshButton_->setWallet(std::move(wallet));
   addChild(refreshButton_, 2);
 }
