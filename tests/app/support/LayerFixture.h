@@ -5,6 +5,8 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "engine/support/PhoneScene.h"
+#include "engine/support/Touches.h"
 #include "zkextension/TextMgr.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +21,7 @@ protected:
     engine::Director::resetInstance();
     engine::FileUtils::resetInstance();
     zkextension::TextMgr::purgeMgr();
-    auto* director = engine::Director::getInstance();
-    director->getView().setFrameSize(480, 320);
-    director->getView().setDesignResolutionSize(480, 320, engine::ResolutionPolicy::ShowAll);
-    scene_ = engine::Scene::create();
-    director->runWithScene(scene_.get());
+    scene_ = enginetest::startHeadlessScene(480, 320);
   }
   void TearDown() override {
     scene_.reset();
@@ -35,11 +33,7 @@ protected:
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
   }
   void seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
-  void tap(float x, float y) {
-    auto* d = engine::Director::getInstance()->getEventDispatcher();
-    d->dispatchTouchBegan(x, y);
-    d->dispatchTouchEnded(x, y);
-  }
+  void tap(float x, float y) { enginetest::tapAt(engine::Vec2(x, y)); }
 
   engine::RefPtr<engine::Scene> scene_;
 };

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/support/PhoneScene.h"
 #include "engine/support/Touches.h"
 #include "engine/text/IMEDispatcher.h"
 
@@ -11,12 +12,7 @@
 namespace clantest {
 
 void GuildScreenTest::SetUp() {
-  engine::Director::resetInstance();
-  auto* director = engine::Director::getInstance();
-  director->getView().setFrameSize(kWidth, kHeight);
-  director->getView().setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::ShowAll);
-  scene = engine::Scene::create();
-  director->runWithScene(scene.get());
+  scene = enginetest::startHeadlessScene(kWidth, kHeight);
   mainLayer = engine::Node::create();
   scene->addChild(mainLayer);
   player->setMainGame(&screenMain);

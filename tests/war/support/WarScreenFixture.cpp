@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/support/PhoneScene.h"
 #include "engine/support/Touches.h"
 #include "zkextension/TextMgr.h"
 
@@ -99,12 +100,7 @@ WarScreenTest::~WarScreenTest() {
 }
 
 void WarScreenTest::SetUp() {
-  engine::Director::resetInstance();
-  auto* director = engine::Director::getInstance();
-  director->getView().setFrameSize(designWidth, designHeight);
-  director->getView().setDesignResolutionSize(designWidth, designHeight, engine::ResolutionPolicy::ShowAll);
-  scene = engine::Scene::create();
-  director->runWithScene(scene.get());
+  scene = enginetest::startHeadlessScene(designWidth, designHeight);
   mainLayer = engine::Node::create();
   scene->addChild(mainLayer);
 }
