@@ -34,10 +34,8 @@ protected:
   // of its own) and none outside it.
   void expectDrawsOnlyInItsBox(const engine::Image& shot, engine::Node* node, const std::string& what,
                                const engine::Node* boxOf = nullptr) {
-    const enginetest::PixelBox box = enginetest::pixelsOf(boxOf != nullptr ? boxOf : node, 2);
-    const enginetest::PixelChange change = enginetest::changeOfHiding(window(), shot, node, box);
-    EXPECT_GT(change.inside, 20) << what << " is drawn";
-    EXPECT_EQ(change.outside, 0) << what << " draws outside its box";
+    enginetest::expectDrawsOnlyIn(window(), shot, node, enginetest::pixelsOf(boxOf != nullptr ? boxOf : node, 2), 20,
+                                  what);
   }
 };
 

@@ -36,17 +36,13 @@ bool ScenePictureFixture::startPlaying(const std::string& title, int height) {
 }
 
 engine::Image ScenePictureFixture::shoot(const std::string& name) {
-  const engine::Image frame = grab();
-  EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
-  return frame;
+  return enginetest::shootFrame(window(), name);
 }
 
 void ScenePictureFixture::expectDrawsOnlyInRows(const engine::Image& shot, engine::Node* screen, float minY,
                                                 float maxY, const std::string& what) {
   const enginetest::PixelBox rows = enginetest::rowsOf(minY, maxY);
-  const enginetest::PixelChange change = enginetest::changeOfHiding(window(), shot, screen, rows);
-  EXPECT_GT(change.inside, shot.width() * (rows.y1 - rows.y0) / 50) << what << " is drawn in its panel";
-  EXPECT_EQ(change.outside, 0) << what << " draws nothing over the village, the bars or the tab bar";
+  enginetest::expectDrawsOnlyIn(window(), shot, screen, rows, shot.width() * (rows.y1 - rows.y0) / 50, what);
 }
 
 }  // namespace apptest

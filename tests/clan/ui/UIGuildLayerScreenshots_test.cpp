@@ -53,9 +53,7 @@ protected:
 
   engine::Image shoot(const std::string& page) {
     const std::string name = std::string("clan_") + GetParam().name + "_" + page;
-    engine::Image frame = pictures_.grab();
-    EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
-    return frame;
+    return enginetest::shootFrame(pictures_.window(), name);
   }
 
   // Hiding `page` changes many pixels of the screen's rectangle and none outside it.
@@ -64,10 +62,8 @@ protected:
     const engine::Rect area = panelArea();
     const int top = static_cast<int>((designHeight - area.getMaxY()) * scale);
     const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
-    const enginetest::PixelChange change =
-        enginetest::changeOfHiding(pictures_.window(), shot, page, enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom});
-    EXPECT_GT(change.inside, shot.width() * (bottom - top) / 20) << what << " draws in its rectangle";
-    EXPECT_EQ(change.outside, 0) << what << " draws nothing outside its rectangle";
+    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, page, enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom},
+                                  shot.width() * (bottom - top) / 20, what);
   }
 
   void frames(int n) { pictures_.frames(n); }

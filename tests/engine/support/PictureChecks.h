@@ -1,9 +1,12 @@
 // What the picture tests look at in a frame: the frame written to <build>/screenshots/ for people
-// to look at, window pixel boxes of world rectangles and nodes, and counts of the pixels that
-// change between two pictures. Header-only, like PictureWindow.h.
+// to look at, window pixel boxes of world rectangles and nodes, counts of the pixels that change
+// between two pictures, and the check that a node draws inside its box and nowhere else.
+// Header-only, like PictureWindow.h.
 #pragma once
 
 #include "engine/support/PictureWindow.h"
+
+#include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
@@ -87,6 +90,21 @@ inline PixelChange changeOfHiding(engine::WindowedDirector& window, const engine
   const engine::Image bare = grabFrame(window);
   node->setVisible(true);
   return changedPixels(shot, bare, box);
+}
+
+// The frame drawn now, written to <build>/screenshots/<name>.png; a failed write fails the test.
+inline engine::Image shootFrame(engine::WindowedDirector& window, const std::string& name) {
+  engine::Image frame = grabFrame(window);
+  EXPECT_TRUE(saveScreenshot(frame, name)) << name;
+  return frame;
+}
+
+// Hiding `node` changes more than `least` pixels of `shot` inside `box` and none outside it.
+inline void expectDrawsOnlyIn(engine::WindowedDirector& window, const engine::Image& shot, engine::Node* node,
+                              const PixelBox& box, int least, const std::string& what) {
+  const PixelChange change = changeOfHiding(window, shot, node, box);
+  EXPECT_GT(change.inside, least) << what << " draws in its box";
+  EXPECT_EQ(change.outside, 0) << what << " draws nothing outside its box";
 }
 
 }  // namespace enginetest

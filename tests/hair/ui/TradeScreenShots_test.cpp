@@ -68,9 +68,7 @@ protected:
 
   engine::Image grab() { return pictures_.grab(); }
   engine::Image shoot(const std::string& name) {
-    const engine::Image frame = grab();
-    EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
-    return frame;
+    return enginetest::shootFrame(pictures_.window(), name);
   }
 
   // A node's own box in world points.
@@ -102,9 +100,7 @@ protected:
   // Hiding the node changes pixels inside `box` and none outside it.
   void expectDrawsOnlyIn(const engine::Image& shot, engine::Node* node, const engine::Rect& box,
                          const std::string& what) {
-    const enginetest::PixelChange change = enginetest::changeOfHiding(pictures_.window(), shot, node, pixelsOf(box, 2));
-    EXPECT_GT(change.inside, 200) << what << " is drawn";
-    EXPECT_EQ(change.outside, 0) << what << " draws outside its box";
+    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, node, pixelsOf(box, 2), 200, what);
   }
 
   enginetest::ScreenPictureWindow pictures_;

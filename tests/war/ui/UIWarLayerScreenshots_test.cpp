@@ -59,9 +59,7 @@ protected:
 
   engine::Image shoot(const std::string& what) {
     const std::string name = std::string("war_") + GetParam().name + "_" + what;
-    engine::Image frame = pictures_.grab();
-    EXPECT_TRUE(enginetest::saveScreenshot(frame, name)) << name;
-    return frame;
+    return enginetest::shootFrame(pictures_.window(), name);
   }
 
   // Hiding the screen changes many pixels of its rectangle and none outside it; the band above
@@ -71,10 +69,9 @@ protected:
     const engine::Rect area = warArea();
     const int top = static_cast<int>((designHeight - upperEdge()) * scale);
     const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
-    const enginetest::PixelChange change = enginetest::changeOfHiding(pictures_.window(), shot, screen.get(),
-                                                                      enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom});
-    EXPECT_GT(change.inside, shot.width() * (bottom - top) / 20) << what << " draws in its rectangle";
-    EXPECT_EQ(change.outside, 0) << what << " draws nothing outside its rectangle";
+    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, screen.get(),
+                                  enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom}, shot.width() * (bottom - top) / 20,
+                                  what);
   }
 
   // The top of what the screen draws: its rectangle's, or on a 3:2 phone the upper troop
