@@ -144,6 +144,8 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
     return -1;
   }
   if (begin_ == buffer_.size()) {
+    // The client may be waiting for what was written so far (an interim answer) before it sends.
+    if (hasOutput() && !flush()) return -1;
     if (Clock::now() >= deadline_) {
       overran_ = true;
       return -1;
@@ -191,14 +193,17 @@ std::size_t ConnectionStream::sendSome(const char* bytes, std::size_t size) {
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
   if (failed_) return -1;
+  // An answer is written in pieces (status line and headers, then the body): they are gathered
+  // and leave together at the next flush, one send for a small answer instead of one per piece.
+  // A large answer starts leaving once enough of it is gathered.
   if (!hasOutput()) {
     out_.clear();
     outBegin_ = 0;
-    const std::size_t sent = sendSome(ptr, size);
+  }
+  out_.append(ptr, size);
+  if (pendingOutput() >= kGatherBytes) {
+    outBegin_ += sendSome(out_.data() + outBegin_, out_.size() - outBegin_);
     if (failed_) return -1;
-    out_.append(ptr + sent, size - sent);
-  } else {
-    out_.append(ptr, size);
   }
   return static_cast<ssize_t>(size);
 }

@@ -44,8 +44,9 @@ public:
   }
   // Waits until `until` for more bytes to arrive than are buffered (true when some may be there).
   bool waitReadable(Clock::time_point until) const;
-  // Writes never wait for the client: what the socket does not take at once is kept here and sent
-  // by flush() (false once the connection failed) when the socket can take more.
+  // Writes never wait for the client: they are gathered here (sent early once a large answer
+  // has gathered enough) and sent by flush() (false once the connection failed); what the socket
+  // does not take at once stays for a later flush, when the socket can take more.
   bool flush();
   bool hasOutput() const { return outBegin_ < out_.size(); }
   std::size_t pendingOutput() const { return out_.size() - outBegin_; }
@@ -59,6 +60,9 @@ public:
   socket_t socket() const override { return sock_; }
 
 private:
+  // Gathered output beyond which a write starts sending without waiting for flush().
+  static constexpr std::size_t kGatherBytes = 64 * 1024;
+
   // Polls for `events` until `timeout` or the deadline, whichever is first.
   bool waitFor(short events, std::chrono::milliseconds timeout, bool boundedByDeadline) const;
   // One read from the connection into `ptr`: > 0 bytes, 0 closed, -1 failed; `wait` says whether
