@@ -211,6 +211,19 @@ TEST_F(ParkedConnectionsTest, RequestsSentTogetherAreAnsweredInOrder) {
   EXPECT_EQ(body(c->readReply(10s)), "second");
 }
 
+// A client that asks for an interim answer before it sends its body gets it while the server
+// waits for that body, then the answer to the whole request.
+TEST_F(ParkedConnectionsTest, AnInterimAnswerReachesTheClientBeforeItsBodyIsRead) {
+  servePlain();
+  auto c = connect("127.0.0.1");
+  ASSERT_TRUE(c->send("POST /echo HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\n"));
+  EXPECT_TRUE(hasStatus(c->readReply(10s), 100));
+  ASSERT_TRUE(c->send("waiting"));
+  const std::string answer = c->readReply(10s);
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+  EXPECT_EQ(body(answer), "waiting");
+}
+
 // A request that arrives in pieces, with pauses longer than the worker's linger, is put together
 // while parked and answered once whole.
 TEST_F(ParkedConnectionsTest, ARequestArrivingInPiecesIsAnsweredOnceWhole) {
