@@ -221,16 +221,27 @@ bool ConnectionStream::flush() {
   return !failed_;
 }
 
+// The library asks for both addresses with every request; they are looked up once per connection.
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+  if (!remoteKnown_) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIp_, remotePort_);
+    remoteKnown_ = true;
+  }
+  ip = remoteIp_;
+  port = remotePort_;
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+  if (!localKnown_) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, localIp_, localPort_);
+    localKnown_ = true;
+  }
+  ip = localIp_;
+  port = localPort_;
 }
 
 } // namespace server

@@ -84,6 +84,12 @@ private:
   std::string out_;
   std::size_t outBegin_ = 0;
   bool failed_ = false;
+  mutable bool remoteKnown_ = false;
+  mutable bool localKnown_ = false;
+  mutable std::string remoteIp_;
+  mutable std::string localIp_;
+  mutable int remotePort_ = 0;
+  mutable int localPort_ = 0;
 };
 
 } // namespace server
