@@ -47,6 +47,7 @@ public:
   Clock::time_point deadline;  // when the handshake or the request under way must be done
   Clock::time_point stallEnd;  // when the wait for a next byte of either ends (read time-out)
   Clock::time_point wakeBy;    // while parked: when to look at it even if nothing arrives
+  bool watched = false;        // in the pool's epoll set (from its first park until closed)
 
 private:
   socket_t sock_;

@@ -100,9 +100,14 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
       epoll_event event{};
       // A connection whose answer is still leaving waits to send (a client's half close would
       // only wake it again and again); every other one waits to read or for the client to close.
-      event.events = connection->flushing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP;
+      // The socket stays in the epoll set from its first park until it is closed: one shot per
+      // park, so its first event disarms it and a wake costs no call to take it out again.
+      event.events = (connection->flushing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
       event.data.fd = sock;
-      if (epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) == 0) {
+      const bool armed = connection->watched ? epoll_ctl(epoll_, EPOLL_CTL_MOD, sock, &event) == 0
+                                             : epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) == 0;
+      if (armed) {
+        connection->watched = true;
         earliest = timers_.empty() || timer < *timers_.begin();
         timers_.insert(timer);
         parked_.emplace(sock, Parked{std::move(connection), timer.first});
@@ -124,8 +129,9 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
 
 void ConnectionPool::wakeLocked(socket_t sock) {
   const auto found = parked_.find(sock);
+  // An event for a socket not parked (woken by its timer, still armed) is dropped: it fired once
+  // and is disarmed until the next park.
   if (found == parked_.end()) return;
-  epoll_ctl(epoll_, EPOLL_CTL_DEL, sock, nullptr);
   timers_.erase(Timer{found->second.wakeBy, sock});
   queue_.push_back(std::move(found->second.connection));
   waiting_ = queue_.size();
