@@ -12,7 +12,7 @@ struct Corner {
   float x, y, u, v;
 };
 
-// Two triangles A-B-C and B-C-D of a quadrilateral, in the order the village land uses.
+// A quadrilateral as two triangles sharing the edge b–c: a, b, c, then b, c, d.
 std::array<ZkPolygonVertex, 6> quad(Corner a, Corner b, Corner c, Corner d) {
   const Corner order[6] = {a, b, c, b, c, d};
   std::array<ZkPolygonVertex, 6> out{};
@@ -23,8 +23,8 @@ std::array<ZkPolygonVertex, 6> quad(Corner a, Corner b, Corner c, Corner d) {
   return out;
 }
 
-TEST(ZkPolygonPerspective, SquareGetsTwoAtEveryCorner) {
-  // A at the bottom-left, B bottom-right, C top-left, D top-right: diagonals A→D and B→C.
+TEST(ZkPolygonPerspective, ASquaresDiagonalsMeetHalfwaySoEveryWeightIsTwo) {
+  // a bottom-left, b bottom-right, c top-left, d top-right: the diagonals run a to d and b to c.
   auto v = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   zkextension::applyPerspective(v.data(), v.size(), true);
   for (const ZkPolygonVertex& p : v) {
@@ -34,25 +34,25 @@ TEST(ZkPolygonPerspective, SquareGetsTwoAtEveryCorner) {
   }
 }
 
-TEST(ZkPolygonPerspective, TrapezoidWeightsTheShortEdge) {
+TEST(ZkPolygonPerspective, ATrapezoidsFarCornersWeighLessThanItsNearOnes) {
   // Near edge 0..20 at y = 0, far edge 5..15 at y = 10 (half as wide).
   auto v = quad({0, 0, 0, 1}, {20, 0, 1, 1}, {5, 10, 0, 0}, {15, 10, 1, 0});
   zkextension::applyPerspective(v.data(), v.size(), true);
-  // The diagonals cross at 2/3 of the way from the near corners: s = t = 2/3.
-  EXPECT_NEAR(v[0].q, 3.0f, 1e-5);    // A: 1 / (1 − 2/3)
-  EXPECT_NEAR(v[1].q, 3.0f, 1e-5);    // B
-  EXPECT_NEAR(v[2].q, 1.5f, 1e-5);    // C: 1 / (2/3)
-  EXPECT_NEAR(v[5].q, 1.5f, 1e-5);    // D
-  EXPECT_FLOAT_EQ(v[3].q, v[1].q);    // repeats copy B and C
+  // The diagonals cross two thirds of the way up from the near corners.
+  EXPECT_NEAR(v[0].q, 3.0f, 1e-5);    // near corners: 1 / (1 − 2/3)
+  EXPECT_NEAR(v[1].q, 3.0f, 1e-5);
+  EXPECT_NEAR(v[2].q, 1.5f, 1e-5);    // far corners: 1 / (2/3)
+  EXPECT_NEAR(v[5].q, 1.5f, 1e-5);
+  EXPECT_FLOAT_EQ(v[3].q, v[1].q);    // the second triangle's copies of b and c
   EXPECT_FLOAT_EQ(v[4].q, v[2].q);
   EXPECT_FLOAT_EQ(v[5].uq, v[5].u * v[5].q);
   EXPECT_FLOAT_EQ(v[2].vq, v[2].v * v[2].q);
 }
 
-TEST(ZkPolygonPerspective, DiagonalsNotCrossingInsideKeepPlainCoordinates) {
-  // A "bow tie": the segments A→D and B→C do not meet inside both.
+TEST(ZkPolygonPerspective, WithoutACrossingInsideTheShapeTheWeightsStayOne) {
+  // Crossed sides: the two diagonals do not meet within both segments.
   auto bowTie = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {10, 10, 0, 0}, {0, 10, 1, 0});
-  // Degenerate: all corners on a line (parallel diagonals, k = 0).
+  // Every corner on one line: the diagonals are parallel and never meet.
   auto flat = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {20, 0, 0, 0}, {30, 0, 1, 0});
   zkextension::applyPerspective(bowTie.data(), bowTie.size(), true);
   zkextension::applyPerspective(flat.data(), flat.size(), true);
@@ -63,7 +63,7 @@ TEST(ZkPolygonPerspective, DiagonalsNotCrossingInsideKeepPlainCoordinates) {
     }
 }
 
-TEST(ZkPolygonPerspective, OffResetsAndIncompleteGroupsAreLeftAlone) {
+TEST(ZkPolygonPerspective, SwitchingOffRestoresWeightOneAndATrailingTriangleIsUntouched) {
   std::array<ZkPolygonVertex, 9> v{};
   const auto square = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   std::copy(square.begin(), square.end(), v.begin());
