@@ -1,5 +1,6 @@
 #include "server/PostgresStorage.h"
 
+#include "server/HairCells.h"
 #include "server/PostgresSchema.h"
 
 #include <libpq-fe.h>
@@ -79,25 +80,6 @@ std::string bytea(const PGresult* r, int row, int col) {
   return out;
 }
 
-// Hair cells travel as little-endian 32-bit integers in one byte string, as in the SQLite file.
-std::string packCells(const std::vector<std::int32_t>& cells) {
-  std::string bytes(cells.size() * 4, '\0');
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const auto v = static_cast<std::uint32_t>(cells[i]);
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-  }
-  return bytes;
-}
-
-std::vector<std::int32_t> unpackCells(const std::string& bytes) {
-  std::vector<std::int32_t> cells(bytes.size() / 4);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::uint32_t v = 0;
-    for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i * 4 + b])) << (8 * b);
-    cells[i] = static_cast<std::int32_t>(v);
-  }
-  return cells;
-}
 
 // A collision with another unit of work: running the unit again may succeed.
 bool collision(const PGresult* r) {

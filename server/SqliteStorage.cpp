@@ -1,5 +1,6 @@
 #include "server/SqliteStorage.h"
 
+#include "server/HairCells.h"
 #include "server/SqliteSchema.h"
 #include "server/SqliteStatement.h"
 
@@ -16,25 +17,6 @@ namespace {
 std::int64_t u(std::uint32_t value) { return static_cast<std::int64_t>(value); }
 std::uint32_t u32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
 
-// Hair cells travel as little-endian 32-bit integers in one blob.
-std::string packCells(const std::vector<std::int32_t>& cells) {
-  std::string bytes(cells.size() * 4, '\0');
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const auto v = static_cast<std::uint32_t>(cells[i]);
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-  }
-  return bytes;
-}
-
-std::vector<std::int32_t> unpackCells(const std::string& bytes) {
-  std::vector<std::int32_t> cells(bytes.size() / 4);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::uint32_t v = 0;
-    for (int b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i * 4 + b])) << (8 * b);
-    cells[i] = static_cast<std::int32_t>(v);
-  }
-  return cells;
-}
 
 constexpr const char* kAccountColumns =
     "SELECT id, device_key, player_code, name, layout, capabilities, created_at FROM accounts ";
