@@ -1,5 +1,7 @@
 #include "engine/support/LoopbackHttpServer.h"
 
+#include "engine/support/ServeOnLoopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -19,15 +21,8 @@ LoopbackHttpServer::LoopbackHttpServer() {
 LoopbackHttpServer::~LoopbackHttpServer() { stop(); }
 
 bool LoopbackHttpServer::start() {
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) return false;
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  // The server's stop() only takes effect once its accept loop runs: a stop that came earlier
-  // would leave the thread in accept() for good. Return once the loop is up.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return server_.is_running();
+  port_ = serveOnLoopback(server_, thread_);
+  return port_ > 0;
 }
 
 void LoopbackHttpServer::stop() {

@@ -1,5 +1,6 @@
 #include "net/support/FakeServer.h"
 
+#include "engine/support/ServeOnLoopback.h"
 #include "net/protocol/DirectCrypto.h"
 #include "net/protocol/ProtocolChoices.h"
 #include "net/protocol/SealCheck.h"
@@ -65,14 +66,8 @@ FakeServer::FakeServer() {
 FakeServer::~FakeServer() { stop(); }
 
 bool FakeServer::start() {
-  port_ = server_.bind_to_any_port("127.0.0.1");
-  if (port_ <= 0) return false;
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  // A stop before the accept loop runs would leave the thread in accept() for good.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return server_.is_running();
+  port_ = tilvane_test::serveOnLoopback(server_, thread_);
+  return port_ > 0;
 }
 
 void FakeServer::stop() {
