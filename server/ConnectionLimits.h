@@ -1,6 +1,6 @@
 // ConnectionLimits: what one listening socket allows each connection and all of them together:
-// time-outs, the whole-request deadline and byte budget, keep-alive, the share of one client
-// address, the worker pool, the cap on open connections and how long a worker lingers for a
+// time-outs, the whole-request and whole-answer deadlines, the request byte budget, keep-alive,
+// the share of one client address, the worker pool, the cap on open connections and how long a worker lingers for a
 // kept-alive connection's next request before handing it to the poller.
 #pragma once
 
@@ -15,6 +15,7 @@ struct ConnectionLimits {
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
   int requestDeadlineSeconds = 20;    // from a request's first byte to its last
+  int answerDeadlineSeconds = 20;     // from an answer's first flush to its last byte leaving
   std::size_t requestByteBudget = 0;  // request line, headers and body together
   std::size_t maxBodyBytes = 64 * 1024; // larger stated bodies are refused, so never waited for
   std::size_t connectionsPerAddress = 4;

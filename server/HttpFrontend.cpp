@@ -141,6 +141,7 @@ bool HttpFrontend::start(std::string& error) {
     connection.keepAliveTimeoutSeconds = config_.limits.keepAliveTimeoutSeconds;
     connection.keepAliveMaxCount = std::max<std::size_t>(config_.limits.keepAliveMaxCount, 1);
     connection.requestDeadlineSeconds = config_.limits.requestDeadlineSeconds;
+    connection.answerDeadlineSeconds = config_.limits.answerDeadlineSeconds;
     connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
     connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
     connection.maxBodyBytes = config_.limits.maxBodyBytes;

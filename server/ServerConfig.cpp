@@ -32,6 +32,7 @@ std::string validateConfig(const ServerConfig& config) {
   if (l.keepAliveTimeoutSeconds < 0) return "the keep-alive time-out is negative";
   if (l.threads < 1 || l.threads > 256) return "threads must be between 1 and 256";
   if (l.requestDeadlineSeconds < 1) return "the request deadline is below one second";
+  if (l.answerDeadlineSeconds < 1) return "the answer deadline is below one second";
   if (l.connectionsPerAddress < 1) return "connections per address must be at least one";
   for (const RateLimitSetting* r : {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures,
                                     &config.rateLimits.accountRequests, &config.rateLimits.accountFailures}) {

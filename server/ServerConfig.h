@@ -25,6 +25,9 @@ struct HttpLimits {
   // A request must arrive whole (line, headers, body) this long after its first byte, however
   // slowly its bytes trickle in; the read time-out above bounds each wait for a next byte.
   int requestDeadlineSeconds = 20;
+  // An answer must have left whole this long after it was written, however slowly the client
+  // takes it; the write time-out above bounds each wait for the socket to take more.
+  int answerDeadlineSeconds = 20;
   // Connections one client address holds on one listen address with the full deadline and
   // keep-alive; further ones at the same time get one request and a two-second deadline.
   std::size_t connectionsPerAddress = 4;

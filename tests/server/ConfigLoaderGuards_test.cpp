@@ -10,13 +10,14 @@ using server::ServerConfig;
 TEST(ConfigLoaderGuards, RateLimitsDeadlinesAndTlsFilesAreRead) {
   ServerConfig c;
   const std::string error = ConfigLoader::applyJson(
-      R"({"limits": {"requestDeadlineSeconds": 7, "connectionsPerAddress": 3},
+      R"({"limits": {"requestDeadlineSeconds": 7, "answerDeadlineSeconds": 9, "connectionsPerAddress": 3},
           "rateLimits": {"addressRequests": {"perSecond": 5, "burst": 20},
                          "accountFailures": {"perSecond": 0.5, "burst": 4}},
           "tls": {"certificateFile": "/etc/t/cert.pem", "privateKeyFile": "/etc/t/key.pem"}})",
       c);
   ASSERT_EQ(error, "");
   EXPECT_EQ(c.limits.requestDeadlineSeconds, 7);
+  EXPECT_EQ(c.limits.answerDeadlineSeconds, 9);
   EXPECT_EQ(c.limits.connectionsPerAddress, 3u);
   EXPECT_DOUBLE_EQ(c.rateLimits.addressRequests.perSecond, 5);
   EXPECT_DOUBLE_EQ(c.rateLimits.addressRequests.burst, 20);
@@ -62,6 +63,9 @@ TEST(ConfigLoaderGuards, BadValuesAreRefused) {
   c = ServerConfig{};
   c.limits.requestDeadlineSeconds = 0;
   EXPECT_NE(server::validateConfig(c).find("deadline"), std::string::npos);
+  c = ServerConfig{};
+  c.limits.answerDeadlineSeconds = 0;
+  EXPECT_NE(server::validateConfig(c).find("answer deadline"), std::string::npos);
 }
 
 } // namespace
