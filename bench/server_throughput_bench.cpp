@@ -268,6 +268,7 @@ struct Rig {
     connection.keepAliveTimeoutSeconds = limits.keepAliveTimeoutSeconds;
     connection.keepAliveMaxCount = limits.keepAliveMaxCount;
     connection.requestDeadlineSeconds = limits.requestDeadlineSeconds;
+    connection.answerDeadlineSeconds = limits.answerDeadlineSeconds;
     connection.requestByteBudget = limits.maxHeaderBytes + limits.maxBodyBytes + 8 * 1024;
     connection.connectionsPerAddress = limits.connectionsPerAddress;
     connection.maxBodyBytes = limits.maxBodyBytes;

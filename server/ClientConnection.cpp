@@ -27,6 +27,7 @@ ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimi
   withinShare = slots_.acquire(address_);
   handshaken = ssl_ == nullptr;
   const auto now = Clock::now();
+  answerDeadline = std::chrono::seconds(limits.answerDeadlineSeconds);
   if (withinShare) {
     requestDeadline = std::chrono::seconds(limits.requestDeadlineSeconds);
     requestsLeft = std::max<std::size_t>(limits.keepAliveMaxCount, 1);

@@ -38,6 +38,8 @@ public:
   bool flushing = false;       // an answer is still leaving: parked until the socket takes more
   AfterAnswer afterAnswer = AfterAnswer::Next;
   Clock::time_point writeEnd;  // when the wait for the socket to take more ends (write time-out)
+  Clock::time_point answerEnd; // when the answer under way must have left whole, however it trickles
+  std::chrono::seconds answerDeadline{0};
   bool draining = false;       // refused: what the client still sends is dropped until drainEnd
   std::size_t drainLeft = 0;   // bytes still to drop before closing anyway
   Clock::time_point drainEnd;

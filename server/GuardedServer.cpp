@@ -93,14 +93,16 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   };
   bool answered = false;
   if (c.flushing) {
-    // The rest of an answer the client was slow to take; the wait restarts whenever it takes some.
+    // The rest of an answer the client was slow to take. Each wait for the socket to take more
+    // restarts whenever it takes some, but the whole answer has its own end, so a client taking a
+    // few bytes at a time cannot hold the connection (and its place in the share) for ever.
     const std::size_t before = stream.pendingOutput();
     if (!stream.flush()) return false;
     const auto now = Clock::now();
     if (stream.hasOutput()) {
       if (stream.pendingOutput() < before) c.writeEnd = now + writeTimeout;
-      if (now >= c.writeEnd) return false;
-      c.wakeBy = c.writeEnd;
+      if (now >= c.writeEnd || now >= c.answerEnd) return false;
+      c.wakeBy = std::min(c.writeEnd, c.answerEnd);
       return true;
     }
     c.flushing = false;
@@ -159,9 +161,11 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     else c.afterAnswer = ClientConnection::AfterAnswer::Next;
     if (!stream.flush()) return false;
     if (stream.hasOutput()) {
+      const auto now = Clock::now();
       c.flushing = true;
-      c.writeEnd = Clock::now() + writeTimeout;
-      c.wakeBy = c.writeEnd;
+      c.writeEnd = now + writeTimeout;
+      c.answerEnd = now + c.answerDeadline;
+      c.wakeBy = std::min(c.writeEnd, c.answerEnd);
       return true;
     }
     if (const int step = settle(c, limits); step != 0) return step > 0;

@@ -67,6 +67,7 @@ protected:
     l.keepAliveTimeoutSeconds = 60;
     l.requestDeadlineSeconds = 60;
     l.writeTimeoutSeconds = 60;
+    l.answerDeadlineSeconds = 60;
     l.keepAliveMaxCount = 1000;
     l.requestByteBudget = 64 * 1024;
     l.maxBodyBytes = 16 * 1024;
@@ -317,6 +318,32 @@ TEST_F(ParkedConnectionsTest, AClientSlowToTakeItsAnswerHoldsNoWorker) {
   EXPECT_TRUE(body(answer) == bigAnswer()) << body(answer).size() << " of " << bigAnswer().size() << " bytes";
   ASSERT_TRUE(slow->send(kKeptGet));
   EXPECT_EQ(body(slow->readReply(10s)), "hello");
+}
+
+// A client that takes a large answer steadily but slowly, never pausing as long as the write
+// time-out, is cut once the answer's own deadline has passed: it gets part of the answer, and its
+// connection is closed and counted no longer.
+TEST_F(ParkedConnectionsTest, AClientTakingItsAnswerSlowlyIsCutAtTheAnswerDeadline) {
+  limits.writeTimeoutSeconds = 2;
+  limits.answerDeadlineSeconds = 2;
+  servePlain();
+  auto slow = connect("127.0.0.1");
+  ASSERT_TRUE(slow->send("GET /big HTTP/1.1\r\nHost: a\r\n\r\n"));
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t taken = 0;
+  bool closed = false;
+  std::chrono::steady_clock::duration cutAfter{};
+  // About a megabyte and a quarter a second: the whole answer would take some twenty seconds.
+  // What the server had sent before it closed still arrives after the close.
+  while (!closed && std::chrono::steady_clock::now() - start < 8s) {
+    taken += slow->drop(256 * 1024, 200ms, closed);
+    if (cutAfter == cutAfter.zero() && open() == 0) cutAfter = std::chrono::steady_clock::now() - start;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_TRUE(closed) << taken << " bytes taken in 8 s";
+  EXPECT_LT(taken, bigAnswer().size());
+  EXPECT_GE(cutAfter, 1800ms); // not before the deadline
+  EXPECT_LE(cutAfter, 4s);
 }
 
 // With the cap reached, a further connection is closed at once; once one closes, room is back.

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 
 namespace servertest {
@@ -22,9 +24,10 @@ sockaddr_in addressOf(const std::string& ip, int port) {
 
 } // namespace
 
-RawConnection::RawConnection(const std::string& source, const std::string& host, int port) {
+RawConnection::RawConnection(const std::string& source, const std::string& host, int port, int receiveBuffer) {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) return;
+  if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   const sockaddr_in from = addressOf(source, 0);
   const sockaddr_in to = addressOf(host, port);
   if (::bind(fd_, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
@@ -87,6 +90,26 @@ std::string RawConnection::readReply(std::chrono::seconds limit) {
     if (n <= 0) return {};
     pending_.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+std::size_t RawConnection::drop(std::size_t most, std::chrono::milliseconds wait, bool& closed) {
+  closed = false;
+  std::size_t taken = std::min(most, pending_.size());
+  pending_.erase(0, taken);
+  if (fd_ < 0 || taken == most) return taken;
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return taken;
+  char buffer[64 * 1024];
+  while (taken < most) {
+    const ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, most - taken), MSG_DONTWAIT);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      closed = true;
+      break;
+    }
+    if (n < 0) break;
+    taken += static_cast<std::size_t>(n);
+  }
+  return taken;
 }
 
 } // namespace servertest
