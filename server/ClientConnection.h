@@ -31,6 +31,7 @@ public:
 
   bool withinShare = false;    // within its address's share: full deadline and keep-alive
   bool handshaken = false;     // the TLS handshake is done (always, on a plain connection)
+  bool handshakeSending = false; // the handshake waits for the socket to take what it sends
   bool requestStarted = false; // bytes of a request have arrived; `deadline` runs
   bool cleanEnd = false;       // closes with a TLS close notice (not after a failure)
   // What follows an answer once all of it has left.
@@ -50,6 +51,9 @@ public:
   Clock::time_point stallEnd;  // when the wait for a next byte of either ends (read time-out)
   Clock::time_point wakeBy;    // while parked: when to look at it even if nothing arrives
   bool watched = false;        // in the pool's epoll set (from its first park until closed)
+
+  // Whether its wait is for the socket to take more (else for bytes or the client's close).
+  bool waitsToSend() const { return flushing || handshakeSending; }
 
 private:
   socket_t sock_;

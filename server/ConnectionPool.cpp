@@ -98,11 +98,12 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_) {
       epoll_event event{};
-      // A connection whose answer is still leaving waits to send (a client's half close would
-      // only wake it again and again); every other one waits to read or for the client to close.
+      // A connection whose answer or handshake is still leaving waits to send (a client's half
+      // close would only wake it again and again); every other one waits to read or for the
+      // client to close.
       // The socket stays in the epoll set from its first park until it is closed: one shot per
       // park, so its first event disarms it and a wake costs no call to take it out again.
-      event.events = (connection->flushing ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
+      event.events = (connection->waitsToSend() ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
       event.data.fd = sock;
       const bool armed = connection->watched ? epoll_ctl(epoll_, EPOLL_CTL_MOD, sock, &event) == 0
                                              : epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) == 0;

@@ -64,15 +64,17 @@ bool ConnectionStream::waitReadable(Clock::time_point until) const {
   return waitFor(POLLIN, left, false);
 }
 
-ConnectionStream::Handshake ConnectionStream::handshakeStep(Clock::time_point deadline) {
+ConnectionStream::Handshake ConnectionStream::handshakeStep() {
   if (!ssl_) return Handshake::Done;
-  deadline_ = deadline;
-  for (;;) {
-    const int done = SSL_accept(ssl_);
-    if (done == 1) return Handshake::Done;
-    const int reason = SSL_get_error(ssl_, done);
-    if (reason == SSL_ERROR_WANT_READ) return Handshake::WantRead;
-    if (reason != SSL_ERROR_WANT_WRITE || !waitFor(POLLOUT, writeTimeout_, true)) return Handshake::Failed;
+  const int done = SSL_accept(ssl_);
+  if (done == 1) return Handshake::Done;
+  switch (SSL_get_error(ssl_, done)) {
+  case SSL_ERROR_WANT_READ:
+    return Handshake::WantRead;
+  case SSL_ERROR_WANT_WRITE:
+    return Handshake::WantWrite;
+  default:
+    return Handshake::Failed;
   }
 }
 

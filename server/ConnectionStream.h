@@ -22,7 +22,7 @@ namespace server {
 class ConnectionStream : public httplib::Stream {
 public:
   using Clock = std::chrono::steady_clock;
-  enum class Handshake { Done, WantRead, Failed };
+  enum class Handshake { Done, WantRead, WantWrite, Failed };
 
   ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds);
 
@@ -30,9 +30,10 @@ public:
   void beginRequest(Clock::time_point deadline, std::size_t byteBudget);
   // Whether the last read failed because the deadline passed or the budget ran out.
   bool overran() const { return overran_; }
-  // Takes the TLS handshake as far as it goes without waiting for the client (a wait to send is
-  // bounded by `deadline`). Done at once on a plain connection.
-  Handshake handshakeStep(Clock::time_point deadline);
+  // Takes the TLS handshake as far as it goes without waiting for the client: WantRead when it
+  // waits for the client's next bytes, WantWrite when the socket takes no more of what the server
+  // sends. Done at once on a plain connection.
+  Handshake handshakeStep();
   // Buffers what has arrived, without waiting, keeping at most `cap` unread bytes. False once the
   // client has closed its side or the connection failed.
   bool fill(std::size_t cap);

@@ -69,18 +69,23 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   }
   if (c.draining) return drainSome(c);
   if (!c.handshaken) {
-    switch (stream.handshakeStep(c.deadline)) {
+    const auto step = stream.handshakeStep();
+    const auto now = Clock::now();
+    switch (step) {
     case ConnectionStream::Handshake::Done:
       c.handshaken = true;
+      c.handshakeSending = false;
       break;
-    case ConnectionStream::Handshake::WantRead: {
-      // Woken before its stall time, the client sent more of the handshake; at it, nothing came.
-      const auto now = Clock::now();
+    case ConnectionStream::Handshake::WantRead:
+    case ConnectionStream::Handshake::WantWrite:
+      // Woken before its stall time, the client sent more of the handshake or took more of the
+      // server's part; at it, nothing moved. Either wait is parked, bounded by the read or the
+      // write time-out and by the handshake's deadline.
       if (now >= c.deadline || now >= c.stallEnd) return false;
-      c.stallEnd = now + readTimeout;
+      c.handshakeSending = step == ConnectionStream::Handshake::WantWrite;
+      c.stallEnd = now + (c.handshakeSending ? writeTimeout : readTimeout);
       c.wakeBy = std::min(c.deadline, c.stallEnd);
       return true;
-    }
     case ConnectionStream::Handshake::Failed:
       return false;
     }

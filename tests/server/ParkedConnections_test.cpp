@@ -1,7 +1,8 @@
 // The guarded server's connection model over loopback: idle kept-alive and silent connections are
 // parked with the poller instead of holding workers, slow senders from many addresses neither hold
 // the workers nor outlive their deadline, parked TLS connections carry on, the cap on open
-// connections holds, and stopping closes whatever is parked.
+// connections holds, stopping closes whatever is parked, and answers and TLS handshakes that
+// the client is slow to take wait with the poller, within their deadlines.
 #include "server/GuardedServer.h"
 
 #include "server/support/RawConnection.h"
@@ -10,6 +11,13 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -54,6 +62,64 @@ const std::string& bigAnswer() {
   }();
   return text;
 }
+
+// A TLS client that sends its hello and then reads nothing: the server's part of the handshake,
+// with a certificate larger than the socket buffers, cannot leave. finish() then completes the
+// handshake and sends one request over it.
+class StalledTlsClient {
+public:
+  StalledTlsClient(const std::string& source, int port) : context_(SSL_CTX_new(TLS_client_method())) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 1; // the kernel's smallest receive buffer
+    setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in from{}, to{};
+    from.sin_family = to.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+      return;
+    SSL_CTX_set_max_cert_list(context_, 1 << 20);
+    ssl_ = SSL_new(context_);
+    SSL_set_fd(ssl_, fd_);
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL, 0) | O_NONBLOCK);
+    const int step = SSL_connect(ssl_);
+    helloSent_ = step < 0 && SSL_get_error(ssl_, step) == SSL_ERROR_WANT_READ;
+  }
+  ~StalledTlsClient() {
+    if (ssl_) SSL_free(ssl_);
+    SSL_CTX_free(context_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StalledTlsClient(const StalledTlsClient&) = delete;
+  StalledTlsClient& operator=(const StalledTlsClient&) = delete;
+
+  bool helloSent() const { return helloSent_; }
+
+  // Blocking from here on, each wait at most ten seconds; the answer's head and body, or empty.
+  std::string finish(const std::string& request) {
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL, 0) & ~O_NONBLOCK);
+    const timeval limit{10, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    if (SSL_connect(ssl_) != 1 || SSL_write(ssl_, request.data(), static_cast<int>(request.size())) <= 0) return {};
+    std::string answer;
+    char buffer[4096];
+    while (answer.find("\r\n\r\nhello") == std::string::npos) {
+      const int n = SSL_read(ssl_, buffer, sizeof buffer);
+      if (n <= 0) return answer;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    return answer;
+  }
+
+private:
+  SSL_CTX* context_;
+  SSL* ssl_ = nullptr;
+  int fd_ = -1;
+  bool helloSent_ = false;
+};
 
 const std::string kKeptGet = "GET /hello HTTP/1.1\r\nHost: a\r\n\r\n";
 const std::string kClosingGet = "GET /hello HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n";
@@ -409,6 +475,42 @@ TEST_F(ParkedConnectionsTest, SilentTlsConnectionsHoldNoWorker) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
   EXPECT_EQ(answer->body, "hello");
+}
+
+// TLS handshakes whose server part the client does not take, more than the workers, wait with
+// the poller to send: another TLS client is answered meanwhile, and a stalled client that starts
+// reading again completes its handshake and is answered too.
+TEST_F(ParkedConnectionsTest, TlsHandshakesStalledOnSendingHoldNoWorker) {
+  limits.workerThreads = 2;
+  servertest::ScratchDir dir;
+  const auto certificate = servertest::SelfSignedCertificate::create(dir.file(""), "server", 60 * 1024);
+  ASSERT_TRUE(certificate.ok());
+  auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(limits, certificate.certificateFile.c_str(),
+                                                                 certificate.privateKeyFile.c_str());
+  ASSERT_TRUE(tls->is_valid());
+  // Accepted sockets take the listening socket's send buffer: the kernel's smallest.
+  tls->set_socket_options([](socket_t sock) {
+    const int small = 1;
+    setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  });
+  serve(std::move(tls));
+  std::vector<std::unique_ptr<StalledTlsClient>> stalled;
+  for (int k = 0; k < 6; ++k) {
+    stalled.push_back(std::make_unique<StalledTlsClient>("127.0.0." + std::to_string(70 + k), port));
+    ASSERT_TRUE(stalled.back()->helloSent()) << k;
+  }
+  EXPECT_TRUE(eventually([this] { return parked() == 6; })) << parked();
+  httplib::SSLClient client("127.0.0.1", port);
+  client.enable_server_certificate_verification(false);
+  client.set_connection_timeout(10, 0);
+  client.set_read_timeout(10, 0);
+  const auto answer = client.Get("/hello");
+  ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "hello");
+  const std::string late = stalled.front()->finish(kKeptGet);
+  EXPECT_TRUE(hasStatus(late, 200)) << late;
+  EXPECT_EQ(body(late), "hello");
 }
 
 // A TLS connection parked between two requests carries the second one: the same client port

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace servertest {
 
@@ -31,7 +32,8 @@ bool addExtension(X509* cert, int nid, const char* value) {
 
 } // namespace
 
-SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, const std::string& name) {
+SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, const std::string& name,
+                                                    std::size_t commentBytes) {
   std::unique_ptr<EVP_PKEY, Closer> key(EVP_EC_gen("P-256"));
   std::unique_ptr<X509, Closer> cert(X509_new());
   if (!key || !cert) return {};
@@ -49,6 +51,8 @@ SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, c
       !addExtension(cert.get(), NID_ext_key_usage, "serverAuth") ||
       !addExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost") ||
       !addExtension(cert.get(), NID_subject_key_identifier, "hash"))
+    return {};
+  if (commentBytes > 0 && !addExtension(cert.get(), NID_netscape_comment, std::string(commentBytes, 'c').c_str()))
     return {};
   if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) return {};
 

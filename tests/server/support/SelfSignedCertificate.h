@@ -3,6 +3,7 @@
 // certificate and, for the client, as the only authority to trust.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace servertest {
@@ -11,8 +12,11 @@ struct SelfSignedCertificate {
   std::string certificateFile;
   std::string privateKeyFile;
 
-  // Writes "<name>-cert.pem" and "<name>-key.pem" into `folder`; empty paths on failure.
-  static SelfSignedCertificate create(const std::string& folder, const std::string& name);
+  // Writes "<name>-cert.pem" and "<name>-key.pem" into `folder`; empty paths on failure. A
+  // `commentBytes` above zero adds a comment of that size, for a certificate larger than the
+  // socket buffers hold.
+  static SelfSignedCertificate create(const std::string& folder, const std::string& name,
+                                      std::size_t commentBytes = 0);
   bool ok() const { return !certificateFile.empty(); }
 };
 
