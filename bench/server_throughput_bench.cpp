@@ -19,11 +19,15 @@
 //                       process's CPU time minus the client threads' own thread CPU time. Loopback
 //                       TCP charges a packet's receive work to the sending side's system call, so
 //                       each side pays part of the other's; it is the same for echo and sealed.
-//                       PostgreSQL's own server processes are not counted;
+//                       PostgreSQL's own server processes are not counted here;
 //   per_server_core     round trips per server CPU second (items over server_cpu_s);
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets; 200000 reads
 //                       as 200 ms or more);
 //   server_threads      worker threads of the server(s) measured;
+//   db_cpu_s, db_cpu_us_per_item, per_core_with_db  (PostgreSQL case) CPU seconds of the
+//                       cluster's processes during the run (from /proc: the postmaster, its
+//                       children, and children it collected), that per round trip in µs, and
+//                       round trips per CPU second of game servers and database together;
 //   failed              round trips that did not come back as an answered 200 (that unseals); the
 //                       first few are described on the standard error.
 // Run with the shipped worker pool (8 per address) and with a larger one (the workers argument);
@@ -48,13 +52,17 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -315,6 +323,7 @@ struct RunStats {
   std::atomic<int> finished{0};
   std::atomic<std::uint64_t> failed{0};
   double processCpuStart = 0;
+  double outsideCpuStart = 0;
 
   void reset() {
     for (auto& b : buckets) b.store(0, std::memory_order_relaxed);
@@ -347,11 +356,16 @@ double cpuSeconds(clockid_t id) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU seconds spent by processes outside this one that serve the run (the database server's);
+// null when there are none.
+using OutsideCpu = double (*)();
+
 template <typename Step>
-void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step) {
+void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step, OutsideCpu outsideCpu = nullptr) {
   if (state.thread_index() == 0) {
     stats.reset();
     stats.processCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    stats.outsideCpuStart = outsideCpu ? outsideCpu() : 0;
   }
   const double threadCpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   std::uint64_t failed = 0;
@@ -365,9 +379,10 @@ void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step) {
   stats.clientCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadCpuStart;
   // The last thread out reads the whole run; the other threads report zero, so sums are its.
   const bool last = stats.finished.fetch_add(1) + 1 == state.threads();
-  double serverCpu = 0, p50 = 0, p99 = 0, failedAll = 0;
+  double serverCpu = 0, p50 = 0, p99 = 0, failedAll = 0, outside = 0;
   if (last) {
     serverCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - stats.processCpuStart - stats.clientCpu.load();
+    if (outsideCpu) outside = outsideCpu() - stats.outsideCpuStart;
     p50 = stats.percentileMicros(0.50);
     p99 = stats.percentileMicros(0.99);
     failedAll = static_cast<double>(stats.failed.load());
@@ -381,6 +396,12 @@ void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step) {
   // not sum right, so only the last thread reports it, from the whole run's item count.
   state.counters["per_server_core"] =
       benchmark::Counter(last && serverCpu > 0 ? static_cast<double>(state.iterations()) * state.threads() / serverCpu : 0);
+  if (outsideCpu) {
+    const double items = static_cast<double>(state.iterations()) * state.threads();
+    state.counters["db_cpu_s"] = outside;
+    state.counters["db_cpu_us_per_item"] = last && items > 0 ? outside * 1e6 / items : 0;
+    state.counters["per_core_with_db"] = last && serverCpu + outside > 0 ? items / (serverCpu + outside) : 0;
+  }
 }
 
 void BM_SealedStatusReport(benchmark::State& state) {
@@ -410,6 +431,40 @@ void loadShapes(benchmark::internal::Benchmark* b) {
   for (int workers : {8, 40}) b->Arg(workers);
   for (int threads : {1, 4, 8, 16, 32, 64}) b->Threads(threads);
 }
+// CPU seconds (user and system) of the cluster's processes: the postmaster, what it collected
+// of children that ended, and its children still running (the backends serving the two game
+// servers' connections, the WAL writer, the checkpointer and the like).
+int clusterPid = 0;
+
+double clusterCpu() {
+  const long ticks = sysconf(_SC_CLK_TCK);
+  double total = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(file, line)) continue;
+    // Fields after the command name (which is in parentheses and may hold spaces): state, ppid,
+    // ..., utime (14th field of the line), stime, cutime, cstime.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    long ppid = 0;
+    rest >> state >> ppid;
+    std::string skip;
+    for (int k = 0; k < 9; ++k) rest >> skip;
+    long utime = 0, stime = 0, cutime = 0, cstime = 0;
+    rest >> utime >> stime >> cutime >> cstime;
+    const long pid = std::stol(name);
+    if (pid == clusterPid) total += static_cast<double>(utime + stime + cutime + cstime);
+    else if (ppid == clusterPid) total += static_cast<double>(utime + stime);
+  }
+  return total / static_cast<double>(ticks);
+}
+
 // Two game servers (each with its own database connection, as two processes have) sharing one
 // PostgreSQL database on a throw-away cluster; client threads alternate between them.
 struct PostgresRig {
@@ -420,6 +475,7 @@ struct PostgresRig {
   PostgresRig() {
     servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
     if (!cluster) return;
+    clusterPid = cluster->serverPid();
     const std::string location = cluster->newDatabase(why);
     if (location.empty()) return;
     for (int k = 0; k < 2; ++k) {
@@ -455,8 +511,9 @@ void BM_SealedStatusReportTwoServersPostgres(benchmark::State& state) {
     state.SkipWithError("sign-up failed");
     return;
   }
-  // server_cpu_s covers the two game servers, not the PostgreSQL server's own processes.
-  runLoad(state, 2 * 8, [&] { return player.statusReport(); });
+  // server_cpu_s covers the two game servers; the PostgreSQL server's own processes are counted
+  // apart, in db_cpu_s.
+  runLoad(state, 2 * 8, [&] { return player.statusReport(); }, clusterPid ? clusterCpu : nullptr);
 }
 
 BENCHMARK(BM_SealedStatusReport)->Apply(loadShapes);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace servertest {
@@ -200,6 +201,14 @@ PgCluster::~PgCluster() {
   }
   std::error_code ec;
   if (!root_.empty()) fs::remove_all(root_, ec);
+}
+
+int PgCluster::serverPid() const {
+  // The first line of postmaster.pid is the postmaster's process id.
+  std::ifstream file(root_ + "/data/postmaster.pid");
+  int pid = 0;
+  if (!(file >> pid)) return 0;
+  return pid;
 }
 
 std::string PgCluster::newDatabase(std::string& why) {

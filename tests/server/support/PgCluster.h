@@ -24,6 +24,8 @@ public:
   // A new empty database's address (postgresql://...); empty with `why` on failure.
   std::string newDatabase(std::string& why);
   int port() const { return port_; }
+  // Process id of the cluster's postmaster (its backends are its children); 0 when unknown.
+  int serverPid() const;
 
 private:
   PgCluster() = default;
