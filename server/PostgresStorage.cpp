@@ -398,11 +398,25 @@ bool PostgresStorage::queue(Session& s, const char* sql, const Params& params, S
                           params.formats().data(), 0) != 1)
     return false;
   s.pending.push_back({kind, sql});
+  if (kind == Session::Sent::Expected) s.unchecked = true;
+  return true;
+}
+
+bool PostgresStorage::expectNoRows(const char* sql, const Params& params) {
+  Session& s = session();
+  if (s.depth == 0 || !s.guess || s.failed) return false;
+  if (!queue(s, sql, params, Session::Sent::Expected)) {
+    setError(PQerrorMessage(s.conn));
+    s.failed = true;
+    s.pending.clear();
+    s.unchecked = false;
+  }
   return true;
 }
 
 PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
   Result wanted;
+  s.unchecked = false; // every answer sent so far is read now (or the connection is gone)
   if (PQpipelineSync(s.conn) != 1) {
     s.pending.clear();
     return nullptr;
@@ -428,6 +442,12 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
       s.failed = true;
     } else if (p.kind == Session::Sent::Wanted) {
       wanted = std::move(r);
+    } else if (p.kind == Session::Sent::Expected && PQntuples(r.get()) > 0) {
+      // Taken as empty, it was not: what the unit did since rests on a wrong answer. Nothing of
+      // it is committed (COMMIT waits for this check); the unit is rolled back and run again,
+      // reading the answer first. Not an error, so lastError() is left as it is.
+      s.guessWrong = true;
+      s.failed = true;
     }
   }
   s.pending.clear();
@@ -534,15 +554,23 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     return done && !s.failed;
   }
   bool reconnected = false;
+  bool guess = true;
+  bool wait = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (attempt > 0) pause(attempt);
+    if (wait) pause(attempt);
+    wait = true;
     if (!connected()) return false;
     s.collided = false;
     s.failed = false;
+    s.guess = guess;
+    s.guessWrong = false;
+    s.unchecked = false;
     s.beginQueued = true;
     s.depth = 1;
     const bool done = body();
     s.depth = 0;
+    // A read taken as empty and not yet answered is checked before anything is committed.
+    if (done && !s.failed && s.unchecked) readAnswers(s);
     if (done && !s.failed) {
       if (endUnit(s, true)) return true;
       s.failed = false;
@@ -559,6 +587,12 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.failed = false;
     endUnit(s, false);
     s.failed = false;
+    if (s.guessWrong) {
+      // A read taken as empty had rows: run again at once, every read waited for.
+      guess = false;
+      wait = false;
+      continue;
+    }
     // Run again after a collision, or once after the connection dropped before the commit
     // (the database discarded the unit).
     const bool again = s.collided || (PQstatus(s.conn) == CONNECTION_BAD && !reconnected);
@@ -641,6 +675,9 @@ bool PostgresStorage::removeTicketsExpiredBefore(std::uint32_t now) {
 
 std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
   Lease lease(*this);
+  // Inside a unit a stored reply is nearly always absent (only a packet sent again has one), so
+  // the unit goes on as if there were none and the statements that follow share the round trip.
+  if (expectNoRows("SELECT 1 FROM replies WHERE packet_key = $1", Params().bytes(key))) return std::nullopt;
   Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return bytea(r.get(), 0, 0);

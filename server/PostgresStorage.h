@@ -123,7 +123,10 @@ private:
     // Inside a unit the connection is in pipeline mode: BEGIN goes out with the unit's first
     // statement, and writes whose only answer is success go out with the next statement that
     // needs its rows (or with COMMIT) instead of waiting for a round trip of their own.
-    enum class Sent { Begin, Prepare, Deferred, Wanted };
+    // An `Expected` read is one whose answer is taken to be "no rows" before it comes (a stored
+    // reply to the packet at hand, nearly always absent), so the unit goes on without waiting
+    // for it; the answer is checked with the next round trip, and always before COMMIT is sent.
+    enum class Sent { Begin, Prepare, Deferred, Wanted, Expected };
     struct Pending {
       Sent kind;
       const char* sql;
@@ -131,6 +134,9 @@ private:
     bool piped = false;        // in pipeline mode
     bool beginQueued = false;  // the unit's BEGIN is still to be sent
     std::vector<Pending> pending; // sent, answers not yet read
+    bool unchecked = false;    // an Expected read among `pending`
+    bool guess = true;         // this run of the unit may take Expected reads as empty
+    bool guessWrong = false;   // an Expected read had rows: the unit runs again, reading them
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -172,6 +178,9 @@ private:
   // Pipeline steps inside a unit: queue a statement (and its preparation, and the unit's BEGIN);
   // then read every answer sent so far, returning the rows of the one wanted.
   bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
+  // Inside a unit that may guess: queues the read as Expected and returns true (taken as empty).
+  // Otherwise returns false and the caller runs the read itself.
+  bool expectNoRows(const char* sql, const Params& params);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);

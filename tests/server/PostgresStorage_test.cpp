@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -172,6 +173,53 @@ TEST_F(PostgresStorageTest, ConcurrentUnitsOfOneStorageRunOnPooledConnectionsAnd
   EXPECT_DOUBLE_EQ(storage->score(a->id, 7).victories, kThreads * kEach);
   // Units overlapped: each had a connection of its own.
   EXPECT_GT(mostInside.load(), 1);
+}
+
+// Inside a unit a stored reply is taken to be absent before the database answers, so that the
+// next statements share its round trip. Whatever follows the look-up (a read that waits, only
+// writes, or a refusal), a reply that does exist is what the unit ends up with, and nothing the
+// unit did on the wrong answer is kept.
+TEST_F(PostgresStorageTest, AStoredReplyFoundLateStillAnswersTheUnitAndNothingDoneWithoutItIsKept) {
+  enum class Then { ReadThatWaits, WriteOnly, Refuse };
+  struct Case {
+    Then then;
+    bool replyStored;
+  };
+  const Case cases[] = {{Then::ReadThatWaits, true}, {Then::WriteOnly, true}, {Then::Refuse, true},
+                        {Then::ReadThatWaits, false}, {Then::WriteOnly, false}};
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  std::uint32_t ticket = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "then " << static_cast<int>(c.then) << ", stored " << c.replyStored);
+    ++ticket;
+    const std::string key = "packet-" + std::to_string(ticket);
+    if (c.replyStored) {
+      ASSERT_TRUE(storage->putReply(key, ticket, std::string("stored\0reply", 12), 5));
+    }
+    int runs = 0;
+    std::optional<std::string> answer;
+    const bool committed = storage->transaction([&] {
+      ++runs;
+      answer = storage->findReply(key);
+      if (answer) return true;
+      if (!storage->putTicket({ticket, 7, "device", 1000})) return false;
+      if (c.then == Then::ReadThatWaits && !storage->findTicket(ticket)) return false;
+      return c.then != Then::Refuse;
+    });
+    if (c.replyStored) {
+      EXPECT_TRUE(committed) << storage->lastError();
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(*answer, std::string("stored\0reply", 12));
+      EXPECT_FALSE(storage->findTicket(ticket)); // the write made on the wrong answer was not kept
+      EXPECT_EQ(runs, 2);                        // once on the guess, once reading the reply first
+    } else {
+      EXPECT_TRUE(committed) << storage->lastError();
+      EXPECT_FALSE(answer);
+      EXPECT_TRUE(storage->findTicket(ticket));
+      EXPECT_EQ(runs, 1);
+    }
+  }
 }
 
 // Statements prepared on a session the database ended are prepared again on the new one.
