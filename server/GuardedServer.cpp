@@ -12,6 +12,9 @@ namespace server {
 namespace {
 
 thread_local bool closeRequested = false;
+// The connection whose request runs on this thread, and whether its answer said it closes.
+thread_local ClientConnection* serving = nullptr;
+thread_local bool closeSaid = false;
 
 // After a refusal the connection is closed only once the client stops sending or a second has
 // passed, reading and dropping what arrives meanwhile: closing a socket with unread bytes makes the
@@ -56,6 +59,16 @@ int settle(ClientConnection& c, const ConnectionLimits& limits) {
 } // namespace
 
 void closeConnectionAfterReply() { closeRequested = true; }
+
+void settleAnswerHead(httplib::Response& res, bool stopping) {
+  if (!serving) return;
+  const bool closing = stopping || closeRequested || serving->requestsLeft <= 1 || serving->stream().overran();
+  if (!closing) return;
+  res.headers.erase("Keep-Alive");
+  res.headers.erase("Connection");
+  res.set_header("Connection", "close");
+  closeSaid = true;
+}
 
 bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::function<bool()>& running,
                 const std::function<bool()>& othersWaiting, const ServeOne& serveOne) {
@@ -154,7 +167,15 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     }
     stream.beginRequest(c.deadline, limits.requestByteBudget);
     closeRequested = false;
-    const bool more = serveOne(stream, c.requestsLeft <= 1);
+    closeSaid = false;
+    bool more = false;
+    {
+      struct Serving {
+        explicit Serving(ClientConnection& c) { serving = &c; }
+        ~Serving() { serving = nullptr; }
+      } marked(c);
+      more = serveOne(stream, c.requestsLeft <= 1);
+    }
     if (c.requestsLeft > 0) --c.requestsLeft;
     c.requestStarted = false;
     if (stream.overran()) {
@@ -162,7 +183,7 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
       return false;
     }
     if (closeRequested) c.afterAnswer = ClientConnection::AfterAnswer::Drain;
-    else if (!more || c.requestsLeft == 0 || !running()) c.afterAnswer = ClientConnection::AfterAnswer::Close;
+    else if (!more || closeSaid || c.requestsLeft == 0 || !running()) c.afterAnswer = ClientConnection::AfterAnswer::Close;
     else c.afterAnswer = ClientConnection::AfterAnswer::Next;
     if (!stream.flush()) return false;
     if (stream.hasOutput()) {

@@ -7,7 +7,10 @@
 // Every request is held to a whole deadline and a byte budget (ConnectionStream), one client
 // address gets a share of connections with full keep-alive, the connections open at once are
 // capped, and a connection whose request was refused before its body was read is closed after
-// draining what the client already sent, so the refusal reaches it.
+// draining what the client already sent, so the refusal reaches it. Every answer after which the
+// server will close the connection says "Connection: close", so that a client never sends its next
+// request into a connection the server has decided to close; for that the server takes the
+// library's post-routing handler for itself (set no other).
 #pragma once
 
 #include "server/AcceptQueue.h"
@@ -33,6 +36,11 @@ namespace server {
 // Marks the request being handled on this thread so that its connection closes after the
 // answer (called from a handler that refuses a request before its body is read).
 void closeConnectionAfterReply();
+
+// Called just before an answer's head is written: when the connection will close after this
+// answer (the server is stopping, the request was cut or refused, or it is the connection's last),
+// the head says "Connection: close" instead of offering keep-alive.
+void settleAnswerHead(httplib::Response& res, bool stopping);
 
 // Runs one request on the stream; says whether the connection may carry another.
 using ServeOne = std::function<bool(ConnectionStream&, bool last)>;
@@ -60,6 +68,9 @@ public:
                 return ok && !closed;
               });
         }) {
+    this->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+      settleAnswerHead(res, this->svr_sock_ == INVALID_SOCKET);
+    });
     this->new_task_queue = [this] {
       // The library listens with a backlog of five: clients reconnecting together (after their
       // keep-alive count) would overflow it and wait out a second or more for the SYN to be
