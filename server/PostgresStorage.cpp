@@ -81,6 +81,12 @@ std::string bytea(const PGresult* r, int row, int col) {
 }
 
 
+// The refusal of a check sent for a read taken as empty (see expectNoRows): the rows were there.
+bool wrongGuess(const PGresult* r) {
+  const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  return state && std::strcmp(state, "22012") == 0;
+}
+
 // A collision with another unit of work: running the unit again may succeed.
 bool collision(const PGresult* r) {
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
@@ -398,25 +404,22 @@ bool PostgresStorage::queue(Session& s, const char* sql, const Params& params, S
                           params.formats().data(), 0) != 1)
     return false;
   s.pending.push_back({kind, sql});
-  if (kind == Session::Sent::Expected) s.unchecked = true;
   return true;
 }
 
-bool PostgresStorage::expectNoRows(const char* sql, const Params& params) {
+bool PostgresStorage::expectNoRows(const char* check, const Params& params) {
   Session& s = session();
   if (s.depth == 0 || !s.guess || s.failed) return false;
-  if (!queue(s, sql, params, Session::Sent::Expected)) {
+  if (!queue(s, check, params, Session::Sent::Expected)) {
     setError(PQerrorMessage(s.conn));
     s.failed = true;
     s.pending.clear();
-    s.unchecked = false;
   }
   return true;
 }
 
 PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
   Result wanted;
-  s.unchecked = false; // every answer sent so far is read now (or the connection is gone)
   if (PQpipelineSync(s.conn) != 1) {
     s.pending.clear();
     return nullptr;
@@ -434,7 +437,13 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
     }
     const ExecStatusType status = PQresultStatus(r.get());
     const bool good = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!good) {
+    if (!good && p.kind == Session::Sent::Expected && wrongGuess(r.get())) {
+      // Taken as empty, it was not: the database refused the check, and with it everything sent
+      // after it until the sync, COMMIT included. The unit is rolled back and run again reading
+      // the rows first. Not an error, so lastError() is left as it is.
+      s.guessWrong = true;
+      s.failed = true;
+    } else if (!good) {
       if (p.kind == Session::Sent::Prepare) s.prepared.erase(p.sql);
       // The first failure is the reason; what follows only says the unit is aborted.
       if (!s.failed) setError(PQresultErrorMessage(r.get()));
@@ -442,12 +451,6 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
       s.failed = true;
     } else if (p.kind == Session::Sent::Wanted) {
       wanted = std::move(r);
-    } else if (p.kind == Session::Sent::Expected && PQntuples(r.get()) > 0) {
-      // Taken as empty, it was not: what the unit did since rests on a wrong answer. Nothing of
-      // it is committed (COMMIT waits for this check); the unit is rolled back and run again,
-      // reading the answer first. Not an error, so lastError() is left as it is.
-      s.guessWrong = true;
-      s.failed = true;
     }
   }
   s.pending.clear();
@@ -564,16 +567,19 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.failed = false;
     s.guess = guess;
     s.guessWrong = false;
-    s.unchecked = false;
     s.beginQueued = true;
     s.depth = 1;
     const bool done = body();
     s.depth = 0;
-    // A read taken as empty and not yet answered is checked before anything is committed.
-    if (done && !s.failed && s.unchecked) readAnswers(s);
     if (done && !s.failed) {
       if (endUnit(s, true)) return true;
       s.failed = false;
+      if (s.guessWrong) {
+        // A read taken as empty had rows, so the COMMIT sent with it was refused.
+        guess = false;
+        wait = false;
+        continue;
+      }
       if (s.collided) continue; // another process's unit came first: run this one again
       // A connection that dropped before the commit answered: the database discarded the unit.
       if (PQstatus(s.conn) == CONNECTION_BAD && !reconnected) {
@@ -677,7 +683,9 @@ std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
   Lease lease(*this);
   // Inside a unit a stored reply is nearly always absent (only a packet sent again has one), so
   // the unit goes on as if there were none and the statements that follow share the round trip.
-  if (expectNoRows("SELECT 1 FROM replies WHERE packet_key = $1", Params().bytes(key))) return std::nullopt;
+  if (expectNoRows("SELECT 1 / (1 - COUNT(*)) FROM (SELECT 1 FROM replies WHERE packet_key = $1 LIMIT 1) AS found",
+                   Params().bytes(key)))
+    return std::nullopt;
   Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return bytea(r.get(), 0, 0);
@@ -993,6 +1001,13 @@ std::vector<ItemAmount> PostgresStorage::battleItems(std::uint64_t battleId) {
 std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t targetId) {
   Lease lease(*this);
   std::vector<BattleRecord> out;
+  // Attacks waiting for a player are rare next to the reports that ask for them: inside a unit
+  // there are taken to be none, so the statements after the look-up (often COMMIT) share its
+  // round trip.
+  if (expectNoRows("SELECT 1 / (1 - COUNT(*)) FROM (SELECT 1 FROM battles WHERE target_id = $1 AND delivered = 0 "
+                   "LIMIT 1) AS found",
+                   Params().add(targetId)))
+    return out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = $1 AND delivered = 0 ORDER BY id";
   Result r = run(sql.c_str(), Params().add(targetId));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readBattle(r.get(), i));

@@ -124,8 +124,9 @@ private:
     // statement, and writes whose only answer is success go out with the next statement that
     // needs its rows (or with COMMIT) instead of waiting for a round trip of their own.
     // An `Expected` read is one whose answer is taken to be "no rows" before it comes (a stored
-    // reply to the packet at hand, nearly always absent), so the unit goes on without waiting
-    // for it; the answer is checked with the next round trip, and always before COMMIT is sent.
+    // reply to the packet at hand, attacks waiting for a player: nearly always none), so the unit
+    // goes on without waiting for it. What is sent is a check the database refuses when there
+    // are rows, so that nothing after it in the same pipeline (COMMIT included) is run then.
     enum class Sent { Begin, Prepare, Deferred, Wanted, Expected };
     struct Pending {
       Sent kind;
@@ -134,7 +135,6 @@ private:
     bool piped = false;        // in pipeline mode
     bool beginQueued = false;  // the unit's BEGIN is still to be sent
     std::vector<Pending> pending; // sent, answers not yet read
-    bool unchecked = false;    // an Expected read among `pending`
     bool guess = true;         // this run of the unit may take Expected reads as empty
     bool guessWrong = false;   // an Expected read had rows: the unit runs again, reading them
     ~Session();
@@ -178,9 +178,10 @@ private:
   // Pipeline steps inside a unit: queue a statement (and its preparation, and the unit's BEGIN);
   // then read every answer sent so far, returning the rows of the one wanted.
   bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
-  // Inside a unit that may guess: queues the read as Expected and returns true (taken as empty).
-  // Otherwise returns false and the caller runs the read itself.
-  bool expectNoRows(const char* sql, const Params& params);
+  // Inside a unit that may guess: queues `check` as an Expected read and returns true (taken as
+  // empty). Otherwise returns false and the caller runs the read itself. `check` must fail with
+  // division by zero when the read has rows: SELECT 1 / (1 - COUNT(*)) FROM (<read> LIMIT 1).
+  bool expectNoRows(const char* check, const Params& params);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);

@@ -175,49 +175,69 @@ TEST_F(PostgresStorageTest, ConcurrentUnitsOfOneStorageRunOnPooledConnectionsAnd
   EXPECT_GT(mostInside.load(), 1);
 }
 
-// Inside a unit a stored reply is taken to be absent before the database answers, so that the
-// next statements share its round trip. Whatever follows the look-up (a read that waits, only
-// writes, or a refusal), a reply that does exist is what the unit ends up with, and nothing the
-// unit did on the wrong answer is kept.
-TEST_F(PostgresStorageTest, AStoredReplyFoundLateStillAnswersTheUnitAndNothingDoneWithoutItIsKept) {
+// Inside a unit a stored reply, or an attack waiting for a player, is taken to be absent before
+// the database answers, so that the next statements share its round trip. Whatever follows the
+// look-up (a read that waits, only writes, or a refusal), rows that do exist are what the unit
+// ends up with, and nothing the unit did on the wrong answer is kept.
+TEST_F(PostgresStorageTest, RowsFoundLateStillAnswerTheUnitAndNothingDoneWithoutThemIsKept) {
+  enum class Lookup { Reply, Attacks };
   enum class Then { ReadThatWaits, WriteOnly, Refuse };
-  struct Case {
-    Then then;
-    bool replyStored;
-  };
-  const Case cases[] = {{Then::ReadThatWaits, true}, {Then::WriteOnly, true}, {Then::Refuse, true},
-                        {Then::ReadThatWaits, false}, {Then::WriteOnly, false}};
   auto storage = open();
   ASSERT_TRUE(storage);
+  const auto attacker = storage->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(attacker);
   std::uint32_t ticket = 100;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "then " << static_cast<int>(c.then) << ", stored " << c.replyStored);
-    ++ticket;
-    const std::string key = "packet-" + std::to_string(ticket);
-    if (c.replyStored) {
-      ASSERT_TRUE(storage->putReply(key, ticket, std::string("stored\0reply", 12), 5));
-    }
-    int runs = 0;
-    std::optional<std::string> answer;
-    const bool committed = storage->transaction([&] {
-      ++runs;
-      answer = storage->findReply(key);
-      if (answer) return true;
-      if (!storage->putTicket({ticket, 7, "device", 1000})) return false;
-      if (c.then == Then::ReadThatWaits && !storage->findTicket(ticket)) return false;
-      return c.then != Then::Refuse;
-    });
-    if (c.replyStored) {
-      EXPECT_TRUE(committed) << storage->lastError();
-      ASSERT_TRUE(answer);
-      EXPECT_EQ(*answer, std::string("stored\0reply", 12));
-      EXPECT_FALSE(storage->findTicket(ticket)); // the write made on the wrong answer was not kept
-      EXPECT_EQ(runs, 2);                        // once on the guess, once reading the reply first
-    } else {
-      EXPECT_TRUE(committed) << storage->lastError();
-      EXPECT_FALSE(answer);
-      EXPECT_TRUE(storage->findTicket(ticket));
-      EXPECT_EQ(runs, 1);
+  for (Lookup lookup : {Lookup::Reply, Lookup::Attacks}) {
+    for (Then then : {Then::ReadThatWaits, Then::WriteOnly, Then::Refuse}) {
+      for (bool present : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "lookup " << static_cast<int>(lookup) << ", then "
+                                        << static_cast<int>(then) << ", present " << present);
+        ++ticket;
+        const std::string key = "packet-" + std::to_string(ticket);
+        const auto target = storage->createAccount("device-" + key, "CODE" + std::to_string(ticket), 1, 1);
+        ASSERT_TRUE(target);
+        if (present && lookup == Lookup::Reply) {
+          ASSERT_TRUE(storage->putReply(key, ticket, std::string("stored\0reply", 12), 5));
+        }
+        if (present && lookup == Lookup::Attacks) {
+          ASSERT_TRUE(storage->addBattle({0, attacker->id, target->id, 200, 0, 12, 3, 9, {{4, 2}}, false}));
+        }
+        int runs = 0;
+        bool found = false;
+        const bool committed = storage->transaction([&] {
+          ++runs;
+          found = false;
+          if (lookup == Lookup::Reply) {
+            const auto reply = storage->findReply(key);
+            found = reply.has_value();
+            if (found) return *reply == std::string("stored\0reply", 12);
+          } else {
+            const auto attacks = storage->undeliveredAttacksOn(target->id);
+            found = !attacks.empty();
+            if (found) {
+              return attacks.size() == 1 && attacks[0].soldiers == 9 && attacks[0].items.size() == 1 &&
+                     storage->markDelivered(attacks[0].id);
+            }
+          }
+          if (!storage->putTicket({ticket, 7, "device", 1000})) return false;
+          if (then == Then::ReadThatWaits && !storage->findTicket(ticket)) return false;
+          return then != Then::Refuse;
+        });
+        if (present) {
+          EXPECT_TRUE(committed) << storage->lastError();
+          EXPECT_TRUE(found);
+          EXPECT_EQ(runs, 2); // once on the guess, once reading the rows first
+        } else {
+          EXPECT_EQ(committed, then != Then::Refuse) << storage->lastError();
+          EXPECT_FALSE(found);
+          EXPECT_EQ(runs, 1);
+        }
+        // The write made on the wrong answer was not kept; without rows it is kept when committed.
+        EXPECT_EQ(storage->findTicket(ticket).has_value(), !present && then != Then::Refuse);
+        if (lookup == Lookup::Attacks) {
+          EXPECT_TRUE(storage->undeliveredAttacksOn(target->id).empty());
+        }
+      }
     }
   }
 }
