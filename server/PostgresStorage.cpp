@@ -192,6 +192,12 @@ constexpr const char* kSlayPosition =
     "(o.kills > me.kills OR (o.kills = me.kills AND o.account_id < me.account_id))) + 1, me.kills "
     "FROM scores me WHERE me.period = $1 AND me.account_id = $2 AND me.kills > 0";
 
+// Transaction statements, prepared once per connection like the others (a server parses an
+// unnamed statement again every time).
+constexpr const char* kBegin = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+
 // Any fixed number serves, as long as every server process migrating this database uses it.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
 
@@ -384,12 +390,14 @@ bool PostgresStorage::queue(Session& s, const char* sql, const Params& params, S
     s.piped = true;
   }
   if (s.beginQueued) {
-    if (PQsendQueryParams(s.conn, "BEGIN ISOLATION LEVEL SERIALIZABLE", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
-      return false;
-    s.pending.push_back({Session::Sent::Begin, nullptr});
     s.beginQueued = false;
+    if (!queuePrepared(s, kBegin, Params(), Session::Sent::Begin)) return false;
   }
   if (!sql) return true;
+  return queuePrepared(s, sql, params, kind);
+}
+
+bool PostgresStorage::queuePrepared(Session& s, const char* sql, const Params& params, Session::Sent kind) {
   auto found = s.prepared.find(sql);
   if (found == s.prepared.end()) {
     // Counted as prepared from here on; a failed preparation is forgotten when its answer is read.
@@ -468,10 +476,8 @@ bool PostgresStorage::endUnit(Session& s, bool commit) {
   if (!s.piped) return commit; // nothing was sent: nothing to commit or roll back
   bool ok = PQstatus(s.conn) == CONNECTION_OK;
   if (ok) {
-    const char* sql = commit ? "COMMIT" : "ROLLBACK";
-    ok = PQsendQueryParams(s.conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    ok = queuePrepared(s, commit ? kCommit : kRollback, Params(), Session::Sent::Wanted);
     if (ok) {
-      s.pending.push_back({Session::Sent::Wanted, nullptr});
       ok = readAnswers(s) != nullptr;
     } else {
       s.pending.clear();

@@ -178,6 +178,7 @@ private:
   // Pipeline steps inside a unit: queue a statement (and its preparation, and the unit's BEGIN);
   // then read every answer sent so far, returning the rows of the one wanted.
   bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
+  bool queuePrepared(Session& s, const char* sql, const Params& params, Session::Sent kind);
   // Inside a unit that may guess: queues `check` as an Expected read and returns true (taken as
   // empty). Otherwise returns false and the caller runs the read itself. `check` must fail with
   // division by zero when the read has rows: SELECT 1 / (1 - COUNT(*)) FROM (<read> LIMIT 1).
