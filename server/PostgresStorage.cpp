@@ -689,8 +689,7 @@ std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
   Lease lease(*this);
   // Inside a unit a stored reply is nearly always absent (only a packet sent again has one), so
   // the unit goes on as if there were none and the statements that follow share the round trip.
-  if (expectNoRows("SELECT 1 / (1 - COUNT(*)) FROM (SELECT 1 FROM replies WHERE packet_key = $1 LIMIT 1) AS found",
-                   Params().bytes(key)))
+  if (expectNoRows("SELECT 1 / (stored_at - stored_at) FROM replies WHERE packet_key = $1", Params().bytes(key)))
     return std::nullopt;
   Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -1010,9 +1009,7 @@ std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t ta
   // Attacks waiting for a player are rare next to the reports that ask for them: inside a unit
   // there are taken to be none, so the statements after the look-up (often COMMIT) share its
   // round trip.
-  if (expectNoRows("SELECT 1 / (1 - COUNT(*)) FROM (SELECT 1 FROM battles WHERE target_id = $1 AND delivered = 0 "
-                   "LIMIT 1) AS found",
-                   Params().add(targetId)))
+  if (expectNoRows("SELECT 1 / (id - id) FROM battles WHERE target_id = $1 AND delivered = 0", Params().add(targetId)))
     return out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = $1 AND delivered = 0 ORDER BY id";
   Result r = run(sql.c_str(), Params().add(targetId));

@@ -180,8 +180,9 @@ private:
   bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
   bool queuePrepared(Session& s, const char* sql, const Params& params, Session::Sent kind);
   // Inside a unit that may guess: queues `check` as an Expected read and returns true (taken as
-  // empty). Otherwise returns false and the caller runs the read itself. `check` must fail with
-  // division by zero when the read has rows: SELECT 1 / (1 - COUNT(*)) FROM (<read> LIMIT 1).
+  // empty). Otherwise returns false and the caller runs the read itself. `check` is the read
+  // with a division by zero on every row it finds (1 / (c - c) for a NOT NULL column c: the
+  // planner cannot fold it away, and no row means no division), so it fails when there are rows.
   bool expectNoRows(const char* check, const Params& params);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
