@@ -41,18 +41,20 @@ void ConnectionPool::stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!running_) return;
     running_ = false;
-    for (auto& [sock, parked] : parked_) dropped.push_back(std::move(parked.connection));
+    for (auto& slot : parked_) {
+      if (slot.connection) dropped.push_back(std::move(slot.connection));
+    }
     parked_.clear();
+    parkedCount_ = 0;
+    missed_.clear();
     timers_.clear();
+    spareTimers_.clear();
     for (auto& connection : queue_) dropped.push_back(std::move(connection));
     queue_.clear();
     waiting_ = 0;
   }
   workReady_.notify_all();
-  const std::uint64_t one = 1;
-  if (::write(wakeup_, &one, sizeof one) < 0) {
-    // The poller also sees the stop at its next wake; nothing else to do.
-  }
+  signalPoller();
   // Idle connections get a proper TLS close; one caught inside a request just closes.
   for (auto& connection : dropped) {
     connection->cleanEnd = !connection->requestStarted;
@@ -82,7 +84,7 @@ void ConnectionPool::admit(std::unique_ptr<ClientConnection> connection) {
 
 std::size_t ConnectionPool::parkedConnections() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return parked_.size();
+  return parkedCount_;
 }
 
 void ConnectionPool::close(std::unique_ptr<ClientConnection> connection) {
@@ -90,53 +92,95 @@ void ConnectionPool::close(std::unique_ptr<ClientConnection> connection) {
   --open_;
 }
 
-void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
-  const socket_t sock = connection->socket();
-  const Timer timer{connection->wakeBy, sock};
-  bool earliest = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (running_) {
-      epoll_event event{};
-      // A connection whose answer or handshake is still leaving waits to send (a client's half
-      // close would only wake it again and again); every other one waits to read or for the
-      // client to close.
-      // The socket stays in the epoll set from its first park until it is closed: one shot per
-      // park, so its first event disarms it and a wake costs no call to take it out again.
-      event.events = (connection->waitsToSend() ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
-      event.data.fd = sock;
-      const bool armed = connection->watched ? epoll_ctl(epoll_, EPOLL_CTL_MOD, sock, &event) == 0
-                                             : epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &event) == 0;
-      if (armed) {
-        connection->watched = true;
-        earliest = timers_.empty() || timer < *timers_.begin();
-        timers_.insert(timer);
-        parked_.emplace(sock, Parked{std::move(connection), timer.first});
-      }
-    }
+void ConnectionPool::signalPoller() {
+  const std::uint64_t one = 1;
+  if (::write(wakeup_, &one, sizeof one) < 0) {
+    // A full counter already wakes the poller.
   }
-  if (connection) {
+}
+
+bool ConnectionPool::arm(ClientConnection& connection) {
+  epoll_event event{};
+  // A connection whose answer or handshake is still leaving waits to send (a client's half
+  // close would only wake it again and again); every other one waits to read or for the
+  // client to close. The socket stays in the epoll set from its first park until it is closed:
+  // one shot per park, so its first event disarms it and a wake costs no call to take it out.
+  event.events = (connection.waitsToSend() ? EPOLLOUT : EPOLLIN | EPOLLRDHUP) | EPOLLONESHOT;
+  event.data.fd = connection.socket();
+  const int op = connection.watched ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+  if (epoll_ctl(epoll_, op, connection.socket(), &event) != 0) return false;
+  connection.watched = true;
+  return true;
+}
+
+ConnectionPool::Parking ConnectionPool::parkLocked(std::unique_ptr<ClientConnection>& connection) {
+  if (!running_) return Parking::Stopping;
+  const socket_t sock = connection->socket();
+  const auto at = static_cast<std::size_t>(sock);
+  // Armed before it got here: an event in between found no parked connection and was noted.
+  if (at < missed_.size() && missed_[at]) {
+    missed_[at] = 0;
+    queue_.push_back(std::move(connection));
+    waiting_ = queue_.size();
+    return Parking::Queued;
+  }
+  if (at >= parked_.size()) parked_.resize(at + 1);
+  const Timer timer{connection->wakeBy, sock};
+  const bool earliest = timers_.empty() || timer < *timers_.begin();
+  if (spareTimers_.empty()) {
+    timers_.insert(timer);
+  } else {
+    auto node = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+    node.value() = timer;
+    timers_.insert(std::move(node));
+  }
+  parked_[at] = Parked{std::move(connection), timer.first};
+  ++parkedCount_;
+  return earliest ? Parking::Earliest : Parking::Parked;
+}
+
+void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
+  if (!arm(*connection)) {
     close(std::move(connection));
     return;
   }
-  // The poller sleeps until the earliest wait ends; a new earliest one must wake it.
-  if (earliest) {
-    const std::uint64_t one = 1;
-    if (::write(wakeup_, &one, sizeof one) < 0) {
-      // A full counter already wakes the poller.
-    }
+  Parking parking;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    parking = parkLocked(connection);
+  }
+  switch (parking) {
+  case Parking::Stopping:
+    close(std::move(connection));
+    break;
+  case Parking::Queued:
+    workReady_.notify_one();
+    break;
+  case Parking::Earliest:
+    // The poller sleeps until the earliest wait ends; a new earliest one must wake it.
+    signalPoller();
+    break;
+  case Parking::Parked:
+    break;
   }
 }
 
 void ConnectionPool::wakeLocked(socket_t sock) {
-  const auto found = parked_.find(sock);
-  // An event for a socket not parked (woken by its timer, still armed) is dropped: it fired once
-  // and is disarmed until the next park.
-  if (found == parked_.end()) return;
-  timers_.erase(Timer{found->second.wakeBy, sock});
-  queue_.push_back(std::move(found->second.connection));
+  const auto at = static_cast<std::size_t>(sock);
+  if (at >= parked_.size() || !parked_[at].connection) {
+    // Its connection is on a worker (woken by its timer while still armed, or armed and not yet
+    // parked): the event fired once and is disarmed, so the next park must not wait for it.
+    if (at >= missed_.size()) missed_.resize(at + 1, 0);
+    missed_[at] = 1;
+    return;
+  }
+  Parked& slot = parked_[at];
+  auto node = timers_.extract(Timer{slot.wakeBy, sock});
+  if (!node.empty()) spareTimers_.push_back(std::move(node));
+  queue_.push_back(std::move(slot.connection));
   waiting_ = queue_.size();
-  parked_.erase(found);
+  --parkedCount_;
 }
 
 void ConnectionPool::pollLoop() {
@@ -158,53 +202,67 @@ void ConnectionPool::pollLoop() {
       if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       count = 0;
     }
+    bool signalled = false;
     std::size_t woken = 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!running_) return;
+      const std::size_t before = queue_.size();
       for (int k = 0; k < count; ++k) {
         const socket_t sock = events[k].data.fd;
-        if (sock == wakeup_) {
-          std::uint64_t value = 0;
-          if (::read(wakeup_, &value, sizeof value) < 0) {
-            // Already drained by an earlier pass.
-          }
-          continue;
-        }
-        const std::size_t before = queue_.size();
-        wakeLocked(sock);
-        woken += queue_.size() - before;
+        if (sock == wakeup_) signalled = true;
+        else wakeLocked(sock);
       }
       const auto now = Clock::now();
-      while (!timers_.empty() && timers_.begin()->first <= now) {
-        wakeLocked(timers_.begin()->second);
-        ++woken;
+      while (!timers_.empty() && timers_.begin()->first <= now) wakeLocked(timers_.begin()->second);
+      woken = queue_.size() - before;
+    }
+    if (signalled) {
+      std::uint64_t value = 0;
+      if (::read(wakeup_, &value, sizeof value) < 0) {
+        // Already drained by an earlier pass.
       }
     }
-    if (woken == 1) workReady_.notify_one();
-    else if (woken > 1) workReady_.notify_all();
+    // One worker per woken connection: waking them all would only have the rest find nothing.
+    for (std::size_t k = 0; k < std::min(woken, workerCount_); ++k) workReady_.notify_one();
   }
 }
 
 void ConnectionPool::workerLoop() {
+  // A connection whose turn is over and which waits again is armed at once and parked under the
+  // same lock the worker takes its next connection with.
+  std::unique_ptr<ClientConnection> parking;
   for (;;) {
-    std::unique_ptr<ClientConnection> connection;
+    std::unique_ptr<ClientConnection> next;
+    Parking parked = Parking::Parked;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      workReady_.wait(lock, [this] { return !queue_.empty() || !running_; });
-      if (!running_) return;
-      connection = std::move(queue_.front());
-      queue_.pop_front();
-      waiting_ = queue_.size();
+      if (parking) parked = parkLocked(parking);
+      if (parked == Parking::Earliest) {
+        // The poller sleeps until the earliest wait ends; a new earliest one must wake it.
+        lock.unlock();
+        signalPoller();
+        lock.lock();
+      }
+      if (parked != Parking::Stopping) {
+        workReady_.wait(lock, [this] { return !queue_.empty() || !running_; });
+        if (running_) {
+          next = std::move(queue_.front());
+          queue_.pop_front();
+          waiting_ = queue_.size();
+        }
+      }
     }
+    if (parking) close(std::move(parking)); // the pool is stopping
+    if (!next) return;
     bool keep = false;
     try {
-      keep = work_(*connection);
+      keep = work_(*next);
     } catch (...) {
       keep = false;
     }
-    if (keep) park(std::move(connection));
-    else close(std::move(connection));
+    if (keep && arm(*next)) parking = std::move(next);
+    else close(std::move(next));
   }
 }
 

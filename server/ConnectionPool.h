@@ -19,7 +19,6 @@
 #include <mutex>
 #include <set>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,15 +53,24 @@ public:
 private:
   using Timer = std::pair<Clock::time_point, socket_t>;
   struct Parked {
-    std::unique_ptr<ClientConnection> connection;
+    std::unique_ptr<ClientConnection> connection; // empty: the descriptor is not parked
     Clock::time_point wakeBy;
   };
 
   void workerLoop();
   void pollLoop();
+  // Puts the socket in the epoll set for its next wait (outside the lock: the connection is the
+  // caller's until it is parked). False when the poller cannot watch it.
+  bool arm(ClientConnection& connection);
+  // Parks an armed connection, or queues it at once when its socket had an event while it was
+  // on a worker. Leaves the connection with the caller (to close) when the pool is stopping.
+  // The lock is held.
+  enum class Parking { Parked, Earliest, Queued, Stopping };
+  Parking parkLocked(std::unique_ptr<ClientConnection>& connection);
   void park(std::unique_ptr<ClientConnection> connection);
   // Moves a parked connection to the work queue; the lock is held.
   void wakeLocked(socket_t sock);
+  void signalPoller();
   void close(std::unique_ptr<ClientConnection> connection);
 
   const std::size_t workerCount_;
@@ -72,8 +80,13 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable workReady_;
   std::deque<std::unique_ptr<ClientConnection>> queue_;
-  std::unordered_map<socket_t, Parked> parked_;
+  // Indexed by socket descriptor: a slot for each, so parking and waking allocate nothing.
+  std::vector<Parked> parked_;
+  std::size_t parkedCount_ = 0;
+  // Sockets that had an event while their connection was on a worker (a wait it missed).
+  std::vector<char> missed_;
   std::set<Timer> timers_;
+  std::vector<std::set<Timer>::node_type> spareTimers_; // taken from woken ones, reused by parks
   bool running_ = false;
   int epoll_ = -1;
   int wakeup_ = -1; // eventfd: a new earliest wait, or stop
