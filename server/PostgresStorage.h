@@ -10,7 +10,12 @@
 // BEGIN travels with the first statement, and writes whose only answer is success travel with
 // the next statement that returns rows, or with COMMIT, so a unit takes a few round trips rather
 // than one per statement; such a write reports success at once and its failure fails the unit
-// where it is read (a unit on PostgreSQL cannot go on after a failed statement anyway).
+// where it is read (a unit on PostgreSQL cannot go on after a failed statement anyway). Reads
+// that nearly always find nothing (a stored reply, attacks waiting for a player) are taken as
+// empty and travel the same way, as checks the database refuses when there are rows; a unit
+// that guessed wrong is rolled back and run again reading them first. A status report thus takes
+// three round trips: the ticket, then BEGIN with the reply check and the last status, then the
+// writes with the attack check and COMMIT.
 #pragma once
 
 #include "server/Storage.h"
