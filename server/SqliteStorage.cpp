@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
-#include <condition_variable>
+#include <semaphore.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace server {
@@ -113,13 +115,26 @@ constexpr const char* kSlayPosition =
 
 thread_local SqliteStorage::Held SqliteStorage::held_;
 
-// One caller's unit of work while it waits in the queue.
+// One caller's unit of work while it waits in the queue. Its caller sleeps on a semaphore of its
+// own, posted once by the caller that ran its batch (done) or hands it the next one (lead). A
+// semaphore may be posted after the queue's lock is let go and destroyed as soon as its waiter
+// returns, so a woken caller does not wake up only to wait for the lock the waking one holds,
+// and waking costs one futex call on each side.
 struct SqliteStorage::Unit {
   const std::function<bool()>* body = nullptr;
-  std::condition_variable wake;
+  sem_t wake;
   bool done = false;      // run and committed, or failed
   bool committed = false; // its changes are committed
   bool lead = false;      // its caller is to run the next batch
+  Unit() { sem_init(&wake, 0, 0); }
+  ~Unit() { sem_destroy(&wake); }
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  void sleep() {
+    while (sem_wait(&wake) != 0 && errno == EINTR) {
+    }
+  }
+  void post() { sem_post(&wake); }
 };
 
 SqliteStorage::SqliteStorage(sqlite3* writer) { writer_.db = writer; }
@@ -215,6 +230,12 @@ SqliteStorage::~SqliteStorage() {
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, std::string& error) {
+  // SQLite counts every allocation in process-wide statistics under one global lock, which the
+  // reading connections and the writer then all take for each statement; nothing reads those
+  // numbers. This can only be changed before SQLite's first use in the process: where something
+  // opened a database earlier, the call is refused and the counting stays.
+  static const bool noMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)noMemoryStatistics;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -414,8 +435,11 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
   std::unique_lock<std::mutex> lock(queueMutex_);
   queue_.push_back(&unit);
   if (leading_) {
-    unit.wake.wait(lock, [&] { return unit.done || unit.lead; });
+    lock.unlock();
+    unit.sleep();
+    // Set before the post that woke this caller, by the only caller that touches it then.
     if (unit.done) return unit.committed;
+    lock.lock();
   }
   leading_ = true;
   std::vector<Unit*> batch;
@@ -428,17 +452,24 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
     Use use(*this, Access::Write);
     runBatch(batch);
   }
+  // The next batch's caller is woken first, so the writer goes on while the others wake. Units
+  // left the queue with their batch: only this caller touches them until it posts them.
+  Unit* next = nullptr;
   lock.lock();
-  for (Unit* u : batch) {
-    u->done = true;
-    if (u != &unit) u->wake.notify_one();
-  }
   leading_ = !queue_.empty();
   if (leading_) {
-    queue_.front()->lead = true;
-    queue_.front()->wake.notify_one();
+    next = queue_.front();
+    next->lead = true;
   }
-  return unit.committed;
+  lock.unlock();
+  if (next) next->post();
+  const bool committed = unit.committed;
+  for (Unit* u : batch) {
+    if (u == &unit) continue;
+    u->done = true;
+    u->post();
+  }
+  return committed;
 }
 
 std::string SqliteStorage::lastError() const {
