@@ -8,8 +8,10 @@
 
 #include <semaphore.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace server {
 
@@ -137,7 +139,10 @@ struct SqliteStorage::Unit {
   void post() { sem_post(&wake); }
 };
 
-SqliteStorage::SqliteStorage(sqlite3* writer) { writer_.db = writer; }
+SqliteStorage::SqliteStorage(sqlite3* writer)
+    : maxReaders_(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 4, 32)) {
+  writer_.db = writer;
+}
 
 SqliteStorage::Connection::~Connection() {
   statements.clear();
@@ -197,29 +202,49 @@ void SqliteStorage::Use::release() {
 }
 
 SqliteStorage::Connection* SqliteStorage::takeReader() {
-  {
-    std::lock_guard<std::mutex> lock(readersMutex_);
-    if (!idleReaders_.empty()) {
-      Connection* reader = idleReaders_.back();
-      idleReaders_.pop_back();
-      return reader;
-    }
+  std::unique_lock<std::mutex> lock(readersMutex_);
+  // A thread holds at most one reading connection and gives it back before it waits on anything
+  // else of this storage, so waiting here for one to come back cannot wait on itself.
+  readerReturned_.wait(lock, [&] { return !idleReaders_.empty() || readers_.size() + readersOpening_ < maxReaders_; });
+  if (!idleReaders_.empty()) {
+    Connection* reader = idleReaders_.back();
+    idleReaders_.pop_back();
+    return reader;
   }
+  ++readersOpening_;
+  lock.unlock();
   auto reader = std::make_unique<Connection>();
-  if (sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+  bool ok = sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK;
+  if (ok) {
+    sqlite3_busy_timeout(reader->db, 5000);
+    sqlite3_extended_result_codes(reader->db, 1);
+    // Each reader keeps a small page cache of its own; the file's pages are cached by the system.
+    ok = reader->run("PRAGMA query_only=1") && reader->run("PRAGMA cache_size=-1024");
+  }
+  lock.lock();
+  --readersOpening_;
+  if (!ok) {
+    // Another waiting reader may try in its place.
+    lock.unlock();
+    readerReturned_.notify_one();
     return nullptr;
-  sqlite3_busy_timeout(reader->db, 5000);
-  sqlite3_extended_result_codes(reader->db, 1);
-  // Each reader keeps a small page cache of its own; the file's pages are cached by the system.
-  if (!reader->run("PRAGMA query_only=1") || !reader->run("PRAGMA cache_size=-1024")) return nullptr;
-  std::lock_guard<std::mutex> lock(readersMutex_);
+  }
   readers_.push_back(std::move(reader));
   return readers_.back().get();
 }
 
 void SqliteStorage::giveBackReader(Connection* reader) {
+  {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    idleReaders_.push_back(reader);
+  }
+  readerReturned_.notify_one();
+}
+
+std::size_t SqliteStorage::readersOpen() {
   std::lock_guard<std::mutex> lock(readersMutex_);
-  idleReaders_.push_back(reader);
+  return readers_.size();
 }
 
 SqliteStorage::Use::~Use() { release(); }

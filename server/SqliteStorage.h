@@ -14,13 +14,15 @@
 // one disk sync. A unit that fails rolls back to its own savepoint and leaves the others in the
 // batch alone; a failed commit fails every unit it held. Unit bodies may therefore run on another
 // caller's thread (the caller waits meanwhile) and must not rely on thread-local state. Reads
-// called outside a unit go to one of the reading connections (one per thread reading at the time)
-// and see committed data only; writes called outside a unit commit alone.
+// called outside a unit go to one of the reading connections (one per thread reading at the time,
+// at most maxReaders() of them; a read that finds them all busy waits for one) and see committed
+// data only; writes called outside a unit commit alone.
 #pragma once
 
 #include "server/Storage.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -116,6 +118,11 @@ public:
     std::atomic<std::uint64_t> batches{0}, units{0};
   };
   const CommitCounters& commitCounters() const { return commitCounters_; }
+  // Reading connections open at most: one per processor (reads are short and use no disk wait
+  // worth more), at least 4 and at most 32.
+  std::size_t maxReaders() const { return maxReaders_; }
+  // Reading connections open now.
+  std::size_t readersOpen();
 
 private:
   // One SQLite connection with its cache of prepared statements, keyed by the address of the
@@ -187,6 +194,9 @@ private:
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idleReaders_;
+  std::condition_variable readerReturned_; // a reading connection went idle (readersMutex_)
+  std::size_t readersOpening_ = 0;         // counted against the cap while opening (readersMutex_)
+  std::size_t maxReaders_;
   std::mutex queueMutex_;
   std::deque<Unit*> queue_; // units waiting for a batch (queueMutex_)
   bool leading_ = false;    // a caller is running a batch, or has been handed the next (queueMutex_)

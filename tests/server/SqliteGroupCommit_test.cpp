@@ -220,3 +220,37 @@ TEST_F(SqliteGroupCommitTest, CachedStatementsOutliveAnotherConnectionsSchemaCha
 }
 
 } // namespace
+
+// Many more threads reading at once than the storage keeps reading connections: every read gets
+// its answer, and no more connections are opened than the cap however many threads read.
+TEST_F(SqliteGroupCommitTest, ReadsFromManyThreadsShareACappedSetOfReadingConnections) {
+  for (std::uint32_t n = 1; n <= 8; ++n) ASSERT_TRUE(storage->putTicket(ticket(n)));
+  const std::size_t cap = storage->maxReaders();
+  ASSERT_GE(cap, 4u);
+  const int threadCount = static_cast<int>(cap) * 3;
+  std::atomic<bool> go{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < threadCount; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go) std::this_thread::yield();
+      for (int k = 0; k < 300; ++k) {
+        const std::uint32_t n = static_cast<std::uint32_t>((t + k) % 8 + 1);
+        const auto found = storage->findTicket(n);
+        if (!found || found->deviceKey != "device-" + std::to_string(n)) ++wrong;
+      }
+    });
+  }
+  // A writer goes on meanwhile, so readers see new commits while they read.
+  std::thread writer([&] {
+    while (!go) std::this_thread::yield();
+    for (std::uint32_t n = 100; n < 140; ++n) storage->transaction([&] { return storage->putTicket(ticket(n)); });
+  });
+  go = true;
+  for (auto& thread : threads) thread.join();
+  writer.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GE(storage->readersOpen(), 1u);
+  EXPECT_LE(storage->readersOpen(), cap);
+  EXPECT_TRUE(storage->findTicket(139));
+}
