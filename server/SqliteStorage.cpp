@@ -621,10 +621,14 @@ bool SqliteStorage::removeRepliesBefore(std::uint32_t time) {
 
 bool SqliteStorage::putStatus(const PlayerStatus& p) {
   Use use(*this);
+  // A player's row is changed in place once it exists (no delete and insert, and the account it
+  // belongs to is not looked up again).
   auto& s = statement(
-      "INSERT OR REPLACE INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, "
+      "INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, "
       "r7, r8, j0, j1, j2, j3, j4) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-      "?16, ?17)");
+      "?16, ?17) ON CONFLICT(account_id) DO UPDATE SET reported_at = ?2, received_at = ?3, r0 = ?4, r1 = ?5, "
+      "r2 = ?6, r3 = ?7, r4 = ?8, r5 = ?9, r6 = ?10, r7 = ?11, r8 = ?12, j0 = ?13, j1 = ?14, j2 = ?15, "
+      "j3 = ?16, j4 = ?17");
   s.bind(1, u(p.accountId)).bind(2, u(p.reportedAt)).bind(3, u(p.receivedAt));
   for (int i = 0; i < 9; ++i) s.bind(4 + i, p.resources[static_cast<std::size_t>(i)]);
   for (int i = 0; i < 5; ++i) s.bind(13 + i, p.jobs[static_cast<std::size_t>(i)]);
