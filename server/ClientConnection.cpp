@@ -19,9 +19,13 @@ constexpr std::chrono::seconds kOverShareDeadline{2};
 
 ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots)
     : sock_(sock), ssl_(ssl), slots_(slots),
-      stream_(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds) {
-  const int flags = fcntl(sock, F_GETFL, 0);
-  fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+      stream_(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds, limits.linger) {
+  // The TLS library reads and writes the socket itself: it must not block. A plain socket stays
+  // blocking, its stream passing MSG_DONTWAIT to every call but the linger's receive.
+  if (ssl_) {
+    const int flags = fcntl(sock, F_GETFL, 0);
+    fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+  }
   int port = 0;
   stream_.get_remote_ip_and_port(address_, port);
   withinShare = slots_.acquire(address_);

@@ -19,7 +19,8 @@ class ClientConnection {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // Takes `sock` (made non-blocking) and `ssl` (may be null); takes a place in the address's share.
+  // Takes `sock` (made non-blocking under TLS) and `ssl` (may be null); takes a place in the
+  // address's share.
   ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots);
   ~ClientConnection();
   ClientConnection(const ClientConnection&) = delete;

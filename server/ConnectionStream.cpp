@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,11 +29,17 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 } // namespace
 
-ConnectionStream::ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds)
+ConnectionStream::ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds,
+                                   std::chrono::milliseconds linger)
     : sock_(sock), ssl_(ssl), readTimeout_(std::chrono::seconds(readTimeoutSeconds)),
       writeTimeout_(std::chrono::seconds(writeTimeoutSeconds)) {
   // A write the socket would not take is repeated later from the kept copy, in parts.
   if (ssl_) SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+  if (!ssl_ && linger.count() > 0) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(linger).count();
+    const timeval wait{static_cast<time_t>(micros / 1000000), static_cast<suseconds_t>(micros % 1000000)};
+    if (setsockopt(sock_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0) receiveWait_ = linger;
+  }
 }
 
 void ConnectionStream::beginRequest(Clock::time_point deadline, std::size_t byteBudget) {
@@ -57,11 +64,24 @@ bool ConnectionStream::waitFor(short events, std::chrono::milliseconds timeout, 
   }
 }
 
-bool ConnectionStream::waitReadable(Clock::time_point until) const {
+bool ConnectionStream::waitForBytes(Clock::time_point until, std::size_t cap) {
   if (ssl_ && SSL_pending(ssl_) > 0) return true;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
   if (left.count() <= 0) return false;
-  return waitFor(POLLIN, left, false);
+  // A wait much shorter than the socket's receive time-out is a poll: the receive would overrun it.
+  if (ssl_ || receiveWait_.count() == 0 || left * 2 < receiveWait_) return waitFor(POLLIN, left, false);
+  const std::size_t unread = buffer_.size() - begin_;
+  if (unread >= cap) return true;
+  char chunk[4096];
+  const std::size_t want = std::min(sizeof chunk, cap - unread);
+  const ssize_t n = ::recv(sock_, chunk, want, 0);
+  if (n > 0) {
+    append(chunk, static_cast<std::size_t>(n));
+    waitFilled_ = static_cast<std::size_t>(n) < want;
+    return true;
+  }
+  // Closed (the next fill sees it again), or interrupted: look. Nothing came in time: false.
+  return n == 0 || errno == EINTR;
 }
 
 ConnectionStream::Handshake ConnectionStream::handshakeStep() {
@@ -87,6 +107,7 @@ bool ConnectionStream::is_writable() const { return !failed_; }
 
 ssize_t ConnectionStream::readSome(char* ptr, size_t size, bool wait) {
   constexpr ssize_t kNothingYet = -2;
+  waitFilled_ = false;
   for (;;) {
     if (wait && Clock::now() >= deadline_) return -1;
     if (ssl_) {
@@ -104,7 +125,7 @@ ssize_t ConnectionStream::readSome(char* ptr, size_t size, bool wait) {
       }
       continue;
     }
-    const ssize_t n = ::recv(sock_, ptr, size, 0);
+    const ssize_t n = ::recv(sock_, ptr, size, MSG_DONTWAIT);
     if (n >= 0) return n;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
@@ -125,6 +146,11 @@ void ConnectionStream::append(const char* bytes, std::size_t size) {
 }
 
 bool ConnectionStream::fill(std::size_t cap) {
+  // The wait just before took all there was.
+  if (waitFilled_) {
+    waitFilled_ = false;
+    return true;
+  }
   char chunk[4096];
   for (;;) {
     const std::size_t unread = buffer_.size() - begin_;
@@ -181,7 +207,7 @@ std::size_t ConnectionStream::sendSome(const char* bytes, std::size_t size) {
       failed_ = true;
       break;
     }
-    const ssize_t n = ::send(sock_, bytes + sent, size - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(sock_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n >= 0) {
       sent += static_cast<std::size_t>(n);
       continue;

@@ -3,9 +3,12 @@
 // holds each request to a whole deadline and a byte budget, so a client sending a byte every few
 // seconds, or headers without end, is cut off after a fixed time and a fixed amount of memory.
 // Bytes can also be gathered ahead without waiting (fill), so a request is read by a worker only
-// once it has arrived; reads take buffered bytes first. The socket is non-blocking; every wait is
-// a poll bounded by the read or write time-out and by the deadline. Owns neither the socket nor
-// the TLS session.
+// once it has arrived; reads take buffered bytes first. No read or write blocks on its own: a
+// plain connection's socket stays blocking but every call passes MSG_DONTWAIT, a TLS one's socket
+// is non-blocking; every wait is a poll bounded by the read or write time-out and by the deadline,
+// except a worker's linger for a plain connection's next bytes, which is one receive bounded by
+// the socket's receive time-out (set to the linger), so that the wait and the read are one call.
+// Owns neither the socket nor the TLS session.
 #pragma once
 
 #include <httplib.h>
@@ -24,7 +27,9 @@ public:
   using Clock = std::chrono::steady_clock;
   enum class Handshake { Done, WantRead, WantWrite, Failed };
 
-  ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds);
+  // On a plain connection a `linger` above zero becomes the socket's receive time-out.
+  ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds,
+                   std::chrono::milliseconds linger);
 
   // Starts a new request: reads must be done by `deadline` and may take `byteBudget` bytes.
   void beginRequest(Clock::time_point deadline, std::size_t byteBudget);
@@ -44,7 +49,9 @@ public:
     begin_ = 0;
   }
   // Waits until `until` for more bytes to arrive than are buffered (true when some may be there).
-  bool waitReadable(Clock::time_point until) const;
+  // On a plain connection a wait about as long as the linger reads what arrives (keeping at most
+  // `cap` unread bytes), and the next fill() then takes it without another call.
+  bool waitForBytes(Clock::time_point until, std::size_t cap);
   // Writes never wait for the client: they are gathered here (sent early once a large answer
   // has gathered enough) and sent by flush() (false once the connection failed); what the socket
   // does not take at once stays for a later flush, when the socket can take more.
@@ -80,8 +87,10 @@ private:
   Clock::time_point deadline_ = Clock::time_point::max();
   std::size_t budget_ = 0;
   bool overran_ = false;
+  std::chrono::milliseconds receiveWait_{0}; // the plain socket's receive time-out (0: none set)
   std::string buffer_;
   std::size_t begin_ = 0;
+  bool waitFilled_ = false; // the last wait read everything the socket held
   std::string out_;
   std::size_t outBegin_ = 0;
   bool failed_ = false;

@@ -107,7 +107,12 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   // request or the rest of one arriving in pieces, too short for a trickling client to hold on.
   auto lingerEnd = Clock::now() + limits.linger;
   const auto linger = [&](Clock::time_point until) {
-    return !othersWaiting() && stream.waitReadable(std::min(lingerEnd, until));
+    if (othersWaiting()) return false;
+    const std::size_t had = stream.buffered().size();
+    if (!stream.waitForBytes(std::min(lingerEnd, until), limits.requestByteBudget)) return false;
+    // A plain connection's wait may have read bytes already: they end a stall as well.
+    if (stream.buffered().size() > had) c.stallEnd = Clock::now() + readTimeout;
+    return true;
   };
   bool answered = false;
   if (c.flushing) {
