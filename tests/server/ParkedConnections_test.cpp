@@ -387,29 +387,32 @@ TEST_F(ParkedConnectionsTest, AClientSlowToTakeItsAnswerHoldsNoWorker) {
 }
 
 // A client that takes a large answer steadily but slowly, never pausing as long as the write
-// time-out, is cut once the answer's own deadline has passed: it gets part of the answer, and its
-// connection is closed and counted no longer.
+// time-out, is cut once the answer's own deadline has passed (before any wait could reach the
+// write time-out): it gets part of the answer, and its connection is closed and counted no longer.
 TEST_F(ParkedConnectionsTest, AClientTakingItsAnswerSlowlyIsCutAtTheAnswerDeadline) {
-  limits.writeTimeoutSeconds = 2;
+  limits.writeTimeoutSeconds = 4;
   limits.answerDeadlineSeconds = 2;
   servePlain();
   auto slow = connect("127.0.0.1");
   ASSERT_TRUE(slow->send("GET /big HTTP/1.1\r\nHost: a\r\n\r\n"));
-  const auto start = std::chrono::steady_clock::now();
-  std::size_t taken = 0;
   bool closed = false;
-  std::chrono::steady_clock::duration cutAfter{};
-  // About a megabyte and a quarter a second: the whole answer would take some twenty seconds.
-  // What the server had sent before it closed still arrives after the close.
-  while (!closed && std::chrono::steady_clock::now() - start < 8s) {
+  std::size_t taken = slow->drop(1, 10s, closed); // the answer has started
+  ASSERT_EQ(taken, 1u);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(open(), 1u);
+  // About a megabyte and a quarter a second at most: the whole answer would take twenty seconds.
+  while (open() > 0 && !closed && std::chrono::steady_clock::now() - start < 8s) {
     taken += slow->drop(256 * 1024, 200ms, closed);
-    if (cutAfter == cutAfter.zero() && open() == 0) cutAfter = std::chrono::steady_clock::now() - start;
     std::this_thread::sleep_for(200ms);
   }
-  EXPECT_TRUE(closed) << taken << " bytes taken in 8 s";
+  const auto cutAfter = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(open(), 0u) << taken << " bytes taken in " << std::chrono::duration_cast<std::chrono::milliseconds>(cutAfter).count() << " ms";
+  EXPECT_GE(cutAfter, 1800ms);
+  EXPECT_LT(cutAfter, 4s);
+  // What the server had sent before it closed still arrives, then the close; not the whole answer.
+  taken += slow->readUntilClosed(30s, closed).size();
+  EXPECT_TRUE(closed);
   EXPECT_LT(taken, bigAnswer().size());
-  EXPECT_GE(cutAfter, 1800ms); // not before the deadline
-  EXPECT_LE(cutAfter, 4s);
 }
 
 // With the cap reached, a further connection is closed at once; once one closes, room is back.
