@@ -30,7 +30,7 @@
 //                       round trips per CPU second of game servers and database together;
 //   failed              round trips that did not come back as an answered 200 (that unseals); the
 //                       first few are described on the standard error.
-// Run with the shipped worker pool (8 per address) and with a larger one (the workers argument);
+// Run with several worker pools (the workers argument), the shipped default among them;
 // `--benchmark_repetitions=5 --benchmark_report_aggregates_only=true` gives medians.
 #include "server/GameServer.h"
 #include "server/GuardedServer.h"
@@ -424,11 +424,14 @@ void BM_Echo(benchmark::State& state) {
   runLoad(state, r.config.limits.threads, [&] { return player.echo(body); });
 }
 
-// Workers: the shipped worker pool (8 per address), and one larger than the client count. A
-// kept-alive connection holds a worker only while a request of it is under way.
+// Workers: 8 per address (the old fixed pool), 40, and the shipped default for this machine
+// (four per processor, 8 to 64) where it is neither. A kept-alive connection holds a worker only
+// while a request of it is under way.
 void loadShapes(benchmark::internal::Benchmark* b) {
   b->ArgName("workers")->UseRealTime()->MinTime(2.0);
   for (int workers : {8, 40}) b->Arg(workers);
+  const int shipped = static_cast<int>(server::defaultWorkerThreads());
+  if (shipped != 8 && shipped != 40) b->Arg(shipped);
   for (int threads : {1, 4, 8, 16, 32, 64}) b->Threads(threads);
 }
 // CPU seconds (user and system) of the cluster's processes: the postmaster, what it collected

@@ -294,7 +294,8 @@ std::string ConfigLoader::usageText() {
          "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
          "HTTPS with the given PEM certificate chain and private key.\n"
          "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"
-         "Each --listen replaces the default list; give it once per address. SIGHUP re-reads the\n"
+         "Each --listen replaces the default list; give it once per address. Worker threads per\n"
+         "address default to four per processor, 8 to 64 (--threads, 1 to 256). SIGHUP re-reads the\n"
          "configuration file for the version and maintenance settings.\n";
 }
 

@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace server {
 
 namespace {
@@ -14,6 +17,11 @@ bool isIpv4Address(const std::string& text) {
 bool isPath(const std::string& text) { return text.size() > 1 && text.front() == '/'; }
 
 } // namespace
+
+std::size_t defaultWorkerThreads() {
+  const std::size_t processors = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(4 * processors, 8, 64);
+}
 
 std::string validateConfig(const ServerConfig& config) {
   if (config.listenAddresses.empty()) return "no listen address is configured";

@@ -5,11 +5,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace server {
+
+// Worker threads per listen address unless configured: four per processor, 8 to 64. A worker
+// spends most of a game post waiting for the database's disk sync, holding the post meanwhile, so
+// an address's workers, not its processors, bound the posts it serves at once and with them the
+// units of work that can share one commit.
+std::size_t defaultWorkerThreads();
 
 // What the HTTP front accepts before a handler sees a request.
 struct HttpLimits {
@@ -19,7 +26,7 @@ struct HttpLimits {
   int writeTimeoutSeconds = 10;
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
-  std::size_t threads = 8; // worker threads per listen address
+  std::size_t threads = defaultWorkerThreads(); // worker threads per listen address
   // Small replies leave at once instead of waiting for the client's delayed acknowledgement.
   bool tcpNoDelay = true;
   // A request must arrive whole (line, headers, body) this long after its first byte, however

@@ -17,6 +17,11 @@ TEST(ConfigLoader, DefaultsServeTheFourLoopbackAddressesOnPort9811) {
   EXPECT_EQ(result.config.port, 9811);
   EXPECT_EQ(result.config.gamePath, "/sa");
   EXPECT_EQ(result.config.versionPath, "/an/sa");
+  // Workers per address follow the machine, within bounds that leave a small machine enough to
+  // share commits and a large one a sane thread count.
+  EXPECT_GE(result.config.limits.threads, 8u);
+  EXPECT_LE(result.config.limits.threads, 64u);
+  EXPECT_EQ(result.config.limits.threads, server::defaultWorkerThreads());
 }
 
 TEST(ConfigLoader, ListenFlagsReplaceTheDefaultListInOrder) {
