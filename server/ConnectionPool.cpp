@@ -126,7 +126,7 @@ ConnectionPool::Parking ConnectionPool::parkLocked(std::unique_ptr<ClientConnect
   }
   if (at >= parked_.size()) parked_.resize(at + 1);
   const Timer timer{connection->wakeBy, sock};
-  const bool earliest = timers_.empty() || timer < *timers_.begin();
+  const bool earliest = timer.first < sleepUntil_;
   if (spareTimers_.empty()) {
     timers_.insert(timer);
   } else {
@@ -158,7 +158,7 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
     workReady_.notify_one();
     break;
   case Parking::Earliest:
-    // The poller sleeps until the earliest wait ends; a new earliest one must wake it.
+    // The poller sleeps until its wait ends; a park due before that must wake it.
     signalPoller();
     break;
   case Parking::Parked:
@@ -186,14 +186,18 @@ void ConnectionPool::wakeLocked(socket_t sock) {
 void ConnectionPool::pollLoop() {
   epoll_event events[64];
   for (;;) {
-    int timeout = -1;
+    int timeout = 0;
     {
+      // With nothing due sooner the poller still looks once a second, so that a park whose wait
+      // ends later than that (an idle connection's, mostly) need not wake it.
       std::lock_guard<std::mutex> lock(mutex_);
       if (!running_) return;
-      if (!timers_.empty()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first - Clock::now());
-        timeout = static_cast<int>(std::clamp<long long>(left.count(), 0, 60 * 1000));
-      }
+      const auto now = Clock::now();
+      auto left = std::chrono::milliseconds(1000);
+      if (!timers_.empty())
+        left = std::min(left, std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first - now));
+      timeout = static_cast<int>(std::max<long long>(left.count(), 0));
+      sleepUntil_ = now + std::chrono::milliseconds(timeout);
     }
     int count = epoll_wait(epoll_, events, 64, timeout);
     if (count < 0) {
@@ -239,7 +243,7 @@ void ConnectionPool::workerLoop() {
       std::unique_lock<std::mutex> lock(mutex_);
       if (parking) parked = parkLocked(parking);
       if (parked == Parking::Earliest) {
-        // The poller sleeps until the earliest wait ends; a new earliest one must wake it.
+        // The poller sleeps until its wait ends; a park due before that must wake it.
         lock.unlock();
         signalPoller();
         lock.lock();

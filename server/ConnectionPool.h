@@ -63,8 +63,8 @@ private:
   // caller's until it is parked). False when the poller cannot watch it.
   bool arm(ClientConnection& connection);
   // Parks an armed connection, or queues it at once when its socket had an event while it was
-  // on a worker. Leaves the connection with the caller (to close) when the pool is stopping.
-  // The lock is held.
+  // on a worker; Earliest when its wait ends before the poller's does. Leaves the connection
+  // with the caller (to close) when the pool is stopping. The lock is held.
   enum class Parking { Parked, Earliest, Queued, Stopping };
   Parking parkLocked(std::unique_ptr<ClientConnection>& connection);
   void park(std::unique_ptr<ClientConnection> connection);
@@ -86,10 +86,12 @@ private:
   // Sockets that had an event while their connection was on a worker (a wait it missed).
   std::vector<char> missed_;
   std::set<Timer> timers_;
+  // When the poller's current wait ends: only a park that must be woken before it signals.
+  Clock::time_point sleepUntil_;
   std::vector<std::set<Timer>::node_type> spareTimers_; // taken from woken ones, reused by parks
   bool running_ = false;
   int epoll_ = -1;
-  int wakeup_ = -1; // eventfd: a new earliest wait, or stop
+  int wakeup_ = -1; // eventfd: a wait that ends before the poller's, or stop
   std::atomic<std::size_t> open_{0};
   std::atomic<std::size_t> waiting_{0}; // queue_.size(), read without the lock
   std::vector<std::thread> workers_;

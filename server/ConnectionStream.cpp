@@ -166,6 +166,12 @@ bool ConnectionStream::fill(std::size_t cap) {
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
+  // The library reads request lines and headers a byte at a time: those come from the buffer.
+  if (size == 1 && begin_ < buffer_.size() && budget_ > 0) {
+    *ptr = buffer_[begin_++];
+    --budget_;
+    return 1;
+  }
   if (size == 0) return 0;
   if (budget_ == 0) {
     overran_ = true;
