@@ -154,10 +154,25 @@ INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, 
   SELECT id, 0, 0, 60, 400, 400, 400, 50, 60, 60, 0, 0, 10, 10, 10, 10, 12 FROM accounts WHERE player_code = 'PRACTIC2';
 )sql";
 
+// Version 4: stored replies live in their key's own tree (no separate row number), so storing
+// one and retiring one each change one tree fewer: every game packet does both.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE replies_by_key(
+  packet_key BLOB PRIMARY KEY,
+  reply BLOB NOT NULL,
+  stored_at INTEGER NOT NULL,
+  ticket INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+INSERT INTO replies_by_key(packet_key, reply, stored_at, ticket) SELECT packet_key, reply, stored_at, ticket FROM replies;
+DROP TABLE replies;
+ALTER TABLE replies_by_key RENAME TO replies;
+CREATE INDEX replies_age ON replies(stored_at);
+CREATE INDEX replies_ticket ON replies(ticket);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SqliteSchema::migrations() {
-  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3};
+  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4};
   return list;
 }
 
