@@ -2,8 +2,9 @@
 // on a worker while it has something to do: bytes to gather, a request to answer, or a short
 // linger for the next one. Otherwise it is parked: one poller thread watches every parked
 // connection (epoll) and hands it back to the workers once bytes arrive, the peer hangs up, or its
-// wait ends (keep-alive time-out, request deadline); one whose answer the client takes slowly
-// waits there until its socket takes more. Idle and slow connections thus hold no worker.
+// wait ends (keep-alive time-out, request deadline); one whose answer or TLS handshake the client
+// takes slowly waits there until its socket takes more. Idle and slow connections thus hold no
+// worker.
 // Caps the connections open at once; stopping closes the parked ones at once. Owns the threads
 // and every connection it was given.
 #pragma once
