@@ -415,10 +415,12 @@ bool PostgresStorage::queuePrepared(Session& s, const char* sql, const Params& p
   return true;
 }
 
-bool PostgresStorage::expectNoRows(const char* check, const Params& params) {
+bool PostgresStorage::guessed(const char* check, const Params& params, std::uint32_t player) {
   Session& s = session();
   if (s.depth == 0 || !s.guess || s.failed) return false;
-  if (!queue(s, check, params, Session::Sent::Expected)) {
+  if (queue(s, check, params, Session::Sent::Expected)) {
+    s.pending.back().player = player;
+  } else {
     setError(PQerrorMessage(s.conn));
     s.failed = true;
     s.pending.clear();
@@ -446,11 +448,12 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
     const ExecStatusType status = PQresultStatus(r.get());
     const bool good = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!good && p.kind == Session::Sent::Expected && wrongGuess(r.get())) {
-      // Taken as empty, it was not: the database refused the check, and with it everything sent
-      // after it until the sync, COMMIT included. The unit is rolled back and run again reading
-      // the rows first. Not an error, so lastError() is left as it is.
+      // The guess was wrong: the database refused the check, and with it everything sent after
+      // it until the sync, COMMIT included. The unit is rolled back and run again reading first.
+      // Not an error, so lastError() is left as it is.
       s.guessWrong = true;
       s.failed = true;
+      if (p.player) statuses_.refused(p.player);
     } else if (!good) {
       if (p.kind == Session::Sent::Prepare) s.prepared.erase(p.sql);
       // The first failure is the reason; what follows only says the unit is aborted.
@@ -573,12 +576,17 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.failed = false;
     s.guess = guess;
     s.guessWrong = false;
+    s.written.clear();
     s.beginQueued = true;
     s.depth = 1;
     const bool done = body();
     s.depth = 0;
     if (done && !s.failed) {
-      if (endUnit(s, true)) return true;
+      if (endUnit(s, true)) {
+        for (const PlayerStatus& p : s.written) statuses_.committed(p);
+        s.written.clear();
+        return true;
+      }
       s.failed = false;
       if (s.guessWrong) {
         // A read taken as empty had rows, so the COMMIT sent with it was refused.
@@ -689,7 +697,7 @@ std::optional<std::string> PostgresStorage::findReply(const std::string& key) {
   Lease lease(*this);
   // Inside a unit a stored reply is nearly always absent (only a packet sent again has one), so
   // the unit goes on as if there were none and the statements that follow share the round trip.
-  if (expectNoRows("SELECT 1 / (stored_at - stored_at) FROM replies WHERE packet_key = $1", Params().bytes(key)))
+  if (guessed("SELECT 1 / (stored_at - stored_at) FROM replies WHERE packet_key = $1", Params().bytes(key)))
     return std::nullopt;
   Result r = run("SELECT reply FROM replies WHERE packet_key = $1", Params().bytes(key));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
@@ -721,27 +729,60 @@ bool PostgresStorage::putStatus(const PlayerStatus& p) {
   params.add(p.accountId).add(p.reportedAt).add(p.receivedAt);
   for (double v : p.resources) params.add(v);
   for (double v : p.jobs) params.add(v);
-  return ok("INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, "
-            "j0, j1, j2, j3, j4) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17) "
-            "ON CONFLICT(account_id) DO UPDATE SET reported_at = $2, received_at = $3, r0 = $4, r1 = $5, r2 = $6, "
-            "r3 = $7, r4 = $8, r5 = $9, r6 = $10, r7 = $11, r8 = $12, j0 = $13, j1 = $14, j2 = $15, j3 = $16, "
-            "j4 = $17",
-            params);
+  const bool done =
+      ok("INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, "
+         "j0, j1, j2, j3, j4) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17) "
+         "ON CONFLICT(account_id) DO UPDATE SET reported_at = $2, received_at = $3, r0 = $4, r1 = $5, r2 = $6, "
+         "r3 = $7, r4 = $8, r5 = $9, r6 = $10, r7 = $11, r8 = $12, j0 = $13, j1 = $14, j2 = $15, j3 = $16, "
+         "j4 = $17",
+         params);
+  // What a committed unit wrote is the next guess of this player's status.
+  if (done && session().depth > 0) session().written.push_back(p);
+  else if (done) statuses_.committed(p);
+  return done;
 }
 
 std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId) {
   Lease lease(*this);
+  Session& s = session();
+  // Inside a unit the status is guessed, when this process knows it (the open unit wrote it, or
+  // the last one that committed), and the database checks the guess: only a row equal to it
+  // in every column lets the unit through. The statements after the look-up share its round trip.
+  if (s.depth > 0 && s.guess && !s.failed) {
+    std::optional<PlayerStatus> guess;
+    for (auto w = s.written.rbegin(); w != s.written.rend() && !guess; ++w) {
+      if (w->accountId == accountId) guess = *w;
+    }
+    if (!guess) guess = statuses_.guess(accountId);
+    if (guess) {
+      Params params;
+      params.add(guess->accountId).add(guess->reportedAt).add(guess->receivedAt);
+      for (double v : guess->resources) params.add(v);
+      for (double v : guess->jobs) params.add(v);
+      if (guessed("SELECT 1 / COUNT(*) FROM player_status WHERE account_id = $1 AND reported_at = $2 AND "
+                  "received_at = $3 AND r0 = $4 AND r1 = $5 AND r2 = $6 AND r3 = $7 AND r4 = $8 AND r5 = $9 AND "
+                  "r6 = $10 AND r7 = $11 AND r8 = $12 AND j0 = $13 AND j1 = $14 AND j2 = $15 AND j3 = $16 AND "
+                  "j4 = $17",
+                  params, accountId))
+        return guess;
+    }
+  }
   Result r = run("SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
                  "FROM player_status WHERE account_id = $1",
                  Params().add(accountId));
-  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
-  PlayerStatus p;
-  p.accountId = u32(r.get(), 0, 0);
-  p.reportedAt = u32(r.get(), 0, 1);
-  p.receivedAt = u32(r.get(), 0, 2);
-  for (int i = 0; i < 9; ++i) p.resources[static_cast<std::size_t>(i)] = real(r.get(), 0, 3 + i);
-  for (int i = 0; i < 5; ++i) p.jobs[static_cast<std::size_t>(i)] = real(r.get(), 0, 12 + i);
-  return p;
+  if (!r) return std::nullopt;
+  std::optional<PlayerStatus> found;
+  if (PQntuples(r.get()) > 0) {
+    PlayerStatus p;
+    p.accountId = u32(r.get(), 0, 0);
+    p.reportedAt = u32(r.get(), 0, 1);
+    p.receivedAt = u32(r.get(), 0, 2);
+    for (int i = 0; i < 9; ++i) p.resources[static_cast<std::size_t>(i)] = real(r.get(), 0, 3 + i);
+    for (int i = 0; i < 5; ++i) p.jobs[static_cast<std::size_t>(i)] = real(r.get(), 0, 12 + i);
+    found = p;
+  }
+  statuses_.read(accountId, found);
+  return found;
 }
 
 bool PostgresStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) {
@@ -1009,7 +1050,7 @@ std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t ta
   // Attacks waiting for a player are rare next to the reports that ask for them: inside a unit
   // there are taken to be none, so the statements after the look-up (often COMMIT) share its
   // round trip.
-  if (expectNoRows("SELECT 1 / (id - id) FROM battles WHERE target_id = $1 AND delivered = 0", Params().add(targetId)))
+  if (guessed("SELECT 1 / (id - id) FROM battles WHERE target_id = $1 AND delivered = 0", Params().add(targetId)))
     return out;
   static const std::string sql = std::string(kBattleColumns) + "WHERE target_id = $1 AND delivered = 0 ORDER BY id";
   Result r = run(sql.c_str(), Params().add(targetId));

@@ -13,11 +13,13 @@
 // where it is read (a unit on PostgreSQL cannot go on after a failed statement anyway). Reads
 // that nearly always find nothing (a stored reply, attacks waiting for a player) are taken as
 // empty and travel the same way, as checks the database refuses when there are rows; a unit
-// that guessed wrong is rolled back and run again reading them first. A status report thus takes
-// three round trips: the ticket, then BEGIN with the reply check and the last status, then the
-// writes with the attack check and COMMIT.
+// that guessed wrong is rolled back and run again reading them first. A player's status is
+// guessed the same way, as the value this process last committed for it (PostgresStatusCache),
+// checked by the database. A status report thus takes two round trips: the ticket, then BEGIN,
+// the checks of the reply, the last status and the attacks, the writes and COMMIT together.
 #pragma once
 
+#include "server/PostgresStatusCache.h"
 #include "server/Storage.h"
 
 #include <condition_variable>
@@ -128,20 +130,23 @@ private:
     // Inside a unit the connection is in pipeline mode: BEGIN goes out with the unit's first
     // statement, and writes whose only answer is success go out with the next statement that
     // needs its rows (or with COMMIT) instead of waiting for a round trip of their own.
-    // An `Expected` read is one whose answer is taken to be "no rows" before it comes (a stored
-    // reply to the packet at hand, attacks waiting for a player: nearly always none), so the unit
-    // goes on without waiting for it. What is sent is a check the database refuses when there
-    // are rows, so that nothing after it in the same pipeline (COMMIT included) is run then.
+    // An `Expected` read is one whose answer is guessed before it comes (no stored reply to the
+    // packet at hand, no attacks waiting for a player, the player's status as this process last
+    // wrote it), so the unit goes on without waiting for it. What is sent is a check the
+    // database refuses when the guess is wrong, so that nothing after it in the same pipeline
+    // (COMMIT included) is run then.
     enum class Sent { Begin, Prepare, Deferred, Wanted, Expected };
     struct Pending {
       Sent kind;
       const char* sql;
+      std::uint32_t player = 0; // a guessed status: whose
     };
     bool piped = false;        // in pipeline mode
     bool beginQueued = false;  // the unit's BEGIN is still to be sent
     std::vector<Pending> pending; // sent, answers not yet read
     bool guess = true;         // this run of the unit may take Expected reads as empty
-    bool guessWrong = false;   // an Expected read had rows: the unit runs again, reading them
+    bool guessWrong = false;   // an Expected read was refused: the unit runs again, reading it
+    std::vector<PlayerStatus> written; // statuses the open unit wrote, for the cache at commit
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -184,11 +189,12 @@ private:
   // then read every answer sent so far, returning the rows of the one wanted.
   bool queue(Session& s, const char* sql, const Params& params, Session::Sent kind);
   bool queuePrepared(Session& s, const char* sql, const Params& params, Session::Sent kind);
-  // Inside a unit that may guess: queues `check` as an Expected read and returns true (taken as
-  // empty). Otherwise returns false and the caller runs the read itself. `check` is the read
-  // with a division by zero on every row it finds (1 / (c - c) for a NOT NULL column c: the
-  // planner cannot fold it away, and no row means no division), so it fails when there are rows.
-  bool expectNoRows(const char* check, const Params& params);
+  // Inside a unit that may guess: queues `check` as an Expected read and returns true (the guess
+  // is taken). Otherwise returns false and the caller runs the read itself. `check` fails with a
+  // division by zero when the guess is wrong: for "no rows", the read with 1 / (c - c) per row
+  // found, c a NOT NULL column (the planner cannot fold it away, and no row means no division);
+  // for a given row, 1 / COUNT(*) over the rows equal to it.
+  bool guessed(const char* check, const Params& params, std::uint32_t player = 0);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);
@@ -201,6 +207,7 @@ private:
   std::string lastErrorLocked() const { return lastError_; }
 
   std::string url_;
+  PostgresStatusCache statuses_;
   std::mutex poolMutex_;
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Session>> sessions_;

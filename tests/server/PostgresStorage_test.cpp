@@ -4,6 +4,7 @@
 #include "server/PostgresStorage.h"
 
 #include "server/PostgresSchema.h"
+#include "server/PostgresStatusCache.h"
 #include "server/support/PgCluster.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,86 @@ TEST_F(PostgresStorageTest, RowsFoundLateStillAnswerTheUnitAndNothingDoneWithout
       }
     }
   }
+}
+
+// Inside a unit a player's status is taken to be the one this process last committed for it,
+// and the database checks it. Another process writing the status since makes the unit run again
+// on the stored one, with nothing of the first run kept; after that the player's status is read,
+// not guessed, until a read finds this process's last value again.
+TEST_F(PostgresStorageTest, AStatusAnotherProcessWroteSinceIsWhatTheUnitGetsAndNothingOfTheGuessIsKept) {
+  auto one = open();
+  auto two = open();
+  ASSERT_TRUE(one && two);
+  const auto a = one->createAccount("device-a", "CODEAAAA", 1, 1);
+  ASSERT_TRUE(a);
+  auto status = [&](std::uint32_t at, double food) {
+    PlayerStatus p;
+    p.accountId = a->id;
+    p.reportedAt = at;
+    p.receivedAt = at + 1;
+    p.resources = {food, 1.5, 2, 3, 4, 5, 6, 7, 0.1};
+    p.jobs = {1, 0, 2, 0, 3};
+    return p;
+  };
+  // Reads the status in a unit, adds a victory (to count the runs that were kept) and, when
+  // asked, writes the next status; returns how many times the body ran and what it read.
+  std::uint32_t period = 1;
+  auto unit = [&](std::optional<PlayerStatus> next) {
+    int runs = 0;
+    std::optional<PlayerStatus> seen;
+    ++period;
+    const bool committed = one->transaction([&] {
+      ++runs;
+      seen = one->findStatus(a->id);
+      if (!one->addScore(a->id, period, {1, 0, 0})) return false;
+      return !next || one->putStatus(*next);
+    });
+    EXPECT_TRUE(committed) << one->lastError();
+    EXPECT_DOUBLE_EQ(one->score(a->id, period).victories, 1.0); // one run kept, never two
+    return std::make_pair(runs, seen);
+  };
+  const PlayerStatus first = status(100, 10), second = status(200, 20), third = status(300, 30);
+  ASSERT_TRUE(one->putStatus(first));
+
+  struct Step {
+    const char* what;
+    std::optional<PlayerStatus> otherWrites; // by the other process before the unit
+    std::optional<PlayerStatus> unitWrites;
+    int runs;
+    PlayerStatus seen;
+  };
+  const Step steps[] = {
+      {"guessed right", std::nullopt, std::nullopt, 1, first},
+      {"the other process wrote since", second, std::nullopt, 2, second},
+      {"read, not guessed, after the refusal", std::nullopt, third, 1, second},
+      {"this process's value found again", std::nullopt, std::nullopt, 1, third},
+      {"guessed again", std::nullopt, std::nullopt, 1, third},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.otherWrites) {
+      ASSERT_TRUE(two->putStatus(*step.otherWrites));
+    }
+    const auto [runs, seen] = unit(step.unitWrites);
+    EXPECT_EQ(runs, step.runs);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(PostgresStatusCache::same(*seen, step.seen)) << seen->reportedAt;
+  }
+
+  // A status the open unit wrote is what the unit reads back, at once.
+  int runs = 0;
+  std::optional<PlayerStatus> seen;
+  const PlayerStatus fourth = status(400, 40);
+  ASSERT_TRUE(one->transaction([&] {
+    ++runs;
+    if (!one->putStatus(fourth)) return false;
+    seen = one->findStatus(a->id);
+    return true;
+  })) << one->lastError();
+  EXPECT_EQ(runs, 1);
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(PostgresStatusCache::same(*seen, fourth));
+  EXPECT_TRUE(PostgresStatusCache::same(*two->findStatus(a->id), fourth));
 }
 
 // Statements prepared on a session the database ended are prepared again on the new one.
