@@ -80,8 +80,13 @@ bool ConnectionStream::waitForBytes(Clock::time_point until, std::size_t cap) {
     waitFilled_ = static_cast<std::size_t>(n) < want;
     return true;
   }
-  // Closed (the next fill sees it again), or interrupted: look. Nothing came in time: false.
-  return n == 0 || errno == EINTR;
+  // Closed (the next fill sees it again), or interrupted: look.
+  if (n == 0 || errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  // The kernel counts the receive time-out in timer ticks, so it may end well before `until`:
+  // the rest of the wait is a poll.
+  const auto rest = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+  return rest.count() > 0 && waitFor(POLLIN, rest, false);
 }
 
 ConnectionStream::Handshake ConnectionStream::handshakeStep() {
