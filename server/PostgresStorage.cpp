@@ -5,6 +5,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <chrono>
 #include <charconv>
 #include <cstdlib>
@@ -198,14 +201,28 @@ constexpr const char* kBegin = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
 
+// Checks of guessed reads (see guessed()): a player's status as this process last wrote it, and
+// a ticket as kept by the ticket cache.
+constexpr const char* kStatusCheck =
+    "SELECT 1 / COUNT(*) FROM player_status WHERE account_id = $1 AND reported_at = $2 AND received_at = $3 AND "
+    "r0 = $4 AND r1 = $5 AND r2 = $6 AND r3 = $7 AND r4 = $8 AND r5 = $9 AND r6 = $10 AND r7 = $11 AND r8 = $12 AND "
+    "j0 = $13 AND j1 = $14 AND j2 = $15 AND j3 = $16 AND j4 = $17";
+constexpr const char* kTicketCheck =
+    "SELECT 1 / COUNT(*) FROM tickets WHERE ticket = $1 AND account_id = $2 AND device_key = $3 AND expires_at = $4";
+
 // Any fixed number serves, as long as every server process migrating this database uses it.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
 
 } // namespace
 
 thread_local PostgresStorage::Held PostgresStorage::held_;
+thread_local std::vector<PostgresStorage::Unconfirmed> PostgresStorage::unconfirmed_;
 
-PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
+namespace {
+std::atomic<std::uint64_t> storageSerials{0};
+} // namespace
+
+PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)), serial_(++storageSerials) {}
 
 PostgresStorage::~PostgresStorage() = default;
 
@@ -415,11 +432,11 @@ bool PostgresStorage::queuePrepared(Session& s, const char* sql, const Params& p
   return true;
 }
 
-bool PostgresStorage::guessed(const char* check, const Params& params, std::uint32_t player) {
+bool PostgresStorage::guessed(const char* check, const Params& params, std::uint32_t subject) {
   Session& s = session();
   if (s.depth == 0 || !s.guess || s.failed) return false;
   if (queue(s, check, params, Session::Sent::Expected)) {
-    s.pending.back().player = player;
+    s.pending.back().subject = subject;
   } else {
     setError(PQerrorMessage(s.conn));
     s.failed = true;
@@ -453,7 +470,11 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
       // Not an error, so lastError() is left as it is.
       s.guessWrong = true;
       s.failed = true;
-      if (p.player) statuses_.refused(p.player);
+      if (p.sql == kStatusCheck) statuses_.refused(p.subject);
+      if (p.sql == kTicketCheck) {
+        tickets_.forget(p.subject);
+        s.ticketRefused = true;
+      }
     } else if (!good) {
       if (p.kind == Session::Sent::Prepare) s.prepared.erase(p.sql);
       // The first failure is the reason; what follows only says the unit is aborted.
@@ -565,6 +586,14 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     if (!done) s.failed = true;
     return done && !s.failed;
   }
+  // A ticket this thread was handed from the cache is checked by this unit, in every run of it.
+  std::optional<TicketRecord> confirm;
+  for (auto u = unconfirmed_.begin(); u != unconfirmed_.end(); ++u) {
+    if (u->storage != serial_) continue;
+    confirm = u->ticket;
+    unconfirmed_.erase(u);
+    break;
+  }
   bool reconnected = false;
   bool guess = true;
   bool wait = false;
@@ -577,8 +606,10 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.guess = guess;
     s.guessWrong = false;
     s.written.clear();
+    s.ticketRefused = false;
     s.beginQueued = true;
     s.depth = 1;
+    if (confirm) queueTicketCheck(s, *confirm);
     const bool done = body();
     s.depth = 0;
     if (done && !s.failed) {
@@ -588,6 +619,7 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
         return true;
       }
       s.failed = false;
+      if (s.ticketRefused) break;
       if (s.guessWrong) {
         // A read taken as empty had rows, so the COMMIT sent with it was refused.
         guess = false;
@@ -607,6 +639,7 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.failed = false;
     endUnit(s, false);
     s.failed = false;
+    if (s.ticketRefused) break;
     if (s.guessWrong) {
       // A read taken as empty had rows: run again at once, every read waited for.
       guess = false;
@@ -621,8 +654,27 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     setError(failed ? reason : "the change was refused");
     return false;
   }
+  if (s.ticketRefused) {
+    // What the caller decided on the ticket no longer holds; it may send the packet again, and
+    // the ticket is then read from the database.
+    setError("the ticket changed since it was looked up");
+    return false;
+  }
   setError("gave up after " + std::to_string(kAttempts) + " collisions with other units of work: " + lastError());
   return false;
+}
+
+bool PostgresStorage::queueTicketCheck(Session& s, const TicketRecord& t) {
+  if (s.failed) return false;
+  if (!queue(s, kTicketCheck, Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt),
+             Session::Sent::Expected)) {
+    setError(PQerrorMessage(s.conn));
+    s.failed = true;
+    s.pending.clear();
+    return false;
+  }
+  s.pending.back().subject = t.ticket;
+  return true;
 }
 
 std::string PostgresStorage::lastError() const {
@@ -673,6 +725,7 @@ bool PostgresStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
 
 bool PostgresStorage::putTicket(const TicketRecord& t) {
   Lease lease(*this);
+  tickets_.forget(t.ticket);
   return ok("INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES($1, $2, $3, $4) "
             "ON CONFLICT(ticket) DO UPDATE SET account_id = $2, device_key = $3, expires_at = $4",
             Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
@@ -680,10 +733,24 @@ bool PostgresStorage::putTicket(const TicketRecord& t) {
 
 std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
   Lease lease(*this);
+  const bool outside = session().depth == 0;
+  if (outside) {
+    // A kept ticket is handed out at once; this thread's next unit of work checks it with its
+    // first statements, and fails if the ticket is no longer as kept.
+    auto mine = std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
+                             [&](const Unconfirmed& u) { return u.storage == serial_; });
+    if (mine != unconfirmed_.end()) unconfirmed_.erase(mine);
+    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) {
+      unconfirmed_.push_back({serial_, *kept});
+      return kept;
+    }
+  }
   Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
                  Params().add(ticket));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
-  return TicketRecord{u32(r.get(), 0, 0), u32(r.get(), 0, 1), text(r.get(), 0, 2), u32(r.get(), 0, 3)};
+  const TicketRecord found{u32(r.get(), 0, 0), u32(r.get(), 0, 1), text(r.get(), 0, 2), u32(r.get(), 0, 3)};
+  if (outside) tickets_.keep(found);
+  return found;
 }
 
 bool PostgresStorage::removeTicketsExpiredBefore(std::uint32_t now) {
@@ -759,11 +826,7 @@ std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId)
       params.add(guess->accountId).add(guess->reportedAt).add(guess->receivedAt);
       for (double v : guess->resources) params.add(v);
       for (double v : guess->jobs) params.add(v);
-      if (guessed("SELECT 1 / COUNT(*) FROM player_status WHERE account_id = $1 AND reported_at = $2 AND "
-                  "received_at = $3 AND r0 = $4 AND r1 = $5 AND r2 = $6 AND r3 = $7 AND r4 = $8 AND r5 = $9 AND "
-                  "r6 = $10 AND r7 = $11 AND r8 = $12 AND j0 = $13 AND j1 = $14 AND j2 = $15 AND j3 = $16 AND "
-                  "j4 = $17",
-                  params, accountId))
+      if (guessed(kStatusCheck, params, accountId))
         return guess;
     }
   }

@@ -15,11 +15,15 @@
 // empty and travel the same way, as checks the database refuses when there are rows; a unit
 // that guessed wrong is rolled back and run again reading them first. A player's status is
 // guessed the same way, as the value this process last committed for it (PostgresStatusCache),
-// checked by the database. A status report thus takes two round trips: the ticket, then BEGIN,
-// the checks of the reply, the last status and the attacks, the writes and COMMIT together.
+// checked by the database. A ticket looked up outside a unit may come from what the process kept
+// of it (PostgresTicketCache); the thread's next unit checks it first and fails, changing
+// nothing, when the ticket is no longer as kept. A status report thus takes one round trip:
+// BEGIN, the checks of the ticket, the reply, the last status and the attacks, the writes and
+// COMMIT together.
 #pragma once
 
 #include "server/PostgresStatusCache.h"
+#include "server/PostgresTicketCache.h"
 #include "server/Storage.h"
 
 #include <condition_variable>
@@ -139,7 +143,7 @@ private:
     struct Pending {
       Sent kind;
       const char* sql;
-      std::uint32_t player = 0; // a guessed status: whose
+      std::uint32_t subject = 0; // a guessed status: whose; a kept ticket: its number
     };
     bool piped = false;        // in pipeline mode
     bool beginQueued = false;  // the unit's BEGIN is still to be sent
@@ -147,6 +151,7 @@ private:
     bool guess = true;         // this run of the unit may take Expected reads as empty
     bool guessWrong = false;   // an Expected read was refused: the unit runs again, reading it
     std::vector<PlayerStatus> written; // statuses the open unit wrote, for the cache at commit
+    bool ticketRefused = false;        // the check of a kept ticket was refused: the unit fails
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -155,6 +160,13 @@ private:
     Session* session = nullptr;
   };
   static thread_local Held held_;
+  // Tickets this thread was handed from the cache and its next unit of work must check, one per
+  // storage (by the storage's serial number, which no later storage reuses).
+  struct Unconfirmed {
+    std::uint64_t storage = 0;
+    TicketRecord ticket;
+  };
+  static thread_local std::vector<Unconfirmed> unconfirmed_;
   // Held by every public method: the session this thread holds already, or one from the pool
   // for the length of the call.
   class Lease {
@@ -194,7 +206,9 @@ private:
   // division by zero when the guess is wrong: for "no rows", the read with 1 / (c - c) per row
   // found, c a NOT NULL column (the planner cannot fold it away, and no row means no division);
   // for a given row, 1 / COUNT(*) over the rows equal to it.
-  bool guessed(const char* check, const Params& params, std::uint32_t player = 0);
+  bool guessed(const char* check, const Params& params, std::uint32_t subject = 0);
+  // Queues the check of a ticket findTicket handed out from the cache.
+  bool queueTicketCheck(Session& s, const TicketRecord& ticket);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);
@@ -207,7 +221,9 @@ private:
   std::string lastErrorLocked() const { return lastError_; }
 
   std::string url_;
+  std::uint64_t serial_;
   PostgresStatusCache statuses_;
+  PostgresTicketCache tickets_;
   std::mutex poolMutex_;
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Session>> sessions_;
