@@ -1,6 +1,7 @@
 // A commit that the disk refuses (full) fails every unit of its batch: each caller hears that its
 // change was not kept, none of the batch's changes is visible afterwards, and the next batch on
-// the same storage commits normally once there is room again.
+// the same storage commits normally once there is room again. A unit whose failure rolls back the
+// whole transaction (an unreadable page) fails the units run before it in its batch as well.
 #include "server/SqliteStorage.h"
 
 #include "server/support/FullDiskVfs.h"
@@ -121,6 +122,78 @@ TEST(SqliteFullDiskTest, ASingleWriteTheDiskRefusesFailsAndLeavesNothing) {
   EXPECT_FALSE(committedTicket(path, 5));
   EXPECT_TRUE(storage->putTicket(ticket(7))) << storage->lastError();
   EXPECT_TRUE(committedTicket(path, 7));
+}
+
+} // namespace
+
+namespace {
+
+// A unit whose statement fails so that SQLite rolls back the whole transaction (a page that
+// cannot be read) takes the units run before it in the same batch with it: they are answered as
+// failed too, none of their changes stays, and the units after it run in a new transaction.
+TEST(SqliteFullDiskTest, AUnitThatLosesTheBatchsTransactionFailsTheUnitsBeforeItAndNotThoseAfter) {
+  servertest::ScratchDir dir;
+  servertest::FullDiskVfs vfs;
+  const std::string path = dir.file("game.db");
+  std::string error;
+  {
+    // Tickets taking several times the writer's page cache, so that after a reopen (whose check
+    // of the file reads every page) one in the middle is no longer cached.
+    auto storage = SqliteStorage::open(path, error);
+    ASSERT_TRUE(storage) << error;
+    ASSERT_TRUE(storage->transaction([&] {
+      for (std::uint32_t n = 1; n <= 20000; ++n) {
+        server::TicketRecord t = ticket(n);
+        t.deviceKey.append(300, 'k');
+        if (!storage->putTicket(t)) return false;
+      }
+      return true;
+    }));
+  }
+  auto storage = SqliteStorage::open(path, error);
+  ASSERT_TRUE(storage) << error;
+
+  std::atomic<bool> slowInside{false};
+  std::atomic<int> slowOk{-1}, beforeOk{-1}, failingOk{-1}, afterOk{-1};
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    slowOk = storage->transaction([&] {
+      slowInside = true;
+      const bool put = storage->putTicket(ticket(1));
+      std::this_thread::sleep_for(400ms);
+      return put;
+    });
+  });
+  while (!slowInside) std::this_thread::sleep_for(1ms);
+  // Queued in this order behind the slow unit, so they run in this order in the next batch.
+  threads.emplace_back([&] { beforeOk = storage->transaction([&] { return storage->putTicket(ticket(30001)); }); });
+  std::this_thread::sleep_for(60ms);
+  threads.emplace_back([&] {
+    failingOk = storage->transaction([&] {
+      vfs.setUnreadable(true);
+      server::TicketRecord far = ticket(9000);
+      far.accountId = 7;
+      const bool put = storage->putTicket(far);
+      vfs.setUnreadable(false);
+      return put;
+    });
+  });
+  std::this_thread::sleep_for(60ms);
+  threads.emplace_back([&] { afterOk = storage->transaction([&] { return storage->putTicket(ticket(30002)); }); });
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(slowOk.load(), 1);
+  EXPECT_EQ(beforeOk.load(), 0);
+  EXPECT_EQ(failingOk.load(), 0);
+  EXPECT_EQ(afterOk.load(), 1);
+  EXPECT_TRUE(committedTicket(path, 1));
+  EXPECT_FALSE(committedTicket(path, 30001));
+  EXPECT_TRUE(committedTicket(path, 30002));
+  const auto far = storage->findTicket(9000);
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->accountId, 0u);
+  EXPECT_TRUE(storage->transaction([&] { return storage->putTicket(ticket(30003)); })) << storage->lastError();
+  EXPECT_TRUE(committedTicket(path, 30003));
 }
 
 } // namespace

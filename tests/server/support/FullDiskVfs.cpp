@@ -9,6 +9,7 @@ struct FullDiskVfs::File {
   sqlite3_file base;
   FullDiskVfs* owner;
   bool log;
+  bool data; // a database file or its log
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 };
@@ -63,7 +64,9 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
         return rc;
       },
       [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
-        return File::of(f)->real()->pMethods->xRead(File::of(f)->real(), out, n, at);
+        File* w = File::of(f);
+        if (w->data && w->owner->unreadable_) return SQLITE_IOERR_READ;
+        return w->real()->pMethods->xRead(w->real(), out, n, at);
       },
       [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
         File* w = File::of(f);
@@ -114,6 +117,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
   std::memset(w, 0, sizeof(File));
   w->owner = owner;
   w->log = (flags & SQLITE_OPEN_WAL) != 0;
+  w->data = (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_DB)) != 0;
   sqlite3_file* real = w->real();
   std::memset(real, 0, static_cast<std::size_t>(owner->real_->szOsFile));
   const int rc = owner->real_->xOpen(owner->real_, name, real, flags, outFlags);

@@ -1,5 +1,6 @@
 // FullDiskVfs: an SQLite file system for tests that passes everything to the system's own, except
-// that once armed, every write to a write-ahead log fails as a full disk would (SQLITE_FULL).
+// that once armed, every write to a write-ahead log fails as a full disk would (SQLITE_FULL), and
+// once made unreadable, every read of a database file or its log fails (SQLITE_IOERR_READ).
 // While an instance lives it is the default file system, so databases opened meanwhile use it;
 // the system's own becomes the default again when it goes.
 #pragma once
@@ -18,6 +19,7 @@ public:
   FullDiskVfs& operator=(const FullDiskVfs&) = delete;
 
   void setFull(bool full) { full_ = full; }
+  void setUnreadable(bool unreadable) { unreadable_ = unreadable; }
   // Writes to a log refused since the last call.
   int refusedWrites() { return refused_.exchange(0); }
 
@@ -29,6 +31,7 @@ private:
   sqlite3_vfs vfs_{};
   sqlite3_vfs* real_ = nullptr;
   std::atomic<bool> full_{false};
+  std::atomic<bool> unreadable_{false};
   std::atomic<int> refused_{0};
 };
 
