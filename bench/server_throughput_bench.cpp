@@ -12,7 +12,10 @@
 //   BM_SealedStatusReportTwoServersPostgres  the sealed status report against two game servers,
 //                          each with its own connection pool as two processes have, sharing one
 //                          PostgreSQL database on a throw-away cluster; clients alternate between
-//                          them.
+//                          them. Each client's player posts back to back under one ticket, far
+//                          more often than a real one, so the database's removal of a ticket's
+//                          older replies meets every version of them since the last vacuum: part
+//                          of db_cpu_s grows with that, not with the round trips.
 // Items are round trips, so items_per_second is the whole server's rate; the ratio sealed/echo is
 // read from the two items_per_second at the same client and worker count. Counters:
 //   server_cpu_s        CPU seconds (user and system) the server spent during the run: the
