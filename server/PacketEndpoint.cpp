@@ -10,6 +10,7 @@
 #include <openssl/sha.h>
 
 #include <ctime>
+#include <optional>
 
 namespace server {
 
@@ -90,6 +91,12 @@ void PacketEndpoint::cleanUp(std::uint32_t now) {
   });
 }
 
+bool PacketEndpoint::ticketStillHolds(const TicketRecord& ticket, std::uint32_t now) {
+  const auto stored = storage_.findTicket(ticket.ticket);
+  return stored && stored->expiresAt > now && stored->accountId == ticket.accountId &&
+         stored->deviceKey == ticket.deviceKey;
+}
+
 HttpReply PacketEndpoint::handle(const std::string& body) {
   const auto opened = seal_.open(body);
   if (!opened) return reject();
@@ -107,8 +114,9 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
 
   std::uint32_t accountId = 0;
   std::string deviceKey;
+  std::optional<TicketRecord> ticket;
   if (!ticketRequest) {
-    const auto ticket = storage_.findTicket(opened->ticket);
+    ticket = storage_.findTicket(opened->ticket);
     if (!ticket || ticket->expiresAt <= now) return reject();
     // Tickets issued before an account are limited on their own.
     const std::string limitKey = ticket->accountId ? "a" + std::to_string(ticket->accountId)
@@ -138,6 +146,9 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   const bool committed = storage_.transaction([&] {
     answered = refused = unknown = 0;
     repeated = false;
+    // The ticket may have been looked up from what this process kept of it: the unit holds only
+    // while it is still stored as found.
+    if (ticket && !storage_.confirmTicket(*ticket)) return false;
     if (const auto stored = guarded ? storage_.findReply(key) : std::nullopt) {
       replyBytes.assign(stored->begin(), stored->end());
       repeated = true;
@@ -165,6 +176,8 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
     return true;
   });
   if (!committed) {
+    // A ticket removed or replaced while the unit ran is refused as any ticket that fails its check.
+    if (ticket && !ticketStillHolds(*ticket, now)) return reject();
     ++counters_.rejectedPackets;
     return HttpReply{500, "storage failed; retry", "text/plain"};
   }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace server {
 
@@ -53,6 +54,8 @@ public:
 private:
   HttpReply reject();
   void cleanUp(std::uint32_t now);
+  // After a failed unit: whether the ticket the packet came under is still live as it was found.
+  bool ticketStillHolds(const TicketRecord& ticket, std::uint32_t now);
 
   Storage& storage_;
   const PacketSeal& seal_;

@@ -6,7 +6,6 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <atomic>
 #include <ctime>
 #include <chrono>
 #include <charconv>
@@ -216,13 +215,8 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
 } // namespace
 
 thread_local PostgresStorage::Held PostgresStorage::held_;
-thread_local std::vector<PostgresStorage::Unconfirmed> PostgresStorage::unconfirmed_;
 
-namespace {
-std::atomic<std::uint64_t> storageSerials{0};
-} // namespace
-
-PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)), serial_(++storageSerials) {}
+PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
 
 PostgresStorage::~PostgresStorage() = default;
 
@@ -586,14 +580,6 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     if (!done) s.failed = true;
     return done && !s.failed;
   }
-  // A ticket this thread was handed from the cache is checked by this unit, in every run of it.
-  std::optional<TicketRecord> confirm;
-  for (auto u = unconfirmed_.begin(); u != unconfirmed_.end(); ++u) {
-    if (u->storage != serial_) continue;
-    confirm = u->ticket;
-    unconfirmed_.erase(u);
-    break;
-  }
   bool reconnected = false;
   bool guess = true;
   bool wait = false;
@@ -609,7 +595,6 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
     s.ticketRefused = false;
     s.beginQueued = true;
     s.depth = 1;
-    if (confirm) queueTicketCheck(s, *confirm);
     const bool done = body();
     s.depth = 0;
     if (done && !s.failed) {
@@ -735,15 +720,9 @@ std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
   Lease lease(*this);
   const bool outside = session().depth == 0;
   if (outside) {
-    // A kept ticket is handed out at once; this thread's next unit of work checks it with its
-    // first statements, and fails if the ticket is no longer as kept.
-    auto mine = std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
-                             [&](const Unconfirmed& u) { return u.storage == serial_; });
-    if (mine != unconfirmed_.end()) unconfirmed_.erase(mine);
-    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) {
-      unconfirmed_.push_back({serial_, *kept});
-      return kept;
-    }
+    // A kept ticket is handed out at once; the unit of work it is for confirms it (confirmTicket)
+    // with its first statements, and fails if the ticket is no longer as kept.
+    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) return kept;
   }
   Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
                  Params().add(ticket));
@@ -751,6 +730,20 @@ std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
   const TicketRecord found{u32(r.get(), 0, 0), u32(r.get(), 0, 1), text(r.get(), 0, 2), u32(r.get(), 0, 3)};
   if (outside) tickets_.keep(found);
   return found;
+}
+
+bool PostgresStorage::confirmTicket(const TicketRecord& ticket) {
+  Lease lease(*this);
+  Session& s = session();
+  if (s.depth == 0) {
+    // Outside a unit there is nothing to fail: compare with the stored ticket now.
+    Result r = run("SELECT account_id, device_key, expires_at FROM tickets WHERE ticket = $1", Params().add(ticket.ticket));
+    return r && PQntuples(r.get()) == 1 && u32(r.get(), 0, 0) == ticket.accountId &&
+           text(r.get(), 0, 1) == ticket.deviceKey && u32(r.get(), 0, 2) == ticket.expiresAt;
+  }
+  // Sent with the unit's other statements; refused by the database when the ticket changed, which
+  // fails the unit (see readAnswers) without another round trip when it did not.
+  return queueTicketCheck(s, ticket);
 }
 
 bool PostgresStorage::removeTicketsExpiredBefore(std::uint32_t now) {

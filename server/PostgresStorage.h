@@ -16,8 +16,8 @@
 // that guessed wrong is rolled back and run again reading them first. A player's status is
 // guessed the same way, as the value this process last committed for it (PostgresStatusCache),
 // checked by the database. A ticket looked up outside a unit may come from what the process kept
-// of it (PostgresTicketCache); the thread's next unit checks it first and fails, changing
-// nothing, when the ticket is no longer as kept. A status report thus takes one round trip:
+// of it (PostgresTicketCache); the unit it is for confirms it (confirmTicket) with its first
+// statements and fails, changing nothing, when the ticket is no longer as kept. A status report thus takes one round trip:
 // BEGIN, the checks of the ticket, the reply, the last status and the attacks, the writes and
 // COMMIT together.
 #pragma once
@@ -61,6 +61,7 @@ public:
 
   bool putTicket(const TicketRecord& ticket) override;
   std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
+  bool confirmTicket(const TicketRecord& ticket) override;
   bool removeTicketsExpiredBefore(std::uint32_t now) override;
 
   std::optional<std::string> findReply(const std::string& key) override;
@@ -151,7 +152,7 @@ private:
     bool guess = true;         // this run of the unit may take Expected reads as empty
     bool guessWrong = false;   // an Expected read was refused: the unit runs again, reading it
     std::vector<PlayerStatus> written; // statuses the open unit wrote, for the cache at commit
-    bool ticketRefused = false;        // the check of a kept ticket was refused: the unit fails
+    bool ticketRefused = false;        // a confirmed ticket's check was refused: the unit fails
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -160,13 +161,6 @@ private:
     Session* session = nullptr;
   };
   static thread_local Held held_;
-  // Tickets this thread was handed from the cache and its next unit of work must check, one per
-  // storage (by the storage's serial number, which no later storage reuses).
-  struct Unconfirmed {
-    std::uint64_t storage = 0;
-    TicketRecord ticket;
-  };
-  static thread_local std::vector<Unconfirmed> unconfirmed_;
   // Held by every public method: the session this thread holds already, or one from the pool
   // for the length of the call.
   class Lease {
@@ -207,7 +201,7 @@ private:
   // found, c a NOT NULL column (the planner cannot fold it away, and no row means no division);
   // for a given row, 1 / COUNT(*) over the rows equal to it.
   bool guessed(const char* check, const Params& params, std::uint32_t subject = 0);
-  // Queues the check of a ticket findTicket handed out from the cache.
+  // Queues the check that a ticket is stored as given (confirmTicket inside a unit).
   bool queueTicketCheck(Session& s, const TicketRecord& ticket);
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
@@ -221,7 +215,6 @@ private:
   std::string lastErrorLocked() const { return lastError_; }
 
   std::string url_;
-  std::uint64_t serial_;
   PostgresStatusCache statuses_;
   PostgresTicketCache tickets_;
   std::mutex poolMutex_;

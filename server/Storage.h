@@ -36,6 +36,14 @@ public:
   // Tickets. Putting a ticket number that exists replaces it.
   virtual bool putTicket(const TicketRecord& ticket) = 0;
   virtual std::optional<TicketRecord> findTicket(std::uint32_t ticket) = 0;
+  // Called inside a unit of work with the ticket findTicket returned before the unit began: true
+  // while the ticket is still stored exactly so. A backend that hands out tickets it kept checks
+  // this within the unit, which then fails when the ticket changed meanwhile; one whose findTicket
+  // always reads the stored ticket keeps this default.
+  virtual bool confirmTicket(const TicketRecord& ticket) {
+    static_cast<void>(ticket);
+    return true;
+  }
   virtual bool removeTicketsExpiredBefore(std::uint32_t now) = 0;
 
   // Replies to packets already handled, by a key that names the packet, with the ticket it came

@@ -325,26 +325,28 @@ TEST_F(PostgresStorageTest, AStatusAnotherProcessWroteSinceIsWhatTheUnitGetsAndN
 }
 
 // A ticket with an account is handed out from what the process kept of it, and the unit of work
-// that follows the look-up on the same thread checks it: a ticket another process replaced or
-// removed since fails that unit with nothing of it kept, and the next look-up reads it afresh.
-TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatFollowsItsLookUp) {
+// that confirms it checks it: a ticket another process replaced or removed since fails that unit
+// with nothing of it kept, and the next look-up reads it afresh. A unit that confirms nothing is
+// not touched by a kept ticket gone stale.
+TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatConfirmsIt) {
   auto one = open();
   auto two = open();
   ASSERT_TRUE(one && two);
   const std::uint32_t later = static_cast<std::uint32_t>(std::time(nullptr)) + 3600;
-  enum class Change { None, Replaced, Removed, Unrelated };
+  enum class Change { None, Replaced, Removed };
   struct Case {
     const char* what;
     Change change;
     std::uint32_t account; // of the ticket as first put
+    bool confirm;          // the unit confirms the ticket it was handed
     bool unitCommits;
   };
   const Case cases[] = {
-      {"unchanged", Change::None, 7, true},
-      {"replaced by the other process", Change::Replaced, 7, false},
-      {"removed by the other process", Change::Removed, 7, false},
-      {"another ticket looked up after it", Change::Unrelated, 7, true},
-      {"without an account it is read each time", Change::Replaced, 0, true},
+      {"unchanged", Change::None, 7, true, true},
+      {"replaced by the other process", Change::Replaced, 7, true, false},
+      {"removed by the other process", Change::Removed, 7, true, false},
+      {"removed, and the unit confirms nothing", Change::Removed, 7, false, true},
+      {"without an account it is read each time", Change::Replaced, 0, true, true},
   };
   std::uint32_t ticket = 500;
   for (const Case& c : cases) {
@@ -361,40 +363,34 @@ TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatFoll
       ASSERT_TRUE(two->removeTicketsExpiredBefore(later + 1));
     }
     const auto handed = one->findTicket(ticket);
-    if (c.change == Change::Removed) {
-      ASSERT_TRUE(handed); // the kept one; the unit below finds out
-    }
+    ASSERT_TRUE(handed); // the kept one when it has an account; the unit below finds out
     if (c.account == 0) {
-      ASSERT_TRUE(handed);
       EXPECT_EQ(handed->accountId, 9u); // read from the database, not kept
+    } else {
+      EXPECT_EQ(handed->accountId, c.account);
     }
-    if (c.change == Change::Unrelated) {
-      ASSERT_TRUE(two->removeTicketsExpiredBefore(later + 1)); // the first ticket goes ...
-      ASSERT_TRUE(one->putTicket({ticket + 1000, 5, "device", later}));
-      ASSERT_TRUE(one->findTicket(ticket + 1000)); // ... but the unit follows another look-up
-    }
+    // Outside a unit the confirmation compares with the stored ticket at once.
+    EXPECT_EQ(one->confirmTicket(*handed), c.change == Change::None || c.account == 0);
     const std::uint32_t period = 1000 + ticket;
-    const bool committed = one->transaction([&] { return one->addScore(1, period, {1, 0, 0}); });
+    const bool committed = one->transaction([&] {
+      if (c.confirm && !one->confirmTicket(*handed)) return false;
+      return one->addScore(1, period, {1, 0, 0});
+    });
     EXPECT_EQ(committed, c.unitCommits) << one->lastError();
     EXPECT_DOUBLE_EQ(one->score(1, period).victories, c.unitCommits ? 1.0 : 0.0);
-    if (c.change == Change::Unrelated) {
-      // The removed ticket is still kept, so it is handed out once more; the unit after that
-      // look-up checks it and fails.
-      ASSERT_TRUE(one->findTicket(ticket));
-      EXPECT_FALSE(one->transaction([&] { return one->addScore(1, period, {1, 0, 0}); }));
-      EXPECT_DOUBLE_EQ(one->score(1, period).victories, 1.0);
-    }
-    // The next look-up reads the ticket as it is now.
-    const auto now = one->findTicket(ticket);
-    if (c.change == Change::Replaced) {
-      ASSERT_TRUE(now);
-      EXPECT_EQ(now->accountId, 9u);
-      EXPECT_EQ(now->deviceKey, "other-device");
-    } else if (c.change == Change::None) {
-      ASSERT_TRUE(now);
-      EXPECT_EQ(now->accountId, c.account);
-    } else {
-      EXPECT_FALSE(now);
+    // After a refused confirmation the next look-up reads the ticket as it is now.
+    if (c.confirm) {
+      const auto now = one->findTicket(ticket);
+      if (c.change == Change::Replaced) {
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->accountId, 9u);
+        EXPECT_EQ(now->deviceKey, "other-device");
+      } else if (c.change == Change::None) {
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->accountId, c.account);
+      } else {
+        EXPECT_FALSE(now);
+      }
     }
   }
 }
