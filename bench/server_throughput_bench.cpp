@@ -35,6 +35,8 @@
 //                       first few are described on the standard error.
 // Run with several worker pools (the workers argument), the shipped default among them;
 // `--benchmark_repetitions=5 --benchmark_report_aggregates_only=true` gives medians.
+#include "LatencyHistogram.h"
+
 #include "server/GameServer.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
@@ -319,9 +321,7 @@ Rig& rig(std::size_t workers) {
 
 // Latency histogram and CPU accounting shared by the threads of one benchmark run.
 struct RunStats {
-  static constexpr std::size_t kBucketMicros = 5;
-  static constexpr std::size_t kBuckets = 40000; // up to 200 ms; longer ones land in the last
-  std::array<std::atomic<std::uint64_t>, kBuckets> buckets{};
+  benchlatency::LatencyHistogram<5, 40000> latency; // up to 200 ms; longer ones land in the last
   std::atomic<double> clientCpu{0};
   std::atomic<int> finished{0};
   std::atomic<std::uint64_t> failed{0};
@@ -329,25 +329,10 @@ struct RunStats {
   double outsideCpuStart = 0;
 
   void reset() {
-    for (auto& b : buckets) b.store(0, std::memory_order_relaxed);
+    latency.clear();
     clientCpu = 0;
     finished = 0;
     failed = 0;
-  }
-  void record(Clock::duration d) {
-    const auto us = static_cast<std::size_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
-    buckets[std::min(us / kBucketMicros, kBuckets - 1)].fetch_add(1, std::memory_order_relaxed);
-  }
-  double percentileMicros(double fraction) const {
-    std::uint64_t total = 0;
-    for (const auto& b : buckets) total += b.load();
-    const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(total));
-    std::uint64_t seen = 0;
-    for (std::size_t k = 0; k < kBuckets; ++k) {
-      seen += buckets[k].load();
-      if (seen > wanted) return static_cast<double>((k + 1) * kBucketMicros);
-    }
-    return static_cast<double>(kBuckets * kBucketMicros);
   }
 };
 
@@ -375,7 +360,7 @@ void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step, Ou
   for (auto _ : state) {
     const auto start = Clock::now();
     if (!step()) ++failed;
-    stats.record(Clock::now() - start);
+    stats.latency.record(Clock::now() - start);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   stats.failed += failed;
@@ -386,8 +371,8 @@ void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step, Ou
   if (last) {
     serverCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - stats.processCpuStart - stats.clientCpu.load();
     if (outsideCpu) outside = outsideCpu() - stats.outsideCpuStart;
-    p50 = stats.percentileMicros(0.50);
-    p99 = stats.percentileMicros(0.99);
+    p50 = stats.latency.percentileMicros(0.50);
+    p99 = stats.latency.percentileMicros(0.99);
     failedAll = static_cast<double>(stats.failed.load());
   }
   state.counters["server_cpu_s"] = serverCpu;

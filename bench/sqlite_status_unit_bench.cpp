@@ -10,11 +10,12 @@
 //     units_per_commit   units the writer committed per disk sync during the run;
 //     p99_us             latency of look-up plus unit over all threads (10 µs buckets).
 // `--benchmark_repetitions=5 --benchmark_report_aggregates_only=true` gives medians.
+#include "LatencyHistogram.h"
+
 #include "server/SqliteStorage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -61,27 +62,10 @@ double processCpu() {
 }
 
 struct RunStats {
-  static constexpr std::size_t kBucketMicros = 10;
-  static constexpr std::size_t kBuckets = 20000;
-  std::array<std::atomic<std::uint64_t>, kBuckets> buckets{};
+  benchlatency::LatencyHistogram<10, 20000> latency; // up to 200 ms; longer ones land in the last
   std::atomic<int> finished{0};
   double cpuStart = 0;
   std::uint64_t batchesStart = 0, unitsStart = 0;
-  void record(Clock::duration d) {
-    const auto us = static_cast<std::size_t>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
-    buckets[std::min(us / kBucketMicros, kBuckets - 1)].fetch_add(1, std::memory_order_relaxed);
-  }
-  double percentile(double fraction) const {
-    std::uint64_t total = 0;
-    for (const auto& b : buckets) total += b.load();
-    const auto wanted = static_cast<std::uint64_t>(fraction * static_cast<double>(total));
-    std::uint64_t seen = 0;
-    for (std::size_t k = 0; k < kBuckets; ++k) {
-      seen += buckets[k].load();
-      if (seen > wanted) return static_cast<double>((k + 1) * kBucketMicros);
-    }
-    return static_cast<double>(kBuckets * kBucketMicros);
-  }
 };
 
 RunStats stats;
@@ -98,7 +82,7 @@ void BM_StatusReportUnit(benchmark::State& state) {
   }
   const std::uint32_t ticketNumber = 0x10000000u + n;
   if (state.thread_index() == 0) {
-    for (auto& b : stats.buckets) b.store(0);
+    stats.latency.clear();
     stats.finished = 0;
     stats.cpuStart = processCpu();
     stats.batchesStart = db.commitCounters().batches.load();
@@ -126,7 +110,7 @@ void BM_StatusReportUnit(benchmark::State& state) {
       return db.removeRepliesForTicket(ticketNumber) && db.putReply(key, ticketNumber, reply, now);
     });
     if (!ok) ++failed;
-    stats.record(Clock::now() - start);
+    stats.latency.record(Clock::now() - start);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   const bool last = stats.finished.fetch_add(1) + 1 == state.threads();
@@ -137,7 +121,7 @@ void BM_StatusReportUnit(benchmark::State& state) {
     const auto batches = db.commitCounters().batches.load() - stats.batchesStart;
     const auto units = db.commitCounters().units.load() - stats.unitsStart;
     perCommit = batches ? static_cast<double>(units) / static_cast<double>(batches) : 0;
-    p99 = stats.percentile(0.99);
+    p99 = stats.latency.percentileMicros(0.99);
   }
   state.counters["cpu_us_per_unit"] = last && items > 0 ? cpu * 1e6 / items : 0;
   state.counters["units_per_commit"] = perCommit;
