@@ -1,7 +1,8 @@
 // libs: server_core
 // The SQLite storage alone under the load of status reports, without HTTP or sealing: client
-// threads each play one signed-up player and, back to back, look up their ticket (a reading
-// connection) and run the status report's unit of work (stored reply look-up, last status,
+// threads each play one signed-up player and, back to back, look up their ticket (read once on a
+// reading connection, then handed out from what the storage kept) and run the status report's
+// unit of work (the ticket confirmed, stored reply look-up, last status,
 // status write, attacks to deliver, the ticket's old replies removed, the new reply stored),
 // committed with a full disk sync; units that arrive together share one commit.
 //   BM_StatusReportUnit  items are units, so items_per_second is what the single writer commits
@@ -98,6 +99,7 @@ void BM_StatusReportUnit(benchmark::State& state) {
     std::snprintf(key.data(), key.size(), "%08x-%016llx", n, static_cast<unsigned long long>(report));
     const auto ticket = db.findTicket(ticketNumber);
     const bool ok = ticket && db.transaction([&] {
+      if (!db.confirmTicket(*ticket)) return false;
       if (db.findReply(key)) return true;
       const auto last = db.findStatus(ticket->accountId);
       server::PlayerStatus status = last.value_or(server::PlayerStatus{});

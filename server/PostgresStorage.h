@@ -16,14 +16,14 @@
 // that guessed wrong is rolled back and run again reading them first. A player's status is
 // guessed the same way, as the value this process last committed for it (PostgresStatusCache),
 // checked by the database. A ticket looked up outside a unit may come from what the process kept
-// of it (PostgresTicketCache); the unit it is for confirms it (confirmTicket) with its first
+// of it (TicketCache); the unit it is for confirms it (confirmTicket) with its first
 // statements and fails, changing nothing, when the ticket is no longer as kept. A status report thus takes one round trip:
 // BEGIN, the checks of the ticket, the reply, the last status and the attacks, the writes and
 // COMMIT together.
 #pragma once
 
 #include "server/PostgresStatusCache.h"
-#include "server/PostgresTicketCache.h"
+#include "server/TicketCache.h"
 #include "server/Storage.h"
 
 #include <condition_variable>
@@ -216,7 +216,7 @@ private:
 
   std::string url_;
   PostgresStatusCache statuses_;
-  PostgresTicketCache tickets_;
+  TicketCache tickets_;
   std::mutex poolMutex_;
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Session>> sessions_;

@@ -9,6 +9,7 @@
 #include <semaphore.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -554,6 +555,7 @@ bool SqliteStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
 
 bool SqliteStorage::putTicket(const TicketRecord& t) {
   Use use(*this);
+  tickets_.forget(t.ticket);
   auto& s = statement(
       "INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES(?1, ?2, ?3, ?4) "
       "ON CONFLICT(ticket) DO UPDATE SET account_id = ?2, device_key = ?3, expires_at = ?4");
@@ -562,6 +564,11 @@ bool SqliteStorage::putTicket(const TicketRecord& t) {
 }
 
 std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
+  // Outside a unit a kept ticket is handed out without a read; the unit it is for confirms it.
+  const bool outside = held_.writer != this;
+  if (outside) {
+    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) return kept;
+  }
   Use use(*this, Access::Read);
   auto& s = statement("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = ?1");
   s.bind(1, u(ticket));
@@ -571,10 +578,24 @@ std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
     t.accountId = u32(s.integer(1));
     t.deviceKey = s.text(2);
     t.expiresAt = u32(s.integer(3));
+    if (outside) tickets_.keep(t);
     return t;
   }
   if (s.failed()) fail(s);
   return std::nullopt;
+}
+
+bool SqliteStorage::confirmTicket(const TicketRecord& t) {
+  // Inside a unit this reads on the writer, under the write lock, so no other process can change
+  // the ticket between this check and the unit's commit.
+  Use use(*this, Access::Read);
+  auto& s = statement(
+      "SELECT 1 FROM tickets WHERE ticket = ?1 AND account_id = ?2 AND device_key = ?3 AND expires_at = ?4");
+  s.bind(1, u(t.ticket)).bind(2, u(t.accountId)).bind(3, t.deviceKey).bind(4, u(t.expiresAt));
+  const bool same = s.step();
+  if (s.failed()) return fail(s);
+  if (!same) tickets_.forget(t.ticket);
+  return same;
 }
 
 bool SqliteStorage::removeTicketsExpiredBefore(std::uint32_t now) {

@@ -16,10 +16,13 @@
 // caller's thread (the caller waits meanwhile) and must not rely on thread-local state. Reads
 // called outside a unit go to one of the reading connections (one per thread reading at the time,
 // at most maxReaders() of them; a read that finds them all busy waits for one) and see committed
-// data only; writes called outside a unit commit alone.
+// data only; writes called outside a unit commit alone. A ticket with an account that findTicket
+// read outside a unit is kept (TicketCache) and handed out again without a read; the unit it is
+// for confirms it on the writer (confirmTicket), which also finds another process's change.
 #pragma once
 
 #include "server/Storage.h"
+#include "server/TicketCache.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -57,6 +60,7 @@ public:
 
   bool putTicket(const TicketRecord& ticket) override;
   std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
+  bool confirmTicket(const TicketRecord& ticket) override;
   bool removeTicketsExpiredBefore(std::uint32_t now) override;
 
   std::optional<std::string> findReply(const std::string& key) override;
@@ -203,6 +207,7 @@ private:
   int transactionDepth_ = 0;             // writer lock held
   bool transactionFailed_ = false;       // writer lock held
   CommitCounters commitCounters_;
+  TicketCache tickets_; // tickets looked up outside a unit, handed out again until a unit finds them changed
   mutable std::mutex errorMutex_;
   std::string lastError_;
 };

@@ -1,8 +1,8 @@
-// PostgresTicketCache: tickets this process looked up that already act for an account, kept so
+// TicketCache: tickets this process looked up that already act for an account, kept so
 // that the next look-up of one outside a unit of work need not wait for the database. A kept
 // ticket is never trusted blindly: the unit of work it is looked up for confirms it with a check
 // the database refuses when the ticket no longer is as kept (replaced, removed), and that unit
-// then fails without changing anything (see PostgresStorage::confirmTicket). Only
+// then fails without changing anything (see Storage::confirmTicket). Only
 // tickets with an account are kept (a ticket without one changes when its account is made), and
 // only until they expire by this machine's clock. Bounded: once it holds kMaxTickets, it starts
 // over empty. Safe to use from several threads.
@@ -18,7 +18,7 @@
 
 namespace server {
 
-class PostgresTicketCache {
+class TicketCache {
 public:
   static constexpr std::size_t kMaxTickets = std::size_t{1} << 15;
 

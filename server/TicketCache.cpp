@@ -1,8 +1,8 @@
-#include "server/PostgresTicketCache.h"
+#include "server/TicketCache.h"
 
 namespace server {
 
-std::optional<TicketRecord> PostgresTicketCache::find(std::uint32_t ticket, std::uint32_t now) {
+std::optional<TicketRecord> TicketCache::find(std::uint32_t ticket, std::uint32_t now) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = tickets_.find(ticket);
   if (found == tickets_.end()) return std::nullopt;
@@ -13,14 +13,14 @@ std::optional<TicketRecord> PostgresTicketCache::find(std::uint32_t ticket, std:
   return found->second;
 }
 
-void PostgresTicketCache::keep(const TicketRecord& ticket) {
+void TicketCache::keep(const TicketRecord& ticket) {
   if (ticket.accountId == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
   if (tickets_.size() >= kMaxTickets && tickets_.find(ticket.ticket) == tickets_.end()) tickets_.clear();
   tickets_[ticket.ticket] = ticket;
 }
 
-void PostgresTicketCache::forget(std::uint32_t ticket) {
+void TicketCache::forget(std::uint32_t ticket) {
   std::lock_guard<std::mutex> lock(mutex_);
   tickets_.erase(ticket);
 }

@@ -1,15 +1,15 @@
-// The tickets a PostgreSQL storage keeps: which are kept, until when, and the bound on how many.
-#include "server/PostgresTicketCache.h"
+// The tickets a storage keeps: which are kept, until when, and the bound on how many.
+#include "server/TicketCache.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using server::PostgresTicketCache;
+using server::TicketCache;
 using server::TicketRecord;
 
-TEST(PostgresTicketCache, KeepsTicketsWithAnAccountUntilTheyExpireOrAreForgotten) {
-  PostgresTicketCache cache;
+TEST(TicketCache, KeepsTicketsWithAnAccountUntilTheyExpireOrAreForgotten) {
+  TicketCache cache;
   cache.keep({1, 0, "device", 100}); // no account yet: it will change when the account is made
   EXPECT_FALSE(cache.find(1, 50));
   cache.keep({2, 7, "device", 100});
@@ -27,13 +27,13 @@ TEST(PostgresTicketCache, KeepsTicketsWithAnAccountUntilTheyExpireOrAreForgotten
   EXPECT_EQ(cache.find(4, 150)->accountId, 9u);
 }
 
-TEST(PostgresTicketCache, StartsOverEmptyOnceFull) {
-  PostgresTicketCache cache;
-  for (std::uint32_t k = 1; k <= PostgresTicketCache::kMaxTickets; ++k) cache.keep({k, 1, "d", 100});
+TEST(TicketCache, StartsOverEmptyOnceFull) {
+  TicketCache cache;
+  for (std::uint32_t k = 1; k <= TicketCache::kMaxTickets; ++k) cache.keep({k, 1, "d", 100});
   EXPECT_TRUE(cache.find(1, 50));
   cache.keep({1, 2, "d", 100}); // a ticket kept already takes no room
   EXPECT_TRUE(cache.find(2, 50));
-  const auto next = static_cast<std::uint32_t>(PostgresTicketCache::kMaxTickets + 1);
+  const auto next = static_cast<std::uint32_t>(TicketCache::kMaxTickets + 1);
   cache.keep({next, 1, "d", 100});
   EXPECT_FALSE(cache.find(2, 50));
   EXPECT_TRUE(cache.find(next, 50));
