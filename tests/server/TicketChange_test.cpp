@@ -1,7 +1,7 @@
 // A request under a ticket another server process removed after this one last saw it: nothing of
-// the request is kept, and the answer is the one every failed sender check gets. A PostgreSQL
-// server process hands out tickets it kept and confirms them inside the request's unit of work, so
-// there the change is found in the unit; on SQLite the look-up itself finds the ticket gone.
+// the request is kept, and the answer is the one every failed sender check gets. A server process
+// hands out tickets it kept and confirms them inside the request's unit of work, so the change is
+// found there, on either backend.
 #include "server/PacketEndpoint.h"
 #include "server/support/EndpointFixture.h"
 
