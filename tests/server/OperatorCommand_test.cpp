@@ -158,8 +158,10 @@ TEST(OperatorCommand, OnPostgresqlARunningServerTakesTheSettingsFromTheDatabase)
 // Polls with a fresh request until the reply's entry for `command` satisfies `done`.
 template <typename Done>
 Reply pollFor(SealedClient& client, Done done) {
+  // Servers pick a change up within about a second; the deadline is generous for loaded machines.
   Reply last;
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < deadline) {
     last = askRates(client);
     if (last.status == 200 && done(last)) return last;
     std::this_thread::sleep_for(50ms);

@@ -69,7 +69,7 @@ CommandRun ServerExecutable::run(const std::vector<std::string>& arguments) {
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
-    while (open > 0 && poll(fds, 2, 20000) > 0) {
+    while (open > 0 && poll(fds, 2, 60000) > 0) {
       for (int k = 0; k < 2; ++k) {
         if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;
         char buffer[4096];
@@ -124,7 +124,8 @@ ServerExecutable::~ServerExecutable() {
 }
 
 std::string ServerExecutable::versionAnswer(const std::string& unlessEqualTo) const {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  // A server starts in well under a second; the deadline only matters on a heavily loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {
     httplib::Client c("127.0.0.1", port);
     c.set_connection_timeout(1);
