@@ -12,7 +12,7 @@ struct Corner {
   float x, y, u, v;
 };
 
-// A quadrilateral as two triangles sharing the edge b–c: a, b, c, then b, c, d.
+// Four corners laid out the way the land mesh sends them: triangle (a, b, c), then (b, c, d).
 std::array<ZkPolygonVertex, 6> quad(Corner a, Corner b, Corner c, Corner d) {
   const Corner order[6] = {a, b, c, b, c, d};
   std::array<ZkPolygonVertex, 6> out{};
@@ -23,8 +23,9 @@ std::array<ZkPolygonVertex, 6> quad(Corner a, Corner b, Corner c, Corner d) {
   return out;
 }
 
-TEST(ZkPolygonPerspective, ASquaresDiagonalsMeetHalfwaySoEveryWeightIsTwo) {
-  // a bottom-left, b bottom-right, c top-left, d top-right: the diagonals run a to d and b to c.
+TEST(ZkPolygonPerspective, AnUndistortedSquareSamplesItsTextureUnchanged) {
+  // a bottom-left, b bottom-right, c top-left, d top-right. A square has no depth to recover, so
+  // every corner gets one and the same weight and u, v come back as they were after the divide.
   auto v = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   zkextension::applyPerspective(v.data(), v.size(), true);
   for (const ZkPolygonVertex& p : v) {
@@ -34,25 +35,26 @@ TEST(ZkPolygonPerspective, ASquaresDiagonalsMeetHalfwaySoEveryWeightIsTwo) {
   }
 }
 
-TEST(ZkPolygonPerspective, ATrapezoidsFarCornersWeighLessThanItsNearOnes) {
-  // Near edge 0..20 at y = 0, far edge 5..15 at y = 10 (half as wide).
+TEST(ZkPolygonPerspective, TheNarrowEndOfATrapezoidIsTreatedAsFartherAway) {
+  // Wide edge 0..20 at y = 0, narrow edge 5..15 at y = 10 (half as wide).
   auto v = quad({0, 0, 0, 1}, {20, 0, 1, 1}, {5, 10, 0, 0}, {15, 10, 1, 0});
   zkextension::applyPerspective(v.data(), v.size(), true);
-  // The diagonals cross two thirds of the way up from the near corners.
-  EXPECT_NEAR(v[0].q, 3.0f, 1e-5);    // near corners: 1 / (1 − 2/3)
+  // Lines from each wide-edge corner to the opposite narrow-edge corner meet at y = 20/3, so the
+  // wide corners weigh 1 / (1 - 2/3) and the narrow ones 1 / (2/3).
+  EXPECT_NEAR(v[0].q, 3.0f, 1e-5);
   EXPECT_NEAR(v[1].q, 3.0f, 1e-5);
-  EXPECT_NEAR(v[2].q, 1.5f, 1e-5);    // far corners: 1 / (2/3)
+  EXPECT_NEAR(v[2].q, 1.5f, 1e-5);
   EXPECT_NEAR(v[5].q, 1.5f, 1e-5);
-  EXPECT_FLOAT_EQ(v[3].q, v[1].q);    // the second triangle's copies of b and c
+  EXPECT_FLOAT_EQ(v[3].q, v[1].q);    // b and c are sent twice; both copies agree
   EXPECT_FLOAT_EQ(v[4].q, v[2].q);
   EXPECT_FLOAT_EQ(v[5].uq, v[5].u * v[5].q);
   EXPECT_FLOAT_EQ(v[2].vq, v[2].v * v[2].q);
 }
 
-TEST(ZkPolygonPerspective, WithoutACrossingInsideTheShapeTheWeightsStayOne) {
-  // Crossed sides: the two diagonals do not meet within both segments.
+TEST(ZkPolygonPerspective, FoldedAndFlatQuadsAreDrawnAffine) {
+  // Folded over itself: there is no single vanishing point to weight the corners by.
   auto bowTie = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {10, 10, 0, 0}, {0, 10, 1, 0});
-  // Every corner on one line: the diagonals are parallel and never meet.
+  // Every corner on one line: nothing to weight either.
   auto flat = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {20, 0, 0, 0}, {30, 0, 1, 0});
   zkextension::applyPerspective(bowTie.data(), bowTie.size(), true);
   zkextension::applyPerspective(flat.data(), flat.size(), true);
@@ -63,11 +65,11 @@ TEST(ZkPolygonPerspective, WithoutACrossingInsideTheShapeTheWeightsStayOne) {
     }
 }
 
-TEST(ZkPolygonPerspective, SwitchingOffRestoresWeightOneAndATrailingTriangleIsUntouched) {
+TEST(ZkPolygonPerspective, TurningItOffResetsEveryVertexAndLeftoverVerticesAreNotWeighted) {
   std::array<ZkPolygonVertex, 9> v{};
   const auto square = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   std::copy(square.begin(), square.end(), v.begin());
-  for (int i = 6; i < 9; ++i) v[i].u = 0.5f, v[i].uq = 7, v[i].q = 7;  // a lone triangle after the group
+  for (int i = 6; i < 9; ++i) v[i].u = 0.5f, v[i].uq = 7, v[i].q = 7;  // three vertices, not a whole quad
   zkextension::applyPerspective(v.data(), v.size(), true);
   EXPECT_FLOAT_EQ(v[0].q, 2.0f);
   EXPECT_FLOAT_EQ(v[7].q, 7.0f);
