@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 using namespace clantest;
@@ -58,12 +57,9 @@ protected:
 
   // Hiding `page` changes many pixels of the screen's rectangle and none outside it.
   void expectDrawnInPlace(const engine::Image& shot, engine::Node* page, const std::string& what) {
-    const float scale = GetParam().contentScale;
     const engine::Rect area = panelArea();
-    const int top = static_cast<int>((designHeight - area.getMaxY()) * scale);
-    const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
-    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, page, enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom},
-                                  shot.width() * (bottom - top) / 20, what);
+    const enginetest::PixelBox rows = enginetest::rowsOf(area.getMinY(), area.getMaxY());
+    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, page, rows, shot.width() * (rows.y1 - rows.y0) / 20, what);
   }
 
   void frames(int n) { pictures_.frames(n); }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -65,12 +64,8 @@ protected:
   // Hiding the screen changes many pixels of its rectangle and none outside it; the band above
   // it that the troop grid reaches into on a 3:2 phone (its upper strip) counts as inside.
   void expectDrawnInPlace(const engine::Image& shot, const std::string& what) {
-    const float scale = GetParam().contentScale;
-    const engine::Rect area = warArea();
-    const int top = static_cast<int>((designHeight - upperEdge()) * scale);
-    const int bottom = static_cast<int>((designHeight - area.getMinY()) * scale);
-    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, screen.get(),
-                                  enginetest::PixelBox{INT_MIN, top, INT_MAX, bottom}, shot.width() * (bottom - top) / 20,
+    const enginetest::PixelBox rows = enginetest::rowsOf(warArea().getMinY(), upperEdge());
+    enginetest::expectDrawsOnlyIn(pictures_.window(), shot, screen.get(), rows, shot.width() * (rows.y1 - rows.y0) / 20,
                                   what);
   }
 
