@@ -2,6 +2,7 @@
 // four basic calls, its in-place forms and its raw steps; and the in-place forms every provider
 // inherits, which go through the basic calls.
 #include "net/protocol/DirectCrypto.h"
+#include "net/support/HostCipherCrypto.h"
 
 #include "host/Cipher.h"
 
@@ -45,17 +46,7 @@ std::vector<std::size_t> lengths() {
 }
 
 // Sealing's in-place forms on a provider that offers only the four basic calls.
-class BasicCalls : public SealingCrypto {
-public:
-  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
-    return host::cipher::encryptBinary(d, k, v);
-  }
-  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
-    return host::cipher::decryptBinary(d, k, v);
-  }
-  std::optional<Bytes> sha256(const Bytes& d) override { return host::cipher::sha256(d); }
-  std::optional<Bytes> sha512(const Bytes& d) override { return host::cipher::sha512(d); }
-};
+using BasicCalls = nettest::HostCipherCrypto;
 
 TEST(DirectCrypto, BasicCallsMatchTheHostCipher) {
   DirectCrypto direct;

@@ -1,6 +1,7 @@
 // Header derivation, key formation and the three-layer byte layout, on the desktop cipher.
 #include "net/protocol/DirectCrypto.h"
 #include "net/protocol/Sealing.h"
+#include "net/support/HostCipherCrypto.h"
 #include "net/support/RawPacket.h"
 #include "net/support/TestRandom.h"
 
@@ -246,7 +247,7 @@ Bytes packetOf(std::size_t n) {
 // Sealing on a provider that offers only the four basic calls (as a host bridge does), with a
 // cipher that may lengthen its text by any amount: here AES-CBC followed by a 21-byte tail that
 // decryption checks and strips, so no layer is a whole number of blocks.
-class LongerCipherText : public SealingCrypto {
+class LongerCipherText : public nettest::HostCipherCrypto {
 public:
   static Bytes tail() { return Bytes(21, 0x6B); }
   static std::optional<Bytes> encipher(const Bytes& d, const Bytes& k, const Bytes& v) {
@@ -259,21 +260,9 @@ public:
     if (d.size() < 21 || !std::equal(d.end() - 21, d.end(), tail().begin())) return std::nullopt;
     return host::cipher::decryptBinary(Bytes(d.begin(), d.end() - 21), k, v);
   }
-  std::optional<Bytes> sha256(const Bytes& d) override { return host::cipher::sha256(d); }
-  std::optional<Bytes> sha512(const Bytes& d) override { return host::cipher::sha512(d); }
 };
 
-class HostCipherOnly : public SealingCrypto {
-public:
-  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
-    return host::cipher::encryptBinary(d, k, v);
-  }
-  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
-    return host::cipher::decryptBinary(d, k, v);
-  }
-  std::optional<Bytes> sha256(const Bytes& d) override { return host::cipher::sha256(d); }
-  std::optional<Bytes> sha512(const Bytes& d) override { return host::cipher::sha512(d); }
-};
+using HostCipherOnly = nettest::HostCipherCrypto;
 
 TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
   HostCipherOnly basic;
