@@ -8,7 +8,7 @@
 // unsealInputHolds is false when an outcome is not the expected one.
 #pragma once
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 #include "host/Cipher.h"
 #include "net/protocol/DirectCrypto.h"
 #include "net/protocol/SealCheck.h"
@@ -57,7 +57,7 @@ inline std::string sealInner(const net::protocol::SealingRecord& r, const net::p
   outer.insert(outer.end(), e2->begin(), e2->end());
   outer.push_back(r.checkValue);
   outer.insert(outer.end(), r.outerSalt.begin(), r.outerSalt.end());
-  return engine::base64::encode(outer);
+  return core::base64::encode(outer);
 }
 
 inline bool unsealInputHolds(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +67,7 @@ inline bool unsealInputHolds(const std::uint8_t* data, std::size_t size) {
   std::string body;
   switch (data[0] % 3) {
     case 0: body.assign(rest.begin(), rest.end()); break;
-    case 1: body = engine::base64::encode(rest); break;
+    case 1: body = core::base64::encode(rest); break;
     default: body = sealInner(fixedRecord(), rest); break;
   }
   DirectCrypto crypto;

@@ -1,6 +1,6 @@
 #include "host/Cipher.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -85,12 +85,12 @@ std::optional<std::string> encryptText(const std::string& keyText, const Bytes& 
   if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTextTagSize), tag) != 1) {
     return std::nullopt;
   }
-  return engine::base64::encode(out);
+  return core::base64::encode(out);
 }
 
 std::optional<std::string> decryptText(const std::string& keyText, const std::string& cipherText,
                                        const Bytes& associated) {
-  const std::optional<Bytes> sealed = engine::base64::decode(cipherText);
+  const std::optional<Bytes> sealed = core::base64::decode(cipherText);
   if (!sealed || sealed->size() < kTextNonceSize + kTextTagSize) return std::nullopt;
   if (!fitsInt(sealed->size()) || !fitsInt(associated.size())) return std::nullopt;
   const std::size_t bodySize = sealed->size() - kTextNonceSize - kTextTagSize;

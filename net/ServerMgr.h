@@ -22,7 +22,7 @@
 #include "net/Server.h"
 #include "net/TransportListener.h"
 #include "net/msgpack/Element.h"
-#include "net/protocol/HostCrypto.h"
+#include "net/HostCrypto.h"
 #include "net/protocol/ProtocolChoices.h"
 #include "net/protocol/RandomSource.h"
 #include "net/protocol/SealingRecord.h"

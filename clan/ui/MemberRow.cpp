@@ -2,7 +2,7 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "clan/ui/GuildScreenRules.h"
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -23,9 +23,9 @@ constexpr float kGoldButtonText = 0.75f;  // the gold button's time and price
 }  // namespace
 
 void MemberRow::trimLabelWithLength(engine::Label* label, const std::string& s, float width) {
-  const std::size_t count = engine::utf8::characterCount(s);
+  const std::size_t count = core::utf8::characterCount(s);
   for (std::size_t i = count; i >= 1; --i) {
-    const std::string shown = s.substr(0, engine::utf8::prefixBytes(s, i)) + (i < count ? "..." : "");
+    const std::string shown = s.substr(0, core::utf8::prefixBytes(s, i)) + (i < count ? "..." : "");
     label->setString(shown);
     if (label->getContentSize().width * label->getScaleX() <= width) return;
   }

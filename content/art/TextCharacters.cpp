@@ -1,12 +1,12 @@
 #include "content/art/TextCharacters.h"
 
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 namespace art {
 
 std::set<char32_t> TextCharacters::ofText(const std::string& utf8) {
   std::set<char32_t> out;
-  for (char32_t c : engine::utf8::decode(utf8)) out.insert(c);
+  for (char32_t c : core::utf8::decode(utf8)) out.insert(c);
   return out;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/RenderScale.h"
 #include "engine/text/BMFontLayout.h"
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <cmath>
 
@@ -77,7 +77,7 @@ void Label::setString(const std::string& text) {
   relayout();
 }
 
-std::size_t Label::getStringLength() const { return utf8::characterCount(text_); }
+std::size_t Label::getStringLength() const { return core::utf8::characterCount(text_); }
 
 bool Label::setBMFontFilePath(const std::string& fntFile) {
   RefPtr<BitmapFont> font = BitmapFont::get(fntFile);
@@ -130,7 +130,7 @@ void Label::layoutBitmapFont() {
   const float s = renderscale::contentScaleFactor();
   const BMFontFile& file = bmFont_->getFile();
   const int maxWidth = static_cast<int>(std::lround(dimensions_.width * s));
-  const BMFontLayoutResult layout = layoutBMFont(file, utf8::decode(text_), maxWidth, hAlignment_);
+  const BMFontLayoutResult layout = layoutBMFont(file, core::utf8::decode(text_), maxWidth, hAlignment_);
   lineCount_ = layout.lineCount;
   const float textHeight = layout.height / s;
   const Size content(dimensions_.width > 0 ? dimensions_.width : layout.width / s,

@@ -1,7 +1,7 @@
 #include "engine/text/TextField.h"
 
 #include "engine/text/IMEDispatcher.h"
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 namespace engine {
 
@@ -58,7 +58,7 @@ void TextField::insertText(const std::string& text) {
 }
 
 void TextField::deleteBackward() {
-  const std::size_t bytes = utf8::lastCharacterBytes(input_);
+  const std::size_t bytes = core::utf8::lastCharacterBytes(input_);
   if (bytes == 0) return;
   const std::size_t start = input_.size() - bytes;
   if (delegate_ != nullptr && delegate_->onTextFieldDeleteBackward(this, input_.c_str() + start, bytes)) return;
@@ -71,7 +71,7 @@ void TextField::setString(const std::string& text) {
   refresh();
 }
 
-std::size_t TextField::getCharCount() const { return utf8::characterCount(input_); }
+std::size_t TextField::getCharCount() const { return core::utf8::characterCount(input_); }
 
 void TextField::setPlaceHolder(const std::string& placeholder) {
   placeholder_ = placeholder;

@@ -1,6 +1,6 @@
 #include "engine/text/TtfFont.h"
 
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -140,7 +140,7 @@ TextBitmap TtfFont::render(std::string_view utf8, int pixelSize, const TextBox& 
   // Lay out: pick a face per character, measure, break at line feeds and at the box width.
   std::vector<LaidLine> lines(1);
   std::size_t breakAt = 0;  // glyph index in the current line after which it may wrap; 0 = none
-  for (char32_t cp : utf8::decode(utf8)) {
+  for (char32_t cp : core::utf8::decode(utf8)) {
     if (cp == U'\r') continue;
     if (cp == U'\n') {
       lines.emplace_back();

@@ -1,6 +1,6 @@
 #include "net/protocol/SealCheck.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 #include "net/protocol/Sealing.h"
 #include "net/protocol/SealingScratch.h"
 
@@ -81,7 +81,7 @@ OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const Swa
   // deciphering.
   SealingScratch scratch;
   Bytes& block = scratch.bytes();
-  if (!engine::base64::decode(body, block) || block.size() < kOuterExtra) {
+  if (!core::base64::decode(body, block) || block.size() < kOuterExtra) {
     result.failure = OpenFailure::NotSealed;
     return result;
   }
@@ -108,7 +108,7 @@ OpenedRequest openRequestForItsTicket(std::string_view body, const SwapTables& t
   OpenedRequest result;
   SealingScratch scratch;
   Bytes& block = scratch.bytes();
-  if (!engine::base64::decode(body, block) || block.size() < kOuterExtra) {
+  if (!core::base64::decode(body, block) || block.size() < kOuterExtra) {
     result.failure = OpenFailure::NotSealed;
     return result;
   }

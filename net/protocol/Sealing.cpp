@@ -1,6 +1,6 @@
 #include "net/protocol/Sealing.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 #include "net/protocol/SealingScratch.h"
 
 #include <cstring>
@@ -145,7 +145,7 @@ namespace {
 // Both layers of `text` opened inside `buffer` (see openBlock).
 bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto,
               Bytes& buffer) {
-  return engine::base64::decode(text, buffer) && openBlock(r, buffer, tables, crypto);
+  return core::base64::decode(text, buffer) && openBlock(r, buffer, tables, crypto);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ std::optional<std::string> seal(const SealingRecord& record, const Bytes& raw, s
   SealingScratch scratch;
   Bytes& block = scratch.bytes();
   if (!sealInto(block, record, raw, time, crypto, random)) return std::nullopt;
-  return engine::base64::encode(block.data(), block.size());
+  return core::base64::encode(block.data(), block.size());
 }
 
 std::optional<OpenedLayers> openLayers(const SealingRecord& start, std::string_view text, const SwapTables& tables,

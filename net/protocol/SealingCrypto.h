@@ -1,5 +1,5 @@
 // The cipher and digests sealing runs on: a byte cipher with a 32-byte key and 16-byte vector
-// whose decryption inverts its encryption, SHA-256 and SHA-512. Implementations: HostCrypto (the
+// whose decryption inverts its encryption, SHA-256 and SHA-512. Implementations: net/HostCrypto (the
 // running host's bridge, for the client) and DirectCrypto (the library functions the desktop host
 // itself uses, for the server and tools). Each answer is none when the service is missing or fails.
 //

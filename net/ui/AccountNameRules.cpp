@@ -1,11 +1,11 @@
 #include "net/ui/AccountNameRules.h"
 
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 namespace net {
 
 bool AccountNameRules::acceptsInsertion(std::string_view current, std::string_view inserted) {
-  return engine::utf8::characterCount(current) + engine::utf8::characterCount(inserted) <= kMaxCharacters;
+  return core::utf8::characterCount(current) + core::utf8::characterCount(inserted) <= kMaxCharacters;
 }
 
 std::string AccountNameRules::nameAfterTyping(std::string_view typed, std::string_view proposed) {

@@ -9,7 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/text/BMFontFile.h"
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ std::set<char32_t> shippedTextCharacters() {
   auto read = content::CatalogueSources::readFolder(content_test::catalogueDir());
   std::set<char32_t> out;
   auto add = [&](const std::string& text) {
-    for (char32_t c : engine::utf8::decode(text))
+    for (char32_t c : core::utf8::decode(text))
       if (c >= 0x20) out.insert(c);
   };
   for (const content::SourceRow& r : read.catalogue.texts().rows()) {

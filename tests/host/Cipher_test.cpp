@@ -1,6 +1,6 @@
 #include "host/Cipher.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(CipherText, OutputIsBase64OfNonceBodyAndTag) {
   const std::string plain = "hello world";
   const auto sealed = cipher::encryptText("k", fromText(plain), {});
   ASSERT_TRUE(sealed.has_value());
-  const auto raw = engine::base64::decode(*sealed);
+  const auto raw = core::base64::decode(*sealed);
   ASSERT_TRUE(raw.has_value());
   EXPECT_EQ(raw->size(), cipher::kTextNonceSize + plain.size() + cipher::kTextTagSize);
   // The body is enciphered: the plain text does not appear in it.
@@ -134,7 +134,7 @@ TEST(CipherText, EveryCallDrawsAFreshNonce) {
     const auto sealed = cipher::encryptText("same key", fromText("same data"), fromText("same vector"));
     ASSERT_TRUE(sealed.has_value());
     outputs.insert(*sealed);
-    const auto raw = engine::base64::decode(*sealed);
+    const auto raw = core::base64::decode(*sealed);
     ASSERT_TRUE(raw.has_value());
     nonces.insert(std::string(raw->begin(), raw->begin() + cipher::kTextNonceSize));
   }
@@ -148,9 +148,9 @@ struct Tamper {
 };
 
 std::string alterByte(const std::string& sealed, std::function<std::size_t(std::size_t)> position) {
-  Bytes raw = *engine::base64::decode(sealed);
+  Bytes raw = *core::base64::decode(sealed);
   raw[position(raw.size())] ^= 0x01;
-  return engine::base64::encode(raw);
+  return core::base64::encode(raw);
 }
 
 void PrintTo(const Tamper& tamper, std::ostream* out) { *out << tamper.name; }
@@ -184,14 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         Tamper{"WrongVector", [](const std::string& s) { return cipher::decryptText(kKey, s, fromText("other")); }},
         Tamper{"MissingVector", [](const std::string& s) { return cipher::decryptText(kKey, s, {}); }},
         Tamper{"TruncatedByOneByte", [](const std::string& s) {
-                 Bytes raw = *engine::base64::decode(s);
+                 Bytes raw = *core::base64::decode(s);
                  raw.pop_back();
-                 return cipher::decryptText(kKey, engine::base64::encode(raw), kVector);
+                 return cipher::decryptText(kKey, core::base64::encode(raw), kVector);
                }},
         Tamper{"ShorterThanNonceAndTag", [](const std::string& s) {
-                 Bytes raw = *engine::base64::decode(s);
+                 Bytes raw = *core::base64::decode(s);
                  raw.resize(cipher::kTextNonceSize + cipher::kTextTagSize - 1);
-                 return cipher::decryptText(kKey, engine::base64::encode(raw), kVector);
+                 return cipher::decryptText(kKey, core::base64::encode(raw), kVector);
                }},
         Tamper{"NotBase64", [](const std::string& s) {
                  std::string broken = s;

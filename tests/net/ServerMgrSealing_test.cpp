@@ -8,7 +8,7 @@
 #include "net/support/RawPacket.h"
 #include "net/support/TestRandom.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -126,12 +126,12 @@ TEST_F(ServerMgrSealing, AReplyIsUnsealedAndItsHeaderCarriesTheNextRequest) {
 
   mgr.inFlightQueue(kConnectGame).push_back({nettest::rawPacket(msgpack)});
   std::size_t length = 0;
-  const Bytes next = *engine::base64::decode(mgr.encryptPacket(length));
-  const Bytes replyOuter = *engine::base64::decode(reply);
+  const Bytes next = *core::base64::decode(mgr.encryptPacket(length));
+  const Bytes replyOuter = *core::base64::decode(reply);
   EXPECT_EQ(Bytes(next.begin(), next.begin() + 9), Bytes(replyOuter.begin(), replyOuter.begin() + 9));
   EXPECT_EQ(Bytes(next.end() - 7, next.end()), Bytes(replyOuter.end() - 7, replyOuter.end()));
   // And the server still accepts it.
-  EXPECT_EQ(protocol::openRequest(engine::base64::encode(next), server.ticket, mgr.swapTables(), serverCrypto).failure,
+  EXPECT_EQ(protocol::openRequest(core::base64::encode(next), server.ticket, mgr.swapTables(), serverCrypto).failure,
             protocol::OpenFailure::None);
 }
 

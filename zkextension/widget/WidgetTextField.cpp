@@ -1,6 +1,6 @@
 #include "zkextension/widget/WidgetTextField.h"
 
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 namespace zkextension {
 
@@ -53,14 +53,14 @@ void WidgetTextField::setPasswordEnabled(bool on) {
 void WidgetTextField::setPasswordStyleText(const std::string& mask) {
   if (mask.empty()) return;
   // The first character of the given text.
-  const std::u32string characters = engine::utf8::decode(mask);
-  mask_ = engine::utf8::encode(std::u32string_view(characters).substr(0, 1));
+  const std::u32string characters = core::utf8::decode(mask);
+  mask_ = core::utf8::encode(std::u32string_view(characters).substr(0, 1));
   if (password_) field_->setString(masked());
 }
 
 std::string WidgetTextField::masked() const {
   std::string out;
-  for (std::size_t i = 0, n = engine::utf8::characterCount(secret_); i < n; ++i) out += mask_;
+  for (std::size_t i = 0, n = core::utf8::characterCount(secret_); i < n; ++i) out += mask_;
   return out;
 }
 void WidgetTextField::setFont(const std::string& fontName, float size) {
@@ -80,7 +80,7 @@ void WidgetTextField::onReleasedInside() { field_->attachWithIME(); }
 bool WidgetTextField::onTextFieldInsertText(engine::TextField* sender, const char* text, std::size_t length) {
   const std::string piece(text, length);
   if (piece == "\n") return false;  // the line feed closes the keyboard
-  const std::size_t after = sender->getCharCount() + engine::utf8::characterCount(piece);
+  const std::size_t after = sender->getCharCount() + core::utf8::characterCount(piece);
   if (maxLength_ > 0 && after > static_cast<std::size_t>(maxLength_)) return true;
   if (!password_) return false;
   // A password keeps the typed text and shows the mask instead.
@@ -91,7 +91,7 @@ bool WidgetTextField::onTextFieldInsertText(engine::TextField* sender, const cha
 
 bool WidgetTextField::onTextFieldDeleteBackward(engine::TextField*, const char*, std::size_t) {
   if (password_) {
-    const std::size_t bytes = engine::utf8::lastCharacterBytes(secret_);
+    const std::size_t bytes = core::utf8::lastCharacterBytes(secret_);
     secret_.erase(secret_.size() - bytes);
   }
   return false;  // the field drops its last shown character

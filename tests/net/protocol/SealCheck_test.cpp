@@ -6,7 +6,7 @@
 #include "net/support/RawPacket.h"
 #include "net/support/TestRandom.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,13 @@ protected:
     record.ticket = ticket;
     EXPECT_TRUE(deriveHeader(record, swapTables(), crypto, random));
     body = *seal(record, nettest::rawPacket(msgpack), 0x01020304, crypto, random);
-    outer = *engine::base64::decode(body);
+    outer = *core::base64::decode(body);
   }
 
   OpenFailure openDamaged(std::size_t index, std::uint8_t flip) {
     Bytes damaged = outer;
     damaged[index] ^= flip;
-    return openRequest(engine::base64::encode(damaged), ticket, swapTables(), crypto).failure;
+    return openRequest(core::base64::encode(damaged), ticket, swapTables(), crypto).failure;
   }
 
   DirectCrypto crypto;
@@ -79,8 +79,8 @@ TEST_F(SealCheckTest, EveryOtherDamagedByteIsRefused) {
 TEST_F(SealCheckTest, TruncatedExtendedAndForeignBodiesAreRefused) {
   const Bytes longer = [&] { Bytes b = outer; b.insert(b.begin() + 20, 16, 0x55); return b; }();
   for (const std::string& text :
-       {body.substr(0, body.size() - 4), engine::base64::encode(longer), std::string("#"), std::string(""),
-        engine::base64::encode(Bytes(64, 0x00))}) {
+       {body.substr(0, body.size() - 4), core::base64::encode(longer), std::string("#"), std::string(""),
+        core::base64::encode(Bytes(64, 0x00))}) {
     EXPECT_NE(openRequest(text, ticket, swapTables(), crypto).failure, OpenFailure::None);
   }
 }
@@ -149,7 +149,7 @@ TEST_F(SealCheckTest, ARequestOpenedForItsOwnTicketRefusesWhatTheTicketedOpening
     for (std::uint8_t flip : {0x01, 0x80}) {
       Bytes damaged = outer;
       damaged[index] ^= flip;
-      EXPECT_NE(openRequestForItsTicket(engine::base64::encode(damaged), swapTables(), crypto).failure,
+      EXPECT_NE(openRequestForItsTicket(core::base64::encode(damaged), swapTables(), crypto).failure,
                 OpenFailure::None)
           << index << " " << int(flip);
     }

@@ -5,7 +5,7 @@
 #include "net/support/RawPacket.h"
 #include "net/support/TestRandom.h"
 
-#include "engine/Base64.h"
+#include "core/Base64.h"
 #include "host/Cipher.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST_F(SealingTest, OuterBlockFollowsTheLayoutByteForByte) {
 
   const auto text = seal(record, raw, time, crypto, nettest::constantRandom(0xAB));
   ASSERT_TRUE(text);
-  EXPECT_EQ(*text, engine::base64::encode(expected));
+  EXPECT_EQ(*text, core::base64::encode(expected));
 }
 
 TEST_F(SealingTest, UnsealingGivesTheMessagePackBytesWithoutTheLengthAndTheTime) {
@@ -150,7 +150,7 @@ TEST_F(SealingTest, AfterAReplyTheNextRequestCarriesTheReplysOuterHeader) {
 
   const auto request = sealBlock(record, nettest::rawPacket(msgpack), 6, crypto, random);
   ASSERT_TRUE(request);
-  const Bytes replyOuter = *engine::base64::decode(*reply);
+  const Bytes replyOuter = *core::base64::decode(*reply);
   EXPECT_EQ(slice(*request, 0, 9), slice(replyOuter, 0, 9));  // C, H, R
   EXPECT_EQ(slice(*request, request->size() - 7, request->size()),
             slice(replyOuter, replyOuter.size() - 7, replyOuter.size()));  // G, S
@@ -159,11 +159,11 @@ TEST_F(SealingTest, AfterAReplyTheNextRequestCarriesTheReplysOuterHeader) {
 TEST_F(SealingTest, AFailedUnsealLeavesTheRecordAsItWas) {
   const auto text = seal(record, nettest::rawPacket(msgpack), 1, crypto, random);
   ASSERT_TRUE(text);
-  Bytes outer = *engine::base64::decode(*text);
+  Bytes outer = *core::base64::decode(*text);
   outer[12] ^= 0x40;  // damage the middle cipher text
-  const std::string damaged = engine::base64::encode(outer);
+  const std::string damaged = core::base64::encode(outer);
   for (const std::string& body : {damaged, std::string("not base64!"), std::string(""), std::string("AAAA"),
-                                  engine::base64::encode(Bytes(15, 1)), text->substr(0, text->size() - 4)}) {
+                                  core::base64::encode(Bytes(15, 1)), text->substr(0, text->size() - 4)}) {
     SealingRecord receiver = record;
     const SealingRecord before = receiver;
     EXPECT_FALSE(unseal(receiver, body, swapTables(), crypto)) << body;
@@ -179,7 +179,7 @@ std::string sealInnerByHand(const SealingRecord& r, const Bytes& inner) {
   const Bytes e1 = *host::cipher::encryptBinary(inner, B(r.key1), B(r.vector1));
   const Bytes middle = cat({{r.pad, r.windowIndex}, B(r.digestWindow), B(r.innerSalt), e1, B(r.innerTail)});
   const Bytes e2 = *host::cipher::encryptBinary(middle, B(r.key2), B(r.vector2));
-  return engine::base64::encode(
+  return core::base64::encode(
       cat({{r.check}, B(r.digestSample), B(r.salt), e2, {r.checkValue}, B(r.outerSalt)}));
 }
 
@@ -285,7 +285,7 @@ TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
       EXPECT_EQ(sealBlock(record, raw, time, p.crypto, nettest::constantRandom(0xC3)), p.outer) << n;
       const auto text = seal(record, raw, time, p.crypto, nettest::constantRandom(0xC3));
       ASSERT_TRUE(text) << n;
-      EXPECT_EQ(*text, engine::base64::encode(p.outer)) << n;
+      EXPECT_EQ(*text, core::base64::encode(p.outer)) << n;
 
       const auto opened = openLayers(SealingRecord{}, *text, swapTables(), p.crypto);
       ASSERT_TRUE(opened) << n;
@@ -339,7 +339,7 @@ TEST_F(SealingTest, ACipherThatSealsWhileItWorksLeavesTheOuterPacketWhole) {
     const auto aes = [](const Bytes& d, const Bytes& k, const Bytes& v) { return *host::cipher::encryptBinary(d, k, v); };
     const auto text = seal(record, raw, 5, nesting, nettest::constantRandom(0x11));
     ASSERT_TRUE(text) << n;
-    EXPECT_EQ(*text, engine::base64::encode(outerByHand(record, inner, aes))) << n;
+    EXPECT_EQ(*text, core::base64::encode(outerByHand(record, inner, aes))) << n;
     SealingRecord receiver;
     const auto reply = unseal(receiver, *text, swapTables(), nesting);
     ASSERT_TRUE(reply) << n;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::utf8 {
+namespace core::utf8 {
 
 // Number of characters (code points) in text. A byte that does not start a valid sequence
 // counts as one character, so the count never fails and equals decode(text).size().
@@ -35,4 +35,4 @@ std::size_t lastCharacterBytes(std::string_view text);
 // no well-formed sequence is split.
 std::size_t prefixBytes(std::string_view text, std::size_t n);
 
-}  // namespace engine::utf8
+}  // namespace core::utf8

@@ -1,6 +1,6 @@
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
-namespace engine::utf8 {
+namespace core::utf8 {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::size_t lastCharacterBytes(std::string_view text) {
   return 1;
 }
 
-}  // namespace engine::utf8
+}  // namespace core::utf8

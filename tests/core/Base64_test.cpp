@@ -1,4 +1,4 @@
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -16,8 +16,8 @@ class Base64RoundTrip : public ::testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64RoundTrip, EncodesAndDecodesKnownVectors) {
   const auto& c = GetParam();
-  EXPECT_EQ(engine::base64::encode(c.plain), c.encoded);
-  const auto decoded = engine::base64::decode(c.encoded);
+  EXPECT_EQ(core::base64::encode(c.plain), c.encoded);
+  const auto decoded = core::base64::decode(c.encoded);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(std::string(decoded->begin(), decoded->end()), c.plain);
 }
@@ -30,19 +30,19 @@ INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64RoundTrip,
 
 TEST(Base64Decode, KeepsBinaryBytesIncludingZero) {
   const std::vector<std::uint8_t> bytes{0, 255, 128, 0, 1};
-  const auto decoded = engine::base64::decode(engine::base64::encode(bytes));
+  const auto decoded = core::base64::decode(core::base64::encode(bytes));
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(*decoded, bytes);
 }
 
 TEST(Base64Decode, RejectsMalformedText) {
   for (const char* bad : {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "=Zg=", "Zm=v", "Zm9=v", "Zg=\x80", "Zm9v\x01"}) {
-    EXPECT_FALSE(engine::base64::decode(bad).has_value()) << bad;
+    EXPECT_FALSE(core::base64::decode(bad).has_value()) << bad;
   }
 }
 
 TEST(Base64Decode, IgnoresSurroundingWhiteSpace) {
-  const auto decoded = engine::base64::decode(" Zm9v\nYmFy\n");
+  const auto decoded = core::base64::decode(" Zm9v\nYmFy\n");
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "foobar");
 }
@@ -54,7 +54,7 @@ TEST(Base64Decode, RandomBytesRoundTripThroughTextWithWhiteSpace) {
   for (std::size_t length = 0; length <= 300; ++length) {
     std::vector<std::uint8_t> bytes(length);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    const std::string text = engine::base64::encode(bytes);
+    const std::string text = core::base64::encode(bytes);
     std::vector<std::uint8_t> reference(text.size() / 4 * 3);
     const int written = EVP_DecodeBlock(reference.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                         static_cast<int>(text.size()));
@@ -65,7 +65,7 @@ TEST(Base64Decode, RandomBytesRoundTripThroughTextWithWhiteSpace) {
       if (rng() % 7 == 0) spaced.push_back(" \t\r\n"[rng() % 4]);
       spaced.push_back(c);
     }
-    const auto decoded = engine::base64::decode(spaced);
+    const auto decoded = core::base64::decode(spaced);
     ASSERT_TRUE(decoded.has_value()) << length;
     EXPECT_EQ(*decoded, bytes) << length;
     EXPECT_EQ(*decoded, reference) << length;
@@ -90,8 +90,8 @@ TEST(Base64Decode, LongTextsDecodeExactlyIntoAReusedOutput) {
   for (std::size_t length : {23u, 24u, 25u, 47u, 48u, 49u, 71u, 72u, 73u, 300u, 1000u, 6143u, 6144u, 8250u, 40000u}) {
     std::vector<std::uint8_t> bytes(length);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    const std::string text = engine::base64::encode(bytes);
-    ASSERT_TRUE(engine::base64::decode(text, out)) << length;
+    const std::string text = core::base64::encode(bytes);
+    ASSERT_TRUE(core::base64::decode(text, out)) << length;
     EXPECT_EQ(out, bytes) << length;
     EXPECT_EQ(out, blockDecoded(text, length)) << length;
   }
@@ -103,7 +103,7 @@ TEST(Base64Decode, LongTextsDecodeExactlyIntoAReusedOutput) {
 TEST(Base64Decode, EveryByteValueAtEveryKindOfPlaceIsClassifiedAlike) {
   std::vector<std::uint8_t> bytes(75);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 29 + 3);
-  const std::string text = engine::base64::encode(bytes);
+  const std::string text = core::base64::encode(bytes);
   ASSERT_EQ(text.size(), 100u);
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t place : {0u, 5u, 31u, 32u, 47u, 63u, 64u, 95u, 96u, 98u, 99u}) {
@@ -111,7 +111,7 @@ TEST(Base64Decode, EveryByteValueAtEveryKindOfPlaceIsClassifiedAlike) {
       const char c = static_cast<char>(value);
       std::string changed = text;
       changed[place] = c;
-      const auto decoded = engine::base64::decode(changed);
+      const auto decoded = core::base64::decode(changed);
       if (alphabet.find(c) != std::string::npos) {
         ASSERT_TRUE(decoded.has_value()) << place << " " << value;
         EXPECT_EQ(*decoded, blockDecoded(changed, 75)) << place << " " << value;
@@ -128,11 +128,11 @@ TEST(Base64Decode, EveryByteValueAtEveryKindOfPlaceIsClassifiedAlike) {
 TEST(Base64Decode, WhiteSpaceAnywhereInALongTextIsSkipped) {
   std::vector<std::uint8_t> bytes(200);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-  const std::string text = engine::base64::encode(bytes);
+  const std::string text = core::base64::encode(bytes);
   for (std::size_t place = 0; place <= text.size(); place += 9) {
     std::string spaced = text;
     spaced.insert(place, "\r\n");
-    const auto decoded = engine::base64::decode(spaced);
+    const auto decoded = core::base64::decode(spaced);
     ASSERT_TRUE(decoded.has_value()) << place;
     EXPECT_EQ(*decoded, bytes) << place;
   }
@@ -151,7 +151,7 @@ TEST(Base64Encode, EveryLengthGivesTheBlockCodersText) {
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(),
                                         static_cast<int>(length));
     expected.resize(static_cast<std::size_t>(written));
-    EXPECT_EQ(engine::base64::encode(bytes), expected) << length;
+    EXPECT_EQ(core::base64::encode(bytes), expected) << length;
   }
 }
 

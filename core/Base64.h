@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::base64 {
+namespace core::base64 {
 
 std::string encode(const std::uint8_t* data, std::size_t length);
 std::string encode(const std::vector<std::uint8_t>& data);
@@ -23,4 +23,4 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text);
 // False, with `out`'s contents undefined, where the other gives none.
 bool decode(std::string_view text, std::vector<std::uint8_t>& out);
 
-}  // namespace engine::base64
+}  // namespace core::base64

@@ -1,10 +1,10 @@
-#include "engine/Base64.h"
+#include "core/Base64.h"
 
 #include <openssl/evp.h>
 
 #include <cstring>
 
-namespace engine::base64 {
+namespace core::base64 {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::optional<std::vector<std::uint8_t>> decode(std::string_view text) {
   return out;
 }
 
-}  // namespace engine::base64
+}  // namespace core::base64

@@ -1,4 +1,4 @@
-#include "net/protocol/HostCrypto.h"
+#include "net/HostCrypto.h"
 
 #include "host/Host.h"
 

@@ -1,10 +1,10 @@
-#include "engine/text/Utf8.h"
+#include "core/Utf8.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace engine;
+using namespace core;
 
 struct CountCase {
   const char* label;
