@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ScenePanel.h"
-#include "net/ui/UICreateAccount.h"
+#include "screens/account/UICreateAccount.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/ScenePanel.h"
-#include "hair/ui/UIBrushLayer.h"
+#include "screens/hair/UIBrushLayer.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/ClanPanelEntry.h"
 
 #include "app/GameMgr.h"
-#include "clan/ui/UIGuildLayer.h"
+#include "screens/clan/UIGuildLayer.h"
 #include "zkextension/ZkMainLayer.h"
 
 namespace app {

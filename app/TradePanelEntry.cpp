@@ -2,7 +2,7 @@
 
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
-#include "hair/ui/UITradeLayer.h"
+#include "screens/hair/UITradeLayer.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include "app/GameMgr.h"
 #include "app/MainGameLayer.h"
 #include "app/VillageViewPanel.h"
-#include "war/ui/UIWarLayer.h"
+#include "screens/war/UIWarLayer.h"
 
 namespace app {
 

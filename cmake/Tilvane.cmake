@@ -1,12 +1,13 @@
 # Helpers that keep the per-folder CMakeLists.txt files to a line or two.
 #
 # tilvane_module(NAME <target> [DIR <folder>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-#   A static library of every .cpp under the folder (recursively, excluding a `ui/` subfolder,
-#   which belongs to the folder's `<name>_ui` target). Headers are included as "folder/File.h"
-#   from the repository root.
+#   A static library of every .cpp under the folder (recursively, less the paths matching an
+#   EXCLUDE pattern). Headers are included as "folder/File.h" from the repository root.
 #
-# tilvane_tests(NAME <folder> LIBS <targets...> [SUPPORT_LIBS <targets...>])
-#   One GoogleTest executable `tests_<folder>` of every *_test.cpp in tests/<folder>, each test
+# tilvane_tests(NAME <name> [DIR <subfolder>] [EXCLUDE <patterns...>] LIBS <targets...>
+#               [SUPPORT_LIBS <targets...>])
+#   One GoogleTest executable `tests_<name>` of every *_test.cpp under the current tests folder
+#   (or its DIR subfolder), less the paths below it matching an EXCLUDE pattern, each test
 #   registered with CTest. With SUPPORT_LIBS, the folder's support/*.cpp become a library
 #   `tests_<folder>_support` over those targets, which the tests of other folders can link too.
 #
@@ -27,7 +28,6 @@ function(tilvane_module)
   # that where the checkout lives (say a folder called "main" or "ui") never filters anything.
   file(GLOB_RECURSE relative RELATIVE ${M_DIR} CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   list(TRANSFORM relative PREPEND "/")
-  list(FILTER relative EXCLUDE REGEX "/ui/")
   foreach(pattern IN LISTS M_EXCLUDE)
     list(FILTER relative EXCLUDE REGEX "${pattern}")
   endforeach()
@@ -49,9 +49,20 @@ function(tilvane_module)
 endfunction()
 
 function(tilvane_tests)
-  cmake_parse_arguments(T "" "NAME" "LIBS;SUPPORT_LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  cmake_parse_arguments(T "" "NAME;DIR" "LIBS;SUPPORT_LIBS;EXCLUDE" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(T_DIR)
+    set(dir ${dir}/${T_DIR})
+  endif()
+  file(GLOB_RECURSE sources RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB_RECURSE support RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/support/*.cpp)
+  foreach(list_name sources support)
+    list(TRANSFORM ${list_name} PREPEND "/")
+    foreach(pattern IN LISTS T_EXCLUDE)
+      list(FILTER ${list_name} EXCLUDE REGEX "${pattern}")
+    endforeach()
+    list(TRANSFORM ${list_name} PREPEND "${dir}")
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -1,0 +1,22 @@
+#include "screens/account/AccountScreenServices.h"
+
+#include "hair/PixmanMgr.h"
+#include "net/PacketMgr.h"
+#include "services/SoundMgr.h"
+#include "simulation/PlayerMgr.h"
+
+namespace net {
+
+AccountScreenServices AccountScreenServices::processServices() {
+  AccountScreenServices s;
+  s.playEffect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
+  s.prepareHairNode = [] { hair::PixmanMgr::sharedMgr()->createDrawNode(); };
+  s.hasAccount = [] { return PacketMgr::sharedMgr()->haveAccount(); };
+  s.startNameSequence = [] { PacketMgr::sharedMgr()->setSequence(2, 0); };
+  s.setPlayerName = [](const std::string& name) { simulation::PlayerMgr::sharedMgr()->setAccountName(name); };
+  s.sendPlayerName = [] { simulation::PlayerMgr::sharedMgr()->sendUpdateName(); };
+  s.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
+  return s;
+}
+
+}  // namespace net
