@@ -15,8 +15,11 @@ std::string describe(const char* op, const std::string& path, int err) {
 
 // Errors of link() that mean "this file system has no hard links", not "something broke".
 bool linksUnsupported(int err) {
+  // ENOTSUP and EOPNOTSUPP are one value on Linux and two elsewhere.
+  // NOLINTBEGIN(misc-redundant-expression)
   return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
          err == ENOSYS;
+  // NOLINTEND(misc-redundant-expression)
 }
 
 }  // namespace
