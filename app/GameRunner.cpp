@@ -36,36 +36,14 @@
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkShaderMgr.h"
 
-#include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <cstring>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 namespace app {
 namespace {
-
-bool parseInt(const char* text, int& out) {
-  const char* end = text + std::strlen(text);
-  auto [ptr, ec] = std::from_chars(text, end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool parseFloat(const std::string& text, float& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool parseSize(const char* text, float& w, float& h) {
-  const std::string s(text);
-  const auto x = s.find('x');
-  return x != std::string::npos && parseFloat(s.substr(0, x), w) && parseFloat(s.substr(x + 1), h) && w > 0 &&
-         h > 0;
-}
 
 // Drops every manager in the reverse order of their creation.
 void purgeManagers() {
@@ -119,61 +97,6 @@ std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
   if (!alert.cancelCaption.empty()) buttons.push_back({alert.cancelCaption, host::kCancelButton});
   if (buttons.empty()) buttons.push_back({"OK", host::kCancelButton});
   return buttons;
-}
-
-std::string runUsage() {
-  return "usage: tilvane [--headless] [--offline] [--assets DIR] [--writable DIR] [--settings FILE]\n"
-         "               [--frames N] [--screenshot FILE] [--size WxH] [--dpi D]\n"
-         "  --headless         run without a window (also when there is no display)\n"
-         "  --offline          play without the game's servers (the clock comes from this machine)\n"
-         "  --assets DIR       the built asset tree (default: the build's)\n"
-         "  --writable DIR     where saves and the installation key live (default: ~/.local/share/tilvane)\n"
-         "  --settings FILE    the build settings (default: <assets>/settings.json)\n"
-         "  --frames N         frames to run at 60 per second (default: until the window is closed;\n"
-         "                     600 headless)\n"
-         "  --screenshot FILE  after the frames, save the window as PNG (drawn offscreen without a display)\n"
-         "  --size WxH         window size in pixels (default 640x1136, shrunk to fit the screen)\n"
-         "  --dpi D            screen density the game lays out for (default 326)\n";
-}
-
-std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors) {
-  RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--offline") {
-      options.offline = true;
-    } else if (arg == "--assets" && hasValue) {
-      options.assetsDirectory = argv[++i];
-    } else if (arg == "--writable" && hasValue) {
-      options.writableDirectory = argv[++i];
-    } else if (arg == "--screenshot" && hasValue) {
-      options.screenshotFile = argv[++i];
-    } else if (arg == "--settings" && hasValue) {
-      options.settingsFile = argv[++i];
-    } else if (arg == "--frames" && hasValue) {
-      if (!parseInt(argv[++i], options.frames) || options.frames < 0) {
-        errors << "tilvane: --frames needs a whole number of frames, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else if (arg == "--size" && hasValue) {
-      if (!parseSize(argv[++i], options.width, options.height)) {
-        errors << "tilvane: --size needs WIDTHxHEIGHT in pixels, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else if (arg == "--dpi" && hasValue) {
-      if (!parseFloat(argv[++i], options.dpi) || options.dpi <= 0) {
-        errors << "tilvane: --dpi needs a positive number, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else {
-      errors << "tilvane: unknown or incomplete option '" << arg << "'\n" << runUsage();
-      return std::nullopt;
-    }
-  }
-  return options;
 }
 
 std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out) {
