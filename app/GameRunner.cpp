@@ -8,6 +8,7 @@
 #include "app/ManagerLoadSteps.h"
 #include "app/ManagerWiring.h"
 #include "app/NativeAlert.h"
+#include "app/SaveNotices.h"
 #include "app/StartupAtlases.h"
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
@@ -67,13 +68,35 @@ void purgeManagers() {
   NativeAlert::clear();
 }
 
+// What opening the store found, when it was not the usual.
+void printStoreOpening(const engine::UserDefault::Opening& opening, std::ostream& out) {
+  using Source = engine::UserDefault::Source;
+  if (opening.source == Source::Backup) {
+    out << "store: restored from the backup (the save " << (opening.currentProblem.empty() ? "was missing" : opening.currentProblem)
+        << ")\n";
+  } else if (opening.source == Source::Unreadable) {
+    out << "store: the save and its backup could not be read; starting empty\n";
+  }
+  for (const std::string& path : opening.keptAside) out << "store: unreadable file kept as " << path << "\n";
+  if (!opening.keepAsideError.empty()) out << "store: could not keep it aside (" << opening.keepAsideError << "); no saves\n";
+}
+
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr const char* kHostPumpCallback = "tilvane.host";
 
-// The answer a run without a dialog gives: the alert is printed and its main button taken.
-int printAndAnswer(const host::Alert& alert, std::ostream& out) {
+// The answer a run without a dialog gives: the alert is printed; one that only tells something
+// (a single button) is answered with that button, one that offers a choice stays open, since
+// nobody chose (an in-window alert or a later answer() can still answer it).
+std::optional<int> printAndAnswer(const host::Alert& alert, std::ostream& out) {
+  const std::vector<DialogButton> buttons = alertDialogButtons(alert);
   out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
-  return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
+  if (buttons.size() > 1) {
+    out << "alert: left open, it asks for a choice (";
+    for (std::size_t i = 0; i < buttons.size(); ++i) out << (i ? ", " : "") << buttons[i].caption;
+    out << ")\n";
+    return std::nullopt;
+  }
+  return buttons.front().index;
 }
 
 // Shows each alert as a modal dialog over the window. Without a dialog (no screen) the alert
@@ -84,7 +107,8 @@ void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& w
     std::vector<std::string> captions;
     for (const DialogButton& b : buttons) captions.push_back(b.caption);
     const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
-    desktop.answerAlert(alert.id, pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out));
+    const std::optional<int> answer = pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out);
+    if (answer) desktop.answerAlert(alert.id, *answer);
   });
 }
 
@@ -215,6 +239,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   out << "screen: layout " << game->getLayoutType() << ", design " << design.width << "x" << design.height
       << ", images " << game->getResourcePath() << ", content scale " << game->getContentScaleFactor() << "\n";
   out << "store: document " << zkextension::EncryptMgr::sharedMgr()->getDocumentName() << "\n";
+  printStoreOpening(zkextension::EncryptMgr::sharedMgr()->engineStore().opening(), out);
   out << "catalogue: " << (catalogue::GameSettingMgr::sharedMgr()->isLoaded() ? "loaded" : "empty (no settings file)")
       << ", audio: " << engine::AudioEngine::getInstance().backendName() << "\n";
   auto& frameCache = engine::SpriteFrameCache::getInstance();
@@ -252,7 +277,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
     // Online, replies come in real time: frames are paced at 60 a second. Offline nothing waits
     // on the clock, so the frames run as fast as they can.
     auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
       director->mainLoop(kFrameStep);
       if (!options.offline) {
         next += std::chrono::microseconds(16667);
@@ -278,7 +303,8 @@ int runGame(const RunOptions& options, std::ostream& out) {
   // Closing the game is a move to the background: the player is saved (once, if the window is
   // in the background already).
   if (!window || !window->isInBackground()) delegate.applicationDidEnterBackground();
-  out << "saved; bye\n";
+  if (LogicMgr::sharedMgr()->isWaitingForSaveAnswer()) out << "quit while asked about the unreadable save\n";
+  out << quitLine(player->hasAccount(), player->saveHealth(), zkextension::UtilMgr::sharedMgr()->getTime()) << "\n";
 
   // The scene graph and the managers go while the GL context still exists; the window last.
   purgeManagers();

@@ -19,6 +19,7 @@
 #include "simulation/PacketListener.h"
 #include "simulation/PlayerState.h"
 #include "simulation/ResourceBarListener.h"
+#include "simulation/SaveHealth.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/VillageViewListener.h"
 #include "simulation/WarListener.h"
@@ -165,7 +166,12 @@ public:
   bool isReadyForMilestone() const { return state_.readyForMilestone; }
 
   // --- Save, load and the server ---------------------------------------------------------------
-  void saveLastUpdate();
+  // kSaved: on disk. kFailed: the store could not write it (saveHealth() says why; it is tried
+  // again, and the player is told while it keeps failing). kNothingToSave: no account yet, or
+  // no store.
+  enum class SaveResult { kSaved, kFailed, kNothingToSave };
+  SaveResult saveLastUpdate();
+  const SaveHealth& saveHealth() const { return saveHealth_; }
   void resumeLastUpdate(bool showBuildings);
   void reset();
   bool hasAccount() const { return !state_.noAccount; }
@@ -217,9 +223,11 @@ private:
   void recalcPrayer();
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
+  void recordSave(bool ok);
 
   Services services_;
   PlayerState state_;
+  SaveHealth saveHealth_;
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;

@@ -42,12 +42,15 @@ public:
   ~TestStore();
   zkextension::EncryptMgr& mgr() { return *store_; }
   void reopen();
+  // Reopens the store over `fs` (not owned; null: the real file system), as a new process would.
+  void reopenOn(engine::FileSystem* fs);
   std::string document() const { return store_->serialise(); }
 
 private:
   void open();
   testsupport::ScratchDir dir_;
   CipherHost host_;
+  engine::FileSystem* fs_ = nullptr;
   std::unique_ptr<engine::UserDefault> engine_;
   std::unique_ptr<zkextension::EncryptMgr> store_;
 };
@@ -84,6 +87,7 @@ public:
   // Arguments seen.
   std::vector<int> tabAttention;
   std::vector<std::string> tutorialTexts;
+  std::vector<std::string> alertMessages;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
   int lastCoins = -1;
@@ -116,6 +120,7 @@ public:
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
   bool isLogoShowing() override { return logoShowing; }
+  void alertMsg(const std::string& text) override { ++calls["alertMsg"]; alertMessages.push_back(text); }
   void saveAllName() override { ++calls["saveAllName"]; }
   void requestRanking(bool) override { ++calls["requestRanking"]; }
   void loadSave() override { ++calls["loadSave"]; }
