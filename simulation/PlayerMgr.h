@@ -19,6 +19,7 @@
 #include "simulation/PacketListener.h"
 #include "simulation/PlayerState.h"
 #include "simulation/ResourceBarListener.h"
+#include "simulation/ReturnReport.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/VillageViewListener.h"
 #include "simulation/WarListener.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,10 @@ public:
   void saveLastUpdate();
   void resumeLastUpdate(bool showBuildings);
   void reset();
+  // The summary of the last catch-up that was long enough to tell the player about, once: taking
+  // it clears it.
+  std::optional<ReturnReport> takeReturnReport();
+  bool hasReturnReport() const { return returnReport_.has_value(); }
   bool hasAccount() const { return !state_.noAccount; }
   void setAccountName(const std::string& name) { state_.accountName = name; }
   const std::string& getAccountName() const { return state_.accountName; }
@@ -220,6 +226,8 @@ private:
 
   Services services_;
   PlayerState state_;
+  CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
+  std::optional<ReturnReport> returnReport_;
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;
