@@ -40,6 +40,8 @@ bool worthReporting(double secondsAway) { return std::isfinite(secondsAway) && s
 
 ReturnReport summariseCatchUp(const CatchUpRecord& record) {
   ReturnReport report;
+  report.leftAt = record.leftAt;
+  report.returnedAt = record.returnedAt;
   report.secondsAway = record.secondsAway;
   for (int i : kReportedResources) {
     ResourceChange line;

@@ -78,6 +78,8 @@ struct GiftReceived {
 };
 
 struct ReturnReport {
+  std::uint32_t leftAt = 0;
+  std::uint32_t returnedAt = 0;
   double secondsAway = 0.0;
   std::vector<ResourceChange> resources;  // only the resources that changed, food first
   double births = 0.0;

@@ -53,12 +53,20 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
     if (r.resource == ResourceId{simulation::rules::kPopulation}) continue;  // told as births and deaths
     ReportLine line;
     line.icon = nameOf(names.resourceIcon, r.resource);
-    line.text = signedAmount(names, r.after - r.before) + " " + nameOf(names.resource, r.resource);
-    if (r.lostToFullStore > 0) {
-      line.text += " (store full: " + shortAmount(names, std::round(r.lostToFullStore)) + " lost)";
+    const std::string name = nameOf(names.resource, r.resource);
+    const std::string lost = shortAmount(names, std::round(r.lostToFullStore));
+    if (std::round(r.after - r.before) == 0) {
+      // It filled up while the player was still here: all of it was lost.
+      line.text = name + " store full: " + lost + " lost";
       line.warning = true;
-    } else if (r.storeFull) {
-      line.text += " (store full)";
+    } else {
+      line.text = signedAmount(names, r.after - r.before) + " " + name;
+      if (r.lostToFullStore > 0) {
+        line.text += " (store full: " + lost + " lost)";
+        line.warning = true;
+      } else if (r.storeFull) {
+        line.text += " (store full)";
+      }
     }
     lines.push_back(line);
   }

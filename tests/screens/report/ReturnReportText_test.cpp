@@ -58,6 +58,7 @@ TEST(ReturnReportText, ResourceLinesTellGainsLossesAndFullStores) {
            Case{change(kWater, 150, 2200, 0, true), "+2.05k water (store full)", false},
            Case{change(kProduction, 50, 2200, 84350, true), "+2.15k production (store full: 84.35k lost)", true},
            Case{change(kFood, 400, 0), "-400 food", false},
+           Case{change(kProduction, 200, 200, 51480, true), "production store full: 51.48k lost", true},
        }) {
     ReturnReport r;
     r.resources = {c.change};
