@@ -30,9 +30,13 @@ void MainGameLayer::runReturnReport() {
     showNext();
     return;
   }
-  popupShowing_ = true;
   addRaids(*report, war::WarMgr::sharedMgr()->getWarRecords());
   addGifts(*report, clan::GuildMgr::sharedMgr()->getRankGifts());
+  if (report->empty()) {  // nothing happened worth a popup
+    showNext();
+    return;
+  }
+  popupShowing_ = true;
   auto layer = screens::report::UIReturnReportLayer::create(*report, screens::report::UIReturnReportLayer::catalogueNames());
   if (!layer) {
     showNextWithEnd();
