@@ -61,6 +61,7 @@ public:
   static constexpr const char* kThanks = "Thank you for your support";
   static constexpr int kPopupGodPower = 1;
   static constexpr int kPopupRankGift = 2;
+  static constexpr int kPopupReturnReport = 3;
   using EffectPlayer = std::function<void(int)>;
 
   static engine::RefPtr<engine::Scene> scene();
@@ -129,6 +130,9 @@ public:
   void changeBGColor(const engine::Color3B& colour);
   void showGodPower() override;
   void showRankGift() override;
+  // The "While you were away" report of the last catch-up, when the player manager has one: now,
+  // or first in the popup queue while the logo screen or another display shows.
+  void showReturnReport();
   void showNext();
   void showNextWithEnd();
   // Collects the coin under a point (its area widened by 5 points); false when there is none.
@@ -205,6 +209,7 @@ private:
   void resolveCoin(engine::Sprite* coin, bool collected);
   void runGodPowerDisplay();
   void runRankGiftDisplay();
+  void runReturnReport();
   void runFlash();
   void showBubble(const std::string& text);
   void playEffect(int id);

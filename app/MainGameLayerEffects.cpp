@@ -147,6 +147,8 @@ void MainGameLayer::showNext() {
   popupQueue_.pop_front();
   if (next == kPopupGodPower) {
     runGodPowerDisplay();
+  } else if (next == kPopupReturnReport) {
+    runReturnReport();
   } else {
     runRankGiftDisplay();
   }

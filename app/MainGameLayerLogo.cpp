@@ -121,6 +121,7 @@ void MainGameLayer::showLogoStart() {
   start_->setVisible(true);
   resumeCover_ = false;
   hideLoading();
+  showReturnReport();
 }
 
 void MainGameLayer::hideLogoScreen() {

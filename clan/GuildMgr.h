@@ -178,6 +178,7 @@ public:
   void clearChallengeGuildTime(std::uint32_t clanId);
   std::size_t getRankGiftCount() const { return gifts_.size(); }
   RankGift* getRankGift() const { return gifts_.empty() ? nullptr : gifts_.front().get(); }
+  const std::deque<engine::RefPtr<RankGift>>& getRankGifts() const { return gifts_; }
   void useRankGift();
   void addMyResult(int result, long robbed, long kills);
   void updateGuildRate();

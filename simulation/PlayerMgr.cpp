@@ -288,10 +288,18 @@ void PlayerMgr::update(double dt, bool offline) {
     if (delta > 0.0) {
       if (i == kPopulation) {
         if (state_.amount[kFood] > 0.0 && state_.amount[kWater] > 0.0) {
-          addResource(kPopulation, delta);
+          const double stored = addResource(kPopulation, delta);
+          if (catchUp_ != nullptr) {
+            catchUp_->produced[i] += delta;
+            catchUp_->stored[i] += stored;
+          }
         }
       } else {
-        addResource(i, delta);
+        const double stored = addResource(i, delta);
+        if (catchUp_ != nullptr) {
+          catchUp_->produced[i] += delta;
+          catchUp_->stored[i] += stored;
+        }
         if (i == kPrayer) {
           if (offline) {
             state_.godExp =

@@ -20,6 +20,7 @@
 #include "simulation/PlayerState.h"
 #include "simulation/ResourceBarListener.h"
 #include "simulation/SaveHealth.h"
+#include "simulation/ReturnReport.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/VillageViewListener.h"
 #include "simulation/WarListener.h"
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,10 @@ public:
   const SaveHealth& saveHealth() const { return saveHealth_; }
   void resumeLastUpdate(bool showBuildings);
   void reset();
+  // The summary of the last catch-up that was long enough to tell the player about, once: taking
+  // it clears it.
+  std::optional<ReturnReport> takeReturnReport();
+  bool hasReturnReport() const { return returnReport_.has_value(); }
   bool hasAccount() const { return !state_.noAccount; }
   void setAccountName(const std::string& name) { state_.accountName = name; }
   const std::string& getAccountName() const { return state_.accountName; }
@@ -228,6 +234,8 @@ private:
   Services services_;
   PlayerState state_;
   SaveHealth saveHealth_;
+  CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
+  std::optional<ReturnReport> returnReport_;
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;

@@ -45,6 +45,9 @@ void PlayerMgr::finishResearch() {
   if (state_.currentResearch == 0) {
     return;
   }
+  if (catchUp_ != nullptr) {
+    catchUp_->researched.push_back(TechId{state_.currentResearch});
+  }
   setTech(state_.currentResearch, true);
   state_.currentResearch = 0;
   state_.researchTimeLeft = 0.0;
@@ -211,8 +214,14 @@ void PlayerMgr::addQueueObject(int type, int id, double n) {
 void PlayerMgr::completeQueueEntry(const QueueObject& entry) {
   if (entry.getType() == kQueueBuilding) {
     addItem(entry.getId(), entry.getCount(), true);
+    if (catchUp_ != nullptr) {
+      catchUp_->built.emplace_back(ItemId{entry.getId()}, entry.getCount());
+    }
   } else if (entry.getType() == kQueueTraining) {
     addPPLArrange(entry.getId(), entry.getCount(), false);
+    if (catchUp_ != nullptr) {
+      catchUp_->trained.emplace_back(JobId{entry.getId()}, entry.getCount());
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace simulation {
 
@@ -55,6 +56,8 @@ void PlayerMgr::reset() {
   calcGodPowerExp();
   calcNextTech();
 }
+
+std::optional<ReturnReport> PlayerMgr::takeReturnReport() { return std::exchange(returnReport_, std::nullopt); }
 
 PlayerMgr::SaveResult PlayerMgr::saveLastUpdate() {
   if (state_.noAccount) {
@@ -134,6 +137,7 @@ void PlayerMgr::recordSave(bool ok) {
 void PlayerMgr::resumeLastUpdate(bool showBuildings) {
   zkextension::EncryptMgr* store = services_.store;
   const bool haveSave = store != nullptr && store->getBoolForKey("save", false);
+  returnReport_.reset();
   reset();
   if (!haveSave) {
     state_.statusCountdown = 180.0f;
@@ -239,7 +243,20 @@ void PlayerMgr::readSave(bool showBuildings) {
   refreshAllPPLArrange();
   state_.dirtyVillagers = true;
 
-  update(secondsAway(savedAt, current), true);
+  CatchUpRecord record;
+  record.leftAt = savedAt;
+  record.returnedAt = current;
+  record.secondsAway = secondsAway(savedAt, current);
+  record.before = state_.amount;
+  catchUp_ = &record;
+  update(record.secondsAway, true);
+  catchUp_ = nullptr;
+  record.after = state_.amount;
+  record.limits = state_.limit;
+  record.starving = state_.starving;
+  if (worthReporting(record.secondsAway)) {
+    returnReport_ = summariseCatchUp(record);
+  }
 
   panel_->updateAllItemValue();
   panel_->updateWaitingItem();

@@ -6,6 +6,7 @@
 #include "content/support/ContentPaths.h"
 #include "content/tools/CatalogueSources.h"
 #include "engine/FileUtils.h"
+#include "simulation/PlayerMgr.h"
 #include "zkextension/BuildSettings.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/UtilMgr.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 
 namespace content {
 namespace {
@@ -125,6 +128,55 @@ TEST_F(ContentLoadedByTheGame, TextsReachTheTextTableAndSectionsSevenToTenTheirM
   EXPECT_EQ(consumers_.hairColours, sources_.hairColours().size());
   EXPECT_EQ(consumers_.tutorialSteps, sources_.tutorialSteps().size());
   EXPECT_EQ(consumers_.tutorialTexts, sources_.tutorialTexts().size());
+}
+
+
+// The stores the buildings give make time away pay: for a small village and for one about an
+// hour into the game (the first-hour model of content/CATALOGUE.md), a day away brings in more
+// than an hour, and a month no more than a day (the stores are the cap).
+TEST_F(ContentLoadedByTheGame, StoresMakeADayAwayWorthMoreThanAnHourUpToTheirLimits) {
+  using namespace simulation::rules;
+  struct Village {
+    const char* name;
+    double population;
+    std::array<double, 5> jobs;  // food, water, production, pray, soldier
+    double houses, granaries, storehouses, temples;
+  };
+  const Village villages[] = {
+      {"small", 40, {12, 12, 8, 0, 0}, 8, 2, 3, 0},
+      {"an hour in", 3000, {800, 800, 600, 100, 100}, 600, 40, 100, 2},
+  };
+  for (const Village& v : villages) {
+    SCOPED_TRACE(v.name);
+    std::array<double, kResourceCount> gained[3];
+    const double away[3] = {3600, kDaySeconds, 30 * kDaySeconds};
+    for (int k = 0; k < 3; ++k) {
+      simulation::PlayerMgr::Services services;
+      services.catalogue = catalogue_.get();
+      simulation::PlayerMgr player(services);
+      player.setAccountName("Tester");
+      player.updateName();
+      player.addItem(23, v.houses, false);
+      player.addItem(22, v.granaries, false);
+      player.addItem(24, v.storehouses, false);
+      player.addItem(25, v.temples, false);
+      auto& s = player.mutableState();
+      s.amount[kPopulation] = v.population;
+      s.amount[kFood] = s.amount[kWater] = s.amount[kProduction] = 100;
+      player.refreshAllPPLArrange();
+      for (int j = 0; j < 5; ++j) player.addPPLArrange(j, v.jobs[static_cast<std::size_t>(j)], true);
+      player.calcFoodWaterConsume();
+      player.update(0, false);
+      ASSERT_GT(player.getResourcePerSec(kProduction), 0);
+      const auto before = s.amount;
+      player.update(away[k], true);
+      for (int i = 0; i < kResourceCount; ++i) gained[k][i] = player.getResource(i) - before[i];
+    }
+    for (int i : {kFood, kWater, kProduction}) {
+      EXPECT_GT(gained[1][i], 1.5 * gained[0][i]) << "resource " << i;
+      EXPECT_DOUBLE_EQ(gained[2][i], gained[1][i]) << "resource " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// The return report: the summary of a catch-up as a pure function, and the figures the offline
+// catch-up hands over when the clock has moved on by ten minutes, a day and a month.
+#include "simulation/ReturnReport.h"
+#include "simulation/support/SimulationFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using namespace simulation;
+using namespace simulation::rules;
+using simtest::SimulationTest;
+
+const ResourceChange* lineOf(const ReturnReport& r, int resource) {
+  const auto it = std::find_if(r.resources.begin(), r.resources.end(),
+                               [&](const ResourceChange& c) { return c.resource == ResourceId{resource}; });
+  return it == r.resources.end() ? nullptr : &*it;
+}
+
+// --- The summary alone ---------------------------------------------------------------------
+
+TEST(SummariseCatchUp, ListsChangedResourcesInBarOrderWithWhatFullStoresLost) {
+  CatchUpRecord r;
+  r.secondsAway = 3600;
+  r.before = {50, 100, 40, 100, 80, 50, 0, 10, 20};
+  r.after = {60, 400, 40, 100, 80, 50, 0, 10.2, 20};
+  r.limits = {200, 400, 400, 400, 100, 100, 100, 200, 200};
+  r.produced = {10, 1000, 0.3, 0, 0, 0, 0, 0.2, 0};
+  r.stored = {10, 300, 0.3, 0, 0, 0, 0, 0.2, 0};
+  const ReturnReport report = summariseCatchUp(r);
+  // Food changed and lost 700; population changed; production, water, prayer and gold moved by
+  // less than half a unit and are left out.
+  ASSERT_EQ(report.resources.size(), 2u);
+  EXPECT_EQ(report.resources[0].resource, ResourceId{kPopulation});
+  EXPECT_EQ(report.resources[1].resource, ResourceId{kFood});
+  EXPECT_DOUBLE_EQ(report.resources[1].lostToFullStore, 700);
+  EXPECT_TRUE(report.resources[1].storeFull);
+  EXPECT_FALSE(report.resources[0].storeFull);
+  EXPECT_DOUBLE_EQ(report.births, 10);
+  EXPECT_DOUBLE_EQ(report.deaths, 0);
+}
+
+TEST(SummariseCatchUp, BirthsAndDeaths) {
+  struct Case {
+    double before, stored, after, births, deaths;
+  };
+  for (const Case& c : {Case{100, 0, 100, 0, 0}, Case{100, 30, 130, 30, 0}, Case{100, 30, 110, 30, 20},
+                        Case{100, 0, 60, 0, 40}, Case{100, 0.2, 100.2, 0.2, 0}}) {
+    CatchUpRecord r;
+    r.before[kPopulation] = c.before;
+    r.stored[kPopulation] = c.stored;
+    r.produced[kPopulation] = c.stored;
+    r.after[kPopulation] = c.after;
+    const ReturnReport report = summariseCatchUp(r);
+    EXPECT_DOUBLE_EQ(report.births, c.births) << c.before << " " << c.stored << " " << c.after;
+    EXPECT_DOUBLE_EQ(report.deaths, c.deaths) << c.before << " " << c.stored << " " << c.after;
+  }
+}
+
+TEST(SummariseCatchUp, MergesRepeatedCompletionsKeepingFirstOrder) {
+  CatchUpRecord r;
+  r.built = {{ItemId{7}, 2}, {ItemId{4}, 3}, {ItemId{7}, 5}};
+  r.trained = {{JobId{kJobSoldier}, 10}};
+  r.researched = {TechId{4}, TechId{1}};
+  const ReturnReport report = summariseCatchUp(r);
+  ASSERT_EQ(report.built.size(), 2u);
+  EXPECT_EQ(report.built[0], std::make_pair(ItemId{7}, 7.0));
+  EXPECT_EQ(report.built[1], std::make_pair(ItemId{4}, 3.0));
+  EXPECT_EQ(report.trained.size(), 1u);
+  EXPECT_EQ(report.researched, (std::vector<TechId>{TechId{4}, TechId{1}}));
+  EXPECT_FALSE(report.empty());
+  EXPECT_TRUE(summariseCatchUp(CatchUpRecord{}).empty());
+}
+
+TEST(SummariseCatchUp, OnlyAbsencesOfAMinuteOrMoreAreReported) {
+  EXPECT_FALSE(worthReporting(0));
+  EXPECT_FALSE(worthReporting(59.5));
+  EXPECT_TRUE(worthReporting(60));
+  EXPECT_TRUE(worthReporting(30 * kDaySeconds));
+}
+
+// --- The catch-up with the clock moved --------------------------------------------------------
+
+class ReturnReportCatchUp : public SimulationTest {
+protected:
+  // A small village: 100 villagers, 28 farmers, 30 water carriers, 20 workers, 22 idle (who
+  // breed), twenty stores (each holds 100 more of everything and costs upkeep); a troop order
+  // of 60 s, a larger one of 3000 s and a 10 s research under way.
+  void leaveVillage() {
+    setNow(kStart);
+    newPlayer();
+    playerWithAccount();
+    auto& s = player->mutableState();
+    s.amount[kPopulation] = 100;
+    s.amount[kFood] = 100;
+    s.amount[kWater] = 150;
+    s.amount[kProduction] = 50;
+    player->refreshAllPPLArrange();
+    player->addPPLArrange(kJobFood, 28, true);
+    player->addPPLArrange(kJobWater, 30, true);
+    player->addPPLArrange(kJobProduction, 20, true);
+    player->addItem(24, 20, false);
+    player->calcFoodWaterConsume();
+    player->addQueueObject(kQueueBuilding, 4, 3);
+    player->addQueueObject(kQueueBuilding, 7, 100);
+    ASSERT_TRUE(player->researchTech(4));
+    player->update(0, false);  // the dirty flags settle as in play
+    for (int i = 0; i < kResourceCount; ++i) {
+      before[i] = player->getResource(i);
+      rate[i] = player->getResourcePerSec(i);
+      limit[i] = player->getResourceLimit(i);
+    }
+    player->saveLastUpdate();
+  }
+
+  std::optional<ReturnReport> returnAfter(double seconds) {
+    setNow(kStart + static_cast<std::uint32_t>(seconds));
+    newPlayer().resumeLastUpdate(false);
+    return player->takeReturnReport();
+  }
+
+  CatchUpRecord::Amounts before{}, rate{}, limit{};
+};
+
+TEST_F(ReturnReportCatchUp, TenMinutesADayAndAMonth) {
+  struct Case {
+    const char* name;
+    double seconds;
+    bool bigOrderDone;
+  };
+  for (const Case& c : {Case{"ten minutes", 600, false}, Case{"a day", kDaySeconds, true},
+                        Case{"a month", 30 * kDaySeconds, true}}) {
+    SCOPED_TRACE(c.name);
+    leaveVillage();
+    ASSERT_GT(rate[kFood], 0);
+    ASSERT_GT(rate[kProduction], 0);
+    ASSERT_GT(rate[kPopulation], 0);
+    const auto report = returnAfter(c.seconds);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_DOUBLE_EQ(report->secondsAway, c.seconds);
+
+    // Every growing store: what the rate made, up to the room that was left; the rest lost.
+    for (int i : {kFood, kWater, kProduction}) {
+      const ResourceChange* line = lineOf(*report, i);
+      ASSERT_NE(line, nullptr) << i;
+      const double made = rate[i] * c.seconds;
+      const double kept = std::min(made, limit[i] - before[i]);
+      EXPECT_NEAR(line->before, before[i], 1e-9) << i;
+      EXPECT_NEAR(line->after, before[i] + kept, 1e-6) << i;
+      EXPECT_NEAR(line->lostToFullStore, made - kept >= 0.5 ? made - kept : 0.0, 1e-6) << i;
+      EXPECT_EQ(line->storeFull, made >= limit[i] - before[i]) << i;
+      EXPECT_NEAR(player->getResource(i), line->after, 1e-9) << i;
+    }
+    const double born = std::min(rate[kPopulation] * c.seconds, limit[kPopulation] - before[kPopulation]);
+    EXPECT_NEAR(report->births, born, 1e-6);
+    EXPECT_EQ(report->deaths, 0.0);  // the catch-up starves nobody
+
+    std::vector<std::pair<ItemId, double>> built{{ItemId{4}, 3.0}};
+    if (c.bigOrderDone) built.emplace_back(ItemId{7}, 100.0);
+    std::sort(built.begin(), built.end());
+    auto got = report->built;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, built);
+    EXPECT_EQ(report->researched, std::vector<TechId>{TechId{4}});
+    EXPECT_TRUE(player->haveTech(4));
+    EXPECT_EQ(player->getItem(7), c.bigOrderDone ? 100.0 : 0.0);
+  }
+}
+
+TEST_F(ReturnReportCatchUp, ADayIsWorthMoreThanTenMinutesAndAMonthNoMoreThanItsStores) {
+  leaveVillage();
+  const auto tenMinutes = returnAfter(600);
+  leaveVillage();
+  const auto day = returnAfter(kDaySeconds);
+  leaveVillage();
+  const auto month = returnAfter(30 * kDaySeconds);
+  ASSERT_TRUE(tenMinutes && day && month);
+  const double foodTen = lineOf(*tenMinutes, kFood)->after;
+  const double foodDay = lineOf(*day, kFood)->after;
+  EXPECT_GT(foodDay, foodTen);
+  EXPECT_DOUBLE_EQ(lineOf(*month, kFood)->after, foodDay);  // the store is the cap
+  EXPECT_GT(lineOf(*month, kFood)->lostToFullStore, lineOf(*day, kFood)->lostToFullStore);
+}
+
+TEST_F(ReturnReportCatchUp, AShortAbsenceIsNotReportedAndAReportIsTakenOnce) {
+  leaveVillage();
+  EXPECT_FALSE(returnAfter(30).has_value());
+  leaveVillage();
+  ASSERT_TRUE(returnAfter(600).has_value());
+  EXPECT_FALSE(player->takeReturnReport().has_value());
+}
+
+TEST_F(ReturnReportCatchUp, ANewPlayerHasNoReport) {
+  newPlayer().resumeLastUpdate(false);
+  EXPECT_FALSE(player->takeReturnReport().has_value());
+}
+
+}  // namespace
