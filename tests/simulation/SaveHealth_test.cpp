@@ -88,7 +88,7 @@ TEST_P(SaveFailingMessage, SaysWhatFailedWhatToDoAndWhatIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailingMessage,
-    ::testing::Values(MessageCase{SaveProblem::kDiskFull, 10000 - 300, {"The disk is full", "from 5 min ago, is kept"}},
+    ::testing::Values(MessageCase{SaveProblem::kDiskFull, 10000 - 300, {"The disk is full", "from 5 min ago, is kept;"}},
                       MessageCase{SaveProblem::kFolderNotWritable, 10000 - 7200,
                                   {"save folder cannot be written to", "from 2 hours ago"}},
                       MessageCase{SaveProblem::kOther, std::nullopt, {"could not be written", "no earlier save"}}));

@@ -87,7 +87,6 @@ public:
   // Arguments seen.
   std::vector<int> tabAttention;
   std::vector<std::string> tutorialTexts;
-  std::vector<std::string> alertMessages;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
   int lastCoins = -1;
@@ -120,7 +119,6 @@ public:
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
   bool isLogoShowing() override { return logoShowing; }
-  void alertMsg(const std::string& text) override { ++calls["alertMsg"]; alertMessages.push_back(text); }
   void saveAllName() override { ++calls["saveAllName"]; }
   void requestRanking(bool) override { ++calls["requestRanking"]; }
   void loadSave() override { ++calls["loadSave"]; }
