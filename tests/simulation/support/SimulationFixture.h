@@ -44,6 +44,7 @@ public:
   void reopen();
   // Reopens the store over `fs` (not owned; null: the real file system), as a new process would.
   void reopenOn(engine::FileSystem* fs);
+  const std::string& directory() const { return dir_.path(); }
   std::string document() const { return store_->serialise(); }
 
 private:
