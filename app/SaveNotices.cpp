@@ -65,6 +65,10 @@ Notice unreadableSaveNotice(const engine::UserDefault::Opening& opening) {
     notice.message += "\nThey could not be moved aside\n(" + opening.keepAsideError +
                       "),\nso the game will not save until they are.";
   }
+  if (!opening.keptAside.empty()) {
+    notice.message += "\nTo try one again later, quit and copy it back as\n" +
+                      fileName(opening.keptAside.front().substr(0, opening.keptAside.front().find(".damaged-"))) + ".";
+  }
   notice.message += "\nStart a new village, or quit?";
   return notice;
 }

@@ -47,6 +47,7 @@ TEST(SaveNotices, AnUnreadableSaveNamesBothKeptFilesAndOffersTheChoice) {
                              "  UserDefault.tvkv.damaged-20270103-085700\n"
                              "  UserDefault.tvkv.bak.damaged-20270103-085700\nin /s."))
       << n.message;
+  EXPECT_TRUE(has(n.message, "To try one again later, quit and copy it back as\nUserDefault.tvkv.")) << n.message;
   EXPECT_TRUE(has(n.message, "Start a new village, or quit?")) << n.message;
 
   opening.keptAside.clear();
