@@ -72,8 +72,8 @@ void purgeManagers() {
 void printStoreOpening(const engine::UserDefault::Opening& opening, std::ostream& out) {
   using Source = engine::UserDefault::Source;
   if (opening.source == Source::Backup) {
-    out << "store: restored from the backup (the save " << (opening.currentProblem.empty() ? "was missing" : opening.currentProblem)
-        << ")\n";
+    out << "store: restored from the backup (the save "
+        << (opening.currentProblem.empty() ? "was missing" : "failed: " + opening.currentProblem) << ")\n";
   } else if (opening.source == Source::Unreadable) {
     out << "store: the save and its backup could not be read; starting empty\n";
   }

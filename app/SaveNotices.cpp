@@ -29,11 +29,12 @@ std::string keptText(const engine::UserDefault::Opening& opening, const char* on
 Notice restoredFromBackupNotice(const engine::UserDefault::Opening& opening) {
   Notice notice;
   notice.title = "Your village was restored from its backup";
+  // Short lines: a native message box does not wrap them.
   notice.message = opening.currentProblem.empty() ? "The save file was missing."
-                                                  : "The last save could not be read (" + opening.currentProblem + ").";
-  notice.message += " Your village was restored from the save before it";
-  if (opening.backupWrittenAt) notice.message += ", made " + localTime(*opening.backupWrittenAt);
-  notice.message += ": ";
+                                                  : "The last save could not be read\n(" + opening.currentProblem + ").";
+  notice.message += "\nYour village was restored from the save before it";
+  if (opening.backupWrittenAt) notice.message += ",\nmade " + localTime(*opening.backupWrittenAt);
+  notice.message += ":\n";
   if (opening.secondsLost) {
     notice.message += "the last " + simulation::durationText(*opening.secondsLost) + " of play before the lost save are gone.";
   } else {
@@ -42,8 +43,8 @@ Notice restoredFromBackupNotice(const engine::UserDefault::Opening& opening) {
   const std::string kept = keptText(opening, "\nThe damaged save is kept, untouched, as", "");
   if (!kept.empty()) notice.message += kept;
   if (!opening.keepAsideError.empty()) {
-    notice.message += "\nThe damaged save could not be moved aside (" + opening.keepAsideError +
-                      "), so the game will not save over it.";
+    notice.message += "\nThe damaged save could not be moved aside\n(" + opening.keepAsideError +
+                      "),\nso the game will not save over it.";
   }
   return notice;
 }
@@ -55,14 +56,18 @@ Notice unreadableSaveNotice(const engine::UserDefault::Opening& opening) {
   std::string why;
   if (!opening.currentProblem.empty()) why += "save: " + opening.currentProblem;
   if (!opening.backupProblem.empty()) why += (why.empty() ? "" : "; ") + std::string("backup: ") + opening.backupProblem;
-  if (!why.empty()) notice.message += " (" + why + ")";
+  if (!why.empty()) notice.message += "\n(" + why + ")";
   notice.message += ".";
-  const std::string kept = keptText(opening, " Nothing was written over it; it is kept as",
-                                    " Nothing was written over them; they are kept as");
+  const std::string kept = keptText(opening, "\nNothing was written over it; it is kept as",
+                                    "\nNothing was written over them; they are kept as");
   notice.message += kept;
   if (!opening.keepAsideError.empty()) {
-    notice.message += " They could not be moved aside (" + opening.keepAsideError +
-                      "), so the game will not save until they are.";
+    notice.message += "\nThey could not be moved aside\n(" + opening.keepAsideError +
+                      "),\nso the game will not save until they are.";
+  }
+  if (!opening.keptAside.empty()) {
+    notice.message += "\nTo try one again later, quit and copy it back as\n" +
+                      fileName(opening.keptAside.front().substr(0, opening.keptAside.front().find(".damaged-"))) + ".";
   }
   notice.message += "\nStart a new village, or quit?";
   return notice;

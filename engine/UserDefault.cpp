@@ -55,6 +55,7 @@ void UserDefault::load() {
   std::string reason;
 
   bool currentExists = false;
+  std::string currentSaid = path_ + " is missing";  // for the warning
   if (auto content = files.read(path_, &error)) {
     currentExists = true;
     if (auto parsed = storefile::decode(*content, &reason)) {
@@ -64,12 +65,12 @@ void UserDefault::load() {
       return;
     }
     opening_.currentProblem = reason;
+    currentSaid = path_ + " failed its check (" + reason + ")";
   } else if (error != ENOENT) {
     currentExists = true;
     opening_.currentProblem = std::string("could not be read: ") + std::strerror(error);
+    currentSaid = path_ + " " + opening_.currentProblem;
   }
-  const std::string currentSaid =
-      path_ + (currentExists ? " failed its check (" + opening_.currentProblem + ")" : " is missing");
 
   const std::string backup = backupPath();
   bool backupExists = false;
@@ -103,7 +104,7 @@ void UserDefault::load() {
 
   openedFrom_ = opening_.source = Source::Unreadable;
   warn(currentSaid + " and the backup " + backup +
-       (backupExists ? " failed its check (" + opening_.backupProblem + ")" : " is missing") +
+       (backupExists ? " is not usable (" + opening_.backupProblem + ")" : " is missing") +
        "; starting empty, the unreadable files are kept aside");
   if (currentExists) keepUnusableAside(path_);
   if (backupExists) keepUnusableAside(backup);

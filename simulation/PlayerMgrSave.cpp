@@ -116,22 +116,23 @@ PlayerMgr::SaveResult PlayerMgr::saveLastUpdate() {
 }
 
 void PlayerMgr::recordSave(bool ok) {
+  // The player is told the way the failure was told: by an alert, so that neither waits behind
+  // a tutorial bubble.
+  zkextension::AlertPresenter* presenter = zkextension::alertPresenter();
   if (ok) {
-    if (saveHealth_.saved(state_.lastSaveTime) == SaveHealth::Notice::kSavingAgain) {
-      alertMsg(savingAgainMessage());
+    if (saveHealth_.saved(state_.lastSaveTime) == SaveHealth::Notice::kSavingAgain && presenter != nullptr) {
+      presenter->showWithCallback(savingAgainTitle(), savingAgainMessage(), "OK", "", "", 0, nullptr);
     }
     return;
   }
   const zkextension::EncryptMgr& store = *services_.store;
   const SaveHealth::Notice notice =
       saveHealth_.failed(saveProblemFor(store.lastFlushErrorCode()), store.lastFlushError());
-  if (notice != SaveHealth::Notice::kFailing) return;
-  if (zkextension::AlertPresenter* presenter = zkextension::alertPresenter()) {
-    presenter->showWithCallback(saveFailingTitle(),
-                                saveFailingMessage(saveHealth_.problem(), saveHealth_.error(),
-                                                   saveHealth_.lastGoodSave(), state_.lastSaveTime),
-                                "OK", "", "", 0, nullptr);
-  }
+  if (notice != SaveHealth::Notice::kFailing || presenter == nullptr) return;
+  presenter->showWithCallback(saveFailingTitle(),
+                              saveFailingMessage(saveHealth_.problem(), saveHealth_.error(),
+                                                 saveHealth_.lastGoodSave(), state_.lastSaveTime),
+                              "OK", "", "", 0, nullptr);
 }
 
 void PlayerMgr::resumeLastUpdate(bool showBuildings) {

@@ -66,29 +66,31 @@ std::string saveFailingTitle() { return "Your village is not being saved"; }
 
 std::string saveFailingMessage(SaveProblem problem, const std::string& error,
                                std::optional<std::uint32_t> lastGoodSave, std::uint32_t now) {
+  // Short lines: a native message box does not wrap them.
   std::string text;
   switch (problem) {
     case SaveProblem::kDiskFull:
-      text = "The disk is full. Free some space and the game will save again.";
+      text = "The disk is full.\nFree some space and the game will save again.";
       break;
     case SaveProblem::kFolderNotWritable:
-      text = "The save folder cannot be written to. Make it writable and the game will save again.";
+      text = "The save folder cannot be written to.\nMake it writable and the game will save again.";
       break;
     default:
       text = "The save could not be written.";
       break;
   }
   if (!error.empty()) text += "\n(" + error + ")";
-  text += "\nThe game keeps trying. ";
+  text += "\nThe game keeps trying.\n";
   if (lastGoodSave) {
     text += "Your last good save, from " + durationText(static_cast<std::int64_t>(now) - *lastGoodSave) +
-            " ago, is kept; what happened since is lost if you quit now.";
+            " ago, is kept;\nwhat happened since is lost if you quit now.";
   } else {
     text += "There is no earlier save of this village yet.";
   }
   return text;
 }
 
+std::string savingAgainTitle() { return "Your village is saved again"; }
 std::string savingAgainMessage() { return "Saving works again: your village is safe."; }
 
 }  // namespace simulation

@@ -63,7 +63,8 @@ std::string durationText(std::int64_t seconds);
 std::string saveFailingTitle();
 std::string saveFailingMessage(SaveProblem problem, const std::string& error,
                                std::optional<std::uint32_t> lastGoodSave, std::uint32_t now);
-// The line shown when saving works again.
+// The alert shown when saving works again.
+std::string savingAgainTitle();
 std::string savingAgainMessage();
 
 }  // namespace simulation

@@ -346,3 +346,30 @@ TEST_F(GameRunnerTest, BothSaveFilesDamagedTheyAreKeptTheQuestionStaysOpenAndNot
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameRunnerTest, ADamagedSaveWithAGoodBackupIsRestoredAndThePlayerIsTold) {
+  std::ostringstream first;
+  ASSERT_EQ(app::runGame(options(30), first), 0) << first.str();
+  const auto saves = dir_ / "saves";
+  flipBitNearTheEnd(saves / "UserDefault.tvkv");
+  const std::string damaged = readBytes(saves / "UserDefault.tvkv");
+
+  std::ostringstream out;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(app::runGame(options(60), out), 0) << out.str();
+  ::testing::internal::GetCapturedStderr();
+  const std::string text = out.str();
+  EXPECT_TRUE(contains(text, "store: restored from the backup (the save failed: checksum mismatch)")) << text;
+  EXPECT_TRUE(contains(text, "alert: Your village was restored from its backup: The last save could not be read")) << text;
+  EXPECT_TRUE(contains(text, "loaded: yes")) << text;
+  std::filesystem::path kept;
+  for (const auto& entry : std::filesystem::directory_iterator(saves))
+    if (contains(entry.path().filename().string(), "UserDefault.tvkv.damaged-")) kept = entry.path();
+  ASSERT_FALSE(kept.empty()) << text;
+  EXPECT_EQ(readBytes(kept), damaged);
+  EXPECT_TRUE(contains(text, "store: unreadable file kept as " + kept.string())) << text;
+}
+
+}  // namespace

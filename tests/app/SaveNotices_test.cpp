@@ -21,7 +21,7 @@ TEST(SaveNotices, RestoredFromTheBackupSaysWhyAndHowMuchPlayWasLostAndWhereTheDa
   opening.keptAside = {"/home/p/saves/UserDefault.tvkv.damaged-20270103-085700"};
   const app::Notice n = app::restoredFromBackupNotice(opening);
   EXPECT_EQ(n.title, "Your village was restored from its backup");
-  EXPECT_TRUE(has(n.message, "The last save could not be read (checksum mismatch).")) << n.message;
+  EXPECT_TRUE(has(n.message, "The last save could not be read\n(checksum mismatch).")) << n.message;
   EXPECT_TRUE(has(n.message, "the last 3 min of play before the lost save are gone")) << n.message;
   EXPECT_TRUE(has(n.message, "UserDefault.tvkv.damaged-20270103-085700\nin /home/p/saves.")) << n.message;
 
@@ -42,17 +42,18 @@ TEST(SaveNotices, AnUnreadableSaveNamesBothKeptFilesAndOffersTheChoice) {
   opening.keptAside = {"/s/UserDefault.tvkv.damaged-20270103-085700", "/s/UserDefault.tvkv.bak.damaged-20270103-085700"};
   const app::Notice n = app::unreadableSaveNotice(opening);
   EXPECT_EQ(n.title, "Your saved village could not be read");
-  EXPECT_TRUE(has(n.message, "save: checksum mismatch; backup: length does not match")) << n.message;
+  EXPECT_TRUE(has(n.message, "(save: checksum mismatch; backup: length does not match")) << n.message;
   EXPECT_TRUE(has(n.message, "Nothing was written over them; they are kept as\n"
                              "  UserDefault.tvkv.damaged-20270103-085700\n"
                              "  UserDefault.tvkv.bak.damaged-20270103-085700\nin /s."))
       << n.message;
+  EXPECT_TRUE(has(n.message, "To try one again later, quit and copy it back as\nUserDefault.tvkv.")) << n.message;
   EXPECT_TRUE(has(n.message, "Start a new village, or quit?")) << n.message;
 
   opening.keptAside.clear();
   opening.keepAsideError = "link /s/UserDefault.tvkv: Permission denied";
   const app::Notice stuck = app::unreadableSaveNotice(opening);
-  EXPECT_TRUE(has(stuck.message, "could not be moved aside (link /s/UserDefault.tvkv: Permission denied)")) << stuck.message;
+  EXPECT_TRUE(has(stuck.message, "could not be moved aside\n(link /s/UserDefault.tvkv: Permission denied)")) << stuck.message;
   EXPECT_TRUE(has(stuck.message, "the game will not save until they are")) << stuck.message;
 }
 

@@ -81,6 +81,7 @@ RunResult runOnce(const std::string& dir, const Writer& w, int cut, std::size_t 
   fs.setLinksUnsupported(w.linksUnsupported);
   fs.setFileSyncIgnored(w.fileSyncIgnored);
   fs.setFolderSyncIgnored(w.folderSyncIgnored);
+  fs.setMaxWriteBytes(128);  // a save of about 650 bytes takes 6 writes
   RunResult result;
   {
     UserDefault store(dir, UserDefault::kFileName, &fs);
@@ -155,7 +156,7 @@ TEST_P(StorePowerCut, EveryCutLeavesTheSaveBeingWrittenOrTheLastAcknowledgedOne)
   EXPECT_EQ(c.lost, 0) << c.firstWrong;
   EXPECT_EQ(c.corrupt, 0) << c.firstWrong;
   EXPECT_EQ(c.notReopenable, 0);
-  EXPECT_GE(c.stepsPerSave, 8);           // open, writes, fsync, close, link or rename, rename, folder fsync
+  EXPECT_GE(c.stepsPerSave, 14);  // open, 6 writes, fsync, close, unlink, link or rename, rename(s), folder fsync, close
   EXPECT_GT(c.outcomes, c.cutPoints);     // some cuts fell between unsynced name changes
   EXPECT_GT(c.newState, 0);
   EXPECT_GT(c.previousState, 0);

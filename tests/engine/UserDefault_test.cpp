@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +242,10 @@ TEST_P(UserDefaultDamagedFile, IsRefusedKeptAsideAndTheBackupIsTakenWithAWarning
   TwoStates files;
   const std::string damaged = GetParam().apply(readFile(files.current));
   writeFile(files.current, damaged);
+  // The backup written five minutes ago, the damaged save two: three minutes of play are lost.
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(files.backup, now - std::chrono::minutes(5));
+  std::filesystem::last_write_time(files.current, now - std::chrono::minutes(2));
   ::testing::internal::CaptureStderr();
   UserDefault store(files.dir.path());
   std::string warning = ::testing::internal::GetCapturedStderr();
@@ -249,7 +255,8 @@ TEST_P(UserDefaultDamagedFile, IsRefusedKeptAsideAndTheBackupIsTakenWithAWarning
   EXPECT_NE(warning.find("backup"), std::string::npos) << warning;
   EXPECT_FALSE(store.opening().currentProblem.empty());
   ASSERT_TRUE(store.opening().backupWrittenAt.has_value());
-  EXPECT_TRUE(store.opening().secondsLost.has_value());
+  EXPECT_NEAR(static_cast<double>(std::time(nullptr) - *store.opening().backupWrittenAt), 300.0, 60.0);
+  EXPECT_EQ(store.opening().secondsLost, 180);
   // The damaged file is kept, byte for byte, under the name the opening reports.
   ASSERT_EQ(store.opening().keptAside.size(), 1u);
   const std::string aside = store.opening().keptAside[0];

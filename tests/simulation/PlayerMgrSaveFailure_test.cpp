@@ -118,7 +118,6 @@ protected:
     play(4.0 + 8.0);
     EXPECT_EQ(player->saveHealth().consecutiveFailures(), 4);
     EXPECT_EQ(alerts.shown.size(), 1u);
-    EXPECT_EQ(rec.count("alertMsg"), 0);
   }
 };
 
@@ -137,11 +136,11 @@ TEST_P(PlayerMgrSaveFailure, GoesThroughOnceTheDiskTakesWritesAgainAndThePlayerH
   play(16.0);  // the next retry
   EXPECT_FALSE(player->saveHealth().lastSaveFailed());
   EXPECT_EQ(player->saveHealth().lastGoodSave(), kStart + 400);
-  ASSERT_EQ(rec.alertMessages.size(), 1u);
-  EXPECT_EQ(rec.alertMessages[0], "Saving works again: your village is safe.");
-  EXPECT_EQ(alerts.shown.size(), 1u);
-  play(30.0);  // no more retries once saved
-  EXPECT_EQ(rec.alertMessages.size(), 1u);
+  ASSERT_EQ(alerts.shown.size(), 2u);
+  EXPECT_EQ(alerts.shown[1].title, "Your village is saved again");
+  EXPECT_EQ(alerts.shown[1].message, "Saving works again: your village is safe.");
+  play(30.0);  // no more retries, nothing more to tell, once saved
+  EXPECT_EQ(alerts.shown.size(), 2u);
 
   player.reset();
   store.reopenOn(&disk);

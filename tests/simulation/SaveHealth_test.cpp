@@ -13,9 +13,12 @@ using simulation::SaveHealth;
 using simulation::SaveProblem;
 
 struct ErrorCase {
+  const char* name;
   int code;
   SaveProblem problem;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveProblemFor : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -24,13 +27,14 @@ TEST_P(SaveProblemFor, NamesTheKindOfFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SaveProblemFor,
-                         ::testing::Values(ErrorCase{ENOSPC, SaveProblem::kDiskFull},
-                                           ErrorCase{EDQUOT, SaveProblem::kDiskFull},
-                                           ErrorCase{EACCES, SaveProblem::kFolderNotWritable},
-                                           ErrorCase{EPERM, SaveProblem::kFolderNotWritable},
-                                           ErrorCase{EROFS, SaveProblem::kFolderNotWritable},
-                                           ErrorCase{EIO, SaveProblem::kOther},
-                                           ErrorCase{0, SaveProblem::kOther}));
+                         ::testing::Values(ErrorCase{"NoSpace", ENOSPC, SaveProblem::kDiskFull},
+                                           ErrorCase{"QuotaExceeded", EDQUOT, SaveProblem::kDiskFull},
+                                           ErrorCase{"AccessDenied", EACCES, SaveProblem::kFolderNotWritable},
+                                           ErrorCase{"NotPermitted", EPERM, SaveProblem::kFolderNotWritable},
+                                           ErrorCase{"ReadOnlyFileSystem", EROFS, SaveProblem::kFolderNotWritable},
+                                           ErrorCase{"InputOutput", EIO, SaveProblem::kOther},
+                                           ErrorCase{"NoSystemError", 0, SaveProblem::kOther}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveHealth, RetriesWaitTwiceAsLongEachTimeUpToAMinute) {
   SaveHealth health;
@@ -72,10 +76,13 @@ TEST(SaveHealth, TellsOnceTheRetryFailsAgainWhenTheProblemChangesAndWhenSavingWo
 }
 
 struct MessageCase {
+  const char* name;
   SaveProblem problem;
   std::optional<std::uint32_t> lastGood;
   std::vector<const char*> says;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFailingMessage : public ::testing::TestWithParam<MessageCase> {};
 
@@ -88,10 +95,13 @@ TEST_P(SaveFailingMessage, SaysWhatFailedWhatToDoAndWhatIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailingMessage,
-    ::testing::Values(MessageCase{SaveProblem::kDiskFull, 10000 - 300, {"The disk is full", "from 5 min ago, is kept"}},
-                      MessageCase{SaveProblem::kFolderNotWritable, 10000 - 7200,
+    ::testing::Values(MessageCase{"DiskFull", SaveProblem::kDiskFull, 10000 - 300,
+                                  {"The disk is full", "from 5 min ago, is kept;"}},
+                      MessageCase{"FolderNotWritable", SaveProblem::kFolderNotWritable, 10000 - 7200,
                                   {"save folder cannot be written to", "from 2 hours ago"}},
-                      MessageCase{SaveProblem::kOther, std::nullopt, {"could not be written", "no earlier save"}}));
+                      MessageCase{"OtherNeverSaved", SaveProblem::kOther, std::nullopt,
+                                  {"could not be written", "no earlier save"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveHealthText, DurationsInTheLargestWholeUnit) {
   EXPECT_EQ(simulation::durationText(0), "0 s");

@@ -102,6 +102,7 @@ ssize_t PowerCutFileSystem::write(int fd, const void* data, std::size_t size) {
     return -1;
   }
   Open& f = it->second;
+  if (maxWrite_ > 0) size = std::min(size, maxWrite_);
   std::string& bytes = f.inode->data;
   if (bytes.size() < f.offset + size) bytes.resize(f.offset + size);
   std::memcpy(bytes.data() + f.offset, data, size);

@@ -47,6 +47,9 @@ public:
   void setFolderSyncIgnored(bool on) { ignoreFolderSync_ = on; }
   // link() fails with EPERM, as on a file system without hard links.
   void setLinksUnsupported(bool on) { linksUnsupported_ = on; }
+  // write() takes at most this many bytes per call (0: all), so a file takes several writes and
+  // the power can go between them.
+  void setMaxWriteBytes(std::size_t n) { maxWrite_ = n; }
 
   int open(const char* path, int flags, mode_t mode) override;
   ssize_t write(int fd, const void* data, std::size_t size) override;
@@ -94,6 +97,7 @@ private:
   bool ignoreFileSync_ = false;
   bool ignoreFolderSync_ = false;
   bool linksUnsupported_ = false;
+  std::size_t maxWrite_ = 0;
 };
 
 }  // namespace testsupport

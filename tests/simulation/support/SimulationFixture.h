@@ -44,6 +44,7 @@ public:
   void reopen();
   // Reopens the store over `fs` (not owned; null: the real file system), as a new process would.
   void reopenOn(engine::FileSystem* fs);
+  const std::string& directory() const { return dir_.path(); }
   std::string document() const { return store_->serialise(); }
 
 private:
@@ -87,7 +88,6 @@ public:
   // Arguments seen.
   std::vector<int> tabAttention;
   std::vector<std::string> tutorialTexts;
-  std::vector<std::string> alertMessages;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
   int lastCoins = -1;
@@ -120,7 +120,6 @@ public:
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
   bool isLogoShowing() override { return logoShowing; }
-  void alertMsg(const std::string& text) override { ++calls["alertMsg"]; alertMessages.push_back(text); }
   void saveAllName() override { ++calls["saveAllName"]; }
   void requestRanking(bool) override { ++calls["requestRanking"]; }
   void loadSave() override { ++calls["loadSave"]; }
