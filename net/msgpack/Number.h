@@ -28,11 +28,7 @@ public:
   // From a value and the form chosen for it: the type byte and the `count` low bytes of `bits`
   // (0, 1, 2, 4 or 8, as the type byte announces), stored big-endian.
   static std::unique_ptr<Number> fromBits(std::uint8_t typeByte, std::uint64_t bits, unsigned count) {
-    auto n = std::make_unique<Number>();
-    n->bytes_[0] = typeByte;
-    putBigEndian(bits, n->bytes_.data() + 1, count);
-    n->size_ = static_cast<std::uint8_t>(1 + count);
-    return n;
+    return std::unique_ptr<Number>(new Number(typeByte, bits, count));
   }
 
   void startDeserialize(std::uint8_t typeByte) override;
@@ -67,6 +63,16 @@ public:
   void takeValueBytes(const std::uint8_t* bytes);
 
 private:
+  // The value's `count` low bytes stored big-endian right after the type byte, zeros after them:
+  // the value shifted to the top of a word and byte-swapped is exactly that, in one store.
+  Number(std::uint8_t typeByte, std::uint64_t bits, unsigned count) : Element(ElementType::Number) {
+    bytes_[0] = typeByte;
+    std::uint64_t word = count == 0 ? 0 : bits << (64 - 8 * count);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    std::memcpy(bytes_.data() + 1, &word, 8);
+    size_ = static_cast<std::uint8_t>(1 + count);
+  }
+
   template <typename T>
   static T fromFloating(double v) {
     if constexpr (std::is_floating_point_v<T>) {

@@ -7,16 +7,59 @@
 #include "net/msgpack/String.h"
 #include "net/msgpack/SmallStack.h"
 
+#include <cstdint>
 #include <ostream>
 
 namespace MsgPack::tree {
 
 namespace {
 
+// The blocks of the elements a release has destroyed, handed back to the arena in runs: blocks
+// that follow one another in one chunk (a tree built or read in one go lies in one) go back as
+// one count. Without pooling each block is freed as it comes.
+class Returns {
+public:
+  Returns() = default;
+  Returns(const Returns&) = delete;
+  Returns& operator=(const Returns&) = delete;
+  ~Returns() { flush(); }
+
+  // Destroys `e` (a final kind, so the destructor call is direct) and takes its block.
+  template <typename Kind>
+  void destroy(Element* e) {
+    auto* element = static_cast<Kind*>(e);
+    if constexpr (!Arena::kPooling) {
+      delete element;
+    } else {
+      element->~Kind();
+      static_assert(sizeof(Kind) <= Arena::kLargestBlock);
+      const std::uintptr_t chunk = Arena::chunkKey(element);
+      if (chunk == chunk_) [[likely]] {
+        ++count_;
+        return;
+      }
+      flush();
+      first_ = element;
+      chunk_ = chunk;
+      count_ = 1;
+    }
+  }
+
+private:
+  void flush() {
+    if (count_ > 0) Arena::giveBack(first_, count_);
+    count_ = 0;
+  }
+
+  void* first_ = nullptr;
+  std::uintptr_t chunk_ = 0;  // of first_; no block lies at address 0, so it matches nothing at first
+  std::uint32_t count_ = 0;
+};
+
 // An array or map with no children left.
-void destroyContainer(ElementPtr& container) {
-  if (container->getType() == ElementType::Array) delete static_cast<Array*>(container.release());
-  else container.reset();
+void destroyContainer(Element* container, Returns& returns) {
+  if (container->getType() == ElementType::Array) returns.destroy<Array>(container);
+  else returns.destroy<Map>(container);
 }
 
 }  // namespace
@@ -25,42 +68,49 @@ void release(ElementVector& children) {
   // Depth first, children before their container: a container is destroyed only once its own
   // vector is empty, so no destructor reaches further down. The vector being emptied is kept in
   // locals; the ones around it wait on the stack. The kinds packets are mostly made of are
-  // destroyed directly rather than through the virtual destructor.
+  // destroyed directly rather than through the virtual destructor, and their blocks go back to
+  // the arena in runs.
   struct Frame {
     ElementVector* items;
     ElementPtr* next;
   };
+  Returns returns;
   SmallStack<Frame, 32> open;
   ElementVector* items = &children;
   ElementPtr* next = items->data();
   ElementPtr* last = next + items->size();
   for (;;) {
     if (next == last) {
+      // Every slot has been released already: clearing only resets the vector's end.
       items->clear();
       if (open.empty()) return;
       items = open.back().items;
       next = open.back().next;
       open.pop();
       last = items->data() + items->size();
-      destroyContainer(*(next - 1));  // the container just emptied
+      destroyContainer((next - 1)->release(), returns);  // the container just emptied
       continue;
     }
     ElementPtr& child = *next++;
     Element* e = child.get();
     if (!e) continue;
     if (e->getType() == ElementType::Number) [[likely]] {  // most of a packet
-      delete static_cast<Number*>(child.release());
+      returns.destroy<Number>(child.release());
+      // The numbers that follow it, in a loop of their own.
+      while (next != last && *next && (*next)->getType() == ElementType::Number) {
+        returns.destroy<Number>((next++)->release());
+      }
       continue;
     }
     switch (e->getType()) {
-      case ElementType::String: delete static_cast<String*>(child.release()); break;
-      case ElementType::Primitive: delete static_cast<Primitive*>(child.release()); break;
+      case ElementType::String: returns.destroy<String>(child.release()); break;
+      case ElementType::Primitive: returns.destroy<Primitive>(child.release()); break;
       case ElementType::Array:
       case ElementType::Map: {
         ElementVector* inner = e->getType() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
                                                                : static_cast<Map*>(e)->getElementsVector();
         if (inner->empty()) {
-          destroyContainer(child);
+          destroyContainer(child.release(), returns);
           break;
         }
         open.push({items, next});
