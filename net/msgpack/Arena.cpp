@@ -48,23 +48,23 @@ void Arena::retireCurrent() noexcept {
   Current& t = current;
   Chunk* chunk = t.chunk;
   if (!chunk) return;
+  const auto live = static_cast<std::int64_t>(taken(t) - t.returned);
   t.chunk = nullptr;
-  t.cursor = t.end = nullptr;
-  const auto live = static_cast<std::int64_t>(t.taken - t.returned);
-  t.taken = t.returned = 0;
-  // Adds the blocks still live to what other threads have already handed back (a negative
+  t.cursor = t.end = 0;
+  t.returned = 0;
+  // Adds the bytes still live to what other threads have already handed back (a negative
   // count); zero means nothing of the chunk is left.
   if (chunk->elsewhere.fetch_add(live, std::memory_order_acq_rel) + live == 0) freeChunk(chunk);
 }
 
 void Arena::rewindIfEmpty() noexcept {
   Current& t = current;
-  const auto live = static_cast<std::int64_t>(t.taken - t.returned);
+  const auto live = static_cast<std::int64_t>(taken(t) - t.returned);
   if (live + t.chunk->elsewhere.load(std::memory_order_acquire) != 0) return;
   // Every block is back, so no other thread holds one and none can touch the counter.
   t.chunk->elsewhere.store(0, std::memory_order_relaxed);
-  t.taken = t.returned = 0;
-  t.cursor = reinterpret_cast<std::uint8_t*>(t.chunk) + sizeof(Chunk);
+  t.returned = 0;
+  t.cursor = firstByte(t.chunk);
 }
 
 void* Arena::allocateInNewChunk(std::size_t rounded) {
@@ -73,15 +73,14 @@ void* Arena::allocateInNewChunk(std::size_t rounded) {
     // A destructor running after the thread's own end: a chunk of its own, already left, that
     // its one block returns when freed.
     Chunk* chunk = newChunk();
-    chunk->elsewhere.store(1, std::memory_order_relaxed);
-    return reinterpret_cast<std::uint8_t*>(chunk) + sizeof(Chunk);
+    chunk->elsewhere.store(static_cast<std::int64_t>(rounded), std::memory_order_relaxed);
+    return reinterpret_cast<void*>(firstByte(chunk));
   }
   if (t.chunk) {
     rewindIfEmpty();
-    if (static_cast<std::size_t>(t.end - t.cursor) >= rounded) {
-      void* block = t.cursor;
+    if (t.end - t.cursor >= rounded) {
+      void* block = reinterpret_cast<void*>(t.cursor);
       t.cursor += rounded;
-      ++t.taken;
       return block;
     }
     retireCurrent();
@@ -93,33 +92,33 @@ void* Arena::allocateInNewChunk(std::size_t rounded) {
   }
   Chunk* chunk = newChunk();
   t.chunk = chunk;
-  t.cursor = reinterpret_cast<std::uint8_t*>(chunk) + sizeof(Chunk);
-  t.end = reinterpret_cast<std::uint8_t*>(chunk) + kChunkBytes;
-  t.taken = 1;
+  t.cursor = firstByte(chunk);
+  t.end = reinterpret_cast<std::uintptr_t>(chunk) + kChunkBytes;
   t.returned = 0;
-  void* block = t.cursor;
+  void* block = reinterpret_cast<void*>(t.cursor);
   t.cursor += rounded;
   return block;
 }
 
-void Arena::giveBackElsewhere(Chunk* chunk, std::uint32_t count) noexcept {
+void Arena::giveBackElsewhere(Chunk* chunk, std::size_t bytes) noexcept {
   // Strictly negative while the chunk is some thread's current one; it reaches zero only after
   // its thread has left it, when this was the last live run.
-  if (chunk->elsewhere.fetch_sub(count, std::memory_order_acq_rel) == static_cast<std::int64_t>(count)) {
+  const auto n = static_cast<std::int64_t>(bytes);
+  if (chunk->elsewhere.fetch_sub(n, std::memory_order_acq_rel) == n) {
     freeChunk(chunk);
   }
 }
 
-std::size_t Arena::liveBlocksInCurrentChunk() {
+std::size_t Arena::liveBytesInCurrentChunk() {
   const Current& t = current;
   if (!t.chunk) return 0;
-  return static_cast<std::size_t>(static_cast<std::int64_t>(t.taken - t.returned) +
+  return static_cast<std::size_t>(static_cast<std::int64_t>(taken(t) - t.returned) +
                                   t.chunk->elsewhere.load(std::memory_order_acquire));
 }
 
 bool Arena::currentChunkIsRewound() {
   const Current& t = current;
-  return t.chunk && t.cursor == reinterpret_cast<std::uint8_t*>(t.chunk) + sizeof(Chunk);
+  return t.chunk && t.cursor == firstByte(t.chunk);
 }
 
 }  // namespace MsgPack

@@ -82,7 +82,8 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
   // write, or null.
   const auto putNumber = [&](const Number& n) {
     ensure(9);
-    std::memcpy(cur, n.wireBytes(), 9);
+    *cur = n.typeByte();
+    std::memcpy(cur + 1, n.valueBytes(), 8);
     cur += n.wireSize();
   };
   const auto put = [&](Element& e) -> ElementVector* {
