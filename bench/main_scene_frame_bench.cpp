@@ -4,7 +4,8 @@
 // with the resource bar, the village, the tap targets, the tab bar and the first tutorial bubble
 // showing. Measured two ways: the Director's main loop alone (the per-frame update, the scene walk
 // and the draw calls handed to GL) and the whole frame with the buffer swap (where the software
-// renderer does its pixel work). The counters give the draw calls of one frame, and the calls
+// renderer does its pixel work; on the offscreen driver the window finishes each frame, so every
+// frame measured is a finished one). Peak RSS is reported with the figures. The counters give the draw calls of one frame, and the calls
 // left with each main part of the screen hidden, which tells where the calls come from.
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
@@ -14,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/window/WindowedDirector.h"
 #include "host/DesktopHost.h"
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -115,8 +118,15 @@ void BM_MainSceneVillageFrame(benchmark::State& state) {
   if (const char* shot = std::getenv("TILVANE_BENCH_SHOT")) scene.window()->saveScreenshot(shot);
 
   for (auto _ : state) {
-    if (withSwap) scene.window()->drawFrame(1.0f / 60);
-    else director->mainLoop(1.0f / 60);
+    if (withSwap) {
+      scene.window()->drawFrame(1.0f / 60);  // finished before it returns on a screenless driver
+    } else {
+      director->mainLoop(1.0f / 60);
+      // Outside the measured time, the frame is finished, so queued frames do not pile up.
+      state.PauseTiming();
+      glFinish();
+      state.ResumeTiming();
+    }
   }
   engine::GLRenderer* gl = scene.renderer();
   state.counters["draw_calls"] = gl != nullptr ? gl->getLastFrameDrawnBatches() : 0;
@@ -126,7 +136,10 @@ void BM_MainSceneVillageFrame(benchmark::State& state) {
   state.counters["without_bubble"] = noBubble;
   state.counters["without_village"] = noVillage;
   state.counters["without_land"] = noLand;
-  state.SetLabel(withSwap ? "whole frame with the buffer swap" : "main loop: update, scene walk, GL calls");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.SetLabel(withSwap ? "whole finished frame with the buffer swap" : "main loop: update, scene walk, GL calls");
   scene.close();
 }
 BENCHMARK(BM_MainSceneVillageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // libs: net_msgpack msgpackc-cxx
 // The packet element tree beside msgpack-c (its packer and unpacker) on the same data, in the
-// same run, with the cost ratio printed at the end (goal: the tree within 1.5x of msgpack-c).
+// same run, with the cost ratio printed at the end (goals: the tree within 1.5x of msgpack-c
+// building and writing, within 1.2x reading).
 // Two packet shapes:
 //   Reply    an array of 40 entries [id, [5 integers of several widths, an 8-character text]],
 //            the shape of a typical list reply;
@@ -433,17 +434,18 @@ BENCHMARK(BM_Request_Read_MsgpackC);
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr double kGoal = 1.5;
+  constexpr double kGoal = 1.5;      // building and writing
+  constexpr double kReadGoal = 1.2;  // reading
   return benchratio::runBenchmarksWithRatios(
       argc, argv,
       {
           {"BM_Reply_Serialize_Tree", "BM_Reply_Serialize_MsgpackC", kGoal},
           {"BM_Reply_Write_Tree", "BM_Reply_Serialize_MsgpackC", kGoal},
-          {"BM_Reply_Deserialize_Tree", "BM_Reply_Deserialize_MsgpackC", kGoal},
-          {"BM_Reply_Read_Tree", "BM_Reply_Read_MsgpackC", kGoal},
+          {"BM_Reply_Deserialize_Tree", "BM_Reply_Deserialize_MsgpackC", kReadGoal},
+          {"BM_Reply_Read_Tree", "BM_Reply_Read_MsgpackC", kReadGoal},
           {"BM_Request_Serialize_Tree", "BM_Request_Serialize_MsgpackC", kGoal},
           {"BM_Request_Write_Tree", "BM_Request_Serialize_MsgpackC", kGoal},
-          {"BM_Request_Deserialize_Tree", "BM_Request_Deserialize_MsgpackC", kGoal},
-          {"BM_Request_Read_Tree", "BM_Request_Read_MsgpackC", kGoal},
+          {"BM_Request_Deserialize_Tree", "BM_Request_Deserialize_MsgpackC", kReadGoal},
+          {"BM_Request_Read_Tree", "BM_Request_Read_MsgpackC", kReadGoal},
       });
 }

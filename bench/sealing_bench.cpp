@@ -17,7 +17,8 @@
 // opened body). Measured on host::cipher instead, which sets up a new context and looks the
 // algorithm up on every call (and with the second SHA-512 sealing no longer takes), it would
 // carry costs sealing does not have, and flatter the ratio.
-// The program ends with the ratio of sealing to its cipher and digest calls (goal: within 1.5x).
+// The program ends with the ratio of sealing to its cipher and digest calls (goals: sealing within
+// 1.5x, unsealing within 1.3x).
 #include "bench/RatioReport.h"
 #include "host/Cipher.h"
 #include "net/protocol/DirectCrypto.h"
@@ -196,12 +197,13 @@ BENCHMARK(BM_UnsealCipherCalls)->Arg(300)->Arg(8192);
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr double kGoal = 1.5;
+  constexpr double kGoal = 1.5;        // sealing
+  constexpr double kUnsealGoal = 1.3;  // unsealing
   return benchratio::runBenchmarksWithRatios(argc, argv,
                                              {
                                                  {"BM_Seal/300", "BM_SealCipherCalls/300", kGoal},
                                                  {"BM_Seal/8192", "BM_SealCipherCalls/8192", kGoal},
-                                                 {"BM_Unseal/300", "BM_UnsealCipherCalls/300", kGoal},
-                                                 {"BM_Unseal/8192", "BM_UnsealCipherCalls/8192", kGoal},
+                                                 {"BM_Unseal/300", "BM_UnsealCipherCalls/300", kUnsealGoal},
+                                                 {"BM_Unseal/8192", "BM_UnsealCipherCalls/8192", kUnsealGoal},
                                              });
 }

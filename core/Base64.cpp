@@ -1,8 +1,8 @@
 #include "core/Base64.h"
 
-#include <openssl/evp.h>
+#include "core/Base64Decoder.h"
 
-#include <cstring>
+#include <openssl/evp.h>
 
 namespace core::base64 {
 
@@ -10,24 +10,11 @@ namespace {
 
 bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Decodes a text without white space through OpenSSL's block decoder. The block decoder is
-// lenient where this format is strict: it reads '=' anywhere as a zero digit, trims some
-// characters at the ends itself and counts the padded bytes in its result. So the length must be
-// whole groups, '=' may only be the last one or two characters, and the decoder must have read
-// every group (a result of exactly three bytes per group); the padding is then taken off.
+// A text without white space, through the strict decoder (Base64Decoder.h).
 bool decodeCompact(std::string_view text, std::vector<std::uint8_t>& out) {
-  const std::size_t length = text.size();
-  if (length % 4 != 0) return false;
-  out.resize(length / 4 * 3);
-  if (length == 0) return true;
-  std::size_t padding = 0;
-  if (text[length - 1] == '=') padding = text[length - 2] == '=' ? 2 : 1;
-  if (std::memchr(text.data(), '=', length - padding) != nullptr) return false;
-  const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(length));
-  if (written < 0 || static_cast<std::size_t>(written) != out.size()) return false;
-  out.resize(out.size() - padding);
-  return true;
+  if (text.size() % 4 != 0) return false;
+  out.resize(decodedLength(text));
+  return decodeGroups(text, out.data());
 }
 
 }  // namespace

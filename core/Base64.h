@@ -1,6 +1,7 @@
-// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks written) over
-// OpenSSL's EVP block coder, with the strict checks the block decoder leaves out. Used for the
-// store document, the settings file and packet bodies.
+// Base64 encoding and decoding (standard alphabet, '=' padding, no line breaks written): encoding
+// through OpenSSL's EVP block coder, decoding through the strict decoder of Base64Decoder.h (a
+// vector path where the processor has AVX2), which refuses what the block coder's checks refused.
+// Used for the store document, the settings file and packet bodies.
 #pragma once
 
 #include <cstdint>

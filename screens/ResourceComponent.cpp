@@ -120,6 +120,16 @@ void ResourceComponent::setNormal() {
   background_->setColor(kBackgroundColor);
 }
 
+void ResourceComponent::visitPart(engine::Renderer& renderer, const engine::AffineTransform& rowTransform, Part part) {
+  walkChildren([&](engine::Node* child) {
+    Part of = Part::Texts;
+    if (child == background_.get()) of = Part::Backgrounds;
+    else if (child == bar_.get()) of = Part::Bars;
+    else if (child == icon_.get()) of = Part::Icons;
+    if (of == part) child->visit(renderer, rowTransform);
+  });
+}
+
 float ResourceComponent::fitScale(float width, float room) {
   if (width <= room) return 1;
   return room > 0 ? room / width : 0;

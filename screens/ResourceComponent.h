@@ -30,6 +30,9 @@ public:
   static constexpr engine::Color3B kRisingColor{0, 255, 0};
   static constexpr engine::Color3B kFallingColor{255, 0, 0};
   enum BlinkState { kNormal = 0, kFull = 1, kEmpty = 2 };
+  // The parts of a row by what they are drawn with: backgrounds and bars are plain colour
+  // quads, icons come from the sprite atlas, texts from the bitmap font.
+  enum class Part { Backgrounds, Bars, Icons, Texts };
   enum SignState { kNoRate = 0, kNonNegative = 1, kNegative = 2 };
 
   static engine::RefPtr<ResourceComponent> create(const engine::Size& size, const std::string& nameTextId,
@@ -49,6 +52,11 @@ public:
   // A white flash of the background (1 s), beside whatever it is doing.
   void showEffect();
   void showLvUpEffect();
+
+  // Visits the row's children of one part with the row's own transform already applied (the
+  // bar draws its rows a part at a time; see UILayer::visit). Children of no part of their own
+  // are drawn with the texts, in their order.
+  void visitPart(engine::Renderer& renderer, const engine::AffineTransform& rowTransform, Part part);
 
   // The scale that fits a text `width` wide into `room` (1 when it fits; 0 when there is no room).
   static float fitScale(float width, float room);

@@ -89,6 +89,26 @@ void UILayer::build() {
   for (auto& row : rows_) row->setPercent(zkextension::ZkMath::randomFloat(0, 1));
 }
 
+void UILayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) {
+  if (!isVisible()) return;
+  if (!built_ || getChildrenCount() != rows_.size()) {
+    ZkLayer::visit(renderer, parentTransform);
+    return;
+  }
+  const engine::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+  draw(renderer, transform);
+  std::array<engine::AffineTransform, kRows> rowTransforms;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    rowTransforms[i] = transform.concat(rows_[i]->getNodeToParentTransform());
+  }
+  using Part = ResourceComponent::Part;
+  for (Part part : {Part::Backgrounds, Part::Bars, Part::Icons, Part::Texts}) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (rows_[i]->isVisible()) rows_[i]->visitPart(renderer, rowTransforms[i], part);
+    }
+  }
+}
+
 void UILayer::update(float) { refreshResource(); }
 
 void UILayer::refreshResource() {

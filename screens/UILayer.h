@@ -37,6 +37,12 @@ public:
   // Before entering: the player and catalogue to use instead of the process ones.
   void setSources(simulation::PlayerMgr* player, const catalogue::GameSettingMgr* catalogue);
 
+  // Draws the rows a part at a time (every background, then every bar, every icon, every text),
+  // so each part of the bar is one run of quads of one texture and the renderer batches it. The
+  // rows lie side by side without overlapping, so the picture is the one row-by-row drawing
+  // gives. With children other than the rows it draws as any node does.
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override;
+
   // The main scene's loop, after each simulation step; dt is not used. Nothing while the bar is
   // out of the scene.
   void update(float dt) override;

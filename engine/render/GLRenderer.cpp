@@ -68,6 +68,7 @@ void GLRenderer::beginFrame(const Size& framebufferSize, const Rect& viewport, c
   rects_.clear();
   colors_.clear();
   pendingTargets_.clear();
+  queuedAreas_.clear();
 
   GLint framebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
@@ -118,6 +119,31 @@ void GLRenderer::addQuads(GLuint texture, GLProgramState* state, const BlendFunc
   commands_.push_back(command);
 }
 
+void GLRenderer::addOpaqueFill(GLuint texture, GLProgramState* state, const BlendFunc& blend,
+                               const V2F_C4B_T2F_Quad& quad, const Color4B& color) {
+  const Size area = queuedAreas_.empty() ? designSize_ : queuedAreas_.back();
+  const auto covers = [&](const V2F_C4B_T2F& v, bool right, bool top) {
+    return (right ? v.x >= area.width : v.x <= 0) && (top ? v.y >= area.height : v.y <= 0);
+  };
+  // Axis-aligned and over the whole area: every corner at or beyond its corner of the area.
+  const bool aligned = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
+                       quad.tl.y == quad.tr.y;
+  if (!aligned || !covers(quad.bl, false, false) || !covers(quad.tr, true, true) || color.a != 255 || state == nullptr) {
+    addQuads(texture, state, blend, &quad, 1);
+    return;
+  }
+  Command command{Kind::Fill};
+  command.texture = texture;
+  command.state = state;
+  command.blend = blend;
+  command.first = quads_.size();
+  command.count = 1;
+  command.extra = colors_.size();
+  quads_.push_back(quad);
+  colors_.push_back(Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1.0f));
+  commands_.push_back(command);
+}
+
 void GLRenderer::addCustomCommand(const AffineTransform& modelView, CustomDraw draw) {
   Command command{Kind::Custom};
   command.extra = customs_.size();
@@ -147,13 +173,17 @@ void GLRenderer::pushTarget(GLuint framebuffer, const Rect& viewportInPixels, co
   target.viewport = viewportInPixels;
   target.area = areaInPoints;
   target.projection = Mat4::orthographic(0, areaInPoints.width, 0, areaInPoints.height, -1024, 1024);
+  queuedAreas_.push_back(areaInPoints);
   Command command{Kind::PushTarget};
   command.extra = pendingTargets_.size();
   pendingTargets_.push_back(target);
   commands_.push_back(command);
 }
 
-void GLRenderer::popTarget() { commands_.push_back(Command{Kind::PopTarget}); }
+void GLRenderer::popTarget() {
+  if (!queuedAreas_.empty()) queuedAreas_.pop_back();
+  commands_.push_back(Command{Kind::PopTarget});
+}
 
 Rect GLRenderer::toPixels(const Rect& r) const {
   const Target& t = current();
@@ -190,6 +220,23 @@ void GLRenderer::render() {
       case Kind::Custom: {
         Pending& pending = customs[command.extra];
         if (pending.draw) pending.draw(*this, Mat4::fromAffine(pending.modelView));
+        break;
+      }
+      case Kind::Fill: {
+        if (!current().scissors.empty()) {
+          // Clipped: the quad, drawn as it is.
+          Command quad = command;
+          quad.kind = Kind::Quads;
+          drawQuads(quad);
+          break;
+        }
+        const Color4F& c = colors_[command.extra];
+        const PixelRect vp = roundRect(current().viewport);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.w, vp.h);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyScissor();
         break;
       }
       case Kind::Clear: {

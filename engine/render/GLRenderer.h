@@ -48,6 +48,13 @@ public:
   // Queues quads (copied). texture may be 0 only for programs that sample nothing.
   void addQuads(GLuint texture, GLProgramState* state, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
                 std::size_t count);
+  // An opaque rectangle of one colour (the quad's vertices all carry `color`, alpha 255; its
+  // texture is white). When it covers the whole area of the target it is drawn into and no
+  // clipping is active, it is drawn as a clear of that target's viewport: the same pixels,
+  // without shading each one (on a software rasteriser a full-screen quad costs milliseconds).
+  // Otherwise it is queued as the quad it is, batching as any quad does.
+  void addOpaqueFill(GLuint texture, GLProgramState* state, const BlendFunc& blend, const V2F_C4B_T2F_Quad& quad,
+                     const Color4B& color);
   void addCustomCommand(const AffineTransform& modelView, CustomDraw draw);
   // Clears the current target (colour, depth and stencil) with the colour.
   void addClear(const Color4F& color);
@@ -82,7 +89,7 @@ public:
   void setClearColor(const Color4F& color) { clearColor_ = color; }
 
 private:
-  enum class Kind : std::uint8_t { Quads, Custom, Clear, PushScissor, PopScissor, PushTarget, PopTarget };
+  enum class Kind : std::uint8_t { Quads, Custom, Clear, Fill, PushScissor, PopScissor, PushTarget, PopTarget };
   struct Command {
     explicit Command(Kind k) : kind(k) {}
     Kind kind;
@@ -123,6 +130,7 @@ private:
   std::vector<Rect> rects_;
   std::vector<Color4F> colors_;
   std::vector<Target> pendingTargets_;
+  std::vector<Size> queuedAreas_;  // areas of the targets pushed and not yet popped while queueing
   std::vector<Target> targets_{Target{}};
 
   Size framebufferSize_;

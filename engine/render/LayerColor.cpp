@@ -57,8 +57,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
   q.br = {br.x, br.y, color, 1, 1};
   q.tl = {tl.x, tl.y, color, 0, 0};
   q.tr = {tr.x, tr.y, color, 1, 0};
-  gl->addQuads(white->getName(), GLProgramCache::getInstance().getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP),
-               blend_, &q, 1);
+  GLProgramState* state = GLProgramCache::getInstance().getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP);
+  // An opaque colour drawn over what is below (premultiplied blending of alpha 255 replaces it).
+  if (a == 255 && blend_ == blend::kAlphaPremultiplied) gl->addOpaqueFill(white->getName(), state, blend_, q, color);
+  else gl->addQuads(white->getName(), state, blend_, &q, 1);
 }
 
 }  // namespace engine

@@ -100,6 +100,7 @@ std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
   std::unique_ptr<GLWindow> result(new GLWindow());
   result->window_ = window;
   result->context_ = context;
+  result->screenless_ = isScreenlessDriver(SDL_GetCurrentVideoDriver());
   SDL_GL_MakeCurrent(window, context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   glstate::invalidate();
@@ -125,7 +126,10 @@ void GLWindow::makeCurrent() {
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_));
 }
 
-void GLWindow::swapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void GLWindow::swapBuffers() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  if (screenless_) glFinish();
+}
 
 Size GLWindow::getDrawableSize() const {
   int w = 0, h = 0;

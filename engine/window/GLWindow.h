@@ -43,6 +43,9 @@ public:
   GLWindow& operator=(const GLWindow&) = delete;
 
   void makeCurrent();
+  // Shows the frame. On a screenless driver the swap returns without waiting for anything, so
+  // nothing would hold back the frames queued behind it (their commands and buffers pile up in
+  // the software renderer): there the frame is finished before the swap returns.
   void swapBuffers();
   // The drawable size in pixels (larger than the window size on high-density screens).
   Size getDrawableSize() const;
@@ -65,6 +68,7 @@ private:
   GLWindow() = default;
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
+  bool screenless_ = false;  // offscreen or dummy driver: the swap does not wait
 };
 
 }  // namespace engine

@@ -10,10 +10,6 @@ namespace {
 constexpr std::size_t kReserveLimit = 16;
 }  // namespace
 
-Array::Array(ElementVector&& children) : ArrayHeader(ElementType::Array, 0), children_(std::move(children)) {
-  setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
-}
-
 void Array::startDeserialize(std::uint8_t typeByte) {
   tree::release(children_);
   Header::startDeserialize(typeByte);

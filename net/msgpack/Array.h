@@ -11,7 +11,11 @@ namespace MsgPack {
 class Array final : public ArrayHeader {
 public:
   Array() : ArrayHeader(ElementType::Array, 0) {}
-  explicit Array(ElementVector&& children);  // takes the vector over
+  // Takes the vector over. Inline: where a packet is built, the vector's ends were just stored,
+  // and reading them back through a call costs a store-forwarding stall per array.
+  explicit Array(ElementVector&& children) : ArrayHeader(ElementType::Array, 0), children_(std::move(children)) {
+    setHeader(kArrayFamily, static_cast<std::uint32_t>(children_.size()));
+  }
   Array(const Array&) = delete;
   Array& operator=(const Array&) = delete;
   ~Array() override {

@@ -1,6 +1,6 @@
 #include "net/msgpack/ByteBuffer.h"
 
-#include "net/msgpack/BlockPool.h"
+#include "net/msgpack/Arena.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +32,7 @@ void ByteBuffer::take(ByteBuffer& other) noexcept {
   other.capacity_ = kInline;
 }
 
-void ByteBuffer::freeBlock() { BlockPool::deallocate(heap_, capacity_); }
+void ByteBuffer::freeBlock() { Arena::deallocate(heap_, capacity_); }
 
 void ByteBuffer::release() {
   if (onHeap()) freeBlock();
@@ -41,7 +41,7 @@ void ByteBuffer::release() {
 }
 
 void ByteBuffer::reallocate(std::size_t capacity) {
-  auto* block = static_cast<std::uint8_t*>(BlockPool::allocate(capacity));
+  auto* block = static_cast<std::uint8_t*>(Arena::allocate(capacity));
   if (size_ > 0) std::memcpy(block, data(), size_);
   const std::size_t keep = size_;
   release();

@@ -1,6 +1,6 @@
 // The byte buffer of a String, Binary or Extended element. Up to kInline bytes live inside the
 // element itself, so short texts (names, keys) need no block of their own; longer contents take
-// one block from BlockPool (or the heap when large). Growth follows the bytes appended, so the
+// one block from Arena (or the heap when large). Growth follows the bytes appended, so the
 // buffer never holds much more than what has actually been stored.
 #pragma once
 

@@ -9,13 +9,14 @@
 // position 0 and is handed over by startDeserialize, so deserialize starts at position 1.
 //
 // Elements and child vectors are small and made and dropped in bulk with every packet, so their
-// memory comes from BlockPool (thread-local free lists) rather than straight from the heap.
+// memory comes from Arena (a thread's current chunk, handed back a run at a time) rather than
+// straight from the heap.
 #pragma once
 
-#include "net/msgpack/BlockPool.h"
+#include "net/msgpack/Arena.h"
 #include "net/msgpack/ByteStream.h"
 #include "net/msgpack/ElementType.h"
-#include "net/msgpack/PoolAllocator.h"
+#include "net/msgpack/ArenaAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ namespace MsgPack {
 
 class Element;
 using ElementPtr = std::unique_ptr<Element>;
-using ElementVector = std::vector<ElementPtr, PoolAllocator<ElementPtr>>;
+using ElementVector = std::vector<ElementPtr, ArenaAllocator<ElementPtr>>;
 
 class Element {
 public:
@@ -35,8 +36,8 @@ public:
   Element(const Element&) = default;
   Element& operator=(const Element&) = default;
 
-  static void* operator new(std::size_t size) { return BlockPool::allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { BlockPool::deallocate(block, size); }
+  static void* operator new(std::size_t size) { return Arena::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { Arena::deallocate(block, size); }
 
   // Brings the element's own header bytes up to date before it is written (containers recount
   // their children, data recount their bytes).

@@ -21,14 +21,6 @@ std::unique_ptr<Primitive> Factory(bool value) {
   return std::make_unique<Primitive>(value ? Primitive::kTrue : Primitive::kFalse);
 }
 
-std::unique_ptr<Number> Factory(unsigned long long value) {
-  if (value <= 0x7F) return numberOf(static_cast<std::uint8_t>(value), 0, 0);
-  if (value <= 0xFF) return numberOf(0xCC, value, 1);
-  if (value <= 0xFFFF) return numberOf(0xCD, value, 2);
-  if (value <= 0xFFFFFFFFull) return numberOf(0xCE, value, 4);
-  return numberOf(0xCF, value, 8);
-}
-
 std::unique_ptr<Number> Factory(long long value) {
   const auto raw = static_cast<std::uint64_t>(value);
   if (value >= -32 && value <= 127) return numberOf(static_cast<std::uint8_t>(raw & 0xFF), 0, 0);
@@ -48,10 +40,6 @@ std::unique_ptr<String> Factory(const char* text) {
 }
 
 std::unique_ptr<String> Factory(const std::string& text) { return std::make_unique<String>(text); }
-
-std::unique_ptr<Number> gameInteger(std::int32_t value) {
-  return Factory(static_cast<unsigned long long>(static_cast<long long>(value)));
-}
 
 std::unique_ptr<Number> truncatedInteger(double value) {
   if (std::isnan(value) || value <= 0.0) return Factory(0ULL);

@@ -19,7 +19,9 @@ Map::Map(std::map<std::string, ElementPtr>&& entries) : MapHeader(ElementType::M
   setHeader(kMapFamily, static_cast<std::uint32_t>(elements_.size() / 2));
 }
 
-Map::~Map() { tree::release(elements_); }
+Map::~Map() {
+  if (!elements_.empty()) tree::release(elements_);
+}
 
 void Map::startSerialize() {
   if (elements_.size() % 2 == 1) {

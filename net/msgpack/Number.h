@@ -1,5 +1,9 @@
 // One integer or float value, kept as its wire bytes: the type byte (or the fixint byte itself)
-// and up to 8 big-endian value bytes, so writing it is a copy of at most nine bytes.
+// and up to 8 big-endian value bytes, so writing it is a copy of at most nine bytes. They are
+// held in two integers (the type byte with the wire length, and the value bytes in wire order)
+// rather than a byte array: making a number is then two integer stores, which the compiler
+// knows cannot change the vector the number is pushed into next, so building a packet keeps
+// that vector's end in a register instead of storing and reloading it for every value.
 //
 // getValue<T> (T = unsigned long, long, unsigned int, float) converts from whatever form is stored
 // by ordinary numeric conversion: integer to integer wraps as C++ integer conversion does, so an
@@ -28,26 +32,22 @@ public:
   // From a value and the form chosen for it: the type byte and the `count` low bytes of `bits`
   // (0, 1, 2, 4 or 8, as the type byte announces), stored big-endian.
   static std::unique_ptr<Number> fromBits(std::uint8_t typeByte, std::uint64_t bits, unsigned count) {
-    auto n = std::make_unique<Number>();
-    n->bytes_[0] = typeByte;
-    putBigEndian(bits, n->bytes_.data() + 1, count);
-    n->size_ = static_cast<std::uint8_t>(1 + count);
-    return n;
+    return std::unique_ptr<Number>(new Number(typeByte, bits, count));
   }
 
   void startDeserialize(std::uint8_t typeByte) override;
   std::size_t serialize(std::size_t position, ByteOutput& out, std::size_t budget) const override;
   std::size_t deserialize(std::size_t position, ByteInput& in, std::size_t budget) override;
-  std::size_t getEndPos() const override { return size_; }
+  std::size_t getEndPos() const override { return wireSize(); }
   ElementPtr copy() const override { return std::make_unique<Number>(*this); }
   void toJSON(std::ostream& out) const override;
 
   // positive fixint, uint8..uint64
-  bool isUnsignedInteger() const { return bytes_[0] <= 0x7F || (bytes_[0] >= 0xCC && bytes_[0] <= 0xCF); }
+  bool isUnsignedInteger() const { return typeByte() <= 0x7F || (typeByte() >= 0xCC && typeByte() <= 0xCF); }
   // negative fixint, int8..int64
-  bool isSignedInteger() const { return bytes_[0] >= 0xE0 || (bytes_[0] >= 0xD0 && bytes_[0] <= 0xD3); }
+  bool isSignedInteger() const { return typeByte() >= 0xE0 || (typeByte() >= 0xD0 && typeByte() <= 0xD3); }
   // float32, float64
-  bool isFloatingPoint() const { return bytes_[0] == 0xCA || bytes_[0] == 0xCB; }
+  bool isFloatingPoint() const { return typeByte() == 0xCA || typeByte() == 0xCB; }
 
   template <typename T>
   T getValue() const {
@@ -58,15 +58,31 @@ public:
     return T{0};
   }
 
-  std::uint8_t typeByte() const { return bytes_[0]; }
-  // The wire bytes: wireSize() of them are in use; the array always holds nine.
-  const std::uint8_t* wireBytes() const { return bytes_.data(); }
-  std::size_t wireSize() const { return size_; }
+  std::uint8_t typeByte() const { return static_cast<std::uint8_t>(head_); }
+  // The wire length: the type byte and the value bytes.
+  std::size_t wireSize() const { return head_ >> 8; }
+  // The eight bytes after the type byte, in wire order: the value bytes, then zeros.
+  const std::uint8_t* valueBytes() const { return reinterpret_cast<const std::uint8_t*>(&value_); }
   // For a reader that has the whole value at hand: after startDeserialize, takes the value bytes
   // that follow the type byte.
   void takeValueBytes(const std::uint8_t* bytes);
 
 private:
+  // The value's `count` low bytes stored big-endian right after the type byte, zeros after them:
+  // the value shifted to the top of a word and byte-swapped is exactly that, in one store.
+  Number(std::uint8_t typeByte, std::uint64_t bits, unsigned count)
+      : Element(ElementType::Number), head_(headOf(typeByte, 1 + count)), value_(wireOrder(count == 0 ? 0 : bits << (64 - 8 * count))) {}
+
+  static constexpr std::uint16_t headOf(std::uint8_t typeByte, unsigned size) {
+    return static_cast<std::uint16_t>(typeByte | size << 8);
+  }
+  // A word whose bytes in memory are its value's big-endian bytes (and the reverse).
+  static constexpr std::uint64_t wireOrder(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+    return word;
+  }
+  std::uint8_t* valueBytesForWriting() { return reinterpret_cast<std::uint8_t*>(&value_); }
+
   template <typename T>
   static T fromFloating(double v) {
     if constexpr (std::is_floating_point_v<T>) {
@@ -88,27 +104,22 @@ private:
 
   // The value bytes are followed by zeros up to the end of the array, so all eight after the type
   // byte read as one big-endian word holding the value in its top `size_ - 1` bytes.
-  std::uint64_t valueWord() const {
-    std::uint64_t word;
-    std::memcpy(&word, bytes_.data() + 1, 8);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
-  }
+  std::uint64_t valueWord() const { return wireOrder(value_); }
   std::uint64_t unsignedValue() const {
-    if (bytes_[0] <= 0x7F) return bytes_[0];
-    return valueWord() >> (64 - 8 * (size_ - 1u));  // integer forms have 1 to 8 value bytes
+    if (typeByte() <= 0x7F) return typeByte();
+    return valueWord() >> (64 - 8 * (wireSize() - 1u));  // integer forms have 1 to 8 value bytes
   }
   std::int64_t signedValue() const {
-    if (bytes_[0] >= 0xE0) return static_cast<std::int8_t>(bytes_[0]);
+    if (typeByte() >= 0xE0) return static_cast<std::int8_t>(typeByte());
     // An arithmetic shift from the top of the word carries the sign down.
-    return static_cast<std::int64_t>(valueWord()) >> (64 - 8 * (size_ - 1u));
+    return static_cast<std::int64_t>(valueWord()) >> (64 - 8 * (wireSize() - 1u));
   }
   double floatingValue() const;
 
   friend class TreeReader;
 
-  std::array<std::uint8_t, 9> bytes_{};
-  std::uint8_t size_ = 1;
+  std::uint16_t head_ = headOf(0, 1);  // type byte | wire length << 8
+  std::uint64_t value_ = 0;            // the value bytes in wire order, zeros after them
 };
 
 }  // namespace MsgPack

@@ -7,69 +7,149 @@
 #include "net/msgpack/String.h"
 #include "net/msgpack/SmallStack.h"
 
+#include <cstdint>
+#include <new>
 #include <ostream>
 
 namespace MsgPack::tree {
 
 namespace {
 
+// The blocks of the elements a release has destroyed, handed back to the arena in runs: blocks
+// that follow one another in one chunk (a tree built or read in one go lies in one) go back as
+// one count of bytes. Without pooling each block is freed as it comes.
+class Returns {
+public:
+  Returns() = default;
+  Returns(const Returns&) = delete;
+  Returns& operator=(const Returns&) = delete;
+  ~Returns() { flush(); }
+
+  // Destroys `e` (a final kind, so the destructor call is direct) and takes its block.
+  template <typename Kind>
+  void destroy(Element* e) {
+    auto* element = static_cast<Kind*>(e);
+    if constexpr (!Arena::kPooling) {
+      delete element;
+    } else {
+      element->~Kind();
+      static_assert(sizeof(Kind) <= Arena::kLargestBlock);
+      take(element, Arena::roundUp(sizeof(Kind)));
+    }
+  }
+
+  // Takes a child vector's storage of `capacity` slots.
+  void storage(ElementPtr* slots, std::size_t capacity) {
+    if (!slots) return;
+    const std::size_t bytes = capacity * sizeof(ElementPtr);
+    if (!Arena::kPooling || bytes > Arena::kLargestBlock) {
+      ArenaAllocator<ElementPtr>().deallocate(slots, capacity);
+      return;
+    }
+    take(slots, Arena::roundUp(bytes));
+  }
+
+private:
+  void take(void* block, std::size_t bytes) {
+    const std::uintptr_t chunk = Arena::chunkKey(block);
+    if (chunk == chunk_) [[likely]] {
+      bytes_ += bytes;
+      return;
+    }
+    flush();
+    first_ = block;
+    chunk_ = chunk;
+    bytes_ = bytes;
+  }
+  void flush() {
+    if (bytes_ > 0) Arena::giveBack(first_, bytes_);
+    bytes_ = 0;
+  }
+
+  void* first_ = nullptr;
+  std::uintptr_t chunk_ = 0;  // of first_; no block lies at address 0, so it matches nothing at first
+  std::size_t bytes_ = 0;
+};
+
+// A child vector's slots, taken over by the walk: the vector is left empty, its elements are
+// destroyed by the walk and its storage is handed back with them, so the slots are neither
+// cleared one by one nor walked a second time by the vector's own destructor.
+struct Slots {
+  ElementPtr* data;
+  ElementPtr* end;
+  std::size_t capacity;
+};
+
+Slots takeSlots(ElementVector& children) {
+  // A vector moved into storage that is never destroyed as a vector.
+  union Holder {
+    Holder() {}
+    ~Holder() {}
+    ElementVector vector;
+  } holder;
+  new (&holder.vector) ElementVector(std::move(children));
+  return {holder.vector.data(), holder.vector.data() + holder.vector.size(), holder.vector.capacity()};
+}
+
 // An array or map with no children left.
-void destroyContainer(ElementPtr& container) {
-  if (container->getType() == ElementType::Array) delete static_cast<Array*>(container.release());
-  else container.reset();
+void destroyContainer(Element* container, Returns& returns) {
+  if (container->getType() == ElementType::Array) returns.destroy<Array>(container);
+  else returns.destroy<Map>(container);
 }
 
 }  // namespace
 
 void release(ElementVector& children) {
-  // Depth first, children before their container: a container is destroyed only once its own
-  // vector is empty, so no destructor reaches further down. The vector being emptied is kept in
-  // locals; the ones around it wait on the stack. The kinds packets are mostly made of are
-  // destroyed directly rather than through the virtual destructor.
+  // Depth first, children before their container: a container's slots are taken over before
+  // its children are destroyed, so it is destroyed empty and no destructor reaches further down.
+  // The slots being walked are kept in locals; those around them wait on the stack with their
+  // container. The kinds packets are mostly made of are destroyed directly rather than through
+  // the virtual destructor, and their blocks go back to the arena in runs.
   struct Frame {
-    ElementVector* items;
+    Slots slots;
     ElementPtr* next;
+    Element* container;  // whose slots these are, destroyed once they are walked
   };
+  Returns returns;
   SmallStack<Frame, 32> open;
-  ElementVector* items = &children;
-  ElementPtr* next = items->data();
-  ElementPtr* last = next + items->size();
+  Slots slots = takeSlots(children);
+  ElementPtr* next = slots.data;
+  Element* container = nullptr;
   for (;;) {
-    if (next == last) {
-      items->clear();
+    if (next == slots.end) {
+      returns.storage(slots.data, slots.capacity);
+      if (container) destroyContainer(container, returns);
       if (open.empty()) return;
-      items = open.back().items;
+      slots = open.back().slots;
       next = open.back().next;
+      container = open.back().container;
       open.pop();
-      last = items->data() + items->size();
-      destroyContainer(*(next - 1));  // the container just emptied
       continue;
     }
-    ElementPtr& child = *next++;
-    Element* e = child.get();
+    Element* e = (next++)->get();
     if (!e) continue;
     if (e->getType() == ElementType::Number) [[likely]] {  // most of a packet
-      delete static_cast<Number*>(child.release());
+      returns.destroy<Number>(e);
       continue;
     }
     switch (e->getType()) {
-      case ElementType::String: delete static_cast<String*>(child.release()); break;
-      case ElementType::Primitive: delete static_cast<Primitive*>(child.release()); break;
+      case ElementType::String: returns.destroy<String>(e); break;
+      case ElementType::Primitive: returns.destroy<Primitive>(e); break;
       case ElementType::Array:
       case ElementType::Map: {
         ElementVector* inner = e->getType() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
                                                                : static_cast<Map*>(e)->getElementsVector();
-        if (inner->empty()) {
-          destroyContainer(child);
+        if (inner->empty() && inner->capacity() == 0) {
+          destroyContainer(e, returns);
           break;
         }
-        open.push({items, next});
-        items = inner;
-        next = items->data();
-        last = next + items->size();
+        open.push({slots, next, container});
+        slots = takeSlots(*inner);
+        next = slots.data;
+        container = e;
         break;
       }
-      default: child.reset(); break;
+      default: delete e; break;
     }
   }
 }

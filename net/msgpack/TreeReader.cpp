@@ -62,19 +62,18 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
     Element* made = nullptr;
     if (layout.kind == ElementType::Number) [[likely]] {  // most of a packet
       auto* n = new Number();
-      n->bytes_[0] = type;
+      std::uint64_t word = 0;
       if (std::endian::native == std::endian::little && available >= 9) {
         // All eight bytes after the type byte in one load, those past the value masked to zero
         // (in memory order the first bytes are the low ones).
         const unsigned valueBytes = layout.followingBytes;
-        std::uint64_t word;
         std::memcpy(&word, p + 1, 8);
         word &= valueBytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * valueBytes)) - 1;
-        std::memcpy(n->bytes_.data() + 1, &word, 8);
       } else {
-        for (std::size_t i = 1; i < headerLength; ++i) n->bytes_[i] = p[i];
+        std::memcpy(&word, p + 1, headerLength - 1);
       }
-      n->size_ = static_cast<std::uint8_t>(headerLength);
+      n->head_ = Number::headOf(type, static_cast<unsigned>(headerLength));
+      n->value_ = word;
       made = n;
     } else {
       switch (layout.kind) {

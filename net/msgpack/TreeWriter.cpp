@@ -10,25 +10,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace MsgPack {
 
 namespace {
 
-struct Room {
-  std::uint8_t* cur;
-  std::uint8_t* end;
+// Where a tree's bytes are put together before they are appended to the caller's vector in one
+// copy: a thread's own buffer, grown as needed and never zero-filled (a std::vector can only grow
+// by value-initialising its new bytes). Buffers past kKeptBytes are let go after the write, so a
+// rare large packet does not hold its memory for the thread's life.
+class Scratch {
+public:
+  static constexpr std::size_t kInitialBytes = 16 * 1024;
+  static constexpr std::size_t kKeptBytes = 64 * 1024;
+
+  std::uint8_t* data() { return data_.get(); }
+  std::size_t capacity() const { return capacity_; }
+  // Makes room for at least `needed` bytes, keeping the first `used`.
+  std::uint8_t* grow(std::size_t used, std::size_t needed) {
+    const std::size_t capacity = std::max({needed, 2 * capacity_, kInitialBytes});
+    std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[capacity]);
+    if (used > 0) std::memcpy(bigger.get(), data_.get(), used);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+    return data_.get();
+  }
+  void trim() {
+    if (capacity_ > kKeptBytes) {
+      data_.reset();
+      capacity_ = 0;
+    }
+  }
+
+private:
+  std::unique_ptr<std::uint8_t[]> data_;
+  std::size_t capacity_ = 0;
 };
 
-// Makes room for at least n more bytes after `used`, in steps of at least what has been written
-// (or of the room the vector already has, up to 4 KiB, so a reused buffer is usually sized once;
-// the new bytes are zeroed, so a large spare capacity is not taken whole for a small packet).
-Room grow(std::vector<std::uint8_t>& out, std::size_t used, std::size_t start, std::size_t n) {
-  const std::size_t spare = std::min(out.capacity() - used, std::size_t{4 * 1024});
-  const std::size_t step = std::max({n, used - start, spare, std::size_t{256}});
-  out.resize(used + step);
-  return {out.data() + used, out.data() + out.size()};
-}
+thread_local Scratch scratch;
 
 }  // namespace
 
@@ -37,16 +57,18 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
     ElementPtr* next;
     ElementPtr* end;
   };
-  // The vector is sized ahead and written through a raw cursor (local, so it stays in registers
-  // across the byte stores), then trimmed to what was written.
-  const std::size_t start = out.size();
-  std::uint8_t* cur = out.data() + start;
-  std::uint8_t* end = cur;
+  // The bytes go through a raw cursor into the thread's scratch buffer (local, so it stays in
+  // registers across the byte stores) and are appended to `out` at the end.
+  Scratch& room = scratch;
+  std::uint8_t* base = room.data();
+  std::uint8_t* cur = base;
+  std::uint8_t* end = base + room.capacity();
   const auto ensure = [&](std::size_t n) {
-    if (static_cast<std::size_t>(end - cur) < n) {
-      const Room room = grow(out, static_cast<std::size_t>(cur - out.data()), start, n);
-      cur = room.cur;
-      end = room.end;
+    if (static_cast<std::size_t>(end - cur) < n) [[unlikely]] {
+      const auto used = static_cast<std::size_t>(cur - base);
+      base = room.grow(used, used + n);
+      cur = base + used;
+      end = base + room.capacity();
     }
   };
   // Fixed-size pieces are copied whole (a header always as five bytes, a number as nine) and the
@@ -60,7 +82,8 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
   // write, or null.
   const auto putNumber = [&](const Number& n) {
     ensure(9);
-    std::memcpy(cur, n.wireBytes(), 9);
+    *cur = n.typeByte();
+    std::memcpy(cur + 1, n.valueBytes(), 8);
     cur += n.wireSize();
   };
   const auto put = [&](Element& e) -> ElementVector* {
@@ -143,9 +166,10 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
       }
     }
   }
-  const auto used = static_cast<std::size_t>(cur - out.data());
-  out.resize(used);
-  return used - start;
+  const auto used = static_cast<std::size_t>(cur - base);
+  out.insert(out.end(), base, cur);
+  room.trim();
+  return used;
 }
 
 }  // namespace MsgPack

@@ -2,8 +2,9 @@
 // has no byte budget, without going through each element's resumable serialize(). It visits the
 // tree in the same depth-first order, brings each element's header up to date the same way
 // (startSerialize) and writes a null child as nil, so the bytes are those the streaming path
-// writes. The vector is sized ahead in steps (at least what has been written so far) and trimmed
-// to the bytes written at the end. Internal to the element tree.
+// writes. The bytes are put together in a buffer of the thread's own and appended to the vector
+// in one copy, so the vector is never grown by zero-filling room it may not need. Internal to the
+// element tree.
 #pragma once
 
 #include "net/msgpack/Element.h"

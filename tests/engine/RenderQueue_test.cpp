@@ -131,4 +131,36 @@ TEST_F(RenderQueue, ShowAllViewportLetterBoxesTheDesignArea) {
   EXPECT_TRUE(near(at(frame, 32, 56), {0, 0, 0, 255}));    // upper bar
 }
 
+// An opaque fill over the whole design area: the pixels the quad would give, as a clear of the
+// viewport (no draw call; the letter-box bars keep the frame's clear colour). Under a scissor,
+// or short of the area, it is the quad itself, batching with its neighbours.
+TEST_F(RenderQueue, AnOpaqueFillOverTheWholeAreaIsTheQuadsPicture) {
+  auto white = solid(255, 255, 255), red = solid(255, 0, 0);
+  const engine::Color4B teal{40, 74, 87, 255};
+  struct Case {
+    const char* what;
+    engine::Rect fill;
+    bool clipped;
+    unsigned draws;
+  };
+  for (const Case& c : {Case{"whole area", {0, 0, 32, 16}, false, 1}, Case{"beyond the area", {-4, -4, 40, 24}, false, 1},
+                        Case{"short of the area", {0, 0, 31, 16}, false, 2}, Case{"clipped", {0, 0, 32, 16}, true, 2}}) {
+    renderer_->beginFrame(engine::Size(64, 64), engine::Rect(0, 16, 64, 32), engine::Size(32, 16));
+    const V2F_C4B_T2F_Quad below = quad(0, 0, 8, 8);
+    renderer_->addQuads(red->getName(), state(), engine::blend::kAlphaPremultiplied, &below, 1);
+    if (c.clipped) renderer_->pushScissor(engine::Rect(0, 0, 16, 16));
+    const V2F_C4B_T2F_Quad q = quad(c.fill.origin.x, c.fill.origin.y, c.fill.size.width, c.fill.size.height, teal);
+    renderer_->addOpaqueFill(white->getName(), state(), engine::blend::kAlphaPremultiplied, q, teal);
+    if (c.clipped) renderer_->popScissor();
+    const engine::Image frame = endFrame();
+    EXPECT_EQ(renderer_->getLastFrameDrawnBatches(), c.draws) << c.what;
+    EXPECT_TRUE(near(at(frame, 4, 20), {40, 74, 87, 255})) << c.what;  // over the red quad
+    EXPECT_TRUE(near(at(frame, 32, 8), {0, 0, 0, 255})) << c.what;     // lower bar
+    EXPECT_TRUE(near(at(frame, 32, 56), {0, 0, 0, 255})) << c.what;    // upper bar
+    const bool right = !c.clipped && c.fill.getMaxX() >= 32;           // the fill reaches x = 62
+    EXPECT_TRUE(near(at(frame, 63, 40), right ? enginetest::Rgba{40, 74, 87, 255} : enginetest::Rgba{0, 0, 0, 255}))
+        << c.what;
+  }
+}
+
 }  // namespace
