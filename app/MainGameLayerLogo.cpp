@@ -184,6 +184,8 @@ void MainGameLayer::showGameResume() {
   if (battle && !battle->isIdle()) return;
   resumeCover_ = true;
   showLogoScreen(false);
+  // Drawing stops in the background: the cover goes on screen now, not at the next frame.
+  engine::Director::getInstance()->drawScene();
 }
 
 void MainGameLayer::newGame() { showCreateAccount(); }
