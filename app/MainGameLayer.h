@@ -62,6 +62,7 @@ public:
   static constexpr int kPopupGodPower = 1;
   static constexpr int kPopupRankGift = 2;
   static constexpr int kPopupReturnReport = 3;
+  static constexpr int kPopupNewTech = 4;
   using EffectPlayer = std::function<void(int)>;
 
   static engine::RefPtr<engine::Scene> scene();
@@ -133,6 +134,8 @@ public:
   // The "While you were away" report of the last catch-up, when the player manager has one: now,
   // or first in the popup queue while the logo screen or another display shows.
   void showReturnReport();
+  // The new-technology popup for a finished research: now, or queued behind the showing display.
+  void showNewTech(int techId) override;
   void showNext();
   void showNextWithEnd();
   // Collects the coin under a point (its area widened by 5 points); false when there is none.
@@ -210,6 +213,7 @@ private:
   void runGodPowerDisplay();
   void runRankGiftDisplay();
   void runReturnReport();
+  void runNewTechPopup();
   void runFlash();
   void showBubble(const std::string& text);
   void playEffect(int id);
@@ -257,6 +261,7 @@ private:
   engine::RefPtr<engine::Sprite> rankLogo_;
   bool popupShowing_ = false;
   std::deque<int> popupQueue_;
+  std::deque<int> newTechQueue_;  // the technology of each kPopupNewTech entry, in order
 
   std::vector<engine::RefPtr<engine::Sprite>> coins_;
   int coinsDropped_ = 0;

@@ -17,6 +17,9 @@ public:
   // God power: play the level-up display, then call PlayerMgr::godPowerLvUpCallback().
   virtual void showGodPower() {}
   virtual void showRankGift() {}
+  // A research finished while the player watched: announce the technology (the new-technology
+  // popup, which readies the next milestone when it closes).
+  virtual void showNewTech(int techId) { (void)techId; }
   virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in

@@ -83,6 +83,7 @@ public:
 
   // Arguments seen.
   std::vector<int> tabAttention;
+  std::vector<int> newTechs;
   std::vector<std::string> tutorialTexts;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
@@ -111,6 +112,7 @@ public:
   void updateRecord() override { ++calls["updateRecord"]; }
   void showGodPower() override { ++calls["showGodPower"]; }
   void showRankGift() override { ++calls["showRankGift"]; }
+  void showNewTech(int id) override { ++calls["showNewTech"]; newTechs.push_back(id); }
   void coinEffect(int n) override { ++calls["coinEffect"]; lastCoins = n; }
   void showTutorialMessage(const std::string& text) override { ++calls["showTutorialMessage"]; tutorialTexts.push_back(text); }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
