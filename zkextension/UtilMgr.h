@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Label;
+}
+
 namespace zkextension {
 
 class UtilMgr {
@@ -117,6 +121,11 @@ public:
   // plane counts 2 and is never cut in half); s itself when it is no longer; empty when s is not
   // valid UTF-8.
   static std::string utf8SubStr(const std::string& s, int n);
+  // Shows s in the label, cut to fit `width` (points in the label's parent, so the label's own
+  // scale counts): the whole text when it fits, else the longest beginning that fits with "..."
+  // after it, the "..." measured with it. When not even one character and "..." fit, that is
+  // what shows. Whole characters only.
+  static void trimLabelWithLength(engine::Label* label, const std::string& s, float width);
 
   // --- Device -----------------------------------------------------------------------------
   // The device identity used in account packets: the start-up manager's derived key; empty
