@@ -136,6 +136,8 @@ public:
   void showReturnReport();
   // The new-technology popup for a finished research: now, or queued behind the showing display.
   void showNewTech(int techId) override;
+  // The rating prompt; a "Yes" is rewarded like the logo screen's rate button.
+  void askRateApp() override;
   void showNext();
   void showNextWithEnd();
   // Collects the coin under a point (its area widened by 5 points); false when there is none.
@@ -214,6 +216,7 @@ private:
   void runRankGiftDisplay();
   void runReturnReport();
   void runNewTechPopup();
+  void rewardRating();
   void runFlash();
   void showBubble(const std::string& text);
   void playEffect(int id);

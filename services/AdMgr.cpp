@@ -88,13 +88,15 @@ void AdMgr::showZkAdv() {
 
 void AdMgr::rateApp() { host::current().rateApp(); }
 
-void AdMgr::askRateApp() {
+void AdMgr::askRateApp(Callback onRated) {
   zkextension::AlertPresenter* presenter = zkextension::alertPresenter();
   if (!presenter) return;
   // Button types: cancel caption 1, return caption -1, other caption 0.
   presenter->showWithCallback("", "If you enjoy the game", "No, thanks", "Yes", "", kRateTag,
-                              [](int, int buttonType) {
-                                if (buttonType == 0 || buttonType == -1) host::current().rateApp();  // as rateApp()
+                              [onRated = std::move(onRated)](int, int buttonType) {
+                                if (buttonType != 0 && buttonType != -1) return;
+                                host::current().rateApp();  // as rateApp()
+                                if (onRated) onRated();
                               });
 }
 

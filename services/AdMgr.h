@@ -77,8 +77,8 @@ public:
   bool isPending() const { return pending_; }
 
   void rateApp();
-  // "If you enjoy the game" with "Yes" (rates) and "No, thanks" (does nothing).
-  void askRateApp();
+  // "If you enjoy the game" with "Yes" (rates, then runs onRated) and "No, thanks" (does nothing).
+  void askRateApp(Callback onRated = {});
   // Opens the store page of the package; false without a store page address or when the link
   // could not be opened.
   bool openAppPage();

@@ -20,6 +20,8 @@ public:
   // A research finished while the player watched: announce the technology (the new-technology
   // popup, which readies the next milestone when it closes).
   virtual void showNewTech(int techId) { (void)techId; }
+  // The rating rules allow asking for a rating now (PlayerMgr::canRate, after a battle).
+  virtual void askRateApp() {}
   virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in

@@ -160,6 +160,8 @@ public:
   bool canRate() const;
   void setHaveRate();
   void startBattle();
+  // Ends the battle; when the rating rules allow it and the game has not asked yet since it
+  // started, the main scene is asked to prompt for a rating.
   void finishBattle();
   bool isInBattle() const { return state_.inBattle; }
   void runOnlineBattle();
@@ -228,6 +230,7 @@ private:
   PlayerState state_;
   CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
   std::optional<ReturnReport> returnReport_;
+  bool askedForRating_ = false;  // once per run of the game, not saved
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;

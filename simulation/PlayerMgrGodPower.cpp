@@ -125,6 +125,10 @@ void PlayerMgr::finishBattle() {
   if (warScreen_->isVisible()) {
     warScreen_->updateTroopDetail();
   }
+  if (canRate() && !askedForRating_) {
+    askedForRating_ = true;
+    mainGame_->askRateApp();
+  }
 }
 
 void PlayerMgr::runOnlineBattle() {

@@ -113,6 +113,7 @@ public:
   void showGodPower() override { ++calls["showGodPower"]; }
   void showRankGift() override { ++calls["showRankGift"]; }
   void showNewTech(int id) override { ++calls["showNewTech"]; newTechs.push_back(id); }
+  void askRateApp() override { ++calls["askRateApp"]; }
   void coinEffect(int n) override { ++calls["coinEffect"]; lastCoins = n; }
   void showTutorialMessage(const std::string& text) override { ++calls["showTutorialMessage"]; tutorialTexts.push_back(text); }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
