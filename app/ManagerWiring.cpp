@@ -1,10 +1,13 @@
 #include "app/ManagerWiring.h"
 
+#include "app/CrossPromotionPanel.h"
+
 #include "catalogue/GameSettingMgr.h"
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
 #include "net/PacketMgr.h"
 #include "net/ServerMgr.h"
+#include "services/AdMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
@@ -27,6 +30,7 @@ void connectManagers() {
   war::BattleMgr::sharedMgr()->setGuild(guild->listener());
   hair->setGuild(guild->listener());
   hair->setPlayer(player);
+  services::AdMgr::sharedMgr()->setCrossPromotionPresenter(&CrossPromotionPanel::shared());
 }
 
 void purgeGameManagers() {

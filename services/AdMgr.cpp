@@ -118,8 +118,9 @@ std::string AdMgr::appPageLink() const {
   return address + packageName_;
 }
 
-bool AdMgr::openAppPage() {
-  const std::string link = appPageLink();
+bool AdMgr::openAppPage() { return openLink(appPageLink()); }
+
+bool AdMgr::openLink(const std::string& link) {
   if (link.empty() || !linkOpener_) return false;
   return linkOpener_(link);
 }
