@@ -12,6 +12,7 @@
 
 #include "engine/RefPtr.h"
 #include "engine/render/SpriteFrame.h"
+#include "zkextension/NumberNotation.h"
 
 #include <rapidjson/document.h>
 
@@ -87,8 +88,15 @@ public:
   // "%0.0lf"), larger amounts divided into k, M, G, T, P, E, Z, Y with up to `digits` significant
   // digits and at most maxDecimals (0 to 3) decimals, then sep and the unit letter. upper turns
   // every ASCII letter of the result to upper case.
+  //
+  // In the scientific and engineering notations (setNumberNotation) the same amounts are written
+  // as a mantissa, sep and "e" with the exponent instead: scientific with one digit before the
+  // point and up to digits − 1 decimals (1.23e3), engineering with the short form's digits and an
+  // exponent that is a multiple of three (12.35e3); up to three digits stay as they are.
   static std::string convertDoubleToShortForm(double x, int digits, bool oneDecimal, int maxDecimals,
                                               const std::string& sep, bool upper);
+  static void setNumberNotation(NumberNotation notation);
+  static NumberNotation getNumberNotation();
   // Duration as days, hours, minutes, seconds ("1h2m5s" with an empty sep; every part is the
   // number, sep, the letter, sep), non-zero parts only, at most maxUnits parts (−1: no limit);
   // zero seconds alone give "0s".
