@@ -136,6 +136,9 @@ public:
   void showReturnReport();
   // The new-technology popup for a finished research: now, or queued behind the showing display.
   void showNewTech(int techId) override;
+  // The settings and account screen, pushed on the stack.
+  void showSettings();
+  engine::Sprite* getOptionsButton() const { return optionsButton_.get(); }
   // The rating prompt; a "Yes" is rewarded like the logo screen's rate button.
   void askRateApp() override;
   void showNext();
@@ -217,6 +220,7 @@ private:
   void runReturnReport();
   void runNewTechPopup();
   void rewardRating();
+  void buildOptionsButton();
   void runFlash();
   void showBubble(const std::string& text);
   void playEffect(int id);
@@ -259,6 +263,7 @@ private:
   bool tabBarIn_ = false;  // the tab bar has slid in after the logo screen
   bool resumeCover_ = false;
 
+  engine::RefPtr<engine::Sprite> optionsButton_;
   engine::RefPtr<engine::LayerColor> flash_;
   engine::RefPtr<engine::Sprite> godIcon_;
   engine::RefPtr<engine::Sprite> rankLogo_;

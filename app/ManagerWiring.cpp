@@ -8,10 +8,12 @@
 #include "net/PacketMgr.h"
 #include "net/ServerMgr.h"
 #include "services/AdMgr.h"
+#include "services/DisplaySettings.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
+#include "zkextension/EncryptMgr.h"
 
 namespace app {
 
@@ -31,6 +33,7 @@ void connectManagers() {
   hair->setGuild(guild->listener());
   hair->setPlayer(player);
   services::AdMgr::sharedMgr()->setCrossPromotionPresenter(&CrossPromotionPanel::shared());
+  services::DisplaySettings::load(*zkextension::EncryptMgr::sharedMgr());  // the player's number notation
 }
 
 void purgeGameManagers() {
