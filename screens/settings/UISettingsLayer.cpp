@@ -117,13 +117,13 @@ void UISettingsLayer::build() {
 
   if (services_.sound) {
     label("Music", left, rowY(1), 0);
-    button("ui/ui_itemdeduct.png", "", 0.55f * w, rowY(1), [this] { stepMusic(-1); });
+    button("ui/ui_itemdeduct.png", "-", 0.55f * w, rowY(1), [this] { stepMusic(-1); });
     music_ = label("", 0.72f * w, rowY(1), 0.5f);
-    button("ui/ui_itemadd.png", "", 0.89f * w, rowY(1), [this] { stepMusic(1); });
+    button("ui/ui_itemadd.png", "+", 0.89f * w, rowY(1), [this] { stepMusic(1); });
     label("Sounds", left, rowY(2), 0);
-    button("ui/ui_itemdeduct.png", "", 0.55f * w, rowY(2), [this] { stepSounds(-1); });
+    button("ui/ui_itemdeduct.png", "-", 0.55f * w, rowY(2), [this] { stepSounds(-1); });
     sounds_ = label("", 0.72f * w, rowY(2), 0.5f);
-    button("ui/ui_itemadd.png", "", 0.89f * w, rowY(2), [this] { stepSounds(1); });
+    button("ui/ui_itemadd.png", "+", 0.89f * w, rowY(2), [this] { stepSounds(1); });
   }
 
   label("Numbers", left, rowY(3), 0);
