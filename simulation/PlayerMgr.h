@@ -58,6 +58,9 @@ public:
     const zkextension::UtilMgr* clock = nullptr;
     TutorialMgr* tutorial = nullptr;
     DeviceClock deviceClock;  // seconds of the device clock; empty: the system clock
+    // Whether rewarded videos can be shown (an advert network); empty: they can. Without them no
+    // queue entry is offered a speed-up by video.
+    std::function<bool()> rewardedVideo;
   };
 
   // The process instance over the process catalogue, store, clock and tutorial.
@@ -153,6 +156,7 @@ public:
   void refillAdCount();
   void clickAd();
   bool canRefreshByAd(double seconds) const;
+  bool rewardedVideoAvailable() const;
   void saveAdData();
   int getAdLeft() const { return state_.adLeft; }
   void addBattleCount() { ++state_.battleCount; }
