@@ -136,6 +136,9 @@ public:
   void showReturnReport();
   // The new-technology popup for a finished research: now, or queued behind the showing display.
   void showNewTech(int techId) override;
+  // A milestone's reward, told in the talk bubble ("Milestone reached: +5 [13]").
+  void showMilestone(int resource, double amount) override;
+  static std::string milestoneText(int resource, double amount);
   // The settings and account screen, pushed on the stack.
   void showSettings();
   engine::Sprite* getOptionsButton() const { return optionsButton_.get(); }

@@ -1,9 +1,12 @@
 // The main scene's new-technology popup: a research that finishes while the player watches is
 // announced with its picture and name; closing it readies the next milestone and lets the next
-// queued display play.
+// queued display play. And the word that a milestone paid its reward.
 #include "app/MainGameLayer.h"
 
 #include "app/UIPopupLayer.h"
+#include "zkextension/UtilMgr.h"
+
+#include <cmath>
 
 namespace app {
 
@@ -32,5 +35,15 @@ void MainGameLayer::runNewTechPopup() {
   popup->setOnClosed([this] { showNextWithEnd(); });
   pushSubLayer(popup.get());
 }
+
+std::string MainGameLayer::milestoneText(int resource, double amount) {
+  // The talk bubble's icon codes of the resources a reward can be.
+  const char* icon = resource == 8 ? "[13]" : resource == 1 ? "[1]" : resource == 3 ? "[2]" : resource == 2 ? "[3]"
+                                                                    : resource == 0 ? "[4]" : "";
+  return "Milestone reached: +" +
+         zkextension::UtilMgr::convertDoubleToShortForm(std::round(amount), 4, false, 2, "", false) + " " + icon;
+}
+
+void MainGameLayer::showMilestone(int resource, double amount) { showAlertMessage(milestoneText(resource, amount)); }
 
 }  // namespace app

@@ -22,6 +22,8 @@ public:
   virtual void showNewTech(int techId) { (void)techId; }
   // The rating rules allow asking for a rating now (PlayerMgr::canRate, after a battle).
   virtual void askRateApp() {}
+  // A milestone paid its reward (an amount of a resource, gold in the content): say so.
+  virtual void showMilestone(int resource, double amount) { (void)resource; (void)amount; }
   virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in

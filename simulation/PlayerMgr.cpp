@@ -347,6 +347,7 @@ void PlayerMgr::update(double dt, bool offline) {
       } else if (state_.amount[kPopulation] < state_.limit[kPopulation]) {
         addResource(kHappiness, happinessGain(state_.amount[kHappiness]));
       }
+      checkMilestones();
     }
     state_.minuteTimer += static_cast<float>(dt);
     if (state_.minuteTimer >= 60.0f) {

@@ -169,8 +169,13 @@ public:
   void finishBattle();
   bool isInBattle() const { return state_.inBattle; }
   void runOnlineBattle();
-  void setReadyForMilestone() { state_.readyForMilestone = true; }
+  // The new-technology popup closed: the milestones are looked at now (and every second online).
+  void setReadyForMilestone();
   bool isReadyForMilestone() const { return state_.readyForMilestone; }
+  // Pays every milestone that is due (technology researched, amount held) once, tells the main
+  // scene, and saves the paid ones ("ms_count", "ms_%d").
+  void checkMilestones();
+  void saveMilestones();
 
   // --- Save, load and the server ---------------------------------------------------------------
   void saveLastUpdate();
@@ -229,6 +234,7 @@ private:
   void recalcPrayer();
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
+  void loadMilestones();
 
   Services services_;
   PlayerState state_;

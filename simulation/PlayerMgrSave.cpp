@@ -210,6 +210,8 @@ void PlayerMgr::readSave(bool showBuildings) {
     }
   }
 
+  loadMilestones();
+
   state_.noAccount = false;
   calcGodPowerExp();
   calcNextTech();

@@ -23,22 +23,29 @@ protected:
   }
 };
 
-TEST_F(MainSceneNewTech, AFinishedResearchIsAnnouncedAndClosingItReadiesTheMilestone) {
+TEST_F(MainSceneNewTech, AFinishedResearchIsAnnouncedAndClosingItLooksAtTheMilestones) {
   startPlaying();
   seconds(1.5f);
   auto* player = simulation::PlayerMgr::sharedMgr();
   ASSERT_FALSE(player->isReadyForMilestone());
-  research(1);  // Worship, 45 s
+  research(1);  // Worship, 45 s; its milestone wants 30 villagers
   EXPECT_TRUE(player->haveTech(1));
   app::UIPopupLayer* popup = shownPopup();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->isNewTech());
   EXPECT_EQ(popup->getText()->getString(), "Worship");
   EXPECT_TRUE(layer->isPopupShowing());
+  player->mutableState().amount[0] = 30;
+  const double gold = player->getResource(8);
   touch(centreOf(popup->getText()));
   EXPECT_EQ(shownPopup(), nullptr);
-  EXPECT_TRUE(player->isReadyForMilestone());
   EXPECT_FALSE(layer->isPopupShowing());
+  // The shipped first milestone (Worship and 30 villagers) pays 5 gold and says so.
+  EXPECT_EQ(player->getResource(8), gold + 5);
+  EXPECT_EQ(player->state().paidMilestones.count(1), 1u);
+  bool told = layer->getBubble() && layer->getBubble()->getShownText().find("Milestone reached") != std::string::npos;
+  for (const auto& waiting : layer->getWaitingMessages()) told = told || waiting.find("Milestone reached") != std::string::npos;
+  EXPECT_TRUE(told);
 }
 
 TEST_F(MainSceneNewTech, ItWaitsBehindADisplayThatIsShowing) {
