@@ -84,6 +84,7 @@ void MainGameLayer::onEnter() {
   buildTapTargets();
   buildLogo();
   buildDisplays();
+  buildOptionsButton();
 
   scheduleUpdate();
   active();

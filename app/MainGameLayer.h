@@ -62,6 +62,7 @@ public:
   static constexpr int kPopupGodPower = 1;
   static constexpr int kPopupRankGift = 2;
   static constexpr int kPopupReturnReport = 3;
+  static constexpr int kPopupNewTech = 4;
   using EffectPlayer = std::function<void(int)>;
 
   static engine::RefPtr<engine::Scene> scene();
@@ -133,6 +134,16 @@ public:
   // The "While you were away" report of the last catch-up, when the player manager has one: now,
   // or first in the popup queue while the logo screen or another display shows.
   void showReturnReport();
+  // The new-technology popup for a finished research: now, or queued behind the showing display.
+  void showNewTech(int techId) override;
+  // A milestone's reward, told in the talk bubble ("Milestone reached: +5 [13]").
+  void showMilestone(int resource, double amount) override;
+  static std::string milestoneText(int resource, double amount);
+  // The settings and account screen, pushed on the stack.
+  void showSettings();
+  engine::Sprite* getOptionsButton() const { return optionsButton_.get(); }
+  // The rating prompt; a "Yes" is rewarded like the logo screen's rate button.
+  void askRateApp() override;
   void showNext();
   void showNextWithEnd();
   // Collects the coin under a point (its area widened by 5 points); false when there is none.
@@ -210,6 +221,9 @@ private:
   void runGodPowerDisplay();
   void runRankGiftDisplay();
   void runReturnReport();
+  void runNewTechPopup();
+  void rewardRating();
+  void buildOptionsButton();
   void runFlash();
   void showBubble(const std::string& text);
   void playEffect(int id);
@@ -252,11 +266,13 @@ private:
   bool tabBarIn_ = false;  // the tab bar has slid in after the logo screen
   bool resumeCover_ = false;
 
+  engine::RefPtr<engine::Sprite> optionsButton_;
   engine::RefPtr<engine::LayerColor> flash_;
   engine::RefPtr<engine::Sprite> godIcon_;
   engine::RefPtr<engine::Sprite> rankLogo_;
   bool popupShowing_ = false;
   std::deque<int> popupQueue_;
+  std::deque<int> newTechQueue_;  // the technology of each kPopupNewTech entry, in order
 
   std::vector<engine::RefPtr<engine::Sprite>> coins_;
   int coinsDropped_ = 0;

@@ -149,6 +149,8 @@ void MainGameLayer::showNext() {
     runGodPowerDisplay();
   } else if (next == kPopupReturnReport) {
     runReturnReport();
+  } else if (next == kPopupNewTech) {
+    runNewTechPopup();
   } else {
     runRankGiftDisplay();
   }

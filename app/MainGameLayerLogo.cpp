@@ -184,6 +184,8 @@ void MainGameLayer::showGameResume() {
   if (battle && !battle->isIdle()) return;
   resumeCover_ = true;
   showLogoScreen(false);
+  // Drawing stops in the background: the cover goes on screen now, not at the next frame.
+  engine::Director::getInstance()->drawScene();
 }
 
 void MainGameLayer::newGame() { showCreateAccount(); }
@@ -213,13 +215,7 @@ bool MainGameLayer::touchLogo(const engine::Vec2& p) {
   if (rateButton_->isVisible() &&
       (widened(rateButton_.get(), kTouchMargin).containsPoint(p) || rateLabel_->getBoundingBox().containsPoint(p))) {
     services::AdMgr::sharedMgr()->rateApp();
-    auto* player = simulation::PlayerMgr::sharedMgr();
-    player->setHaveRate();
-    player->addResource(8, kRateGold);
-    NativeAlert::show("", kThanks, "OK");
-    rateButton_->setVisible(false);
-    rateLabel_->setVisible(false);
-    rateGold_->setVisible(false);
+    rewardRating();
     return true;
   }
   if (soundSwitch_->isVisible() && widened(soundSwitch_.get(), kTouchMargin).containsPoint(p)) {
@@ -239,6 +235,21 @@ bool MainGameLayer::touchLogo(const engine::Vec2& p) {
     return true;
   }
   return false;
+}
+
+void MainGameLayer::rewardRating() {
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  if (player->state().haveRated) return;  // rated once, rewarded once
+  player->setHaveRate();
+  player->addResource(8, kRateGold);
+  NativeAlert::show("", kThanks, "OK");
+  rateButton_->setVisible(false);
+  rateLabel_->setVisible(false);
+  rateGold_->setVisible(false);
+}
+
+void MainGameLayer::askRateApp() {
+  services::AdMgr::sharedMgr()->askRateApp([this] { rewardRating(); });
 }
 
 }  // namespace app

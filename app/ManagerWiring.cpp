@@ -1,14 +1,19 @@
 #include "app/ManagerWiring.h"
 
+#include "app/CrossPromotionPanel.h"
+
 #include "catalogue/GameSettingMgr.h"
 #include "clan/GuildMgr.h"
 #include "hair/PixmanMgr.h"
 #include "net/PacketMgr.h"
 #include "net/ServerMgr.h"
+#include "services/AdMgr.h"
+#include "services/DisplaySettings.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
+#include "zkextension/EncryptMgr.h"
 
 namespace app {
 
@@ -27,6 +32,8 @@ void connectManagers() {
   war::BattleMgr::sharedMgr()->setGuild(guild->listener());
   hair->setGuild(guild->listener());
   hair->setPlayer(player);
+  services::AdMgr::sharedMgr()->setCrossPromotionPresenter(&CrossPromotionPanel::shared());
+  services::DisplaySettings::load(*zkextension::EncryptMgr::sharedMgr());  // the player's number notation
 }
 
 void purgeGameManagers() {

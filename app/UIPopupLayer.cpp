@@ -58,6 +58,11 @@ bool UIPopupLayer::setNewTech(int id) {
 void UIPopupLayer::close() {
   if (newTech_) (player_ ? player_ : simulation::PlayerMgr::sharedMgr())->setReadyForMilestone();
   if (auto* parent = getParentLayer()) parent->popSubLayer();
+  if (onClosed_) {
+    auto onClosed = std::move(onClosed_);  // once
+    onClosed_ = nullptr;
+    onClosed();
+  }
 }
 
 bool UIPopupLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

@@ -12,6 +12,7 @@
 #include "zkextension/ZkLayer.h"
 #include "zkextension/ZkSubLayer.h"
 
+#include <functional>
 #include <string>
 
 namespace catalogue {
@@ -40,6 +41,8 @@ public:
   // shown) for an id the catalogue does not know.
   bool setNewTech(int id);
   void close();
+  // Run after the popup has been popped (the main scene goes on to its next display).
+  void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
   bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -57,6 +60,7 @@ private:
   engine::RefPtr<engine::Sprite> picture_;
   engine::RefPtr<engine::Label> text_;
   bool newTech_ = false;
+  std::function<void()> onClosed_;
 };
 
 }  // namespace app

@@ -188,4 +188,20 @@ void Director::mainLoop(float dt) {
   }
 }
 
+void Director::drawScene() {
+  applySceneChange();
+  if (!renderer_ || !runningScene_) return;
+  if (prepareScene_) prepareScene_();
+  renderer_->beginFrame(view_);
+  runningScene_->visit(*renderer_, AffineTransform::identity());
+  renderer_->endFrame();
+  if (presentScene_) presentScene_();
+  ++scenesDrawnAtOnce_;
+}
+
+void Director::setScenePresenter(std::function<void()> prepare, std::function<void()> present) {
+  prepareScene_ = std::move(prepare);
+  presentScene_ = std::move(present);
+}
+
 }  // namespace engine

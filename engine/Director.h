@@ -70,6 +70,15 @@ class Director {
   View& getView() { return view_; }
   const View& getView() const { return view_; }
 
+  // Draws the running scene once as it stands, without advancing time and whether or not the
+  // director is animating, and has it presented: for a cover that must be on screen before
+  // drawing stops (the game going to the background). Nothing without a renderer or a scene.
+  void drawScene();
+  // What drawScene runs around the drawing: a window makes its context current before and swaps
+  // its buffers after. Either may be empty.
+  void setScenePresenter(std::function<void()> prepare, std::function<void()> present);
+  std::uint64_t getScenesDrawnAtOnce() const { return scenesDrawnAtOnce_; }
+
   // The renderer drawing each frame; null for none (headless).
   void setRenderer(std::unique_ptr<Renderer> renderer);
   Renderer* getRenderer() const { return renderer_.get(); }
@@ -142,6 +151,9 @@ class Director {
 
   float contentScaleFactor_ = 1;
   double animationInterval_ = 1.0 / 60.0;
+  std::function<void()> prepareScene_;
+  std::function<void()> presentScene_;
+  std::uint64_t scenesDrawnAtOnce_ = 0;
   bool paused_ = false;
   bool animating_ = true;
   bool endRequested_ = false;

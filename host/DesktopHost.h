@@ -95,6 +95,8 @@ public:
   bool hideAdv() override { return true; }
   bool showFullScreenAdv() override;
   bool showRewardedVideo() override;
+  // No advert network: the game makes no rewarded-video offers.
+  bool hasRewardedVideo() override { return false; }
   bool advertShowing() const { return advertRequested_; }
 
   std::optional<int> isNetworkAvailable() override { return networkAvailable_ ? 1 : 0; }

@@ -86,6 +86,8 @@ public:
   virtual bool hideAdv() { return false; }
   virtual bool showFullScreenAdv() { return false; }
   virtual bool showRewardedVideo() { return false; }
+  // Whether an advert network can show a rewarded video at all; the game offers none without.
+  virtual bool hasRewardedVideo() { return false; }
 
   virtual std::optional<int> isNetworkAvailable() { return std::nullopt; }  // non-zero when online
   virtual std::optional<bool> isAppInstalled(const std::string& package) { (void)package; return std::nullopt; }

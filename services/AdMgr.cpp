@@ -88,13 +88,15 @@ void AdMgr::showZkAdv() {
 
 void AdMgr::rateApp() { host::current().rateApp(); }
 
-void AdMgr::askRateApp() {
+void AdMgr::askRateApp(Callback onRated) {
   zkextension::AlertPresenter* presenter = zkextension::alertPresenter();
   if (!presenter) return;
   // Button types: cancel caption 1, return caption -1, other caption 0.
   presenter->showWithCallback("", "If you enjoy the game", "No, thanks", "Yes", "", kRateTag,
-                              [](int, int buttonType) {
-                                if (buttonType == 0 || buttonType == -1) host::current().rateApp();  // as rateApp()
+                              [onRated = std::move(onRated)](int, int buttonType) {
+                                if (buttonType != 0 && buttonType != -1) return;
+                                host::current().rateApp();  // as rateApp()
+                                if (onRated) onRated();
                               });
 }
 
@@ -116,8 +118,9 @@ std::string AdMgr::appPageLink() const {
   return address + packageName_;
 }
 
-bool AdMgr::openAppPage() {
-  const std::string link = appPageLink();
+bool AdMgr::openAppPage() { return openLink(appPageLink()); }
+
+bool AdMgr::openLink(const std::string& link) {
   if (link.empty() || !linkOpener_) return false;
   return linkOpener_(link);
 }

@@ -50,8 +50,11 @@ public:
   int getCrossPromotionShare() const { return crossPromotionShare_; }
   void setCrossPromotionPresenter(CrossPromotionPresenter* presenter) { presenter_ = presenter; }
   CrossPromotionPresenter* getCrossPromotionPresenter() const { return presenter_; }
-  // How links are opened (the store page). By default through the host's openURL.
+  // How links are opened (the store page, the cross-promotion links). By default through the
+  // host's openURL, which opens http(s) links only.
   void setLinkOpener(LinkOpener opener) { linkOpener_ = std::move(opener); }
+  // Opens a link through the opener; false for an empty link or when it could not be opened.
+  bool openLink(const std::string& link);
 
   void setAdvSize(float width, float height) { advSize_ = {width, height}; }
   AdvSize getAdvSize() const { return advSize_; }
@@ -77,8 +80,8 @@ public:
   bool isPending() const { return pending_; }
 
   void rateApp();
-  // "If you enjoy the game" with "Yes" (rates) and "No, thanks" (does nothing).
-  void askRateApp();
+  // "If you enjoy the game" with "Yes" (rates, then runs onRated) and "No, thanks" (does nothing).
+  void askRateApp(Callback onRated = {});
   // Opens the store page of the package; false without a store page address or when the link
   // could not be opened.
   bool openAppPage();

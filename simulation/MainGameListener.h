@@ -17,6 +17,13 @@ public:
   // God power: play the level-up display, then call PlayerMgr::godPowerLvUpCallback().
   virtual void showGodPower() {}
   virtual void showRankGift() {}
+  // A research finished while the player watched: announce the technology (the new-technology
+  // popup, which readies the next milestone when it closes).
+  virtual void showNewTech(int techId) { (void)techId; }
+  // The rating rules allow asking for a rating now (PlayerMgr::canRate, after a battle).
+  virtual void askRateApp() {}
+  // A milestone paid its reward (an amount of a resource, gold in the content): say so.
+  virtual void showMilestone(int resource, double amount) { (void)resource; (void)amount; }
   virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in

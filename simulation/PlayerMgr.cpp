@@ -3,6 +3,7 @@
 #include "simulation/PlayerMgr.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "host/Host.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -44,6 +45,7 @@ PlayerMgr* PlayerMgr::sharedMgr() {
     services.store = zkextension::EncryptMgr::sharedMgr();
     services.clock = zkextension::UtilMgr::sharedMgr();
     services.tutorial = TutorialMgr::sharedMgr();
+    services.rewardedVideo = [] { return host::current().hasRewardedVideo(); };
     mgr = std::make_unique<PlayerMgr>(std::move(services));
   }
   return mgr.get();
@@ -348,6 +350,7 @@ void PlayerMgr::update(double dt, bool offline) {
       } else if (state_.amount[kPopulation] < state_.limit[kPopulation]) {
         addResource(kHappiness, happinessGain(state_.amount[kHappiness]));
       }
+      checkMilestones();
     }
     state_.minuteTimer += static_cast<float>(dt);
     if (state_.minuteTimer >= 60.0f) {

@@ -59,6 +59,9 @@ public:
     const zkextension::UtilMgr* clock = nullptr;
     TutorialMgr* tutorial = nullptr;
     DeviceClock deviceClock;  // seconds of the device clock; empty: the system clock
+    // Whether rewarded videos can be shown (an advert network); empty: they can. Without them no
+    // queue entry is offered a speed-up by video.
+    std::function<bool()> rewardedVideo;
   };
 
   // The process instance over the process catalogue, store, clock and tutorial.
@@ -154,6 +157,7 @@ public:
   void refillAdCount();
   void clickAd();
   bool canRefreshByAd(double seconds) const;
+  bool rewardedVideoAvailable() const;
   void saveAdData();
   int getAdLeft() const { return state_.adLeft; }
   void addBattleCount() { ++state_.battleCount; }
@@ -161,11 +165,18 @@ public:
   bool canRate() const;
   void setHaveRate();
   void startBattle();
+  // Ends the battle; when the rating rules allow it and the game has not asked yet since it
+  // started, the main scene is asked to prompt for a rating.
   void finishBattle();
   bool isInBattle() const { return state_.inBattle; }
   void runOnlineBattle();
-  void setReadyForMilestone() { state_.readyForMilestone = true; }
+  // The new-technology popup closed: the milestones are looked at now (and every second online).
+  void setReadyForMilestone();
   bool isReadyForMilestone() const { return state_.readyForMilestone; }
+  // Pays every milestone that is due (technology researched, amount held) once, tells the main
+  // scene, and saves the paid ones ("ms_count", "ms_%d").
+  void checkMilestones();
+  void saveMilestones();
 
   // --- Save, load and the server ---------------------------------------------------------------
   // kSaved: on disk. kFailed: the store could not write it (saveHealth() says why; it is tried
@@ -230,12 +241,14 @@ private:
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
   void recordSave(bool ok);
+  void loadMilestones();
 
   Services services_;
   PlayerState state_;
   SaveHealth saveHealth_;
   CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
   std::optional<ReturnReport> returnReport_;
+  bool askedForRating_ = false;  // once per run of the game, not saved
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;

@@ -84,7 +84,7 @@ void PlayerMgr::clickAd() {
 }
 
 bool PlayerMgr::canRefreshByAd(double seconds) const {
-  if (state_.adLeft <= 0) {
+  if (state_.adLeft <= 0 || !rewardedVideoAvailable()) {
     return false;
   }
   const auto flagged = std::count_if(state_.queue.begin(), state_.queue.end(),
@@ -94,6 +94,8 @@ bool PlayerMgr::canRefreshByAd(double seconds) const {
   }
   return zkextension::ZkMath::random(100) < adOfferChance(seconds);
 }
+
+bool PlayerMgr::rewardedVideoAvailable() const { return !services_.rewardedVideo || services_.rewardedVideo(); }
 
 void PlayerMgr::saveAdData() {
   zkextension::EncryptMgr* store = services_.store;
@@ -124,6 +126,10 @@ void PlayerMgr::finishBattle() {
   saveLastUpdate();
   if (warScreen_->isVisible()) {
     warScreen_->updateTroopDetail();
+  }
+  if (canRate() && !askedForRating_) {
+    askedForRating_ = true;
+    mainGame_->askRateApp();
   }
 }
 

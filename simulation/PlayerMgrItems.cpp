@@ -45,14 +45,18 @@ void PlayerMgr::finishResearch() {
   if (state_.currentResearch == 0) {
     return;
   }
+  const int id = state_.currentResearch;
   if (catchUp_ != nullptr) {
-    catchUp_->researched.push_back(TechId{state_.currentResearch});
+    catchUp_->researched.push_back(TechId{id});
   }
-  setTech(state_.currentResearch, true);
+  setTech(id, true);
   state_.currentResearch = 0;
   state_.researchTimeLeft = 0.0;
   panel_->updateWaitingResearch();
   state_.dirtySave = true;
+  if (catchUp_ == nullptr) {
+    mainGame_->showNewTech(id);  // research finished during the catch-up is in the return report
+  }
 }
 
 void PlayerMgr::calcNextTech() {

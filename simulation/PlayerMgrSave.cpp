@@ -202,7 +202,7 @@ void PlayerMgr::readSave(bool showBuildings) {
     }
     QueueObject entry(type, id, count, loadedSeconds(store.getFloatForKey(storeKey("qtt_%d", i), 0.0f)),
                       loadedSeconds(store.getFloatForKey(storeKey("qtl_%d", i), 0.0f)),
-                      store.getBoolForKey(storeKey("qtad_%d", i), false));
+                      store.getBoolForKey(storeKey("qtad_%d", i), false) && rewardedVideoAvailable());
     state_.queue.insert_or_assign(entry.key(), entry);
   }
 
@@ -233,6 +233,8 @@ void PlayerMgr::readSave(bool showBuildings) {
       state_.battleCoins[toClock(received)] = coins;
     }
   }
+
+  loadMilestones();
 
   state_.noAccount = false;
   calcGodPowerExp();

@@ -86,6 +86,7 @@ struct PlayerState {
   bool haveRated = false;
   bool inBattle = false;
   bool readyForMilestone = false;
+  std::set<int> paidMilestones;  // ids of the milestones whose reward was given
 
   // Save.
   bool saved = false;

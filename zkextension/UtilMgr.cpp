@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -191,6 +192,44 @@ double UtilMgr::roundSignificantDigit(double x, int n) {
   return std::round(x / factor) * factor;
 }
 
+namespace {
+
+NumberNotation& numberNotationRef() {
+  static NumberNotation notation = NumberNotation::Short;
+  return notation;
+}
+
+NumberNotation numberNotation() { return numberNotationRef(); }
+
+// x (with d ≥ 4 digits before the point) as mantissa, sep, "e", exponent. Engineering keeps the
+// exponent a multiple of three and the short form's decimals; scientific keeps one digit before
+// the point. A mantissa that rounds up to the next power (9.999 → "10.00") moves to the next
+// exponent.
+std::string exponentForm(double x, int d, int digits, int maxDecimals, const std::string& sep, bool engineering) {
+  static const char* const decimalFormats[] = {"%0.0lf", "%0.1lf", "%0.2lf", "%0.3lf"};
+  int exponent = engineering ? 3 * ((d - 1) / 3) : d - 1;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int extra = d - 1 - exponent;  // digits before the point beyond the first
+    const int decimals = std::clamp(std::min(std::max(digits - 1 - extra + (engineering ? 1 : 0), 0), maxDecimals), 0, 3);
+    const double mantissa = x / std::pow(10.0, exponent);
+    const std::string shown = format(decimalFormats[decimals], mantissa);
+    const double limit = engineering ? 1000.0 : 10.0;
+    if (std::fabs(std::strtod(shown.c_str(), nullptr)) >= limit && attempt == 0) {
+      exponent += engineering ? 3 : 1;
+      d = exponent + 1;
+      continue;
+    }
+    return shown + sep + "e" + std::to_string(exponent);
+  }
+  return format("%0.0lf", x);
+}
+
+}  // namespace
+
+void UtilMgr::setNumberNotation(NumberNotation notation) { numberNotationRef() = notation; }
+
+NumberNotation UtilMgr::getNumberNotation() { return numberNotation(); }
+
 std::string UtilMgr::convertDoubleToShortForm(double x, int digits, bool oneDecimal, int maxDecimals,
                                               const std::string& sep, bool upper) {
   struct Unit {
@@ -206,6 +245,8 @@ std::string UtilMgr::convertDoubleToShortForm(double x, int digits, bool oneDeci
   std::string text;
   if (d <= 3) {
     text = format(oneDecimal ? "%0.1lf" : "%0.0lf", x);
+  } else if (numberNotation() != NumberNotation::Short) {
+    text = exponentForm(x, d, digits, maxDecimals, sep, numberNotation() == NumberNotation::Engineering);
   } else {
     const Unit* unit = &units[0];
     for (const Unit& candidate : units)

@@ -12,6 +12,7 @@
 
 #include "engine/RefPtr.h"
 #include "engine/render/SpriteFrame.h"
+#include "zkextension/NumberNotation.h"
 
 #include <rapidjson/document.h>
 
@@ -20,6 +21,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Label;
+}
 
 namespace zkextension {
 
@@ -83,8 +88,15 @@ public:
   // "%0.0lf"), larger amounts divided into k, M, G, T, P, E, Z, Y with up to `digits` significant
   // digits and at most maxDecimals (0 to 3) decimals, then sep and the unit letter. upper turns
   // every ASCII letter of the result to upper case.
+  //
+  // In the scientific and engineering notations (setNumberNotation) the same amounts are written
+  // as a mantissa, sep and "e" with the exponent instead: scientific with one digit before the
+  // point and up to digits − 1 decimals (1.23e3), engineering with the short form's digits and an
+  // exponent that is a multiple of three (12.35e3); up to three digits stay as they are.
   static std::string convertDoubleToShortForm(double x, int digits, bool oneDecimal, int maxDecimals,
                                               const std::string& sep, bool upper);
+  static void setNumberNotation(NumberNotation notation);
+  static NumberNotation getNumberNotation();
   // Duration as days, hours, minutes, seconds ("1h2m5s" with an empty sep; every part is the
   // number, sep, the letter, sep), non-zero parts only, at most maxUnits parts (−1: no limit);
   // zero seconds alone give "0s".
@@ -117,6 +129,11 @@ public:
   // plane counts 2 and is never cut in half); s itself when it is no longer; empty when s is not
   // valid UTF-8.
   static std::string utf8SubStr(const std::string& s, int n);
+  // Shows s in the label, cut to fit `width` (points in the label's parent, so the label's own
+  // scale counts): the whole text when it fits, else the longest beginning that fits with "..."
+  // after it, the "..." measured with it. When not even one character and "..." fit, that is
+  // what shows. Whole characters only.
+  static void trimLabelWithLength(engine::Label* label, const std::string& s, float width);
 
   // --- Device -----------------------------------------------------------------------------
   // The device identity used in account packets: the start-up manager's derived key; empty

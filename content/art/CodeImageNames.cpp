@@ -16,6 +16,7 @@ std::vector<std::string> build() {
   std::vector<std::string> names = {
       "bg_main.png", "logo/logo.png", "logo/logo_victory.png", "logo/logo_rob.png", "logo/logo_slay.png",
       "ico/btn/btn_snd01.png", "ico/btn/btn_snd02.png", "ico/btn/btn_rate.png", "ico/btn/but_help.png",
+      "ico/btn/btn_options.png",
       "ico/resource/ico_food.png", "ico/resource/ico_water.png", "ico/resource/ico_product.png",
       "ico/resource/ico_pop.png", "ico/resource/ico_gold.png", "ico/resource/ico_god.png",
       "ico/resource/ico_faith.png", "ico/resource/ico_ad.png", "ico/resource/ico_refresh.png",

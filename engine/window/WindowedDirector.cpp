@@ -28,6 +28,8 @@ std::unique_ptr<WindowedDirector> WindowedDirector::open(const Options& options)
   // SDL starts text input by default on desktops; it should run only while a field is attached.
   SDL_StopTextInput();
   IMEDispatcher::getInstance().setKeyboard(wd.get());
+  GLWindow* raw = wd->window_.get();
+  director->setScenePresenter([raw] { raw->makeCurrent(); }, [raw] { raw->swapBuffers(); });
   return wd;
 }
 
@@ -35,8 +37,10 @@ WindowedDirector::~WindowedDirector() {
   IMEDispatcher& ime = IMEDispatcher::getInstance();
   if (ime.getKeyboard() == this) ime.setKeyboard(nullptr);
   // The renderer's buffers go while the context is still current.
-  if (Director* director = Director::peekInstance(); director != nullptr && director->getRenderer() == renderer_)
+  if (Director* director = Director::peekInstance(); director != nullptr && director->getRenderer() == renderer_) {
     director->setRenderer(nullptr);
+    director->setScenePresenter(nullptr, nullptr);
+  }
   renderer_ = nullptr;
   window_.reset();
 }

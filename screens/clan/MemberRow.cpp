@@ -2,7 +2,6 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "screens/clan/GuildScreenRules.h"
-#include "core/Utf8.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -21,16 +20,6 @@ constexpr float kValueColumns[3] = {0.52f, 0.68f, 0.84f};
 constexpr float kGoldButtonText = 0.75f;  // the gold button's time and price
 
 }  // namespace
-
-void MemberRow::trimLabelWithLength(engine::Label* label, const std::string& s, float width) {
-  const std::size_t count = core::utf8::characterCount(s);
-  for (std::size_t i = count; i >= 1; --i) {
-    const std::string shown = s.substr(0, core::utf8::prefixBytes(s, i)) + (i < count ? "..." : "");
-    label->setString(shown);
-    if (label->getContentSize().width * label->getScaleX() <= width) return;
-  }
-  if (count == 0) label->setString(s);
-}
 
 engine::RefPtr<MemberRow> MemberRow::create(const Layout& layout, const Entry& entry, long victories, long rob,
                                             long kills) {
@@ -80,7 +69,7 @@ bool MemberRow::init(const Layout& layout, const Entry& entry, long values[3], i
   name_->setAnchorPoint(engine::Vec2(0, 0.5f));
   name_->setPosition(0.05f * w + 68 * f, 0);
   addChild(name_);
-  trimLabelWithLength(name_.get(), entry.name, 0.4f * w - 68 * f);
+  zkextension::UtilMgr::trimLabelWithLength(name_.get(), entry.name, 0.4f * w - 68 * f);
 
   for (int i = 0; i < 3; ++i) {
     auto& label = values_[i];
@@ -154,7 +143,7 @@ void MemberRow::hideBattle() {
 }
 
 void MemberRow::setName(const std::string& name) {
-  trimLabelWithLength(name_.get(), name, 0.4f * layout_.width - 68 * layout_.f);
+  zkextension::UtilMgr::trimLabelWithLength(name_.get(), name, 0.4f * layout_.width - 68 * layout_.f);
   nameMissing_ = false;
 }
 

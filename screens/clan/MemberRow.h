@@ -70,10 +70,6 @@ public:
   // The battle button never shows (the own clan's or the player's own ladder row).
   void hideBattle();
 
-  // Shows as much of s in the label as fits `width`, cut by whole characters with "..." after a
-  // cut.
-  static void trimLabelWithLength(engine::Label* label, const std::string& s, float width);
-
   // Within `margin` points of the row's strip (a point in the row's own space), and visible.
   bool hitsRow(const engine::Vec2& pointInRow, float margin) const;
 

@@ -102,9 +102,10 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
     int held = 0;
     for (const auto& raid : report.raids) held += raid.held ? 1 : 0;
     const int n = static_cast<int>(report.raids.size());
-    lines.push_back({"", std::to_string(n) + (n == 1 ? " raid" : " raids") + " on the village, " + std::to_string(held) +
-                             " held",
-                     held < n});
+    const std::string text = n == 1 ? std::string("Raided once: the village ") + (held == 1 ? "held" : "fell")
+                                    : "Raided " + std::to_string(n) + " times: held " + std::to_string(held) + ", fell " +
+                                          std::to_string(n - held);
+    lines.push_back({"", text, held < n});
     for (const auto& raid : report.raids) {
       if (raid.held || raid.taken == ResourceId{0} || raid.amountTaken <= 0) continue;
       lines.push_back({nameOf(names.resourceIcon, raid.taken),

@@ -1,7 +1,6 @@
 #include "screens/war/RecordNode.h"
 
 #include "catalogue/GameSettingMgr.h"
-#include "core/Utf8.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -108,13 +107,7 @@ void RecordNode::fitWidth(engine::Label* label, float room) {
 
 void RecordNode::fitName(const std::string& name) {
   // The name ends before the list's scroll arrows; a longer one is cut with "...".
-  const float room = kNameEnd * layout_.width - name_->getPositionX();
-  const std::size_t count = core::utf8::characterCount(name);
-  for (std::size_t i = count; i >= 1; --i) {
-    name_->setString(name.substr(0, core::utf8::prefixBytes(name, i)) + (i < count ? "..." : ""));
-    if (name_->getContentSize().width <= room) return;
-  }
-  name_->setString(name);
+  zkextension::UtilMgr::trimLabelWithLength(name_.get(), name, kNameEnd * layout_.width - name_->getPositionX());
 }
 
 void RecordNode::setName(const std::string& name) {

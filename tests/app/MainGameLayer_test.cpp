@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A screen of the stack.
@@ -27,6 +29,17 @@ public:
 };
 
 class MainGameLayerTest : public apptest::MainSceneFixture {};
+
+// Counts the frames drawn.
+class CountingRenderer : public engine::Renderer {
+public:
+  explicit CountingRenderer(int* frames) : frames_(frames) {}
+  void beginFrame(const engine::View&) override {}
+  void endFrame() override { ++*frames_; }
+
+private:
+  int* frames_;
+};
 
 TEST_F(MainGameLayerTest, EntryShowsTheLogoUnderTheLoadingCoverUntilTheFirstReply) {
   EXPECT_EQ(app::GameMgr::sharedMgr()->getActiveLayer(), layer);
@@ -171,7 +184,15 @@ TEST_F(MainGameLayerTest, BackgroundCoversTheGameAndForegroundLoadsAgain) {
   startPlaying();
   seconds(1.5f);
   ASSERT_FALSE(layer->isLogoShowingNow());
+  // Going to the background stops drawing first; the cover is drawn at once all the same.
+  int drawn = 0;
+  auto* director = engine::Director::getInstance();
+  director->setRenderer(std::make_unique<CountingRenderer>(&drawn));
+  director->stopAnimation();
   app::GameMgr::sharedMgr()->pause();
+  EXPECT_EQ(drawn, 1);
+  director->setRenderer(nullptr);
+  director->startAnimation();
   EXPECT_TRUE(layer->isResumeCoverShown());
   EXPECT_TRUE(layer->isLogoShowingNow());
   EXPECT_TRUE(layer->isLoadingShown());

@@ -6,6 +6,11 @@
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 
+#include "app/HostEntryPoints.h"
+#include "app/NativeAlert.h"
+#include "zkextension/AlertPresenter.h"
+#include "host/AlertQueue.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +92,30 @@ TEST_F(MainSceneLogo, TheRateButtonGivesTwentyGoldOnceAndThanks) {
   EXPECT_DOUBLE_EQ(player->getResource(8), gold + 20);
   EXPECT_FALSE(player->canRate());
   EXPECT_FALSE(layer->getRateButton()->isVisible());
+  ASSERT_EQ(host_->pendingAlerts().size(), 1u);
+  EXPECT_EQ(host_->pendingAlerts()[0].message, app::MainGameLayer::kThanks);
+}
+
+TEST_F(MainSceneLogo, AYesToTheRatingPromptRatesAndIsRewardedLikeTheButton) {
+  startPlaying();
+  seconds(1.5f);
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  player->mutableState().battleCount = 5;
+  const double gold = player->getResource(8);
+  zkextension::setAlertPresenter(&app::NativeAlert::presenter());  // as the game's start-up does
+  player->finishBattle();  // the rules allow asking now
+  zkextension::setAlertPresenter(nullptr);
+  ASSERT_EQ(host_->pendingAlerts().size(), 1u);
+  const host::Alert prompt = host_->pendingAlerts()[0];
+  EXPECT_EQ(prompt.message, "If you enjoy the game");
+  EXPECT_DOUBLE_EQ(player->getResource(8), gold);
+  app::HostEntryPoints entries;  // the answer reaches the game through them, as in the game
+  host::setEntryPoints(&entries);
+  ASSERT_TRUE(host_->answerAlert(prompt.id, host::kReturnButton));  // "Yes"
+  host_->pump(0);
+  host::setEntryPoints(nullptr);
+  EXPECT_DOUBLE_EQ(player->getResource(8), gold + 20);
+  EXPECT_FALSE(player->canRate());
   ASSERT_EQ(host_->pendingAlerts().size(), 1u);
   EXPECT_EQ(host_->pendingAlerts()[0].message, app::MainGameLayer::kThanks);
 }

@@ -1,12 +1,14 @@
 #include "engine/Director.h"
 
 #include "engine/CallFunc.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "engine/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include <string>
@@ -241,6 +243,48 @@ TEST_F(DirectorLoop, SceneSizeIsTheDesignSize) {
   EXPECT_EQ(Scene::create()->getContentSize(), engine::Size(320, 568));
   director()->setContentScaleFactor(2);
   EXPECT_FLOAT_EQ(director()->getContentScaleFactor(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Logs every frame begun and ended, and what the presenter hooks saw.
+class LoggingRenderer : public engine::Renderer {
+public:
+  explicit LoggingRenderer(std::vector<std::string>* log) : log_(log) {}
+  void beginFrame(const View&) override { log_->push_back("begin"); }
+  void endFrame() override { log_->push_back("end"); }
+
+private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(DirectorLoop, DrawSceneDrawsOnceAtOnceEvenWhenStoppedWithoutAdvancingTime) {
+  std::vector<std::string> log;
+  runScene();
+  director()->setRenderer(std::make_unique<LoggingRenderer>(&log));
+  director()->setScenePresenter([&log] { log.push_back("prepare"); }, [&log] { log.push_back("present"); });
+  float ticked = 0;
+  director()->getScheduler()->schedule([&ticked](float dt) { ticked += dt; }, director()->getRunningScene(), "tick", 0,
+                                       false);
+  director()->stopAnimation();
+  director()->mainLoop(1.0f / 60);
+  EXPECT_TRUE(log.empty());  // a stopped director draws no frames
+  director()->drawScene();
+  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "begin", "end", "present"}));
+  EXPECT_EQ(director()->getScenesDrawnAtOnce(), 1u);
+  EXPECT_EQ(ticked, 0.0f);
+  EXPECT_EQ(director()->getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorLoop, DrawSceneWithoutARendererDoesNothing) {
+  runScene();
+  bool presented = false;
+  director()->setScenePresenter(nullptr, [&presented] { presented = true; });
+  director()->drawScene();
+  EXPECT_FALSE(presented);
+  EXPECT_EQ(director()->getScenesDrawnAtOnce(), 0u);
 }
 
 }  // namespace

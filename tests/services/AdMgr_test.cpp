@@ -243,7 +243,11 @@ struct RateAnswer {
 class AdMgrRatePrompt : public AdMgrTest, public ::testing::WithParamInterface<RateAnswer> {};
 
 TEST_P(AdMgrRatePrompt, YesRatesAndNoThanksDoesNothing) {
-  ads.askRateApp();
+  int rewarded = 0;
+  ads.askRateApp([&] {
+    EXPECT_EQ(advertHost.rated, 1);  // after the rating page was asked for
+    ++rewarded;
+  });
   ASSERT_EQ(alerts.shown.size(), 1u);
   const auto& shown = alerts.shown[0];
   EXPECT_EQ(shown.title, "");
@@ -256,6 +260,7 @@ TEST_P(AdMgrRatePrompt, YesRatesAndNoThanksDoesNothing) {
   EXPECT_EQ(advertHost.rated, 0);
   shown.callback(shown.tag, GetParam().buttonType);
   EXPECT_EQ(advertHost.rated, GetParam().rated);
+  EXPECT_EQ(rewarded, GetParam().rated);
 }
 
 // "Yes" is the return caption (type -1); "No, thanks" the cancel caption (type 1); type 0 rates too.

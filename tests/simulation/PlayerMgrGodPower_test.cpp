@@ -140,6 +140,32 @@ TEST_F(PlayerMgrGodPower, RatingIsOfferedAfterFiveBattlesUntilRated) {
   EXPECT_TRUE(store.mgr().getBoolForKey("have_rate", false));
 }
 
+TEST_F(PlayerMgrGodPower, TheFirstBattleEndedWhenRatingIsAllowedAsksOnce) {
+  playerWithAccount();
+  for (int i = 0; i < 4; ++i) {
+    player->addBattleCount();
+    player->startBattle();
+    player->finishBattle();
+  }
+  EXPECT_EQ(rec.count("askRateApp"), 0);  // four battles: not yet
+  player->addBattleCount();
+  player->startBattle();
+  player->finishBattle();
+  EXPECT_EQ(rec.count("askRateApp"), 1);
+  player->addBattleCount();
+  player->startBattle();
+  player->finishBattle();
+  EXPECT_EQ(rec.count("askRateApp"), 1);  // once while the game runs
+}
+
+TEST_F(PlayerMgrGodPower, APlayerWhoRatedIsNeverAsked) {
+  playerWithAccount();
+  for (int i = 0; i < 6; ++i) player->addBattleCount();
+  player->setHaveRate();
+  player->finishBattle();
+  EXPECT_EQ(rec.count("askRateApp"), 0);
+}
+
 TEST_F(PlayerMgrGodPower, BattleMarksAreSavedAndTheVisibleWarScreenRefreshed) {
   playerWithAccount();
   player->startBattle();

@@ -181,4 +181,28 @@ TEST_F(PlayerMgrItems, AnAdvertMayFinishANewEntryWhileOffersAreLeft) {
   for (int i = 0; i < 200; ++i) EXPECT_FALSE(player->canRefreshByAd(600));  // two offers already taken
 }
 
+// Without an advert network (the desktop) no entry is ever offered a video, and entries saved
+// with an offer come back without it.
+TEST_F(PlayerMgrItems, WithoutRewardedVideosNoEntryIsOfferedOne) {
+  playerWithAccount();
+  player->refillAdCount();
+  player->mutableState().queue.insert_or_assign("4_4", simulation::QueueObject(kQueueBuilding, 4, 1, 20, 20, true));
+  player->saveLastUpdate();
+
+  simulation::PlayerMgr::Services services;
+  services.catalogue = catalogue.get();
+  services.store = &store.mgr();
+  services.clock = &clock_;
+  services.deviceClock = [this] { return deviceNow; };
+  services.rewardedVideo = [] { return false; };
+  simulation::PlayerMgr desktop(std::move(services));
+  desktop.resumeLastUpdate(false);
+  ASSERT_EQ(desktop.getQueueList().count("4_4"), 1u);
+  EXPECT_FALSE(desktop.getQueueList().at("4_4").hasAdOffer());
+  EXPECT_GT(desktop.getAdLeft(), 0);
+  for (int i = 0; i < 500; ++i) EXPECT_FALSE(desktop.canRefreshByAd(600));
+  for (int i = 0; i < 50; ++i) desktop.addQueueObject(kQueueBuilding, 7, i + 1);
+  for (const auto& [key, entry] : desktop.getQueueList()) EXPECT_FALSE(entry.hasAdOffer()) << key;
+}
+
 }  // namespace

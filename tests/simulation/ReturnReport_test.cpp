@@ -193,6 +193,19 @@ TEST_F(ReturnReportCatchUp, AShortAbsenceIsNotReportedAndAReportIsTakenOnce) {
   EXPECT_FALSE(player->takeReturnReport().has_value());
 }
 
+TEST_F(ReturnReportCatchUp, ResearchFinishedWhileAwayIsReportedNotAnnounced) {
+  leaveVillage();
+  rec.newTechs.clear();
+  ASSERT_TRUE(returnAfter(600).has_value());
+  EXPECT_TRUE(rec.newTechs.empty());
+  // Online, the same research is announced once.
+  ASSERT_TRUE(player->researchTech(1));
+  player->update(61, false);
+  EXPECT_EQ(rec.newTechs, std::vector<int>{1});
+  player->update(61, false);
+  EXPECT_EQ(rec.newTechs, std::vector<int>{1});
+}
+
 TEST_F(ReturnReportCatchUp, ANewPlayerHasNoReport) {
   newPlayer().resumeLastUpdate(false);
   EXPECT_FALSE(player->takeReturnReport().has_value());

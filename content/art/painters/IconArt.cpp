@@ -48,6 +48,17 @@ Motif speaker(bool on) {
   return m;
 }
 
+// A cog wheel: eight teeth around a ring with a hole, the settings button.
+Motif cog() {
+  Motif m;
+  Mask& wheel = m.layer(pal::metal);
+  wheel.ellipse(3, 3, 10, 10);
+  wheel.rect(7, 1, 2, 14).rect(1, 7, 14, 2);
+  wheel.rect(3, 3, 2, 2).rect(11, 3, 2, 2).rect(3, 11, 2, 2).rect(11, 11, 2, 2);
+  m.layer(pal::night).ellipse(6, 6, 4, 4);
+  return m;
+}
+
 // The guide who speaks in the tutorial bubble: an old sage with a white beard and a staff.
 void guide(Canvas& c) {
   Canvas figure(c.width(), c.height());
@@ -111,6 +122,10 @@ void addIconArt(ArtBook& book) {
   book.add("ico/btn/btn_snd02.png", 22, 22, [](Canvas& c) {
     kit::plate(c, pal::night, 3, 1);
     kit::centre(c, speaker(false), 1);
+  });
+  book.add("ico/btn/btn_options.png", 22, 22, [](Canvas& c) {
+    kit::plate(c, pal::night, 3, 1);
+    kit::centre(c, cog(), 1);
   });
   book.add("ico/btn/btn_rate.png", 96, 40, [](Canvas& c) {
     kit::plate(c, pal::water, 4, 2);

@@ -93,10 +93,21 @@ TEST(ReturnReportText, EverythingInItsOrder) {
                        "Trained: 20 soldier",
                        "Researched: Worship, Farming",
                        "Food or water ran out: the village is starving",
-                       "2 raids on the village, 1 held",
+                       "Raided 2 times: held 1, fell 1",
                        "[ABC] took 300 food",
                        "Gift: 50 gold (rob ladder)",
                    }));
+}
+
+TEST(ReturnReportText, ASingleRaidSaysWhetherTheVillageHeld) {
+  for (bool held : {true, false}) {
+    ReturnReport r;
+    r.raids = {RaidSuffered{"ABC", 30, held, ResourceId{}, 0}};
+    const auto lines = reportLines(r, names());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, held ? "Raided once: the village held" : "Raided once: the village fell");
+    EXPECT_EQ(lines[0].warning, !held);
+  }
 }
 
 TEST(ReturnReportText, TheAmountFormatterIsUsedForEveryNumber) {

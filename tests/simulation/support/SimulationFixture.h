@@ -87,6 +87,8 @@ public:
 
   // Arguments seen.
   std::vector<int> tabAttention;
+  std::vector<int> newTechs;
+  std::vector<std::pair<int, double>> milestones;
   std::vector<std::string> tutorialTexts;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
@@ -115,6 +117,12 @@ public:
   void updateRecord() override { ++calls["updateRecord"]; }
   void showGodPower() override { ++calls["showGodPower"]; }
   void showRankGift() override { ++calls["showRankGift"]; }
+  void showNewTech(int id) override { ++calls["showNewTech"]; newTechs.push_back(id); }
+  void askRateApp() override { ++calls["askRateApp"]; }
+  void showMilestone(int resource, double amount) override {
+    ++calls["showMilestone"];
+    milestones.emplace_back(resource, amount);
+  }
   void coinEffect(int n) override { ++calls["coinEffect"]; lastCoins = n; }
   void showTutorialMessage(const std::string& text) override { ++calls["showTutorialMessage"]; tutorialTexts.push_back(text); }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }

@@ -1,0 +1,155 @@
+// The settings screen on a headless engine: the notation chosen by a touch applies to every
+// number and survives a restart of the store; the sound levels step; the village, account and
+// save folder show; the save is copied out and back in; "Close" and the back key close it.
+#include "screens/settings/UISettingsLayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/support/PhoneScene.h"
+#include "engine/support/ScratchDir.h"
+#include "engine/support/Touches.h"
+#include "services/DisplaySettings.h"
+#include "services/SoundMgr.h"
+#include "simulation/support/SimulationFixture.h"
+#include "zkextension/SaveTransfer.h"
+#include "zkextension/TextMgr.h"
+#include "zkextension/UtilMgr.h"
+#include "zkextension/ZkMainLayer.h"
+#include "zkextension/ZkSubLayerStack.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using screens::settings::SettingsServices;
+using screens::settings::UISettingsLayer;
+using zkextension::NumberNotation;
+
+// A main layer with a real stack, standing in for the main scene.
+class Host : public zkextension::ZkLayer, public zkextension::ZkMainLayer {
+public:
+  static engine::RefPtr<Host> create() { return engine::createWithInit<Host>(); }
+  void onEnter() override {
+    ZkLayer::onEnter();
+    stack.attach(this, this, 1000);
+  }
+  void orientationUpdate(int, int, bool) override {}
+  void onSubLayerCallback(zkextension::ZkLayer*, int) override { stack.pop(); }
+  void pushSubLayer(zkextension::ZkLayer* l) override { stack.push(l); }
+  int popSubLayer() override { return stack.pop(); }
+  zkextension::ZkLayer* asLayer() override { return this; }
+  zkextension::ZkSubLayerStack stack;
+};
+
+class UISettingsLayerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine::Director::resetInstance();
+    engine::FileUtils::resetInstance();
+    zkextension::TextMgr::purgeMgr();
+    scene_ = enginetest::startHeadlessScene(480, 320);
+    host = Host::create();
+    scene_->addChild(host);
+  }
+  void TearDown() override {
+    screen.reset();
+    host.reset();
+    scene_.reset();
+    engine::Director::resetInstance();
+    zkextension::UtilMgr::setNumberNotation(NumberNotation::Short);
+  }
+  UISettingsLayer* open(services::SoundMgr* sound = nullptr) {
+    SettingsServices s;
+    s.sound = sound;
+    s.store = &store.mgr();
+    s.villageName = [] { return std::string("Willowbrook"); };
+    s.accountId = [] { return std::string("4711"); };
+    s.saveFolder = folder.path();
+    s.onImported = [this] { ++imports; };
+    screen = UISettingsLayer::create(std::move(s));
+    host->pushSubLayer(screen.get());
+    return screen.get();
+  }
+  void tap(const engine::Node* node) { enginetest::tapAt(enginetest::centreOf(node)); }
+
+  simtest::TestStore store;
+  testsupport::ScratchDir folder;
+  engine::RefPtr<engine::Scene> scene_;
+  engine::RefPtr<Host> host;
+  engine::RefPtr<UISettingsLayer> screen;
+  int imports = 0;
+};
+
+TEST_F(UISettingsLayerTest, TheChosenNotationAppliesToEveryNumberAndSurvivesARestart) {
+  UISettingsLayer* s = open();
+  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", false), "12.35k");
+  tap(s->getNotationButton(1));
+  EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Scientific);
+  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", false), "1.23e4");
+  tap(s->getNotationButton(2));
+  EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Engineering);
+
+  // A restart: the notation of a fresh process comes back from the store.
+  zkextension::UtilMgr::setNumberNotation(NumberNotation::Short);
+  store.reopen();
+  services::DisplaySettings::load(store.mgr());
+  EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Engineering);
+}
+
+TEST_F(UISettingsLayerTest, ShowsTheVillageTheAccountAndTheSaveFolder) {
+  UISettingsLayer* s = open();
+  EXPECT_EQ(s->getVillageLabel()->getString(), "Willowbrook");
+  EXPECT_EQ(s->getAccountLabel()->getString(), "4711");
+  EXPECT_FALSE(s->getFolderLabel()->getString().empty());
+  EXPECT_EQ(s->savePath(), folder.path() + "/tilvane-save.json");
+}
+
+TEST_F(UISettingsLayerTest, SoundLevelsStepByTenthsAndAreKept) {
+  auto sound = std::make_unique<services::SoundMgr>(engine::AudioEngine::getInstance(), store.mgr());
+  sound->setBGMVolume(0.5f, true);
+  sound->setEffectVolume(1.0f, true);
+  UISettingsLayer* s = open(sound.get());
+  EXPECT_EQ(s->getMusicLabel()->getString(), "50%");
+  s->stepMusic(1);
+  EXPECT_FLOAT_EQ(sound->getBGMVolume(), 0.6f);
+  EXPECT_EQ(s->getMusicLabel()->getString(), "60%");
+  s->stepSounds(-3);
+  EXPECT_FLOAT_EQ(sound->getEffectVolume(), 0.7f);
+  EXPECT_EQ(s->getSoundsLabel()->getString(), "70%");
+  EXPECT_FLOAT_EQ(store.mgr().getFloatForKey(services::SoundMgr::kMusicVolumeKey, 0), 0.6f);
+}
+
+TEST_F(UISettingsLayerTest, TheSaveIsCopiedOutAndBackIn) {
+  store.mgr().setBoolForKey("save", true);
+  store.mgr().setStringForKey("accname", "Willowbrook");
+  UISettingsLayer* s = open();
+  tap(s->getImportButton());  // nothing to import yet
+  EXPECT_EQ(imports, 0);
+  EXPECT_NE(s->getStatusLabel()->getString().find("Not imported"), std::string::npos);
+  tap(s->getExportButton());
+  ASSERT_TRUE(std::filesystem::exists(s->savePath()));
+  EXPECT_NE(s->getStatusLabel()->getString().find("Saved a copy"), std::string::npos);
+  store.mgr().setStringForKey("accname", "Changed");
+  tap(s->getImportButton());
+  EXPECT_EQ(imports, 1);
+  EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Willowbrook");
+}
+
+TEST_F(UISettingsLayerTest, CloseAndTheBackKeyCloseIt) {
+  UISettingsLayer* s = open();
+  tap(s->getCloseButton());
+  EXPECT_TRUE(s->isClosed());
+  EXPECT_EQ(host->stack.size(), 0u);
+  s = open();
+  auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+  dispatcher->dispatchKeyEvent(engine::KeyCode::Back, true);
+  dispatcher->dispatchKeyEvent(engine::KeyCode::Back, false);
+  EXPECT_TRUE(s->isClosed());
+  EXPECT_EQ(host->stack.size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// SaveTransfer: the player's save as a file they can keep and bring back, on this installation
+// or another. The file holds every key of the store's document in plain JSON (the store itself
+// is encrypted with an installation's key, which another installation does not have) with a
+// SHA-256 of the keys, so a damaged or cut file is refused instead of half read:
+//
+//   {"format": "tilvane-save", "version": 1, "sha256": "<hex>", "keys": {...}}
+//
+// Import writes each key into the store through its typed setters and flushes it; the game then
+// reads the village again. Keys of the store that the file does not hold are left as they are.
+// Goes through EncryptMgr's public calls only. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace zkextension {
+
+class EncryptMgr;
+
+namespace save_transfer {
+
+inline constexpr const char* kFormat = "tilvane-save";
+inline constexpr int kVersion = 1;
+inline constexpr const char* kFileName = "tilvane-save.json";
+
+// The file's text; empty when the store cannot digest (no host cipher).
+std::string exportText(EncryptMgr& store);
+
+struct ImportResult {
+  bool ok = false;
+  int keys = 0;       // keys written
+  std::string error;  // why the file was refused
+};
+ImportResult importText(EncryptMgr& store, const std::string& text);
+
+// The same through a file (written atomically). An error text, empty on success.
+std::string exportToFile(EncryptMgr& store, const std::string& path);
+ImportResult importFromFile(EncryptMgr& store, const std::string& path);
+
+}  // namespace save_transfer
+}  // namespace zkextension
