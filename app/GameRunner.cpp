@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameMgr.h"
+#include "app/InGameAlerts.h"
 #include "app/HostEntryPoints.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
@@ -39,6 +40,7 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <cstring>
 #include <ostream>
 #include <thread>
@@ -92,34 +94,37 @@ void purgeManagers() {
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr const char* kHostPumpCallback = "tilvane.host";
 
-// The answer a run without a dialog gives: the alert is printed and its main button taken.
-int printAndAnswer(const host::Alert& alert, std::ostream& out) {
+void printAlert(const host::Alert& alert, std::ostream& out) {
   out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
-  return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
 }
 
-// Shows each alert as a modal dialog over the window. Without a dialog (no screen) the alert
-// is printed and answered.
-void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& window, std::ostream& out) {
-  desktop.setAlertDisplay([&desktop, &window, &out](const host::Alert& alert) {
-    const std::vector<DialogButton> buttons = alertDialogButtons(alert);
-    std::vector<std::string> captions;
-    for (const DialogButton& b : buttons) captions.push_back(b.caption);
-    const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
-    desktop.answerAlert(alert.id, pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out));
+// Where alerts show: in a modal dialog over a visible window while the desktop can open one,
+// otherwise (no message system, an offscreen window, a headless run) in the game's own alert
+// layer, where they wait for the player. Every alert is also printed. Nothing answers one by
+// itself.
+void showAlerts(host::DesktopHost& desktop, engine::WindowedDirector* window, InGameAlerts& inGame,
+                std::ostream& out) {
+  auto nativeFailed = std::make_shared<bool>(window == nullptr || window->getWindow().isOffscreen());
+  desktop.setAlertDisplay([&desktop, window, &inGame, &out, nativeFailed](const host::Alert& alert) {
+    printAlert(alert, out);
+    if (!*nativeFailed) {
+      const std::vector<DialogButton> buttons = alertDialogButtons(alert);
+      std::vector<std::string> captions;
+      for (const DialogButton& b : buttons) captions.push_back(b.caption);
+      const std::optional<int> pressed =
+          engine::showAlertDialog(&window->getWindow(), alert.title, alert.message, captions);
+      if (pressed) {
+        desktop.answerAlert(alert.id, buttons[static_cast<std::size_t>(*pressed)].index);
+        return;
+      }
+      *nativeFailed = true;
+      out << "alert: this desktop cannot open a dialog; alerts show in the game window\n";
+    }
+    inGame.present(alert);
   });
 }
 
 }  // namespace
-
-std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
-  std::vector<DialogButton> buttons;
-  if (!alert.returnCaption.empty()) buttons.push_back({alert.returnCaption, host::kReturnButton});
-  if (!alert.otherCaption.empty()) buttons.push_back({alert.otherCaption, host::kOtherButton});
-  if (!alert.cancelCaption.empty()) buttons.push_back({alert.cancelCaption, host::kCancelButton});
-  if (buttons.empty()) buttons.push_back({"OK", host::kCancelButton});
-  return buttons;
-}
 
 std::string runUsage() {
   return "usage: tilvane [--headless] [--offline] [--assets DIR] [--writable DIR] [--settings FILE]\n"
@@ -247,8 +252,8 @@ int runGame(const RunOptions& options, std::ostream& out) {
   HostEntryPoints entries;
   host::install(&desktop);
   host::setEntryPoints(&entries);
-  desktop.setAlertResponder([&out](const host::Alert& alert) -> std::optional<int> { return printAndAnswer(alert, out); });
-  if (window && !window->getWindow().isOffscreen()) showAlertsInDialogs(desktop, *window, out);
+  InGameAlerts inGameAlerts([&desktop](const std::string& id, int index) { desktop.answerAlert(id, index); });
+  showAlerts(desktop, window.get(), inGameAlerts, out);
   zkextension::setAlertPresenter(&NativeAlert::presenter());
 
   ManagerLoadSteps steps(options.offline ? ManagerLoadSteps::Tickets::Local : ManagerLoadSteps::Tickets::Server);
@@ -275,6 +280,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   AppDelegate delegate;
   if (!delegate.applicationDidFinishLaunching()) {
     out << "tilvane: the first scene did not start\n";
+    inGameAlerts.clear();
     purgeManagers();
     host::setEntryPoints(nullptr);
     host::install(nullptr);
@@ -307,9 +313,10 @@ int runGame(const RunOptions& options, std::ostream& out) {
 
   // The host runs its alerts, links and adverts once per frame on the game's clock.
   double now = 0;
-  director->addFrameCallback(kHostPumpCallback, [&desktop, &now, director] {
+  director->addFrameCallback(kHostPumpCallback, [&desktop, &now, director, &inGameAlerts] {
     now += director->getDeltaTime();
     desktop.pump(now);
+    inGameAlerts.update();
   });
 
   bool ok = true;
@@ -358,6 +365,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   out << "saved; bye\n";
 
   // The scene graph and the managers go while the GL context still exists; the window last.
+  inGameAlerts.clear();
   purgeManagers();
   window.reset();
   host::setEntryPoints(nullptr);
