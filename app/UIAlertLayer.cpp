@@ -79,6 +79,9 @@ void UIAlertLayer::layOut() {
   for (std::size_t i = 0; i < answers_.size(); ++i) {
     auto picture = zkextension::ZkNodeFactory::sprite(i == 0 ? kMainButton : kOtherButton);
     if (auto* texture = picture->getTexture()) texture->setAliasTexParameters();
+    // A button is never too small to tap, even without its picture.
+    const engine::Size drawn = picture->getContentSize();
+    picture->setContentSize(engine::Size(std::max(drawn.width, 64 * f), std::max(drawn.height, 22 * f)));
     rowWidth += picture->getContentSize().width + (i > 0 ? 12 * f : 0);
     buttonHeight = std::max(buttonHeight, picture->getContentSize().height);
     pictures.push_back(picture);
