@@ -102,9 +102,9 @@ void printAlert(const host::Alert& alert, std::ostream& out) {
 // otherwise (no message system, an offscreen window, a headless run) in the game's own alert
 // layer, where they wait for the player. Every alert is also printed. Nothing answers one by
 // itself.
-void showAlerts(host::DesktopHost& desktop, engine::WindowedDirector* window, InGameAlerts& inGame,
+void showAlerts(host::DesktopHost& desktop, engine::WindowedDirector* window, bool inGameOnly, InGameAlerts& inGame,
                 std::ostream& out) {
-  auto nativeFailed = std::make_shared<bool>(window == nullptr || window->getWindow().isOffscreen());
+  auto nativeFailed = std::make_shared<bool>(inGameOnly || window == nullptr || window->getWindow().isOffscreen());
   desktop.setAlertDisplay([&desktop, window, &inGame, &out, nativeFailed](const host::Alert& alert) {
     printAlert(alert, out);
     if (!*nativeFailed) {
@@ -128,7 +128,7 @@ void showAlerts(host::DesktopHost& desktop, engine::WindowedDirector* window, In
 
 std::string runUsage() {
   return "usage: tilvane [--headless] [--offline] [--assets DIR] [--writable DIR] [--settings FILE]\n"
-         "               [--frames N] [--screenshot FILE] [--size WxH] [--dpi D]\n"
+         "               [--frames N] [--screenshot FILE] [--size WxH] [--dpi D] [--alerts game|dialog]\n"
          "  --headless         run without a window (also when there is no display)\n"
          "  --offline          play without the game's servers (the clock comes from this machine)\n"
          "  --assets DIR       the built asset tree (default: the build's)\n"
@@ -138,7 +138,9 @@ std::string runUsage() {
          "                     600 headless)\n"
          "  --screenshot FILE  after the frames, save the window as PNG (drawn offscreen without a display)\n"
          "  --size WxH         window size in pixels (default 640x1136, shrunk to fit the screen)\n"
-         "  --dpi D            screen density the game lays out for (default 326)\n";
+         "  --dpi D            screen density the game lays out for (default 326)\n"
+         "  --alerts WHERE     game: alerts show inside the game window; dialog (default): in the\n"
+         "                     desktop's dialog where it can open one, else inside the window\n";
 }
 
 std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors) {
@@ -150,6 +152,13 @@ std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std
       options.headless = true;
     } else if (arg == "--offline") {
       options.offline = true;
+    } else if (arg == "--alerts" && hasValue) {
+      const std::string where = argv[++i];
+      if (where != "game" && where != "dialog") {
+        errors << "tilvane: --alerts needs game or dialog, got '" << where << "'\n";
+        return std::nullopt;
+      }
+      options.alertsInGame = where == "game";
     } else if (arg == "--assets" && hasValue) {
       options.assetsDirectory = argv[++i];
     } else if (arg == "--writable" && hasValue) {
@@ -253,7 +262,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   host::install(&desktop);
   host::setEntryPoints(&entries);
   InGameAlerts inGameAlerts([&desktop](const std::string& id, int index) { desktop.answerAlert(id, index); });
-  showAlerts(desktop, window.get(), inGameAlerts, out);
+  showAlerts(desktop, window.get(), options.alertsInGame, inGameAlerts, out);
   zkextension::setAlertPresenter(&NativeAlert::presenter());
 
   ManagerLoadSteps steps(options.offline ? ManagerLoadSteps::Tickets::Local : ManagerLoadSteps::Tickets::Server);
