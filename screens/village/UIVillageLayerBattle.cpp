@@ -251,7 +251,7 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
   }
 
   if (player) {
-    player->tutorialMsg(14, -1);
+    player->showTutorialMsg(14);  // the clan tab, marked
     if (attack && winnerSide == 0 && player->canAddBattleCoin()) {
       const long r = ZkMath::randomInt(1, 100);
       player->coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));
