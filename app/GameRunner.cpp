@@ -286,6 +286,14 @@ int runGame(const RunOptions& options, std::ostream& out) {
   reportOrientation(director->getView().getFrameSize().width, director->getView().getFrameSize().height);
 
   out << "tilvane: assets " << options.assetsDirectory << ", saves in " << writable << "\n";
+  // The desktop window is the device and may be turned either way: the game starts in the
+  // window's own orientation (a landscape window is laid out in landscape, not a portrait
+  // picture cut off in it) and follows the window when it is resized.
+  {
+    const engine::Size frame = director->getView().getFrameSize();
+    GameMgr::sharedMgr()->lockOrientation(3);
+    GameMgr::sharedMgr()->orientationUpdate(frame.width > frame.height ? 1 : 0, false);
+  }
   AppDelegate delegate;
   if (!delegate.applicationDidFinishLaunching()) {
     out << "tilvane: the first scene did not start\n";
