@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameMgr.h"
+#include "app/InGameAlerts.h"
 #include "app/HostEntryPoints.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
@@ -39,6 +40,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -84,44 +86,37 @@ void printStoreOpening(const engine::UserDefault::Opening& opening, std::ostream
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr const char* kHostPumpCallback = "tilvane.host";
 
-// The answer a run without a dialog gives: the alert is printed; one that only tells something
-// (a single button) is answered with that button, one that offers a choice stays open, since
-// nobody chose (an in-window alert or a later answer() can still answer it).
-std::optional<int> printAndAnswer(const host::Alert& alert, std::ostream& out) {
-  const std::vector<DialogButton> buttons = alertDialogButtons(alert);
+void printAlert(const host::Alert& alert, std::ostream& out) {
   out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
-  if (buttons.size() > 1) {
-    out << "alert: left open, it asks for a choice (";
-    for (std::size_t i = 0; i < buttons.size(); ++i) out << (i ? ", " : "") << buttons[i].caption;
-    out << ")\n";
-    return std::nullopt;
-  }
-  return buttons.front().index;
 }
 
-// Shows each alert as a modal dialog over the window. Without a dialog (no screen) the alert
-// is printed and answered.
-void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& window, std::ostream& out) {
-  desktop.setAlertDisplay([&desktop, &window, &out](const host::Alert& alert) {
-    const std::vector<DialogButton> buttons = alertDialogButtons(alert);
-    std::vector<std::string> captions;
-    for (const DialogButton& b : buttons) captions.push_back(b.caption);
-    const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
-    const std::optional<int> answer = pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out);
-    if (answer) desktop.answerAlert(alert.id, *answer);
+// Where alerts show: in a modal dialog over a visible window while the desktop can open one,
+// otherwise (no message system, an offscreen window, a headless run) in the game's own alert
+// layer, where they wait for the player. Every alert is also printed. Nothing answers one by
+// itself.
+void showAlerts(host::DesktopHost& desktop, engine::WindowedDirector* window, bool inGameOnly, InGameAlerts& inGame,
+                std::ostream& out) {
+  auto nativeFailed = std::make_shared<bool>(inGameOnly || window == nullptr || window->getWindow().isOffscreen());
+  desktop.setAlertDisplay([&desktop, window, &inGame, &out, nativeFailed](const host::Alert& alert) {
+    printAlert(alert, out);
+    if (!*nativeFailed) {
+      const std::vector<DialogButton> buttons = alertDialogButtons(alert);
+      std::vector<std::string> captions;
+      for (const DialogButton& b : buttons) captions.push_back(b.caption);
+      const std::optional<int> pressed =
+          engine::showAlertDialog(&window->getWindow(), alert.title, alert.message, captions);
+      if (pressed) {
+        desktop.answerAlert(alert.id, buttons[static_cast<std::size_t>(*pressed)].index);
+        return;
+      }
+      *nativeFailed = true;
+      out << "alert: this desktop cannot open a dialog; alerts show in the game window\n";
+    }
+    inGame.present(alert);
   });
 }
 
 }  // namespace
-
-std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
-  std::vector<DialogButton> buttons;
-  if (!alert.returnCaption.empty()) buttons.push_back({alert.returnCaption, host::kReturnButton});
-  if (!alert.otherCaption.empty()) buttons.push_back({alert.otherCaption, host::kOtherButton});
-  if (!alert.cancelCaption.empty()) buttons.push_back({alert.cancelCaption, host::kCancelButton});
-  if (buttons.empty()) buttons.push_back({"OK", host::kCancelButton});
-  return buttons;
-}
 
 std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out) {
   if (options.headless) return nullptr;
@@ -194,8 +189,8 @@ int runGame(const RunOptions& options, std::ostream& out) {
   HostEntryPoints entries;
   host::install(&desktop);
   host::setEntryPoints(&entries);
-  desktop.setAlertResponder([&out](const host::Alert& alert) -> std::optional<int> { return printAndAnswer(alert, out); });
-  if (window && !window->getWindow().isOffscreen()) showAlertsInDialogs(desktop, *window, out);
+  InGameAlerts inGameAlerts([&desktop](const std::string& id, int index) { desktop.answerAlert(id, index); });
+  showAlerts(desktop, window.get(), options.alertsInGame, inGameAlerts, out);
   zkextension::setAlertPresenter(&NativeAlert::presenter());
 
   ManagerLoadSteps steps(options.offline ? ManagerLoadSteps::Tickets::Local : ManagerLoadSteps::Tickets::Server);
@@ -219,9 +214,18 @@ int runGame(const RunOptions& options, std::ostream& out) {
   reportOrientation(director->getView().getFrameSize().width, director->getView().getFrameSize().height);
 
   out << "tilvane: assets " << options.assetsDirectory << ", saves in " << writable << "\n";
+  // The desktop window is the device and may be turned either way: the game starts in the
+  // window's own orientation (a landscape window is laid out in landscape, not a portrait
+  // picture cut off in it) and follows the window when it is resized.
+  {
+    const engine::Size frame = director->getView().getFrameSize();
+    GameMgr::sharedMgr()->lockOrientation(3);
+    GameMgr::sharedMgr()->orientationUpdate(frame.width > frame.height ? 1 : 0, false);
+  }
   AppDelegate delegate;
   if (!delegate.applicationDidFinishLaunching()) {
     out << "tilvane: the first scene did not start\n";
+    inGameAlerts.clear();
     purgeManagers();
     host::setEntryPoints(nullptr);
     host::install(nullptr);
@@ -255,9 +259,10 @@ int runGame(const RunOptions& options, std::ostream& out) {
 
   // The host runs its alerts, links and adverts once per frame on the game's clock.
   double now = 0;
-  director->addFrameCallback(kHostPumpCallback, [&desktop, &now, director] {
+  director->addFrameCallback(kHostPumpCallback, [&desktop, &now, director, &inGameAlerts] {
     now += director->getDeltaTime();
     desktop.pump(now);
+    inGameAlerts.update();
   });
 
   bool ok = true;
@@ -307,6 +312,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   out << quitLine(player->hasAccount(), player->saveHealth(), zkextension::UtilMgr::sharedMgr()->getTime()) << "\n";
 
   // The scene graph and the managers go while the GL context still exists; the window last.
+  inGameAlerts.clear();
   purgeManagers();
   window.reset();
   host::setEntryPoints(nullptr);

@@ -4,12 +4,14 @@
 // Windowed runs open the engine's SDL2 window with a GLES 2.0 context (portrait phone shape,
 // shrunk to fit the screen), report window resizes to the game as surface changes, turn
 // minimising and restoring into the moves to the background and back, and show alerts as modal
-// dialogs. Headless runs (no window) drive the frame clock with a fixed step and answer alerts
-// themselves (printing them), so the whole start-up can run on a machine without a display. A
+// dialogs where the desktop can open one, else in the game's own alert layer (InGameAlerts).
+// Headless runs (no window) drive the frame clock with a fixed step and print alerts, which then
+// wait in the alert layer, so the whole start-up can run on a machine without a display. A
 // run asked for a window falls back to headless, and says so, when there is no display to show
 // it on or no window or GL context can be had.
 #pragma once
 
+#include "app/AlertButtons.h"
 #include "app/RunOptions.h"
 #include "host/AlertQueue.h"
 
@@ -25,16 +27,6 @@ class WindowedDirector;
 
 namespace app {
 
-// A button of an alert's dialog: its caption and the button index the game is answered with.
-struct DialogButton {
-  std::string caption;
-  int index;
-  bool operator==(const DialogButton&) const = default;
-};
-// The buttons of an alert's dialog in the order shown: return, other, cancel (those with a
-// caption; Return presses the first, Escape the last). An alert with no caption at all gets one
-// "OK" button that answers as cancel.
-std::vector<DialogButton> alertDialogButtons(const host::Alert& alert);
 
 // The window a run asks for, or null (and the reason on out) when the run goes headless: no
 // display and no screenshot asked for, or no window or GL context to be had.

@@ -11,6 +11,7 @@
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
+#include "simulation/TutorialRules.h"
 #include "war/BattleMgr.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/TextMgr.h"
@@ -142,6 +143,10 @@ void MainGameLayer::buildPanels() {
   tabBar_->setLogoQuery([this] { return logoShowing_; });
   tabBar_->setEffectPlayer([this](int id) { playEffect(id); });
   tabBar_->setFunc([this](int tab) { switchToTab(tab); });
+  tabBar_->setLockedFunc([this](int tab) {
+    const std::string text = simulation::tutorial_rules::lockedTabText(tab);
+    if (!text.empty()) showAlertMessage(text);
+  });
   addChild(tabBar_, kTabBarZ);
 }
 

@@ -160,9 +160,12 @@ public:
   void setTutorialMessage(const std::string& text);
   void showTutorialMessage();
   void clearTutorial(bool flag);
+  // Takes a message out of the bubble (the next waiting one shows) and out of the queue.
+  void dropMessage(const std::string& text);
   void updateDisplay();
   TutorialMessageNode* getBubble() const { return bubble_.get(); }
   const std::deque<std::string>& getWaitingMessages() const { return waitingMessages_; }
+  const std::string& getBubbleText() const { return bubbleText_; }
 
   // --- What the simulation asks (MainGameListener) --------------------------------------------
   void showTutorialMessage(const std::string& text) override { setTutorialMessage(text); }
@@ -281,6 +284,7 @@ private:
 
   engine::RefPtr<TutorialMessageNode> bubble_;
   std::deque<std::string> waitingMessages_;
+  std::string bubbleText_;  // the text the bubble shows (empty without one)
 };
 
 }  // namespace app

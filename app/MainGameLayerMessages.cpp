@@ -10,6 +10,8 @@
 #include "zkextension/ZkMath.h"
 #include "zkextension/ZkNodeFactory.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -110,9 +112,12 @@ void MainGameLayer::tapTarget(int i) {
 void MainGameLayer::showBubble(const std::string& text) {
   if (text.empty()) return;
   if (bubble_) {
-    waitingMessages_.push_back(text);
+    // A message already showing or waiting is not queued twice (a locked tab tapped again).
+    if (text != bubbleText_ && std::find(waitingMessages_.begin(), waitingMessages_.end(), text) == waitingMessages_.end())
+      waitingMessages_.push_back(text);
     return;
   }
+  bubbleText_ = text;
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   bubble_ = TutorialMessageNode::create();
   bubble_->setPosition(40 * f(), win.height - 180 * f());
@@ -126,11 +131,18 @@ void MainGameLayer::showAlertMessage(const std::string& text) { showBubble(text)
 void MainGameLayer::setTutorialMessage(const std::string& text) { showBubble(text); }
 void MainGameLayer::showTutorialMessage() { showBubble(simulation::TutorialMgr::sharedMgr()->getMsg()); }
 
+void MainGameLayer::dropMessage(const std::string& text) {
+  if (text.empty()) return;
+  waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());
+  if (bubble_ && bubbleText_ == text) clearTutorial(false);
+}
+
 void MainGameLayer::clearTutorial(bool) {
   if (bubble_) {
     bubble_->stop();
     bubble_->removeFromParent();
     bubble_.reset();
+    bubbleText_.clear();
   }
   if (waitingMessages_.empty()) return;
   const std::string next = waitingMessages_.front();

@@ -10,6 +10,7 @@
 #include "engine/TintTo.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
+#include "simulation/TutorialRules.h"
 #include "war/BattleMgr.h"
 
 #include <initializer_list>
@@ -62,11 +63,26 @@ void MainGameLayer::completeTutorialStates(int tab) {
   bool any = false;
   for (int state : kTabRules[tab].completes) {
     if (tutorial->isStartOrCompleteTutorialState(state) && !tutorial->isCompleteTutorialState(state)) {
+      // Its message ("open this tab") is done with: it leaves the bubble and the queue.
+      dropMessage(tutorial->getTutorialMsg(state, tutorial->getStep(state)));
       tutorial->completeTutorial(state);
       any = true;
     }
   }
-  if (any) tabBar_->updateTabButton();
+  if (!any) return;
+  // A completed current state gives way to the next one, whose message shows at once (the
+  // next goal is never left waiting for a hint that may be minutes away).
+  const int current = tutorial->getCurrentState();
+  if (current != 0 && tutorial->isCompleteTutorialState(current)) {
+    tutorial->nextStep();
+    const int next = tutorial->getCurrentState();
+    if (next != 0 && next != current) {
+      showTutorialMessage();
+      const int mark = simulation::tutorial_rules::hintTab(next);
+      if (mark > 0) tabBar_->showAttention(mark);
+    }
+  }
+  tabBar_->updateTabButton();
 }
 
 void MainGameLayer::changeBGColor(const engine::Color3B& colour) {

@@ -40,6 +40,12 @@ CLI::Validator numberCheck(const char* needs, Accept accept) {
 void describe(CLI::App& cli, RunOptions& options) {
   cli.add_flag("--headless", options.headless, "run without a window (also when there is no display)");
   cli.add_flag("--offline", options.offline, "play without the game's servers (the clock comes from this machine)");
+  cli.add_option_function<std::string>(
+         "--alerts", [&options](const std::string& where) { options.alertsInGame = where == "game"; },
+         "game: alerts show inside the game window; dialog (default): in the desktop's dialog where it can "
+         "open one, else inside the window")
+      ->type_name("WHERE")
+      ->check(CLI::IsMember({"game", "dialog"}));
   cli.add_option("--assets", options.assetsDirectory, "the built asset tree (default: the build's)")->type_name("DIR");
   cli.add_option("--writable", options.writableDirectory,
                  "where saves and the installation key live (default: ~/.local/share/tilvane)")

@@ -15,6 +15,8 @@ struct RunOptions {
   bool headless = false;
   // Offline: the ticket is answered on this machine and nothing is sent to the servers.
   bool offline = false;
+  // Alerts in the game's own alert layer even where the desktop could open a dialog.
+  bool alertsInGame = false;
   // Frames to run at 60 per second. kDefaultFrames: headless runs and windows nobody can see
   // (the offscreen driver) run kHeadlessFrames, a visible window runs until it is closed.
   static constexpr int kDefaultFrames = -1;

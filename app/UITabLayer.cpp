@@ -53,7 +53,7 @@ void UITabLayer::onEnter() {
     pictures_[k] = imageBase(i) + "00.png";
     buttons_[k] = zkextension::ZkNodeFactory::sprite(pictures_[k]);
     if (auto* texture = buttons_[k]->getTexture()) texture->setAliasTexParameters();
-    const float x = (static_cast<float>(i) + 0.5f) * w / 8;
+    const float x = (static_cast<float>(i) + 0.5f) * w / kTabs;
     buttons_[k]->setPosition(x, 20 * f);
     addChild(buttons_[k], 1);
     attention_[k] = zkextension::ZkNodeFactory::sprite("ui/ui_attention.png");
@@ -62,7 +62,6 @@ void UITabLayer::onEnter() {
     attention_[k]->setVisible(false);
     addChild(attention_[k], 2);
   }
-  buttons_[kTabs - 1]->setVisible(false);
   attention_[kTabs - 1]->setVisible(false);
   setSelect(0);
   updateTabButton();  // locked tabs are grey from the start
@@ -75,6 +74,8 @@ void UITabLayer::updateTabButton() {
     unlocked_[k] = gate_ && gate_(i);
     if (buttons_[k]) buttons_[k]->setColor(unlocked_[k] ? engine::Color3B::white() : kLockedTint);
   }
+  // The hair tab shows only once it is unlocked (its slot waits empty until then).
+  if (buttons_[kTabs - 1]) buttons_[kTabs - 1]->setVisible(unlocked_[kTabs - 1]);
 }
 
 void UITabLayer::showPicture(int tab, const char* suffix) {
@@ -114,6 +115,7 @@ void UITabLayer::playEffect(int id) {
 bool UITabLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   if (!isActive() || (logoShowing_ && logoShowing_())) return false;
   const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+  bool toldLocked = false;
   for (int i = 0; i < kTabs; ++i) {
     engine::Sprite* button = buttons_[static_cast<std::size_t>(i)].get();
     if (!button || !button->isVisible()) continue;
@@ -129,6 +131,8 @@ bool UITabLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
       return true;
     }
     playEffect(kRefuseEffect);
+    if (!toldLocked && lockedCallback_) lockedCallback_(i);
+    toldLocked = true;
   }
   return false;
 }

@@ -1,8 +1,9 @@
-// UITabLayer: the tab bar at the foot of the screen. Nine tab buttons (the ninth, hair, is kept
-// hidden), each unlocked by a tutorial state and tinted grey while locked, with an attention
-// mark; the selected tab shows its "01" picture, the others their "00" one. A touch on an
-// unlocked tab plays the confirm click and runs the tab callback; a locked tab plays the refusal
-// sound and lets the search go on. Touches count only while the bar is active and the logo
+// UITabLayer: the tab bar at the foot of the screen. Nine tab buttons in nine fixed slots (the
+// ninth, hair, shows once it is unlocked, so no button moves when it comes), each unlocked by a
+// tutorial state and tinted grey while locked, with an attention mark; the selected tab shows its
+// "01" picture, the others their "00" one. A touch on an unlocked tab plays the confirm click and
+// runs the tab callback; a locked tab plays the refusal sound, runs the locked-tab callback (the
+// main scene says what unlocks it) and lets the search go on. Touches count only while the bar is active and the logo
 // screen is not showing. It also hosts a stack of screens of its own.
 //
 // The tutorial gate, the logo query and the sound player are replaceable (tests); by default
@@ -41,6 +42,7 @@ public:
   void onEnter() override;
 
   void setFunc(TabCallback callback) { callback_ = std::move(callback); }
+  void setLockedFunc(TabCallback callback) { lockedCallback_ = std::move(callback); }
   void setTabGate(TabGate gate) { gate_ = std::move(gate); }
   void setLogoQuery(std::function<bool()> logoShowing) { logoShowing_ = std::move(logoShowing); }
   void setEffectPlayer(EffectPlayer player) { effects_ = std::move(player); }
@@ -81,6 +83,7 @@ private:
   int selected_ = -1;
   bool built_ = false;
   TabCallback callback_;
+  TabCallback lockedCallback_;
   TabGate gate_;
   std::function<bool()> logoShowing_;
   EffectPlayer effects_;

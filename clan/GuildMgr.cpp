@@ -155,41 +155,56 @@ void GuildMgr::hideLoading() {
   if (services_.player != nullptr) services_.player->hideLoading();
 }
 
-void GuildMgr::createGuild(const std::string& name, const std::string& slogan, int flag, const std::string& shortForm) {
+bool GuildMgr::refusedOffline() {
+  if (isOnline()) return false;
+  if (services_.player != nullptr) services_.player->alertMsg(kOffline);
+  return true;
+}
+
+bool GuildMgr::createGuild(const std::string& name, const std::string& slogan, int flag, const std::string& shortForm,
+                           double price) {
+  if (refusedOffline()) return false;
   creating_ = true;
+  createPrice_ = price;
   showLoading();
   typedName_ = name;
   typedSlogan_ = slogan;
   flag_ = flag;
   packet_->createClan(name, shortForm, flag, slogan);
   shortForm_ = shortForm.substr(0, 3);
+  return true;
 }
 
-void GuildMgr::applyGuild(std::uint32_t clanId) {
+bool GuildMgr::applyGuild(std::uint32_t clanId) {
+  if (refusedOffline()) return false;
   showLoading();
   packet_->joinClanByID(clanId);
+  return true;
 }
 
-void GuildMgr::joinGuild(const std::string& code) {
+bool GuildMgr::joinGuild(const std::string& code) {
+  if (refusedOffline()) return false;
   showLoading();
   packet_->joinClanByInviteCode(code);
+  return true;
 }
 
-void GuildMgr::quitGuild() {
+bool GuildMgr::quitGuild() {
+  if (refusedOffline()) return false;
   quitting_ = true;
   showLoading();
   packet_->quitClan(clanId_);
+  return true;
 }
 
-void GuildMgr::kickMember(std::uint32_t playerId) {
+bool GuildMgr::kickMember(std::uint32_t playerId) {
+  if (refusedOffline()) return false;
   kicking_ = true;
   quitting_ = false;
-  if (playerId == accountId()) {
-    quitGuild();
-    return;
-  }
+  if (playerId == accountId()) return quitGuild();
   showLoading();
   packet_->kickClan(clanId_, playerId);
+  return true;
 }
 
 // --- Replies: clan list and own clan ---------------------------------------------------------------------
@@ -279,6 +294,9 @@ void GuildMgr::setGuildID(std::uint32_t id, const std::string& code) {
       setGuildName(id, typedName_, shortForm_, flag_);
       setGuildSlogan(id, typedSlogan_, 0);
       creating_ = false;
+      // Accepted: the founding is paid now.
+      if (createPrice_ > 0 && services_.player != nullptr) services_.player->consumeResource(kGold, createPrice_);
+      createPrice_ = 0;
     } else {
       if (!haveGuildName(id)) addRequestClanName(id);
       if (!haveGuildSlogan(id)) addRequestClanSlogan(id);
@@ -311,6 +329,7 @@ void GuildMgr::joinGuildFail(std::uint32_t id, int code) { layer_->joinGuildFail
 void GuildMgr::createGuildError(int code) {
   hideLoading();
   creating_ = false;
+  createPrice_ = 0;  // refused: nothing is taken
   const char* text = code == 1 ? "Clan name exist" : code == 2 ? "flag is not vaild" : nullptr;
   if (text != nullptr && services_.player != nullptr) {
     services_.player->alertMsg(text);

@@ -52,6 +52,9 @@ public:
   static constexpr std::int64_t kNameLife = 604800;      // a cached entry expires after this
   static constexpr std::int64_t kChallengeLife = 1000;   // a challenge timer is kept this long
   static constexpr std::uint32_t kRequestInterval = 300; // ranking and own-clan requests
+  static constexpr int kGold = 8;
+  // Shown, before anything is taken or sent, when a clan action is asked for offline.
+  static constexpr const char* kOffline = "Clans live on the game's server:\nplay online to found or join one.";
 
   static GuildMgr* sharedMgr();
   static void purgeMgr();
@@ -85,11 +88,19 @@ public:
   void requestMissingHair() {}
 
   // --- Clan operations ----------------------------------------------------------------------
-  void createGuild(const std::string& name, const std::string& slogan, int flag, const std::string& shortForm);
-  void applyGuild(std::uint32_t clanId);
-  void joinGuild(const std::string& code);
-  void quitGuild();
-  void kickMember(std::uint32_t playerId);
+  // Each one is a request to the server behind the loading cover. Offline (no connection to
+  // send it on) it is refused with the kOffline message instead: false, nothing sent, no cover.
+  bool isOnline() const { return packet_->isConnected(); }
+  // `price` gold is taken when the server accepts the new clan (reply with its id), never for a
+  // name the server refuses or a request that is not answered.
+  bool createGuild(const std::string& name, const std::string& slogan, int flag, const std::string& shortForm,
+                   double price = 0);
+  bool applyGuild(std::uint32_t clanId);
+  bool joinGuild(const std::string& code);
+  bool quitGuild();
+  bool kickMember(std::uint32_t playerId);
+  // The gold a clan founding sent and not yet answered will take when the server accepts it.
+  double getPendingCreatePrice() const { return createPrice_; }
   void showLoading();
   void hideLoading();
 
@@ -212,6 +223,8 @@ private:
   std::uint32_t deviceNow() const;
   std::uint32_t accountId() const { return packet_->getAccountId(); }
   void writeClanList();
+  // True (and the kOffline message shown) when there is no connection to send a request on.
+  bool refusedOffline();
   void storeClanId();
 
   Services services_;
@@ -270,6 +283,7 @@ private:
   std::uint32_t lastRankingRequest_ = 0;
 
   bool creating_ = false;
+  double createPrice_ = 0;
   bool quitting_ = false;
   bool kicking_ = false;
   bool namesDirty_ = false;

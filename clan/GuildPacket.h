@@ -1,6 +1,6 @@
 // The server requests the clan manager sends, and the own account id it needs. Implemented by
 // the network layer's packet manager, registered with GuildMgr::setPacket (held non-owning).
-// The defaults send nothing and report no account.
+// The defaults send nothing, report no account and no connection (a game played offline).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,9 @@ class GuildPacket {
 public:
   virtual ~GuildPacket() = default;
   virtual std::uint32_t getAccountId() { return 0; }
+  // Whether requests can reach the game's servers at all: false for a game played offline,
+  // where a request would never be answered.
+  virtual bool isConnected() const { return false; }
   virtual void getClanList() {}                                              // 72
   virtual void getRankVictory() {}                                           // 70
   virtual void getClanMember(std::uint32_t sloganVersion) { (void)sloganVersion; }  // 73

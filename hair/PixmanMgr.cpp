@@ -2,6 +2,8 @@
 // The trade half is in PixmanMgrTrade.cpp, the store in PixmanMgrSave.cpp.
 #include "hair/PixmanMgr.h"
 
+#include <algorithm>
+
 #include "catalogue/GameSettingMgr.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "simulation/GuildListener.h"
@@ -110,7 +112,18 @@ void PixmanMgr::lvUp() {
     services_.store->setBoolForKey("hair_newlv", true);
     services_.store->flush();
   }
-  mainGame_->showTabAttention(7);
+  mainGame_->showTabAttention(kHairTab);
+}
+
+int PixmanMgr::hairLevelForGodPower(int godLevel, int levelCount) {
+  return std::clamp(godLevel, 1, std::max(1, levelCount));
+}
+
+void PixmanMgr::followGodPowerLevel(int godLevel) {
+  const int target = hairLevelForGodPower(godLevel, static_cast<int>(levels_.size()));
+  if (target <= level_) return;
+  level_ = target - 1;
+  lvUp();
 }
 
 void PixmanMgr::setResetNewLv() {

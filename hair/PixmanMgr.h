@@ -93,9 +93,15 @@ public:
   const HairColorSetting* getColorSetting(int k) const { return colorSettingOf(palette_, k); }
 
   // --- Level and brush ----------------------------------------------------------------------
+  static constexpr int kHairTab = 8;  // the brush screen's tab
   int getLv() const { return level_; }
   void setLv(int level) { level_ = level; }
   void lvUp();
+  // How hair levels are earned: the hair level is the god-power level, up to the highest level
+  // the content draws (a larger canvas with each). It never goes down. Raising it marks the hair
+  // tab, once per call.
+  static int hairLevelForGodPower(int godLevel, int levelCount);
+  void followGodPowerLevel(int godLevel);
   bool isNewLv() const { return newLevel_; }
   void setResetNewLv();
   void setColor(int index) { color_ = index; }
@@ -169,6 +175,7 @@ private:
   public:
     explicit Link(PixmanMgr& mgr) : mgr_(mgr) {}
     int getHairLevel() override { return mgr_.getLv(); }
+    void followGodPowerLevel(int godLevel) override { mgr_.followGodPowerLevel(godLevel); }
     void buyItem(int type, double count, int sourceType, double sourceCount) override {
       mgr_.buyItem(type, count, sourceType, sourceCount);
     }

@@ -107,6 +107,9 @@ int ManagerReplies::completeAddTradeHair() { return hair::PixmanMgr::sharedMgr()
 void ManagerReplies::setExchangeRate(int code, float rate) { hair::PixmanMgr::sharedMgr()->setExchangeRate(code, rate); }
 
 void ManagerReplies::hideLoading() { player().hideLoading(); }
+void ManagerReplies::connectionLost() {
+  if (!player().isLogoShowing()) player().hideLoading();
+}
 void ManagerReplies::hideLogo() { player().hideLogo(); }
 void ManagerReplies::maintenance() { player().maintenance(); }
 void ManagerReplies::updateName() { player().updateName(); }

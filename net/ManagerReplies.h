@@ -69,6 +69,7 @@ public:
   void setExchangeRate(int code, float rate) override;
 
   void hideLoading() override;
+  void connectionLost() override;
   void hideLogo() override;
   void maintenance() override;
   void updateName() override;

@@ -1,5 +1,7 @@
 #include "net/PacketMgr.h"
 
+#include "net/RetryBackoff.h"
+
 #include "services/AdMgr.h"
 #include "host/Host.h"
 #include "zkextension/AlertPresenter.h"
@@ -134,6 +136,7 @@ void PacketMgr::addPendingPacket(MsgPack::ElementPtr element, std::int32_t comma
 
 void PacketMgr::setTimeStamp(std::uint32_t t) {
   (services_.clock ? services_.clock : zkextension::UtilMgr::sharedMgr())->setServerTime(t);
+  retriesInARow_ = 0;  // the servers answer again
   replies_->loadGame();
 }
 
@@ -152,6 +155,10 @@ std::uint32_t PacketMgr::getServerTimeLeft(std::uint32_t t) {
 }
 
 void PacketMgr::flushPacket() {
+  if (retryAt_ != 0 && getTimeStamp() >= retryAt_) {
+    retryAt_ = 0;
+    runRetry(retryTag_);
+  }
   replies_->requestPendingClanName();
   replies_->requestPendingName();
   replies_->requestPendingClanSlogan();
@@ -236,6 +243,7 @@ void PacketMgr::showConnectionAlert(int tag) {
   showAlert("Connection fail", "please try again later", "Retry", tag, retryCallback_);
   alertShowing_ = true;
   server().pause();
+  replies_->connectionLost();
 }
 
 bool PacketMgr::sendingCheckNetwork() {
@@ -255,6 +263,19 @@ void PacketMgr::checkNetwork(bool retry) {
 }
 
 void PacketMgr::retry(int tag) {
+  const std::uint32_t wait = retryWaitSeconds(retriesInARow_);
+  ++retriesInARow_;
+  if (wait == 0) {
+    runRetry(tag);
+    return;
+  }
+  // The transport stays paused (and further failures silent) until the wait is over; the
+  // flush tick runs the retry then.
+  retryAt_ = getTimeStamp() + wait;
+  retryTag_ = tag;
+}
+
+void PacketMgr::runRetry(int tag) {
   server().resume();
   alertShowing_ = false;
   if (tag == 1) {

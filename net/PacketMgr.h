@@ -93,6 +93,8 @@ public:
   void addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId);
   bool haveAccount() const { return acid_ != 0; }
   std::uint32_t getAccountId() override { return acid_; }
+  // Requests go to the game's servers (whether they answer is the transport's to find out).
+  bool isConnected() const override { return true; }
   std::string getPID() const { return pid_; }
   void setLayoutType(int layoutType) { layoutType_ = layoutType; }
 
@@ -190,12 +192,17 @@ public:
   void versionCorrect() override {}
   bool isAlertShowing() const { return alertShowing_; }
   bool sawNetworkFailure() const { return networkFailure_; }
+  // The game time at which a Retry the player gave waits to run (RetryBackoff), 0 when none
+  // waits; and how many Retries in a row have had no answer from the servers since.
+  std::uint32_t getRetryAt() const { return retryAt_; }
+  int getRetriesInARow() const { return retriesInARow_; }
 
 private:
   void registerHandlers();
   void on(std::int32_t id, std::function<bool(const MsgPack::ElementVector&)> handler);
   void showConnectionAlert(int tag);
   void retry(int tag);
+  void runRetry(int tag);
   void queue(std::int32_t id, MsgPack::ElementVector entries);
   long nextRandom();
   ServerMgr& server() { return *server_; }
@@ -220,6 +227,9 @@ private:
   bool networkFailure_ = false;
   int seqType_ = 0;
   int seqStep_ = 0;
+  int retriesInARow_ = 0;
+  std::uint32_t retryAt_ = 0;
+  int retryTag_ = 0;
   std::function<void(int tag, int button)> retryCallback_;
 };
 

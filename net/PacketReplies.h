@@ -93,6 +93,9 @@ public:
 
   // --- Player (PlayerMgr) and the logic driver ---
   virtual void hideLoading() {}
+  // The connection alert is showing: the player is let go on playing (the loading cover of a
+  // request in play goes; the logo screen keeps its own).
+  virtual void connectionLost() {}
   virtual void hideLogo() {}
   virtual void maintenance() {}
   virtual void updateName() {}

@@ -9,6 +9,7 @@
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkNodeFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,6 +68,8 @@ bool ResourceComponent::init(const engine::Size& size, const std::string& nameTe
   if (showRate) {
     rateLabel_ = zkextension::ZkNodeFactory::bitmapLabel(font, "+0.0/s");
     rateLabel_->setAnchorPoint(engine::Vec2(1, 0.5f));
+    // The rate is the row's small print: the name and the amount keep their full size.
+    rateLabel_->setScale(kRateScale);
     rateLabel_->setPosition(w - 50 * s_, h / 2);
     addChild(rateLabel_);
   }
@@ -80,9 +83,29 @@ bool ResourceComponent::init(const engine::Size& size, const std::string& nameTe
   return true;
 }
 
+std::string ResourceComponent::valueText(double x) {
+  return zkextension::UtilMgr::convertDoubleToShortForm(std::floor(x), 4, false, 3, "\t", true);
+}
+
+std::string ResourceComponent::valueText(double x, double limit) { return valueText(x) + "/" + valueText(limit); }
+
 void ResourceComponent::setValue(double x) {
-  valueLabel_->setString(zkextension::UtilMgr::convertDoubleToShortForm(std::floor(x), 4, false, 3, "\t", true));
+  valueLabel_->setString(valueText(x));
+  placeRate();
   if (!rateLabel_) fitName();
+}
+
+void ResourceComponent::setValue(double x, double limit) {
+  valueLabel_->setString(valueText(x, limit));
+  placeRate();
+  fitName();
+}
+
+void ResourceComponent::placeRate() {
+  if (!rateLabel_) return;
+  // At its own place, or further left when the amount reaches past it (4s apart).
+  const float valueLeft = size_.width - 5 * s_ - valueLabel_->getContentSize().width * valueLabel_->getScaleX();
+  rateLabel_->setPositionX(std::min(size_.width - 50 * s_, valueLeft - 4 * s_));
 }
 
 void ResourceComponent::setSpeed(double x) {

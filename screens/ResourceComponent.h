@@ -29,6 +29,7 @@ public:
   static constexpr engine::Color3B kEmptyColor{255, 0, 0};
   static constexpr engine::Color3B kRisingColor{0, 255, 0};
   static constexpr engine::Color3B kFallingColor{255, 0, 0};
+  static constexpr float kRateScale = 0.75f;
   enum BlinkState { kNormal = 0, kFull = 1, kEmpty = 2 };
   // The parts of a row by what they are drawn with: backgrounds and bars are plain colour
   // quads, icons come from the sprite atlas, texts from the bitmap font.
@@ -42,6 +43,12 @@ public:
 
   // The amount, in the short form of its whole part.
   void setValue(double x);
+  // The amount out of the store's limit, "225/500" (both in the short form of their whole part);
+  // the rate moves left to stay clear of a long amount.
+  void setValue(double x, double limit);
+  // The short forms setValue shows.
+  static std::string valueText(double x);
+  static std::string valueText(double x, double limit);
   // The rate: "+t/s" in green from 0 up, "t/s" in red below 0.
   void setSpeed(double x);
   // The bar's width: p of its full width (not clamped; a ratio that is not finite draws none).
@@ -77,6 +84,7 @@ private:
   void blink(const engine::Color3B& color, BlinkState state);
   void flash();
   void fitName();
+  void placeRate();
 
   engine::Size size_;
   float textSize_ = 0;

@@ -83,7 +83,6 @@ void UILayer::build() {
     addChild(row);
     rows_[index] = row;
   }
-  rows_[kPrayer]->getValueLabel()->setVisible(false);
   rows_[kGold]->getBar()->setVisible(false);
   // Until the first refresh the bars show a random fill.
   for (auto& row : rows_) row->setPercent(zkextension::ZkMath::randomFloat(0, 1));
@@ -115,13 +114,17 @@ void UILayer::refreshResource() {
   if (!built_ || !registered_) return;
   for (int i = 0; i < kRows; ++i) {
     ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
+    const double r = player_->getResource(i);
+    const double l = player_->getResourceLimit(i);
     if (i == kPrayer) {
+      // The prayer research costs, out of its store; the bar is the god power's experience.
+      row->setValue(r, l);
       row->setPercent(static_cast<float>(player_->getGodPowerExp() / player_->getGodPowerNextExp()));
       continue;
     }
-    const double r = player_->getResource(i);
-    const double l = player_->getResourceLimit(i);
-    row->setValue(r);
+    // Stores show their limit; faith, happiness and morale are out of 100, gold has no store.
+    if (i == kPopulation || i == kFood || i == kProduction || i == kWater) row->setValue(r, l);
+    else row->setValue(r);
     row->setPercent(static_cast<float>(r / l));
     if (i == kFood || i == kWater) {
       if (r == 0) {

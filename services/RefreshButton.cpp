@@ -109,6 +109,11 @@ void RefreshButton::setPrice(int price) {
 }
 
 void RefreshButton::run() {
+  if (const std::string reason = wallet_.refusal ? wallet_.refusal() : std::string(); !reason.empty()) {
+    if (wallet_.effect) wallet_.effect(5);
+    if (wallet_.alert) wallet_.alert(reason);
+    return;
+  }
   switch (state_) {
     case kVideo:
       if (wallet_.showVideo) wallet_.showVideo(action_, action_);

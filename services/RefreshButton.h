@@ -37,6 +37,9 @@ public:
     std::function<void(int)> effect;          // sound effect 4 paid, 5 refused
     // Plays a rewarded video; both callbacks are the same action (whichever is reported first).
     std::function<void(Callback, Callback)> showVideo;
+    // Why the refresh cannot run at all now (the game is offline and it asks the server), or
+    // empty when it can. A refused refresh takes nothing, shows the reason and does not run.
+    std::function<std::string()> refusal;
 
     // The game's showVideo: the advert manager's rewarded video.
     static void advertVideo(Callback click, Callback close);

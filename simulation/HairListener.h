@@ -11,6 +11,9 @@ class HairListener {
 public:
   virtual ~HairListener() = default;
   virtual int getHairLevel() { return 1; }
+  // The god-power level the player has reached (at each level-up and when a save is read): the
+  // hair level follows it.
+  virtual void followGodPowerLevel(int godLevel) { (void)godLevel; }
   virtual void buyItem(int type, double count, int sourceType, double sourceCount) {
     (void)type; (void)count; (void)sourceType; (void)sourceCount;
   }

@@ -1,7 +1,8 @@
 // The server requests the simulation sends: account creation and name, the periodic status
 // report, battle results, the offline battle results, and the start-up sequence markers of the
 // command catalogue. Implemented by the network layer, registered with PlayerMgr::setPacket (held
-// non-owning). The defaults send nothing and report time stamp 0.
+// non-owning). The defaults send nothing, report time stamp 0 and no connection (a game played
+// offline).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class PacketListener {
 public:
   virtual ~PacketListener() = default;
   virtual std::uint32_t getTimeStamp() { return 0; }
+  // Whether requests can reach the game's servers at all (false offline, where nothing answers).
+  virtual bool isConnected() const { return false; }
   virtual void setSequence(int type, int step) { (void)type; (void)step; }
   virtual void createLiteAccount() {}
   virtual void updateCharname(const std::string& name) { (void)name; }

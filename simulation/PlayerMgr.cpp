@@ -401,6 +401,11 @@ TutorialFacts PlayerMgr::tutorialFacts() const {
   f.godLevel = state_.godLevel;
   f.currentResearch = state_.currentResearch;
   f.hairLevel = hair_->getHairLevel();
+  for (const auto& [id, count] : state_.items) {
+    const catalogue::ItemSetting* record = itemRecord(id);
+    if (record != nullptr && record->getGroup() == kGroupTroop) f.mostOfOneWeapon = std::max(f.mostOfOneWeapon, count);
+  }
+  f.battlesFought = state_.battleCount;
   return f;
 }
 
@@ -410,8 +415,9 @@ void PlayerMgr::tutorialMsg(int id, int tab) {
     return;
   }
   mainGame_->showTutorialMessage(tutorial->getMsg());
+  // A state that starts may unlock a tab: the tab bar is brought up to date every time.
+  mainGame_->updateTabButtons();
   if (tab != -1) {
-    mainGame_->updateTabButtons();
     mainGame_->showTabAttention(tab);
   }
   tutorial->nextStep();

@@ -83,6 +83,10 @@ public:
   void setGuild(GuildListener* listener);
   void setWar(WarListener* listener);
   void setPacket(PacketListener* listener);
+  // Whether the game's servers can be asked at all; false offline, where an online-only action
+  // is refused with kOffline before anything is taken.
+  bool isOnline() const { return packet_->isConnected(); }
+  static constexpr const char* kOffline = "You are playing offline:\nthis needs the game's server.";
   void setHair(HairListener* listener);
 
   // --- Resources and the tick ------------------------------------------------------------
@@ -213,6 +217,7 @@ public:
   void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
   void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
   void hideLoading() { mainGame_->hideLoading(); }
+  bool isLogoShowing() const { return mainGame_->isLogoShowing(); }
   void hideLogo() { mainGame_->hideLogo(); }
   void maintenance() { mainGame_->maintenance(); }
   void startBattleWithAcid(std::uint32_t targetId) { mainGame_->startBattleWithAcid(targetId); }

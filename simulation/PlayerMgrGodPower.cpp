@@ -37,6 +37,8 @@ void PlayerMgr::godPowerLvUpCallback() {
   state_.amount[kProduction] = state_.limit[kProduction];
   state_.amount[kWater] = state_.limit[kWater];
   finishAllQueueItem();
+  hair_->followGodPowerLevel(state_.godLevel);
+  showTutorialMsg(12);  // the hair tab, once the hair level has risen
   resourceBar_->godPowerLevelUp();
   mainGame_->coinEffect(std::min(state_.godLevel, 20));
   state_.dirtyResourceDisplay = true;

@@ -238,6 +238,7 @@ void PlayerMgr::readSave(bool showBuildings) {
 
   state_.noAccount = false;
   calcGodPowerExp();
+  hair_->followGodPowerLevel(state_.godLevel);
   calcNextTech();
   // The multipliers follow happiness and morale; the amounts were read directly.
   syncMultipliers(kHappiness);

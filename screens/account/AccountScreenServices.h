@@ -17,6 +17,7 @@ struct AccountScreenServices {
   std::function<std::string()> proposedName;       // "Player" and eight digits, from the start-up manager
   std::function<void(int)> playEffect;             // sound effect by id
   std::function<void()> prepareHairNode;           // the hair manager builds its drawing node
+  std::function<bool()> online;                    // the game's servers can be asked (none: they can)
   std::function<bool()> hasAccount;                // the account server has answered with an account
   std::function<void()> startNameSequence;         // the start-up sequence that follows the name
   std::function<void(const std::string&)> setPlayerName;

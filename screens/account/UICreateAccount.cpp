@@ -177,6 +177,10 @@ void UICreateAccount::confirm() {
     if (services_.alert) services_.alert(kEmptyNameAlert);
     return;
   }
+  if (services_.online && !services_.online()) {
+    if (services_.alert) services_.alert(kOfflineAlert);
+    return;  // nothing waits for an account that cannot come
+  }
   play(kTapEffect);
   if (services_.hasAccount && !services_.hasAccount()) {
     // The name request carries the account id: it goes once the account server has answered.

@@ -186,6 +186,7 @@ void UIGuildLayer::buildListPage() {
   wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
+  wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
   refreshButton_->setWallet(std::move(wallet));
   listPage_->addChild(refreshButton_);
 }

@@ -132,14 +132,21 @@ bool UIGuildLayer::touchCreatePage(const engine::Vec2& p) {
 }
 
 void UIGuildLayer::createClan() {
+  // Offline the founding is refused before the price is looked at; online the price is taken
+  // when the server accepts the clan.
+  if (!guild().isOnline()) {
+    effect(kEffectRefused);
+    player().alertMsg(clan::GuildMgr::kOffline);
+    return;
+  }
   if (player().getResource(kGold) < kCreatePrice) {
     effect(kEffectRefused);
     player().alertMsg(kNeedGold);
     return;
   }
-  effect(kEffectPaid);
-  player().consumeResource(kGold, kCreatePrice);
-  guild().createGuild(nameLabel_->getString(), sloganLabel_->getString(), selectedFlag_, shortFormLabel_->getString());
+  effect(kEffectTap);
+  guild().createGuild(nameLabel_->getString(), sloganLabel_->getString(), selectedFlag_, shortFormLabel_->getString(),
+                      kCreatePrice);
 }
 
 }  // namespace clan::ui

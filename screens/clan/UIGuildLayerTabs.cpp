@@ -134,6 +134,9 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
       if (player().getPPLArrange(kSoldiers) == 0) {
         effect(kEffectRefused);
         player().alertMsg(kNeedSoldiers);
+      } else if (!player().isOnline()) {
+        effect(kEffectRefused);
+        player().alertMsg(simulation::PlayerMgr::kOffline);
       } else {
         effect(kEffectTap);
         player().showLoading();

@@ -27,6 +27,9 @@ BrushScreenServices BrushScreenServices::processServices() {
   s.wallet.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
   s.wallet.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
   s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
+  s.wallet.refusal = [] {
+    return simulation::PlayerMgr::sharedMgr()->isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline);
+  };
   s.imageScale = zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
   return s;
 }

@@ -342,7 +342,8 @@ void UIBrushLayer::refresh() {
     updateTradePixman();
     return;
   }
-  if (services_.showLoading) services_.showLoading();
+  const bool offline = services_.wallet.refusal && !services_.wallet.refusal().empty();
+  if (services_.showLoading && !offline) services_.showLoading();
   refreshButton_->refreshCountDown();
 }
 

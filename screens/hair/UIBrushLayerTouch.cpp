@@ -54,6 +54,13 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
   }
   if (confirmButton_->isVisible() && near(confirmButton_.get(), p)) {
+    // The hair goes to the server; offline it is refused with the reason.
+    if (const std::string reason = services_.wallet.refusal ? services_.wallet.refusal() : std::string();
+        !reason.empty()) {
+      if (services_.wallet.effect) services_.wallet.effect(5);
+      if (services_.wallet.alert) services_.wallet.alert(reason);
+      return true;
+    }
     if (services_.showLoading) services_.showLoading();
     hair.sendHair();
     return true;

@@ -46,6 +46,19 @@ Affordable affordable(double n, const std::array<double, 9>& costs, const std::a
   return {n, true};
 }
 
+std::string needMoreText(const std::array<double, 9>& costs, const std::array<double, 9>& amounts) {
+  static constexpr const char* kNames[9] = {"villagers", "food", "production", "water", "faith",
+                                            "happiness", "morale", "prayer", "gold"};
+  std::string parts;
+  for (int r : kCostOrder) {
+    const auto k = static_cast<std::size_t>(r);
+    if (!(costs[k] > 0) || amounts[k] >= costs[k]) continue;
+    if (!parts.empty()) parts += " and ";
+    parts += std::string(kNames[k]) + " (" + shortForm(std::floor(amounts[k])) + "/" + shortForm(costs[k]) + ")";
+  }
+  return parts.empty() ? std::string() : "you need more " + parts + "!";
+}
+
 int speedUpPrice(double left) {
   const double whole = std::ceil(left);
   const double price = std::floor(1 + (whole - 1) / 900 + 0.5);

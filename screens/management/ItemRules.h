@@ -55,6 +55,10 @@ struct Affordable {
   bool enough = false;
 };
 Affordable affordable(double n, const std::array<double, 9>& costs, const std::array<double, 9>& amounts);
+// What a refused order or research tells the player: each resource short of one unit's cost,
+// in kCostOrder, with what is held and what is needed: "you need more prayer (12/40)!", several
+// joined with "and". Empty when nothing is short.
+std::string needMoreText(const std::array<double, 9>& costs, const std::array<double, 9>& amounts);
 
 // Gold a speed-up costs with `left` seconds to go: round(1 + (ceil(left) − 1) / 900), halves up,
 // at least 1.

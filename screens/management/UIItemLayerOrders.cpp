@@ -101,7 +101,11 @@ void UIItemLayer::changeCount(double n) {
 
   if (row->getKind() != catalogue::ObjectType::kItem) return;
   const double count = getCanCount(n, selected_);
-  if (count < 1) return;
+  if (count < 1) {
+    play(item_rules::kEffectRefused);
+    alert(item_rules::needMoreText(costsOf(selected_), amounts()));
+    return;
+  }
   play(item_rules::kEffectConfirm);
   const std::array<double, 9> costs = costsOf(selected_);
   for (int r : item_rules::kCostOrder) {
@@ -129,7 +133,7 @@ void UIItemLayer::research(int row) {
   }
   if (getCanCount(1, row) < 1) {
     play(item_rules::kEffectRefused);
-    alert("you need more resource!");
+    alert(item_rules::needMoreText(costsOf(row), amounts()));
     return;
   }
   play(item_rules::kEffectConfirm);

@@ -4,6 +4,8 @@
 #include "catalogue/GameSettingMgr.h"
 #include "engine/MoveTo.h"
 #include "screens/village/UIVillageLayer.h"
+
+#include "screens/village/BattleOutcomeText.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "war/BattleMgr.h"
@@ -199,14 +201,27 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
   // Loot slots in the order resource 1, 3, 2; shown water, production, food.
   const std::array<std::int32_t, 3> loot = battle ? battle->getLoot() : std::array<std::int32_t, 3>{};
   const std::pair<int, std::int32_t> shown[3] = {{3, loot[1]}, {2, loot[2]}, {1, loot[0]}};
+  BattleOutcome outcome;
+  outcome.attack = attack;
+  outcome.won = attack ? winnerSide == 0 : winnerSide != 1;
+  for (const auto& [resource, amount] : shown) {
+    if (amount <= 0) continue;
+    outcome.lootResource = resource;
+    outcome.lootAmount = amount;
+  }
   if (attack && winnerSide == 0) {
     for (const auto& [resource, amount] : shown) {
       if (amount <= 0) continue;
-      showAddResource(resource, amount);
-      if (player) player->addResource(resource, amount);
+      // What the store takes is what is shown floating in (a full store takes nothing).
+      const double kept = player ? player->addResource(resource, amount) : amount;
+      if (kept > 0) showAddResource(resource, kept);
+      outcome.lootKept += kept;
     }
   }
-  if (attack && player && battle) player->killSoldier(battle->getOwnLosses());
+  if (attack && player && battle) {
+    outcome.soldiersLost = battle->getOwnLosses();
+    player->killSoldier(battle->getOwnLosses());
+  }
   int takenType = 0;
   std::int32_t takenAmount = 0;
   if (!attack && winnerSide == 1) {
@@ -251,7 +266,8 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
   }
 
   if (player) {
-    player->tutorialMsg(14, -1);
+    player->alertMsg(battleOutcomeText(outcome));  // the outcome, first
+    player->showTutorialMsg(14);  // the clan tab, marked
     if (attack && winnerSide == 0 && player->canAddBattleCoin()) {
       const long r = ZkMath::randomInt(1, 100);
       player->coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));

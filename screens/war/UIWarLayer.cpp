@@ -130,6 +130,7 @@ void UIWarLayer::buildRefreshButton() {
   wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
+  wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
   refreshButton_->setWallet(std::move(wallet));
   addChild(refreshButton_, 2);
 }
@@ -218,6 +219,7 @@ void UIWarLayer::showWarLayer() {
 }
 
 void UIWarLayer::refresh() {
+  if (!player().isOnline()) return;  // offline there is no new list to wait for
   player().showLoading();
   war().getNewWarTarget();
   refreshButton_->refreshCountDown();

@@ -139,6 +139,9 @@ bool UIWarLayer::touchCards(const engine::Vec2& world) {
     if (!cards_[k] || cards_[k]->clickItem(world) == 0) continue;
     if (cardTap(player().getPPLArrange(kSoldiers)) == TapOutcome::kNeedSoldiers) {
       player().alertMsg(kNeedSoldiers);
+    } else if (!player().isOnline()) {
+      effect(kEffectRefused);
+      player().alertMsg(simulation::PlayerMgr::kOffline);
     } else {
       effect(kEffectTap);
       player().showLoading();
@@ -194,6 +197,11 @@ void UIWarLayer::touchRecords(const engine::Vec2& p) {
         player().alertMsg(kNeedSoldiers);
         break;
       case TapOutcome::kStrike:
+        if (!player().isOnline()) {
+          effect(kEffectRefused);
+          player().alertMsg(simulation::PlayerMgr::kOffline);
+          break;
+        }
         effect(kEffectTap);
         player().showLoading();
         war().requestWarTarget(row->getAttackerId(), 1);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <array>
 #include <cstdlib>
 #include <algorithm>
@@ -184,6 +186,52 @@ TEST_F(GameRunnerTest, TheFirstScreenWithTheShippedArtIsNotBlank) {
     }
   EXPECT_GT(lit, shot.width() * shot.height() / 2) << "most of the screen is drawn";
   EXPECT_GT(colours.size(), 8u) << "more than a flat fill";
+}
+
+// A window that starts in landscape is laid out in landscape: the logo screen fills it, with no
+// portrait picture cut off and a black band beside it; a portrait window stays portrait.
+TEST_F(GameRunnerTest, ALandscapeWindowStartsInLandscapeAndFillsTheWindow) {
+  VideoDriver offscreen("offscreen");
+  const std::filesystem::path assets = TILVANE_ASSETS_DIR;
+  if (!std::filesystem::exists(assets / "graphic" / "x1" / "p1.plist")) GTEST_SKIP() << "the art is not built";
+  struct Case {
+    float width, height;
+    bool landscape;
+  };
+  const Case cases[] = {{1334, 750, true}, {1024, 768, true}, {640, 1136, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    app::RunOptions o;
+    o.assetsDirectory = assets.string();
+    o.writableDirectory = (dir_ / ("saves" + std::to_string(static_cast<int>(c.width)))).string();
+    o.offline = true;
+    o.frames = 20;
+    o.width = c.width;
+    o.height = c.height;
+    o.screenshotFile = (dir_ / "landscape.png").string();
+    std::ostringstream out;
+    const int code = app::runGame(o, out);
+    if (contains(out.str(), "no window")) GTEST_SKIP() << out.str();
+    ASSERT_EQ(code, 0) << out.str();
+    // "screen: layout L, design WxH, ...": the design area has the window's orientation.
+    const std::string text = out.str();
+    const std::size_t at = text.find("design ");
+    ASSERT_NE(at, std::string::npos) << text;
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "design %dx%d", &w, &h), 2) << text;
+    EXPECT_EQ(w > h, c.landscape) << text;
+    engine::Image shot;
+    ASSERT_TRUE(shot.loadPng(o.screenshotFile));
+    ASSERT_EQ(shot.width(), static_cast<int>(c.width));
+    // The right tenth of the window is drawn, not left black.
+    int lit = 0, total = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = shot.width() * 9 / 10; x < shot.width(); ++x, ++total) {
+        const std::uint8_t* p = shot.pixel(x, y);
+        lit += p[0] + p[1] + p[2] > 30;
+      }
+    EXPECT_GT(lit, total * 3 / 4) << out.str();
+  }
 }
 
 TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {

@@ -2,6 +2,12 @@
 
 #include "app/support/MainSceneFixture.h"
 #include "simulation/PlayerMgr.h"
+#include "simulation/TutorialMgr.h"
+#include "simulation/TutorialRules.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +98,47 @@ TEST_F(MainSceneTabs, LockedTabsRefuseAndUnlockedOnesSwitch) {
   touch(centreOf(layer->getTabBar()->getButton(0)));
   EXPECT_EQ(layer->getCurrentTab(), 0);
   EXPECT_EQ(effects.back(), app::UITabLayer::kConfirmEffect);
+}
+
+TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItOnceHoweverOftenItIsTapped) {
+  layer->clearTutorial(false);
+  const std::string opens = simulation::tutorial_rules::lockedTabText(1);
+  for (int i = 0; i < 3; ++i) touch(centreOf(layer->getTabBar()->getButton(1)));
+  EXPECT_EQ(layer->getBubbleText(), opens);
+  EXPECT_TRUE(layer->getWaitingMessages().empty());
+}
+
+// The tap steps played to the jobs tab: opening it takes its message away and the next goal
+// (the village tab) is told at once, its tab open and marked.
+TEST_F(MainSceneTabs, OpeningTheTabAStateAsksForTellsTheNextGoalAtOnce) {
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
+  const std::pair<int, double*> steps[] = {{0, &state.amount[1]}, {1, &state.amount[3]}, {2, &state.amount[2]},
+                                           {3, &state.amount[0]}};
+  for (const auto& [target, amount] : steps) {
+    *amount = 25;
+    touch(centreOf(layer->getTapTarget(target)));
+    seconds(0.2f);
+  }
+  ASSERT_EQ(tutorial->getCurrentState(), 7);
+  ASSERT_TRUE(layer->getTabBar()->isUnlocked(1));
+  const std::string openJobs = tutorial->getTutorialMsg(7, 1);
+  EXPECT_TRUE(layer->getBubbleText() == openJobs ||
+              std::find(layer->getWaitingMessages().begin(), layer->getWaitingMessages().end(), openJobs) !=
+                  layer->getWaitingMessages().end());
+
+  touch(centreOf(layer->getTabBar()->getButton(1)));
+  EXPECT_EQ(layer->getCurrentTab(), 1);
+  EXPECT_TRUE(tutorial->isCompleteTutorialState(7));
+  EXPECT_NE(layer->getBubbleText(), openJobs);
+  EXPECT_EQ(std::count(layer->getWaitingMessages().begin(), layer->getWaitingMessages().end(), openJobs), 0);
+  EXPECT_EQ(tutorial->getCurrentState(), 8);
+  const std::string openVillage = tutorial->getTutorialMsg(8, 1);
+  EXPECT_TRUE(layer->getBubbleText() == openVillage ||
+              std::find(layer->getWaitingMessages().begin(), layer->getWaitingMessages().end(), openVillage) !=
+                  layer->getWaitingMessages().end());
+  EXPECT_TRUE(layer->getTabBar()->isUnlocked(2));
+  EXPECT_TRUE(layer->getTabBar()->getAttention(2)->isVisible());
 }
 
 }  // namespace

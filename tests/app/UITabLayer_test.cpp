@@ -20,19 +20,21 @@ protected:
     bar->setEffectPlayer([this](int id) { effects.push_back(id); });
     bar->setLogoQuery([this] { return logo; });
     bar->setFunc([this](int tab) { chosen.push_back(tab); });
+    bar->setLockedFunc([this](int tab) { told.push_back(tab); });
     scene_->addChild(bar);
   }
-  // The centre of tab i's slot: x = (i + 0.5) × 480 / 8, y = 20.
-  static float slotX(int i) { return (static_cast<float>(i) + 0.5f) * 60; }
+  // The centre of tab i's slot: x = (i + 0.5) × 480 / 9, y = 20.
+  static float slotX(int i) { return (static_cast<float>(i) + 0.5f) * 480.0f / 9; }
 
   engine::RefPtr<UITabLayer> bar;
   std::set<int> unlocked{0};
   std::vector<int> effects;
   std::vector<int> chosen;
+  std::vector<int> told;  // locked tabs tapped
   bool logo = false;
 };
 
-TEST_F(UITabLayerTest, ButtonsSitAlongTheFootAndTheHairTabIsHidden) {
+TEST_F(UITabLayerTest, ButtonsSitInNineSlotsAlongTheFootAndTheHairTabWaitsHidden) {
   for (int i = 0; i < UITabLayer::kTabs; ++i) {
     EXPECT_EQ(bar->getButton(i)->getPosition(), engine::Vec2(slotX(i), 20)) << "tab " << i;
     EXPECT_EQ(bar->getAttention(i)->getPosition(), engine::Vec2(slotX(i) - 10, 30));
@@ -43,6 +45,11 @@ TEST_F(UITabLayerTest, ButtonsSitAlongTheFootAndTheHairTabIsHidden) {
   EXPECT_EQ(bar->getButtonPicture(0), "ico/btn/btn_clicker01.png");
   EXPECT_EQ(bar->getButtonPicture(1), "ico/btn/btn_pop00.png");
   EXPECT_TRUE(bar->isActive());
+  // Unlocked, the hair tab shows in its own slot; no other button moves.
+  unlocked.insert(8);
+  bar->updateTabButton();
+  EXPECT_TRUE(bar->getButton(8)->isVisible());
+  for (int i = 0; i < UITabLayer::kTabs; ++i) EXPECT_EQ(bar->getButton(i)->getPosition(), engine::Vec2(slotX(i), 20));
 }
 
 TEST_F(UITabLayerTest, LockedTabsAreGreyAndOnlyPlayTheRefusal) {
@@ -52,11 +59,13 @@ TEST_F(UITabLayerTest, LockedTabsAreGreyAndOnlyPlayTheRefusal) {
   tap(slotX(1), 20);
   EXPECT_TRUE(chosen.empty());
   EXPECT_EQ(effects, std::vector<int>{UITabLayer::kRefuseEffect});
+  EXPECT_EQ(told, std::vector<int>{1});  // the scene says what unlocks it
   unlocked.insert(1);
   bar->updateTabButton();
   EXPECT_EQ(bar->getButton(1)->getColor(), engine::Color3B::white());
   tap(slotX(1), 20);
   EXPECT_EQ(chosen, std::vector<int>{1});
+  EXPECT_EQ(told, std::vector<int>{1});
   EXPECT_EQ(effects.back(), UITabLayer::kConfirmEffect);
 }
 

@@ -232,7 +232,7 @@ TEST_F(PixmanMgrTest, LevelUpMarksTheHairTab) {
   hair->lvUp();
   EXPECT_EQ(hair->getLv(), 2);
   EXPECT_TRUE(hair->isNewLv());
-  EXPECT_EQ(main.attention, std::vector<int>{7});
+  EXPECT_EQ(main.attention, std::vector<int>{8});
   EXPECT_EQ(hair->listener()->getHairLevel(), 2);
   restart();
   EXPECT_TRUE(hair->isNewLv());
@@ -240,6 +240,34 @@ TEST_F(PixmanMgrTest, LevelUpMarksTheHairTab) {
   hair->setResetNewLv();
   restart();
   EXPECT_FALSE(hair->isNewLv());
+}
+
+TEST(HairLevelRule, TheHairLevelIsTheGodPowerLevelUpToTheHighestLevelDrawn) {
+  struct Case {
+    int godLevel, levelCount, hairLevel;
+  };
+  const Case cases[] = {{1, 6, 1}, {2, 6, 2}, {5, 6, 5}, {6, 6, 6}, {9, 6, 6}, {0, 6, 1}, {3, 0, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PixmanMgr::hairLevelForGodPower(c.godLevel, c.levelCount), c.hairLevel)
+        << c.godLevel << " of " << c.levelCount;
+}
+
+// Through the simulation's face: each god-power level reached raises the hair level to it (the
+// fixture draws two levels), marks the hair tab once, and a lower level never takes it back.
+TEST_F(PixmanMgrTest, TheHairLevelFollowsTheGodPowerLevel) {
+  simulation::HairListener* link = hair->listener();
+  link->followGodPowerLevel(1);
+  EXPECT_EQ(hair->getLv(), 1);
+  EXPECT_TRUE(main.attention.empty());
+  link->followGodPowerLevel(2);
+  EXPECT_EQ(hair->getLv(), 2);
+  EXPECT_TRUE(hair->isNewLv());
+  EXPECT_EQ(main.attention, std::vector<int>{PixmanMgr::kHairTab});
+  link->followGodPowerLevel(7);  // past the last level drawn
+  link->followGodPowerLevel(1);
+  EXPECT_EQ(hair->getLv(), 2);
+  EXPECT_EQ(main.attention.size(), 1u);
+  EXPECT_EQ(link->getHairLevel(), 2);
 }
 
 TEST_F(PixmanMgrTest, SavedHairsExpireAndTheirPicturesAreDeleted) {

@@ -219,6 +219,7 @@ TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredO
       [&] {
         for (int k = 0; k < 2 && next <= kRequests; ++k) pm->getClanMemberName(next++);
         alerts.answerNew();  // the player presses Retry on every connection alert
+        util.updateTimeDiff(0.05);  // the game's clock runs with the frames (Retry may wait)
         return next > kRequests && answered.size() == kRequests && settled();
       },
       0.05f, std::chrono::seconds(120));
@@ -227,6 +228,47 @@ TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredO
   EXPECT_FALSE(wrongName);
   EXPECT_GT(fake.failedPosts(), 0u);
   EXPECT_EQ(answered.size(), kRequests);
+}
+
+// Retry against servers that stay silent: the first Retry tries at once, each further one in a
+// row waits twice as long (no alert and no post meanwhile), and an answer from the servers
+// starts the count again.
+TEST_F(PacketMgrFlow, RetriesInARowWaitLongerEachTimeUntilTheServersAnswer) {
+  makeAccount();
+  const auto advance = [this](double seconds) {
+    for (double t = 0; t < seconds; t += 0.5) {
+      util.updateTimeDiff(0.5);
+      engine::Director::getInstance()->mainLoop(0.5f);
+    }
+  };
+  // The player presses Retry on the newest alert (the one just shown).
+  const auto retry = [this] { alerts.answer(alerts.shown.size() - 1); };
+  host.network = false;
+  pm->getClanList();
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 1; }));
+  retry();
+  EXPECT_EQ(alerts.shown.size(), 2u);  // tried at once, still no network
+  EXPECT_EQ(pm->getRetryAt(), 0u);
+  for (const std::uint32_t wait : {2u, 4u, 8u}) {
+    SCOPED_TRACE(wait);
+    const std::size_t shown = alerts.shown.size();
+    const std::uint32_t now = pm->getTimeStamp();
+    retry();
+    EXPECT_EQ(pm->getRetryAt(), now + wait);
+    advance(wait - 1);
+    EXPECT_EQ(alerts.shown.size(), shown);
+    EXPECT_TRUE(mgr->isPaused());
+    advance(1.5);
+    EXPECT_EQ(alerts.shown.size(), shown + 1);
+  }
+  EXPECT_EQ(pm->getRetriesInARow(), 4);
+  host.network = true;
+  retry();
+  EXPECT_EQ(pm->getRetryAt(), pm->getTimeStamp() + 16);
+  advance(16.5);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted(72), 1u);
+  EXPECT_EQ(pm->getRetriesInARow(), 0);
 }
 
 }  // namespace

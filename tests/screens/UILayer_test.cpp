@@ -53,7 +53,7 @@ TEST_F(UILayerTest, RowsSitInTheirPlacesWithTheirWidths) {
     EXPECT_EQ(row->getRateLabel() != nullptr, i < 4) << "row " << i;
   }
   EXPECT_EQ(bar->getRow(1)->getNameLabel()->getString(), "Food");
-  EXPECT_FALSE(bar->getRow(7)->getValueLabel()->isVisible());
+  EXPECT_TRUE(bar->getRow(7)->getValueLabel()->isVisible());  // the prayer research costs
   EXPECT_FALSE(bar->getRow(8)->getBar()->isVisible());
   EXPECT_TRUE(bar->getRow(8)->getValueLabel()->isVisible());
 }
@@ -185,7 +185,8 @@ TEST_F(UILayerTest, ValuesShowTheWholePartAndBarsTheRatio) {
   bar->refreshResource();
   ResourceComponent* row = bar->getRow(2);
   const std::string whole = zkextension::UtilMgr::convertDoubleToShortForm(1234, 4, false, 3, "\t", true);
-  EXPECT_EQ(row->getValueLabel()->getString(), whole);
+  const std::string limit = zkextension::UtilMgr::convertDoubleToShortForm(2000, 4, false, 3, "\t", true);
+  EXPECT_EQ(row->getValueLabel()->getString(), whole + "/" + limit);  // a store shows its limit
   EXPECT_NE(whole, zkextension::UtilMgr::convertDoubleToShortForm(1234.9, 4, false, 3, "\t", true));
   EXPECT_FLOAT_EQ(row->getBar()->getContentSize().width, row->getBarFullWidth() * static_cast<float>(1234.9 / 2000));
   set(2, 300, 200);  // above the limit: longer than the row's bar
@@ -194,6 +195,23 @@ TEST_F(UILayerTest, ValuesShowTheWholePartAndBarsTheRatio) {
   set(3, 0, 0);  // no limit: no bar
   bar->refreshResource();
   EXPECT_FLOAT_EQ(bar->getRow(3)->getBar()->getContentSize().width, 0);
+}
+
+// Stores (population, food, production, water, prayer) show amount/limit; faith, happiness and
+// morale (out of 100) and gold show the amount alone.
+TEST_F(UILayerTest, StoresShowTheirLimitAndTheOthersTheirAmount) {
+  for (int i = 0; i < 9; ++i) set(i, 12, 500);
+  bar->refreshResource();
+  for (int i = 0; i < 9; ++i) {
+    const bool store = i == 0 || i == 1 || i == 2 || i == 3 || i == 7;
+    EXPECT_EQ(bar->getRow(i)->getValueLabel()->getString(), store ? "12/500" : "12") << "row " << i;
+  }
+  // A long amount pushes the rate left instead of running under it.
+  set(0, 123456, 999999);
+  bar->refreshResource();
+  const ResourceComponent* row = bar->getRow(0);
+  const float valueLeft = row->getValueLabel()->getPositionX() - row->getValueLabel()->getContentSize().width;
+  EXPECT_LE(row->getRateLabel()->getPositionX(), valueLeft);
 }
 
 TEST_F(UILayerTest, PrayerRowShowsGodPowerProgressAndFlashesWhiteOnALevelUp) {

@@ -67,6 +67,7 @@ TEST_F(PlayerMgrGodPower, TheLevelUpFillsStoresAndFinishesAllBuilding) {
   EXPECT_EQ(rec.count("godPowerLevelUp"), 1);
   EXPECT_EQ(rec.lastCoins, 2);
   EXPECT_EQ(player->state().baseRate[kPrayer], prayerBaseRate(player->getResource(kFaith), 2));
+  EXPECT_EQ(rec.godLevelsFollowed, std::vector<int>{2});  // the hair level follows
 }
 
 TEST_F(PlayerMgrGodPower, CoinsBurstAtMostTwenty) {

@@ -38,6 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       with([](TutorialFacts& f) { f.soldiers = 20; })},
         ConditionCase{12, with([](TutorialFacts& f) { f.hairLevel = 1; }),
                       with([](TutorialFacts& f) { f.hairLevel = 2; })},
+        ConditionCase{13, with([](TutorialFacts& f) { f.population = 299; }),
+                      with([](TutorialFacts& f) { f.population = 300; })},
+        ConditionCase{14, with([](TutorialFacts& f) { f.battlesFought = 0; }),
+                      with([](TutorialFacts& f) { f.battlesFought = 1; })},
+        ConditionCase{15, with([](TutorialFacts& f) { f.mostOfOneWeapon = 9; }),
+                      with([](TutorialFacts& f) { f.mostOfOneWeapon = 10; })},
         ConditionCase{16, with([](TutorialFacts& f) { f.busiestWorkerJob = 299; }),
                       with([](TutorialFacts& f) { f.busiestWorkerJob = 300; })},
         ConditionCase{17, with([](TutorialFacts& f) { f.godLevel = 3; }),
@@ -51,13 +57,13 @@ TEST(TutorialMgrConditions, StatesOneAndTwoNeverStartAndOthersStartAtOnce) {
   anything.soldiers = 100;
   EXPECT_FALSE(tr::conditionHolds(1, anything));
   EXPECT_FALSE(tr::conditionHolds(2, anything));
-  for (int state : {3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 19, 40}) {
+  for (int state : {3, 4, 5, 6, 7, 8, 10, 19, 40}) {
     EXPECT_TRUE(tr::conditionHolds(state, TutorialFacts{})) << state;
   }
 }
 
 TEST(TutorialMgrHints, MarkTheirTab) {
-  const int expected[] = {2, 6, 1, 3, 0, 7, 5, 4, 2};
+  const int expected[] = {2, 6, 1, 3, 8, 7, 5, 4, 2};
   for (int hint = 8; hint <= 16; ++hint) {
     EXPECT_EQ(tr::hintTab(hint), expected[hint - 8]) << hint;
   }
@@ -65,6 +71,17 @@ TEST(TutorialMgrHints, MarkTheirTab) {
   EXPECT_EQ(tr::hintTab(1), 0);
   EXPECT_EQ(tr::hintTab(0), tr::kNoTab);
   EXPECT_EQ(tr::hintTab(-4), tr::kNoTab);
+}
+
+// A locked tab says what opens it, with the amount its state's condition uses.
+TEST(TutorialMgrTabs, ALockedTabSaysWhatOpensIt) {
+  const std::pair<int, std::string> cases[] = {
+      {1, "10 villagers"}, {3, "20 soldiers"}, {4, "10 of one weapon"}, {5, "first battle"},
+      {6, "5 houses"},     {7, "300 people"},  {8, "god power level 2"}, {2, "jobs tab"}};
+  for (const auto& [tab, words] : cases)
+    EXPECT_NE(tr::lockedTabText(tab).find(words), std::string::npos) << tab << ": " << tr::lockedTabText(tab);
+  EXPECT_EQ(tr::lockedTabText(0), "");
+  EXPECT_EQ(tr::lockedTabText(9), "");
 }
 
 TEST(TutorialMgrTabs, EachTabHasItsUnlockingState) {

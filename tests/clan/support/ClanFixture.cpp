@@ -8,6 +8,7 @@ ClanTest::ClanTest() {
   ps.deviceClock = [this] { return deviceNow; };
   player = std::make_unique<simulation::PlayerMgr>(std::move(ps));
   player->setMainGame(&main);
+  player->setPacket(&playerLink);
   player->setAccountName("Myself");
   restart();
 }

@@ -19,8 +19,16 @@
 
 namespace clantest {
 
+// The player's link to the servers: connected unless a test plays offline.
+struct PlayerLink : simulation::PacketListener {
+  bool connected = true;
+  bool isConnected() const override { return connected; }
+};
+
 struct PacketRecorder : clan::GuildPacket {
   std::uint32_t accountId = 1000;
+  bool connected = true;  // false: the game is played offline
+  bool isConnected() const override { return connected; }
   std::vector<std::string> sent;  // request names in order
   std::vector<std::uint32_t> clanNames, playerNames, slogans, memberRequests;
   std::vector<std::tuple<std::string, std::string, int, std::string>> created;
@@ -82,6 +90,12 @@ protected:
   std::unique_ptr<simulation::PlayerMgr> player;
   MainRecorder main;
   PacketRecorder packet;
+  PlayerLink playerLink;
+  // Plays offline (or online again): neither the player nor the clan manager can reach a server.
+  void setOnline(bool online) {
+    packet.connected = online;
+    playerLink.connected = online;
+  }
   LayerRecorder layer;
   std::unique_ptr<clan::GuildMgr> guild;
 };

@@ -203,6 +203,21 @@ TEST_F(UICreateAccountTest, AnEmptyNameIsRefusedWithAnAlertAndNothingIsSent) {
   EXPECT_EQ(calls, std::vector<std::string>{"hair"});
 }
 
+// Offline no account can come: the name is refused with the reason, nothing waits, nothing is
+// sent, and the screen still answers (the player may quit and start online).
+TEST_F(UICreateAccountTest, OfflineTheNameIsRefusedAndNothingWaitsForAnAccount) {
+  online = false;
+  account = false;
+  open();
+  tapConfirm();
+  EXPECT_EQ(alerts, std::vector<std::string>{net::UICreateAccount::kOfflineAlert});
+  EXPECT_FALSE(screen->isWaitingForAccount());
+  frames(30);
+  EXPECT_EQ(calls, std::vector<std::string>{"hair"});
+  tapTextBox();
+  EXPECT_TRUE(screen->isEditing());
+}
+
 TEST_F(UICreateAccountTest, ConfirmBeforeTheAccountExistsWaitsForIt) {
   account = false;
   open();

@@ -174,12 +174,62 @@ TEST_F(GuildScreenTest, AnUntouchedFormFoundsTheDefaultClanForTenGold) {
   setGold(12);
   effects.clear();
   tap(s.getCreateButton());
-  EXPECT_EQ(effects, std::vector<int>{4});
-  EXPECT_DOUBLE_EQ(player->getResource(8), 2);
+  EXPECT_EQ(effects, std::vector<int>{8});
   ASSERT_EQ(packet.created.size(), 1u);
   // The packet side takes name, short form, flag, slogan.
   EXPECT_EQ(packet.created[0], std::make_tuple(std::string("New clan"), std::string("New"), 7,
                                                std::string("Welcome to our clan")));
+  // The ten gold go when the server accepts the clan, not before.
+  EXPECT_DOUBLE_EQ(player->getResource(8), 12);
+  guild->setGuildID(77, "CODE7777");
+  EXPECT_DOUBLE_EQ(player->getResource(8), 2);
+  EXPECT_EQ(guild->getGuildID(), 77u);
+}
+
+// What founding a clan costs by how it ends: only a clan the server accepts is paid for; a name
+// it refuses, a request it never answers (the server is gone) and a founding asked for offline
+// take nothing, and none of them leaves the loading cover up.
+TEST_F(GuildScreenTest, FoundingIsPaidOnlyForAClanTheServerAccepts) {
+  enum class End { kAccepted, kNameTaken, kNoAnswer, kOffline };
+  struct Case {
+    End end;
+    double goldAfter;
+    bool sent;
+    std::vector<std::string> alerts;
+  };
+  // In this order on one clan manager: the accepted founding comes last, as the player is in a
+  // clan after it.
+  const Case cases[] = {
+      {End::kOffline, 12, false, {clan::GuildMgr::kOffline}},
+      {End::kNameTaken, 12, true, {"Clan name exist"}},
+      {End::kNoAnswer, 12, true, {}},
+      {End::kAccepted, 2, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.end));
+    setOnline(c.end != End::kOffline);
+    UIGuildLayer& s = open();
+    s.showGuild();
+    tap(s.getNewClanButton());
+    setGold(12);
+    packet.created.clear();
+    screenMain.alerts.clear();
+    const int shownBefore = screenMain.loadingShown, hiddenBefore = screenMain.loadingHidden;
+    tap(s.getCreateButton());
+    EXPECT_EQ(packet.created.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(screenMain.loadingShown - shownBefore, c.sent ? 1 : 0);
+    if (c.sent) {
+      EXPECT_DOUBLE_EQ(guild->getPendingCreatePrice(), 10);
+    }
+    if (c.end == End::kAccepted) guild->setGuildID(78, "CODE7878");
+    if (c.end == End::kNameTaken) guild->createGuildError(1);
+    EXPECT_DOUBLE_EQ(player->getResource(8), c.goldAfter);
+    EXPECT_EQ(screenMain.alerts, c.alerts);
+    if (c.end == End::kNameTaken) {
+      EXPECT_EQ(screenMain.loadingHidden - hiddenBefore, 1);
+    }
+    screen->removeFromParent();
+  }
 }
 
 TEST_F(GuildScreenTest, TheNameGivesTheShortFormUntilTheShortFormFieldIsOpened) {

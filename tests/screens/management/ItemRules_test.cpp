@@ -43,6 +43,21 @@ TEST(ItemRules, RememberedStepsAreClampedToTheBars) {
   EXPECT_EQ(clampStep(4, 1), 0);
 }
 
+TEST(ItemRules, TheRefusalNamesEachResourceShortWithWhatIsHeldAndNeeded) {
+  std::array<double, 9> costs{}, amounts{};
+  costs[1] = 20;   // food
+  costs[7] = 40;   // prayer
+  costs[2] = 30;   // production
+  amounts[1] = 25;
+  amounts[7] = 12.6;
+  amounts[2] = 5;
+  EXPECT_EQ(needMoreText(costs, amounts), "you need more production (5/30) and prayer (12/40)!");
+  amounts[2] = 30;
+  EXPECT_EQ(needMoreText(costs, amounts), "you need more prayer (12/40)!");
+  amounts[7] = 40;
+  EXPECT_EQ(needMoreText(costs, amounts), "");
+}
+
 TEST(ItemRules, AffordableCountIsCutByEachCostInTurn) {
   std::array<double, 9> held{};
   held[1] = 35;   // food

@@ -150,13 +150,16 @@ TEST_F(UIItemLayerOrders, OneItemIsAddedAtOnce) {
   EXPECT_TRUE(p.getAddBar(0)->isGrey());
 }
 
-TEST_F(UIItemLayerOrders, NothingAffordableOrdersNothing) {
+// Nothing is ordered, and the refusal sounds and says what is short (not silence).
+TEST_F(UIItemLayerOrders, NothingAffordableOrdersNothingAndSaysWhatIsShort) {
   UIItemLayer& p = open(items({20, 21}), 2);
   EXPECT_TRUE(p.getRow(0)->isDull());
   EXPECT_FALSE(p.getRow(0)->isEnough());
   p.changeCount(5);
   EXPECT_TRUE(player_->state().queue.empty());
-  EXPECT_TRUE(effects.empty());
+  EXPECT_EQ(effects, std::vector<int>{5});
+  ASSERT_EQ(main_.alerts.size(), 1u);
+  EXPECT_EQ(main_.alerts[0].rfind("you need more ", 0), 0u) << main_.alerts[0];
   EXPECT_TRUE(main_.pops.empty());
 }
 
@@ -233,7 +236,8 @@ TEST_F(UIItemLayerOrders, ResearchWithoutTheResourcesIsRefused) {
   setAmount(1, 10);
   UIItemLayer& p = open(techs({1}), 6);
   p.research(0);
-  EXPECT_EQ(main_.alerts, std::vector<std::string>{"you need more resource!"});
+  ASSERT_EQ(main_.alerts.size(), 1u);
+  EXPECT_EQ(main_.alerts[0].rfind("you need more food (10/", 0), 0u) << main_.alerts[0];  // names what is short
   EXPECT_EQ(player_->getCurrentResearch(), 0);
   EXPECT_DOUBLE_EQ(player_->getResource(1), 10);
 }

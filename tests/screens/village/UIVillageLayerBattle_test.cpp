@@ -23,8 +23,10 @@ constexpr float kPi = VillageProjection::kPi;
 struct MainGameRecorder : simulation::MainGameListener {
   std::vector<bool> locks;
   std::vector<int> coins;
+  std::vector<std::string> alerts;
   int tab = 0;
   void lockTab(bool locked) override { locks.push_back(locked); }
+  void alertMsg(const std::string& text) override { alerts.push_back(text); }
   void coinEffect(int n) override { coins.push_back(n); }
   int getTab() override { return tab; }
 };
@@ -216,6 +218,9 @@ TEST_F(VillageBattle, WonAttackInTheBattleTab) {
   EXPECT_NEAR(player_->getResource(1) + player_->getResource(2) + player_->getResource(3) - food - water - goods,
               loot, 1e-6);
   EXPECT_NEAR(player_->getPPLArrange(4), 20 - battle_->getOwnLosses(), 1e-9);
+  // The player is told: the outcome and the loot.
+  ASSERT_FALSE(main_.alerts.empty());
+  EXPECT_EQ(main_.alerts[0].rfind("Victory! You took " + std::to_string(loot), 0), 0u) << main_.alerts[0];
   runToEnd(v);
   for (const auto& t : v->getTroops()) {
     EXPECT_EQ(t->getSide(), 0);

@@ -16,6 +16,12 @@
 
 namespace {
 
+// The player's link to the servers, connected (the scene's own run is offline, where the war
+// screen asks for nothing).
+struct ConnectedLink : simulation::PacketListener {
+  bool isConnected() const override { return true; }
+};
+
 class WarPanelInScene : public apptest::MainSceneFixture {
 protected:
   void SetUp() override {
@@ -38,6 +44,8 @@ protected:
 
 TEST_F(WarPanelInScene, TheWarTabShowsTheWarScreenAndItAsksForTargets) {
   startPlaying();
+  ConnectedLink link;
+  simulation::PlayerMgr::sharedMgr()->setPacket(&link);
   seconds(2);
   war::ui::UIWarLayer* s = screen();
   ASSERT_NE(s, nullptr);
@@ -57,6 +65,7 @@ TEST_F(WarPanelInScene, TheWarTabShowsTheWarScreenAndItAsksForTargets) {
   std::vector<std::uint32_t> ids = {s->getCardId(0), s->getCardId(1)};
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{71, 72}));
+  simulation::PlayerMgr::sharedMgr()->setPacket(nullptr);
 }
 
 TEST_F(WarPanelInScene, AChallengePreparedByTheMainSceneStartsOnTheVillageView) {

@@ -98,7 +98,9 @@ public:
   std::vector<int> lastItemIds;
   std::vector<float> lastItemCounts;
   std::vector<double> boughtCounts;
+  std::vector<int> godLevelsFollowed;  // followGodPowerLevel
 
+  void followGodPowerLevel(int level) override { godLevelsFollowed.push_back(level); }
   void refreshSpeed() override { ++calls["refreshSpeed"]; }
   void godPowerLevelUp() override { ++calls["godPowerLevelUp"]; }
   void updateResource() override { ++calls["updateResource"]; }

@@ -31,6 +31,7 @@ protected:
     s.proposedName = [this] { return proposed; };
     s.playEffect = [this](int id) { effects.push_back(id); };
     s.prepareHairNode = [this] { calls.push_back("hair"); };
+    s.online = [this] { return online; };
     s.hasAccount = [this] { return account; };
     s.startNameSequence = [this] { calls.push_back("sequence 2"); };
     s.setPlayerName = [this](const std::string& name) { calls.push_back("name " + name); };
@@ -61,6 +62,7 @@ protected:
 
   std::string proposed = "Player12345678";
   bool account = true;
+  bool online = true;
   std::vector<int> effects;
   std::vector<std::string> calls;
   std::vector<std::string> alerts;

@@ -58,6 +58,7 @@ WarScreenTest::WarScreenTest() {
   ps.deviceClock = [] { return kNow; };
   player = std::make_unique<simulation::PlayerMgr>(std::move(ps));
   player->setMainGame(&main);
+  player->setPacket(&playerLink);
 
   clan::GuildMgr::Services gs;
   gs.store = &store.mgr();

@@ -35,6 +35,12 @@ struct ScreenMain : simulation::MainGameListener {
   void hideLoading() override { ++loadingHidden; }
 };
 
+// The player's link to the servers: connected unless a test plays offline.
+struct ScreenPlayerLink : simulation::PacketListener {
+  bool connected = true;
+  bool isConnected() const override { return connected; }
+};
+
 struct ScreenWarPacket : war::WarPacket {
   std::vector<std::pair<std::uint32_t, int>> targetRequests;
   std::vector<std::uint32_t> battleRequests;
@@ -45,6 +51,8 @@ struct ScreenWarPacket : war::WarPacket {
 
 struct ScreenGuildPacket : clan::GuildPacket {
   std::vector<std::uint32_t> nameRequests;
+  bool connected = true;
+  bool isConnected() const override { return connected; }
   std::uint32_t getAccountId() override { return 1000; }
   void getClanMemberName(std::uint32_t id) override { nameRequests.push_back(id); }
 };
@@ -90,6 +98,7 @@ protected:
   zkextension::UtilMgr clock;
   std::unique_ptr<catalogue::GameSettingMgr> catalogue;
   std::unique_ptr<simulation::PlayerMgr> player;
+  ScreenPlayerLink playerLink;
   std::unique_ptr<clan::GuildMgr> guild;
   std::unique_ptr<war::WarMgr> war;
   std::unique_ptr<war::BattleMgr> battle;
