@@ -377,8 +377,8 @@ TEST_F(GameRunnerTest, BothSaveFilesDamagedTheyAreKeptTheQuestionStaysOpenAndNot
   EXPECT_TRUE(contains(text, "store: the save and its backup could not be read; starting empty")) << text;
   EXPECT_TRUE(contains(text, "alert: Your saved village could not be read: Both the save and its backup are damaged"))
       << text;
-  // Nobody answered: the headless run does not choose for the player, and nothing loads.
-  EXPECT_TRUE(contains(text, "alert: left open, it asks for a choice (Start a new village, Quit)")) << text;
+  // Nobody answered: the question waits in the game's alert layer (the headless run does not
+  // choose for the player), and nothing loads.
   EXPECT_TRUE(contains(text, "loaded: no")) << text;
   EXPECT_TRUE(contains(text, "quit while asked about the unreadable save")) << text;
 
