@@ -195,8 +195,52 @@ class PacketEndpointRepeatTest : public EndpointFixture {};
 
 INSTANTIATE_TEST_SUITE_P(Backends, PacketEndpointRepeatTest, allBackends(), backendName);
 
-// The same bytes again after another packet was handled are a new request, not a repeat.
-TEST_P(PacketEndpointRepeatTest, ANewerPacketRetiresTheStoredReplyOfItsTicket) {
+// A captured trade posted again runs once, whenever it comes back while the post is accepted:
+// after the client's next packet, under the new ticket a failover brings, at the edge of the
+// time window.
+TEST_P(PacketEndpointRepeatTest, ACapturedPacketIsAnsweredFromItsStoredReplyForItsWholeWindow) {
+  PacketDriver& a = player("a");
+  const std::uint32_t builtAt = now;
+  auto trade = [&] { return Request{85, V(U(a.accountId), U(builtAt), I(250), F(40.0f), I(254), F(2.0f))}; };
+  std::vector<Request> one;
+  one.push_back(trade());
+  const std::vector<std::uint8_t> framed = frame(std::move(one));
+  Reply first = a.post(trade());
+  ASSERT_TRUE(first.first(185));
+  const std::string captured = a.lastBody();
+  const std::uint32_t sealedAt = now;
+  now += 3;
+  ASSERT_EQ(a.post(status(a, 100, 10)).status, 200); // the client's next packet
+  const std::uint32_t oldTicket = a.ticket;
+  ASSERT_TRUE(a.ticketAfter());                       // a failover's new ticket
+  ASSERT_NE(a.ticket, oldTicket);
+
+  struct Case {
+    const char* what;
+    std::uint32_t at;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"after the next packet", sealedAt + 5, captured},
+      {"under the new ticket", sealedAt + 6, ClearSeal::body(a.ticket, sealedAt + 6, framed)},
+      {"at the end of its window", sealedAt + settings.timeWindowSeconds, captured},
+  };
+  for (const Case& c : cases) {
+    now = c.at;
+    Reply again = a.postBody(c.body);
+    ASSERT_EQ(again.status, 200) << c.what;
+    ASSERT_TRUE(again.first(185)) << c.what;
+    EXPECT_EQ(storage->trades(a.accountId).size(), 1u) << c.what;
+  }
+  EXPECT_EQ(endpoint->counters().repeated.load(), cases.size());
+  // One second later the captured post is outside its window and refused; nothing ran.
+  now = sealedAt + settings.timeWindowSeconds + 1;
+  EXPECT_EQ(a.postBody(captured).status, 403);
+  EXPECT_EQ(storage->trades(a.accountId).size(), 1u);
+}
+
+// A request that carries no clock is safe to repeat and runs again when its bytes come back.
+TEST_P(PacketEndpointRepeatTest, ABattleRequestWithoutAClockRunsAgainWhenItsBytesComeBack) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);
