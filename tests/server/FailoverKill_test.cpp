@@ -1,0 +1,439 @@
+// Each state-changing request of the game's client, with the server process that handles it
+// killed after its unit committed and before its answer reached the client: the client fails over
+// to a second process on the same database (one SQLite file, or one PostgreSQL database), which
+// answers the resent packet from the reply the dead process stored. Afterwards the client holds
+// exactly what the database holds, and nothing ran twice.
+//
+// The first process sits behind a forwarding stand-in on the client's first address (02): once
+// armed, it passes the next post through, waits for the answer, kills the process and gives the
+// client a failed exchange instead. The second process serves 03 and 04.
+#include "server/AccountCommands.h"
+
+#include "server/support/Backends.h"
+#include "server/support/ScratchDir.h"
+#include "server/support/ServerExecutable.h"
+
+#include "net/PacketMgr.h"
+#include "net/ServerMgr.h"
+#include "net/support/NetHost.h"
+#include "net/support/Pump.h"
+#include "net/support/RecordingAlerts.h"
+#include "net/support/RecordingReplies.h"
+
+#include "engine/Director.h"
+#include "engine/http/HttpClient.h"
+#include "zkextension/UtilMgr.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using namespace servertest;
+using namespace std::chrono_literals;
+
+std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+// Passes every request on to one server process; armed, it kills that process as soon as the
+// next post's answer is back and answers the client 503 in its place. Later posts find the
+// process gone (502).
+class KillingProxy {
+public:
+  KillingProxy(int targetPort, std::function<void()> killTarget)
+      : targetPort_(targetPort), killTarget_(std::move(killTarget)) {
+    server_.set_keep_alive_max_count(1); // one exchange per connection, so stopping waits on none
+    server_.Get("/an/sa", [this](const httplib::Request&, httplib::Response& res) {
+      httplib::Client c("127.0.0.1", targetPort_);
+      auto answer = c.Get("/an/sa");
+      pass(answer, res);
+    });
+    server_.Post("/sa", [this](const httplib::Request& req, httplib::Response& res) {
+      httplib::Client c("127.0.0.1", targetPort_);
+      c.set_read_timeout(60);
+      auto answer = c.Post("/sa", req.body, "text/plain");
+      if (armed_.exchange(false) && answer && answer->status == 200) {
+        std::lock_guard<std::mutex> hold(killing_);
+        killTarget_();
+        killed_ = true;
+        res.status = 503;
+        return;
+      }
+      pass(answer, res);
+    });
+  }
+  ~KillingProxy() { stop(); }
+
+  bool listen(const std::string& address, int port) {
+    if (!server_.bind_to_port(address, port)) return false;
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    return true;
+  }
+  void stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  void arm() { armed_ = true; }
+  bool killed() const { return killed_; }
+
+private:
+  static void pass(const httplib::Result& answer, httplib::Response& res) {
+    if (!answer) {
+      res.status = 502;
+      return;
+    }
+    res.status = answer->status;
+    res.set_content(answer->body, "text/plain");
+  }
+
+  int targetPort_;
+  std::function<void()> killTarget_;
+  httplib::Server server_;
+  std::thread thread_;
+  std::atomic<bool> armed_{false};
+  std::atomic<bool> killed_{false};
+  std::mutex killing_;
+};
+
+struct Session;
+
+// One request under test: what must hold before it (run and answered normally), the request
+// itself (its post is the one the kill hits), and what the client and the database must agree on
+// afterwards (each disagreement one line).
+struct KillCase {
+  const char* name;
+  std::function<void(Session&)> prepare;
+  std::function<void(Session&)> act;
+  std::function<std::vector<std::string>(Session&)> mismatches;
+};
+
+struct Session {
+  net::PacketMgr& pm;
+  nettest::RecordingReplies& replies;
+  server::Storage& db;
+  std::function<bool()> settle;
+  std::uint32_t other = 0;     // another player, with a clan and a status
+  std::uint32_t otherClan = 0;
+  std::string otherCode;
+
+  std::uint32_t me() const { return pm.getAccountId(); }
+  // The lines the client wrote that begin with `prefix`.
+  std::vector<std::string> calls(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : replies.calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+  void signUp() {
+    pm.requestTicket();
+    settle();
+    pm.createLiteAccount();
+    settle();
+    pm.updateCharname("Riverside");
+    settle();
+  }
+  void report(float soldiers) {
+    simulation::PlayerStatusReport r;
+    r.population = 100;
+    r.water = r.food = r.production = 50;
+    r.faith = 40;
+    r.happiness = 80;
+    r.morale = 70;
+    r.jobs[4] = soldiers;
+    r.timeStamp = pm.getTimeStamp();
+    pm.sendPlayerStatus(r);
+  }
+  void foundClan() {
+    pm.createClan("Otters", "OTR", 4, "Splash");
+    settle();
+  }
+};
+
+void expectEqual(std::vector<std::string>& out, const std::string& what, const std::string& client,
+                 const std::string& server) {
+  if (client != server) out.push_back(what + ": client " + client + ", server " + server);
+}
+
+std::string clanLine(server::Storage& db, std::uint32_t account) {
+  const auto clan = db.clanOf(account);
+  if (!clan) return "setGuildID 0 00000000";
+  const auto record = db.findClan(*clan);
+  return "setGuildID " + std::to_string(*clan) + " " + (record ? record->code : "?");
+}
+
+// The client's one and only clan answer, or every answer it got joined by " | ".
+std::string onlyAnswer(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const auto& l : lines) joined += (joined.empty() ? "" : " | ") + l;
+  return joined;
+}
+
+const std::vector<KillCase>& killCases() {
+  static const std::vector<KillCase> cases = {
+      {"CreateAccount", [](Session& s) { s.pm.requestTicket(), s.settle(); },
+       [](Session& s) { s.pm.createLiteAccount(); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto account = s.db.findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-under-test"));
+         expectEqual(out, "account", std::to_string(s.me()), account ? std::to_string(account->id) : "none");
+         expectEqual(out, "player code", s.pm.getPID(), account ? account->playerCode : "none");
+         return out;
+       }},
+      {"UpdateName", [](Session& s) {
+         s.pm.requestTicket();
+         s.settle();
+         s.pm.createLiteAccount();
+         s.settle();
+         s.report(10); // a request on the game connection first, so its ticket is there
+         s.settle();
+       },
+       [](Session& s) { s.pm.updateCharname("Riverside"); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto account = s.db.findAccount(s.me());
+         expectEqual(out, "name answers", std::to_string(s.calls("updateName").size()), "1");
+         expectEqual(out, "name", "Riverside", account ? account->name : "none");
+         return out;
+       }},
+      {"CreateClan", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.createClan("Otters", "OTR", 4, "Splash"); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         std::vector<std::string> answers = s.calls("setGuildID");
+         for (const auto& e : s.calls("createGuildError")) answers.push_back(e);
+         expectEqual(out, "clan", onlyAnswer(answers), clanLine(s.db, s.me()));
+         expectEqual(out, "clans founded", std::to_string(s.db.openClans(100, 100).size()), "2");
+         return out;
+       }},
+      {"JoinClanById", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.joinClanByID(s.otherClan); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         std::vector<std::string> answers = s.calls("setGuildID");
+         for (const auto& e : s.calls("joinGuildFail")) answers.push_back(e);
+         expectEqual(out, "clan", onlyAnswer(answers), clanLine(s.db, s.me()));
+         expectEqual(out, "members", std::to_string(s.db.members(s.otherClan).size()), "2");
+         return out;
+       }},
+      {"JoinClanByCode", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.joinClanByInviteCode(s.otherCode); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         std::vector<std::string> answers = s.calls("setGuildID");
+         for (const auto& e : s.calls("joinGuildFail")) answers.push_back(e);
+         expectEqual(out, "clan", onlyAnswer(answers), clanLine(s.db, s.me()));
+         expectEqual(out, "members", std::to_string(s.db.members(s.otherClan).size()), "2");
+         return out;
+       }},
+      {"QuitClan",
+       [](Session& s) {
+         s.signUp();
+         s.foundClan();
+         s.replies.calls.clear();
+       },
+       [](Session& s) { s.pm.quitClan(*s.db.clanOf(s.me())); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         expectEqual(out, "clan", onlyAnswer(s.calls("setGuildID")), clanLine(s.db, s.me()));
+         expectEqual(out, "clans left", std::to_string(s.db.openClans(100, 100).size()), "1");
+         return out;
+       }},
+      {"UpdateSlogan",
+       [](Session& s) {
+         s.signUp();
+         s.foundClan();
+       },
+       [](Session& s) { s.pm.updateClanSlogan(*s.db.clanOf(s.me()), "Paddle on"); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto clan = s.db.findClan(s.db.clanOf(s.me()).value_or(0));
+         expectEqual(out, "slogan version", onlyAnswer(s.calls("updateSloganVersion")),
+                     "updateSloganVersion " + (clan ? std::to_string(clan->sloganVersion) : "none"));
+         expectEqual(out, "slogan", "Paddle on", clan ? clan->slogan : "none");
+         expectEqual(out, "slogan changes", "1", clan ? std::to_string(clan->sloganVersion) : "none");
+         return out;
+       }},
+      {"Trade", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.buyItem(0, 250, 40.0f, 254, 2.0f); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         expectEqual(out, "trades", "1", std::to_string(s.db.trades(s.me()).size()));
+         return out;
+       }},
+      {"StatusReport", [](Session& s) { s.signUp(); }, [](Session& s) { s.report(12); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto status = s.db.findStatus(s.me());
+         expectEqual(out, "soldiers", "12", status ? std::to_string(static_cast<int>(status->jobs[4])) : "none");
+         return out;
+       }},
+      {"BattleRequest",
+       [](Session& s) {
+         s.signUp();
+         s.report(12);
+         s.settle();
+       },
+       [](Session& s) { s.pm.sendBattleRequest(s.other); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         std::vector<std::string> answers = s.calls("requestBattle");
+         const auto grant = s.db.findBattleGrant(s.me());
+         expectEqual(out, "permission", onlyAnswer(answers),
+                     grant && grant->targetId == s.other ? "requestBattleSuccess" : "requestBattleFail");
+         return out;
+       }},
+      {"BattleResult",
+       [](Session& s) {
+         s.signUp();
+         s.report(12);
+         s.settle();
+         s.pm.sendBattleRequest(s.other);
+         s.settle();
+       },
+       [](Session& s) { s.pm.sendBattleResult(s.other, 0, 10.0f, 2.0f, 8.0f, {}, {}); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto battle = s.db.lastBattleBy(s.me());
+         expectEqual(out, "battle", "against " + std::to_string(s.other),
+                     battle ? "against " + std::to_string(battle->targetId) : "none");
+         expectEqual(out, "permission left", "none", s.db.findBattleGrant(s.me()) ? "one" : "none");
+         const double victories = s.db.score(s.me(), wallClock() / (7 * 24 * 3600)).victories;
+         expectEqual(out, "victories", "1", std::to_string(static_cast<int>(victories)));
+         return out;
+       }},
+  };
+  return cases;
+}
+
+using Param = std::tuple<Backend, std::size_t>;
+
+class FailoverKillTest : public ::testing::TestWithParam<Param> {
+protected:
+  void SetUp() override {
+    TILVANE_NEW_DATABASE(location, std::get<0>(GetParam()), dir);
+    std::string error;
+    db = openStorage(location, error);
+    ASSERT_TRUE(db) << error;
+    // The world's other player: a clan with one member and a status to fight against.
+    auto other = db->createAccount("other-device", "OTHERPC1", 1, wallClock());
+    ASSERT_TRUE(other);
+    const auto clan = db->createClan({0, "Beavers", "BVR", 2, "Gnaw", 0, other->id, "BVRCODE1", wallClock()});
+    ASSERT_TRUE(clan);
+    ASSERT_TRUE(db->addMember(*clan, other->id, wallClock()));
+    server::PlayerStatus status;
+    status.accountId = other->id;
+    status.reportedAt = status.receivedAt = wallClock();
+    status.resources[0] = 100;
+    status.jobs[4] = 10;
+    ASSERT_TRUE(db->putStatus(status));
+    otherId = other->id;
+    otherClan = *clan;
+
+    first = std::make_unique<ServerExecutable>(location);
+    ASSERT_GT(first->pid, 0);
+    // The second process serves 03 and 04 on its port; the first hides behind 02 on the same
+    // port. A port another test holds on one of those addresses makes us pick again.
+    for (int attempt = 0; attempt < 10 && !proxy; ++attempt) {
+      auto second = std::make_unique<ServerExecutable>(
+          location, std::vector<std::string>{"--listen", "127.0.0.103", "--listen", "127.0.0.104"});
+      if (second->pid <= 0) continue;
+      auto candidate = std::make_unique<KillingProxy>(first->port, [this] { first->killHard(); });
+      if (!candidate->listen("127.0.0.102", second->port)) continue;
+      secondServer = std::move(second);
+      proxy = std::move(candidate);
+    }
+    ASSERT_TRUE(proxy);
+
+    engine::Director::resetInstance();
+    host.uniqueKey = "device-under-test";
+    util.setDeviceClock(wallClock);
+    net::ServerMgrServices transport;
+    transport.http = &http;
+    transport.capabilities = [] { return 128u + 4u * 2u; };
+    mgr = std::make_unique<net::ServerMgr>(net::protocol::systemRandom(), transport);
+    mgr->setClock(wallClock);
+    net::PacketMgrServices services;
+    services.server = mgr.get();
+    services.clock = &util;
+    services.replies = &replies;
+    services.accountTemplate = services.gameTemplate = services.versionTemplate = "http://127.0.0.1%02d";
+    services.port = ":" + std::to_string(secondServer->port);
+    services.random = [] { return 1L; }; // every first choice is 02, the first process
+    services.openStorePage = [] { return true; };
+    services.uniqueKey = [this] { return host.uniqueKey; };
+    pm = std::make_unique<net::PacketMgr>(services);
+  }
+
+  void TearDown() override {
+    pm.reset();
+    mgr.reset();
+    if (proxy) proxy->stop();
+    engine::Director::resetInstance();
+  }
+
+  bool idle() const {
+    return mgr->isIdle() && !mgr->isVersionCheckPending() && mgr->pendingQueue(net::kConnectGame).empty() &&
+           mgr->pendingQueue(net::kConnectAccount).empty() && mgr->inFlightQueue(net::kConnectGame).empty() &&
+           mgr->inFlightQueue(net::kConnectAccount).empty() && !pm->isAlertShowing() &&
+           !mgr->isTicketRequestInFlight();
+  }
+  // Runs until everything queued is answered, pressing Retry on each connection alert as a
+  // player would.
+  bool settle() {
+    for (int round = 0; round < 20; ++round) {
+      nettest::pumpUntil(http, [&] { return idle() || alerts.answered < alerts.shown.size(); });
+      if (idle()) return true;
+      alerts.answerNew();
+    }
+    return idle();
+  }
+
+  ScratchDir dir;
+  std::string location;
+  std::unique_ptr<server::Storage> db;
+  std::uint32_t otherId = 0, otherClan = 0;
+  std::unique_ptr<ServerExecutable> first;
+  std::unique_ptr<ServerExecutable> secondServer;
+  std::unique_ptr<KillingProxy> proxy;
+  nettest::NetHost host;
+  nettest::RecordingAlerts alerts;
+  engine::HttpClient http;
+  zkextension::UtilMgr util;
+  nettest::RecordingReplies replies;
+  std::unique_ptr<net::ServerMgr> mgr;
+  std::unique_ptr<net::PacketMgr> pm;
+};
+
+std::string caseName(const ::testing::TestParamInfo<Param>& info) {
+  return std::string(killCases()[std::get<1>(info.param)].name) +
+         (std::get<0>(info.param) == Backend::Sqlite ? "_Sqlite" : "_Postgres");
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FailoverKillTest,
+                         ::testing::Combine(allBackends(), ::testing::Range<std::size_t>(0, killCases().size())),
+                         caseName);
+
+TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServersState) {
+  const KillCase& c = killCases()[std::get<1>(GetParam())];
+  Session s{*pm, replies, *db, [this] { return settle(); }, otherId, otherClan, "BVRCODE1"};
+  ASSERT_TRUE(settle()); // the version check
+  c.prepare(s);
+  ASSERT_TRUE(settle());
+  ASSERT_FALSE(proxy->killed());
+  proxy->arm();
+  c.act(s);
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(proxy->killed()) << "the request never reached the first process";
+  EXPECT_GE(pm->lastIndex(net::PacketMgr::kGameServer) + pm->lastIndex(net::PacketMgr::kAccountServer), 3)
+      << "the client did not fail over";
+  const std::vector<std::string> mismatches = c.mismatches(s);
+  EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
+}
+
+} // namespace
