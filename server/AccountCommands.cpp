@@ -3,6 +3,8 @@
 #include "server/PacketSeal.h"
 #include "server/SecureRandom.h"
 
+#include "net/protocol/FieldLimits.h"
+
 #include <openssl/sha.h>
 
 namespace server {
@@ -91,7 +93,7 @@ CommandOutcome AccountCommands::deviceInfo(PayloadReader r, CommandContext& ctx)
 
 CommandOutcome AccountCommands::updateName(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
-  std::string name = r.text(1, kMaxNameBytes);
+  std::string name = r.chars(1, net::protocol::kMaxPlayerNameChars);
   if (!r.ok()) return CommandOutcome::Refused;
   const bool blank = name.find_first_not_of(' ') == std::string::npos;
   if (blank) {

@@ -2,6 +2,8 @@
 
 #include "server/SecureRandom.h"
 
+#include "net/protocol/FieldLimits.h"
+
 namespace server {
 
 using namespace reply;
@@ -105,10 +107,11 @@ CommandOutcome ClanCommands::playerName(PayloadReader r, CommandContext& ctx) {
 CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(6);
   r.u32(1);
-  const std::string name = r.text(2, kMaxClanNameBytes);
-  std::string shortForm = r.text(3, kMaxClanNameBytes);
+  const std::string name = r.chars(2, net::protocol::kMaxClanNameChars);
+  // The client sends what its short-form label shows; only the first three characters are kept.
+  std::string shortForm = r.chars(3, net::protocol::kMaxClanNameChars);
   const std::int32_t flag = r.i32(4);
-  const std::string sloganText = r.text(5, kMaxSloganBytes);
+  const std::string sloganText = r.chars(5, net::protocol::kMaxSloganChars);
   if (!r.ok()) return CommandOutcome::Refused;
   auto answer = [&](std::uint32_t id, std::int32_t error, const std::string& code) {
     ctx.replies.add(179, entries(u(id), i(error), i(0), s(code)));
@@ -177,7 +180,7 @@ CommandOutcome ClanCommands::updateSlogan(PayloadReader r, CommandContext& ctx) 
   r.hasExactly(4);
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
-  const std::string text = r.text(3, kMaxSloganBytes);
+  const std::string text = r.chars(3, net::protocol::kMaxSloganChars);
   if (!r.ok()) return CommandOutcome::Refused;
   const auto clan = ctx.storage.findClan(clanId);
   if (!clan || clan->leaderId != ctx.accountId) return CommandOutcome::Refused;

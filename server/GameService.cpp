@@ -5,6 +5,7 @@
 #include "server/HairCommands.h"
 #include "server/LadderCommands.h"
 #include "server/PayloadReader.h"
+#include "server/RefusalReply.h"
 #include "server/StatusCommands.h"
 #include "server/TradeCommands.h"
 #include "server/WarCommands.h"
@@ -12,6 +13,16 @@
 namespace server {
 
 CommandOutcome GameService::handle(int command, const MsgPack::Element* payload, CommandContext& ctx) {
+  const CommandOutcome outcome = run(command, payload, ctx);
+  // Every request the server will not run still gets an answer the client acts on, so no screen
+  // waits for ever; a ticket request refused is a sender not recognised, answered by the
+  // transport's refusal when the packet holds nothing else.
+  if ((outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) && !isTicketRequest(command))
+    RefusalReply::add(command, ctx.replies);
+  return outcome;
+}
+
+CommandOutcome GameService::run(int command, const MsgPack::Element* payload, CommandContext& ctx) {
   if (!payload || payload->getType() != MsgPack::ElementType::Array) return CommandOutcome::Refused;
   PayloadReader r(payload->getElementsVector());
   if (isTicketRequest(command)) return AccountCommands::requestTicket(command, r, ctx);

@@ -1,7 +1,8 @@
 // GameService: runs one request command of a packet: checks that the payload is an array and that
 // it names the sender's own account (every command but the ticket and account-creation requests
 // must come under a ticket bound to an account, with that account id first), then hands it to the
-// handler of its area. Stateless; the context carries everything.
+// handler of its area. A request it refuses or does not know is answered with its refusal reply
+// (RefusalReply). Stateless; the context carries everything.
 #pragma once
 
 #include "server/CommandContext.h"
@@ -21,6 +22,9 @@ public:
   static bool carriesClock(int command) {
     return (command >= 70 && command <= 88) || command == 90 || command == 93 || command == 95;
   }
+
+private:
+  static CommandOutcome run(int command, const MsgPack::Element* payload, CommandContext& ctx);
 };
 
 } // namespace server

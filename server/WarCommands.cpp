@@ -63,6 +63,7 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   const std::int32_t type = r.i32(2);
   const std::uint32_t id = r.u32(3);
   if (!r.ok() || type < 0 || type > 2) return CommandOutcome::Refused;
+  const std::size_t before = ctx.replies.size();
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
@@ -80,6 +81,8 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
       addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx);
     }
   }
+  // No one to fight: refused, so the screen that asked is told instead of waiting.
+  if (ctx.replies.size() == before) return CommandOutcome::Refused;
   return CommandOutcome::Answered;
 }
 

@@ -105,7 +105,10 @@ TEST_P(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePack
   both.push_back({60, V(U(a.accountId), S("Renamed"))});
   Reply r = a.post(std::move(both));
   ASSERT_EQ(r.status, 200);
-  ASSERT_EQ(r.all(160).size(), 1u);
+  // The refused one is answered as a name not taken, the other as taken.
+  ASSERT_EQ(r.all(160).size(), 2u);
+  EXPECT_EQ(r.all(160)[0]->i(0), 0);
+  EXPECT_EQ(r.all(160)[1]->i(0), 1);
   EXPECT_EQ(storage->findAccount(b.accountId)->name, "b");
   EXPECT_EQ(storage->findAccount(a.accountId)->name, "Renamed");
 }
@@ -172,7 +175,7 @@ TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   EXPECT_EQ(a.post(std::move(mixed)).status, 403);
 }
 
-TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
+TEST_P(PacketEndpointTest, UnknownCommandsAreAnsweredWithTheRefusalAndCounted) {
   PacketDriver& a = player("a");
   std::vector<Request> v;
   v.push_back({99, V(U(a.accountId))});
@@ -180,8 +183,12 @@ TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
   v.push_back({72, V(U(a.accountId), U(now))});
   Reply r = a.post(std::move(v));
   ASSERT_EQ(r.status, 200);
-  EXPECT_EQ(r.entries.size(), 1u);
-  EXPECT_TRUE(r.first(172));
+  ASSERT_EQ(r.entries.size(), 3u);
+  EXPECT_EQ(r.entries[0].command, 200);
+  EXPECT_EQ(r.entries[0].i(0), 99);
+  EXPECT_EQ(r.entries[1].command, 200);
+  EXPECT_EQ(r.entries[1].i(0), 94);
+  EXPECT_EQ(r.entries[2].command, 172);
   EXPECT_EQ(endpoint->counters().unknown.load(), 2u);
 }
 
