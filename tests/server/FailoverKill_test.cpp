@@ -10,19 +10,9 @@
 #include "server/AccountCommands.h"
 
 #include "server/support/Backends.h"
+#include "server/support/GameClient.h"
 #include "server/support/ScratchDir.h"
 #include "server/support/ServerExecutable.h"
-
-#include "net/PacketMgr.h"
-#include "net/ServerMgr.h"
-#include "net/support/NetHost.h"
-#include "net/support/Pump.h"
-#include "net/support/RecordingAlerts.h"
-#include "net/support/RecordingReplies.h"
-
-#include "engine/Director.h"
-#include "engine/http/HttpClient.h"
-#include "zkextension/UtilMgr.h"
 
 #include <httplib.h>
 
@@ -52,6 +42,12 @@ public:
   KillingProxy(int targetPort, std::function<void()> killTarget)
       : targetPort_(targetPort), killTarget_(std::move(killTarget)) {
     server_.set_keep_alive_max_count(1); // one exchange per connection, so stopping waits on none
+    // Address reuse only, as the server's own sockets: a port another test holds is refused
+    // rather than shared.
+    server_.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+    });
     server_.Get("/an/sa", [this](const httplib::Request&, httplib::Response& res) {
       httplib::Client c("127.0.0.1", targetPort_);
       auto answer = c.Get("/an/sa");
@@ -118,30 +114,17 @@ struct KillCase {
 };
 
 struct Session {
-  net::PacketMgr& pm;
-  nettest::RecordingReplies& replies;
+  GameClient& client;
   server::Storage& db;
-  std::function<bool()> settle;
-  std::uint32_t other = 0;     // another player, with a clan and a status
+  std::uint32_t other = 0; // another player, with a clan and a status
   std::uint32_t otherClan = 0;
   std::string otherCode;
 
-  std::uint32_t me() const { return pm.getAccountId(); }
-  // The lines the client wrote that begin with `prefix`.
-  std::vector<std::string> calls(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : replies.calls)
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-  }
-  void signUp() {
-    pm.requestTicket();
-    settle();
-    pm.createLiteAccount();
-    settle();
-    pm.updateCharname("Riverside");
-    settle();
-  }
+  net::PacketMgr& pm() { return *client.pm; }
+  std::uint32_t me() const { return client.pm->getAccountId(); }
+  std::vector<std::string> calls(const std::string& prefix) const { return client.calls(prefix); }
+  void settle() { client.settle(); }
+  void signUp() { client.signUp("Riverside"); }
   void report(float soldiers) {
     simulation::PlayerStatusReport r;
     r.population = 100;
@@ -150,11 +133,11 @@ struct Session {
     r.happiness = 80;
     r.morale = 70;
     r.jobs[4] = soldiers;
-    r.timeStamp = pm.getTimeStamp();
-    pm.sendPlayerStatus(r);
+    r.timeStamp = pm().getTimeStamp();
+    pm().sendPlayerStatus(r);
   }
   void foundClan() {
-    pm.createClan("Otters", "OTR", 4, "Splash");
+    pm().createClan("Otters", "OTR", 4, "Splash");
     settle();
   }
 };
@@ -180,24 +163,24 @@ std::string onlyAnswer(const std::vector<std::string>& lines) {
 
 const std::vector<KillCase>& killCases() {
   static const std::vector<KillCase> cases = {
-      {"CreateAccount", [](Session& s) { s.pm.requestTicket(), s.settle(); },
-       [](Session& s) { s.pm.createLiteAccount(); },
+      {"CreateAccount", [](Session& s) { s.pm().requestTicket(), s.settle(); },
+       [](Session& s) { s.pm().createLiteAccount(); },
        [](Session& s) {
          std::vector<std::string> out;
          const auto account = s.db.findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-under-test"));
          expectEqual(out, "account", std::to_string(s.me()), account ? std::to_string(account->id) : "none");
-         expectEqual(out, "player code", s.pm.getPID(), account ? account->playerCode : "none");
+         expectEqual(out, "player code", s.pm().getPID(), account ? account->playerCode : "none");
          return out;
        }},
       {"UpdateName", [](Session& s) {
-         s.pm.requestTicket();
+         s.pm().requestTicket();
          s.settle();
-         s.pm.createLiteAccount();
+         s.pm().createLiteAccount();
          s.settle();
          s.report(10); // a request on the game connection first, so its ticket is there
          s.settle();
        },
-       [](Session& s) { s.pm.updateCharname("Riverside"); },
+       [](Session& s) { s.pm().updateCharname("Riverside"); },
        [](Session& s) {
          std::vector<std::string> out;
          const auto account = s.db.findAccount(s.me());
@@ -205,7 +188,7 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "name", "Riverside", account ? account->name : "none");
          return out;
        }},
-      {"CreateClan", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.createClan("Otters", "OTR", 4, "Splash"); },
+      {"CreateClan", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm().createClan("Otters", "OTR", 4, "Splash"); },
        [](Session& s) {
          std::vector<std::string> out;
          std::vector<std::string> answers = s.calls("setGuildID");
@@ -214,7 +197,7 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "clans founded", std::to_string(s.db.openClans(100, 100).size()), "2");
          return out;
        }},
-      {"JoinClanById", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.joinClanByID(s.otherClan); },
+      {"JoinClanById", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm().joinClanByID(s.otherClan); },
        [](Session& s) {
          std::vector<std::string> out;
          std::vector<std::string> answers = s.calls("setGuildID");
@@ -223,7 +206,7 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "members", std::to_string(s.db.members(s.otherClan).size()), "2");
          return out;
        }},
-      {"JoinClanByCode", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.joinClanByInviteCode(s.otherCode); },
+      {"JoinClanByCode", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm().joinClanByInviteCode(s.otherCode); },
        [](Session& s) {
          std::vector<std::string> out;
          std::vector<std::string> answers = s.calls("setGuildID");
@@ -236,9 +219,9 @@ const std::vector<KillCase>& killCases() {
        [](Session& s) {
          s.signUp();
          s.foundClan();
-         s.replies.calls.clear();
+         s.client.replies.calls.clear();
        },
-       [](Session& s) { s.pm.quitClan(*s.db.clanOf(s.me())); },
+       [](Session& s) { s.pm().quitClan(*s.db.clanOf(s.me())); },
        [](Session& s) {
          std::vector<std::string> out;
          expectEqual(out, "clan", onlyAnswer(s.calls("setGuildID")), clanLine(s.db, s.me()));
@@ -250,7 +233,7 @@ const std::vector<KillCase>& killCases() {
          s.signUp();
          s.foundClan();
        },
-       [](Session& s) { s.pm.updateClanSlogan(*s.db.clanOf(s.me()), "Paddle on"); },
+       [](Session& s) { s.pm().updateClanSlogan(*s.db.clanOf(s.me()), "Paddle on"); },
        [](Session& s) {
          std::vector<std::string> out;
          const auto clan = s.db.findClan(s.db.clanOf(s.me()).value_or(0));
@@ -260,7 +243,7 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "slogan changes", "1", clan ? std::to_string(clan->sloganVersion) : "none");
          return out;
        }},
-      {"Trade", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm.buyItem(0, 250, 40.0f, 254, 2.0f); },
+      {"Trade", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm().buyItem(0, 250, 40.0f, 254, 2.0f); },
        [](Session& s) {
          std::vector<std::string> out;
          expectEqual(out, "trades", "1", std::to_string(s.db.trades(s.me()).size()));
@@ -279,7 +262,7 @@ const std::vector<KillCase>& killCases() {
          s.report(12);
          s.settle();
        },
-       [](Session& s) { s.pm.sendBattleRequest(s.other); },
+       [](Session& s) { s.pm().sendBattleRequest(s.other); },
        [](Session& s) {
          std::vector<std::string> out;
          std::vector<std::string> answers = s.calls("requestBattle");
@@ -293,10 +276,10 @@ const std::vector<KillCase>& killCases() {
          s.signUp();
          s.report(12);
          s.settle();
-         s.pm.sendBattleRequest(s.other);
+         s.pm().sendBattleRequest(s.other);
          s.settle();
        },
-       [](Session& s) { s.pm.sendBattleResult(s.other, 0, 10.0f, 2.0f, 8.0f, {}, {}); },
+       [](Session& s) { s.pm().sendBattleResult(s.other, 0, 10.0f, 2.0f, 8.0f, {}, {}); },
        [](Session& s) {
          std::vector<std::string> out;
          const auto battle = s.db.lastBattleBy(s.me());
@@ -340,8 +323,9 @@ protected:
     // The second process serves 03 and 04 on its port; the first hides behind 02 on the same
     // port. A port another test holds on one of those addresses makes us pick again.
     for (int attempt = 0; attempt < 10 && !proxy; ++attempt) {
+      const int port = ServerExecutable::freePortOn({"127.0.0.101", "127.0.0.102", "127.0.0.103", "127.0.0.104"});
       auto second = std::make_unique<ServerExecutable>(
-          location, std::vector<std::string>{"--listen", "127.0.0.103", "--listen", "127.0.0.104"});
+          location, std::vector<std::string>{"--listen", "127.0.0.103", "--listen", "127.0.0.104"}, port);
       if (second->pid <= 0) continue;
       auto candidate = std::make_unique<KillingProxy>(first->port, [this] { first->killHard(); });
       if (!candidate->listen("127.0.0.102", second->port)) continue;
@@ -350,48 +334,12 @@ protected:
     }
     ASSERT_TRUE(proxy);
 
-    engine::Director::resetInstance();
-    host.uniqueKey = "device-under-test";
-    util.setDeviceClock(wallClock);
-    net::ServerMgrServices transport;
-    transport.http = &http;
-    transport.capabilities = [] { return 128u + 4u * 2u; };
-    mgr = std::make_unique<net::ServerMgr>(net::protocol::systemRandom(), transport);
-    mgr->setClock(wallClock);
-    net::PacketMgrServices services;
-    services.server = mgr.get();
-    services.clock = &util;
-    services.replies = &replies;
-    services.accountTemplate = services.gameTemplate = services.versionTemplate = "http://127.0.0.1%02d";
-    services.port = ":" + std::to_string(secondServer->port);
-    services.random = [] { return 1L; }; // every first choice is 02, the first process
-    services.openStorePage = [] { return true; };
-    services.uniqueKey = [this] { return host.uniqueKey; };
-    pm = std::make_unique<net::PacketMgr>(services);
+    client = std::make_unique<GameClient>(secondServer->port, "device-under-test");
   }
 
   void TearDown() override {
-    pm.reset();
-    mgr.reset();
+    client.reset();
     if (proxy) proxy->stop();
-    engine::Director::resetInstance();
-  }
-
-  bool idle() const {
-    return mgr->isIdle() && !mgr->isVersionCheckPending() && mgr->pendingQueue(net::kConnectGame).empty() &&
-           mgr->pendingQueue(net::kConnectAccount).empty() && mgr->inFlightQueue(net::kConnectGame).empty() &&
-           mgr->inFlightQueue(net::kConnectAccount).empty() && !pm->isAlertShowing() &&
-           !mgr->isTicketRequestInFlight();
-  }
-  // Runs until everything queued is answered, pressing Retry on each connection alert as a
-  // player would.
-  bool settle() {
-    for (int round = 0; round < 20; ++round) {
-      nettest::pumpUntil(http, [&] { return idle() || alerts.answered < alerts.shown.size(); });
-      if (idle()) return true;
-      alerts.answerNew();
-    }
-    return idle();
   }
 
   ScratchDir dir;
@@ -401,13 +349,7 @@ protected:
   std::unique_ptr<ServerExecutable> first;
   std::unique_ptr<ServerExecutable> secondServer;
   std::unique_ptr<KillingProxy> proxy;
-  nettest::NetHost host;
-  nettest::RecordingAlerts alerts;
-  engine::HttpClient http;
-  zkextension::UtilMgr util;
-  nettest::RecordingReplies replies;
-  std::unique_ptr<net::ServerMgr> mgr;
-  std::unique_ptr<net::PacketMgr> pm;
+  std::unique_ptr<GameClient> client;
 };
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info) {
@@ -421,16 +363,17 @@ INSTANTIATE_TEST_SUITE_P(Requests, FailoverKillTest,
 
 TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServersState) {
   const KillCase& c = killCases()[std::get<1>(GetParam())];
-  Session s{*pm, replies, *db, [this] { return settle(); }, otherId, otherClan, "BVRCODE1"};
-  ASSERT_TRUE(settle()); // the version check
+  Session s{*client, *db, otherId, otherClan, "BVRCODE1"};
+  ASSERT_TRUE(client->settle()); // the version check
   c.prepare(s);
-  ASSERT_TRUE(settle());
+  ASSERT_TRUE(client->settle());
   ASSERT_FALSE(proxy->killed());
   proxy->arm();
   c.act(s);
-  ASSERT_TRUE(settle());
+  ASSERT_TRUE(client->settle());
   ASSERT_TRUE(proxy->killed()) << "the request never reached the first process";
-  EXPECT_GE(pm->lastIndex(net::PacketMgr::kGameServer) + pm->lastIndex(net::PacketMgr::kAccountServer), 3)
+  const net::PacketMgr& pm = *client->pm;
+  EXPECT_GE(pm.lastIndex(net::PacketMgr::kGameServer) + pm.lastIndex(net::PacketMgr::kAccountServer), 3)
       << "the client did not fail over";
   const std::vector<std::string> mismatches = c.mismatches(s);
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);

@@ -101,8 +101,26 @@ int ServerExecutable::freeLoopbackPort() {
   return ntohs(a.sin_port);
 }
 
-ServerExecutable::ServerExecutable(const std::string& database, std::vector<std::string> extraArguments) {
-  port = freeLoopbackPort();
+int ServerExecutable::freePortOn(const std::vector<std::string>& addresses) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int candidate = freeLoopbackPort();
+    bool free = true;
+    for (const std::string& address : addresses) {
+      const int s = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<std::uint16_t>(candidate));
+      inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+      free = free && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      close(s);
+    }
+    if (free) return candidate;
+  }
+  return 0;
+}
+
+ServerExecutable::ServerExecutable(const std::string& database, std::vector<std::string> extraArguments, int atPort) {
+  port = atPort ? atPort : freeLoopbackPort();
   std::vector<std::string> arguments = {"serve", "--listen", "127.0.0.1", "--port", std::to_string(port), "--db",
                                         database};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());

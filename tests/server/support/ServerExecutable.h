@@ -19,10 +19,13 @@ public:
   static const std::string& path();
   static CommandRun run(const std::vector<std::string>& arguments);
   static int freeLoopbackPort();
+  // A port free on 127.0.0.1 and on each of `addresses` at the moment of asking; 0 when none
+  // was found.
+  static int freePortOn(const std::vector<std::string>& addresses);
 
-  // Starts `serve` on 127.0.0.1 at a free port with the database; waits until the version path
-  // answers. pid stays 0 when it did not come up.
-  ServerExecutable(const std::string& database, std::vector<std::string> extraArguments = {});
+  // Starts `serve` on 127.0.0.1 at `port` (0: a free one) with the database; waits until the
+  // version path answers. pid stays 0 when it did not come up.
+  ServerExecutable(const std::string& database, std::vector<std::string> extraArguments = {}, int port = 0);
   ~ServerExecutable(); // terminates it when still running
   ServerExecutable(const ServerExecutable&) = delete;
   ServerExecutable& operator=(const ServerExecutable&) = delete;
