@@ -1,5 +1,6 @@
 #include "clan/ui/GuildScreenRules.h"
 
+#include "net/protocol/FieldLimits.h"
 #include "zkextension/UtilMgr.h"
 
 #include <cstdio>
@@ -9,12 +10,13 @@ namespace clan::ui {
 
 namespace {
 
+// The lengths are the protocol's, which the server checks the same way (characters of UTF-8).
 const InputField kNoField{};
-const InputField kName{250, false, 15, "clan name"};
-const InputField kSlogan{290, false, 29, "clan slogan"};
-const InputField kOwnSlogan{100, false, 29, "clan slogan"};
-const InputField kShortForm{250, true, 3, "short form"};
-const InputField kCode{100, true, 8, "enter clan code"};
+const InputField kName{250, false, net::protocol::kMaxClanNameChars, "clan name"};
+const InputField kSlogan{290, false, net::protocol::kMaxSloganChars, "clan slogan"};
+const InputField kOwnSlogan{100, false, net::protocol::kMaxSloganChars, "clan slogan"};
+const InputField kShortForm{250, true, net::protocol::kShortFormChars, "short form"};
+const InputField kCode{100, true, net::protocol::kClanCodeChars, "enter clan code"};
 
 const std::array<RewardLine, 6> kRobRewards{{
     {"1\tst", "+1k"},
@@ -74,7 +76,7 @@ bool acceptInsertion(int mode, const std::string& current, const std::string& in
       if (!isLetterOrDigit(c)) return false;
     }
   }
-  return utf8Length(current) + utf8Length(insertion) <= field.maxChars;
+  return net::protocol::fitsLimit(current + insertion, field.maxChars);
 }
 
 std::string closedText(int mode, const std::string& typed, const std::string& defaultShortForm) {

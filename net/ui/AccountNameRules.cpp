@@ -1,11 +1,11 @@
 #include "net/ui/AccountNameRules.h"
 
-#include "engine/text/Utf8.h"
-
 namespace net {
 
 bool AccountNameRules::acceptsInsertion(std::string_view current, std::string_view inserted) {
-  return engine::utf8::characterCount(current) + engine::utf8::characterCount(inserted) <= kMaxCharacters;
+  std::string name(current);
+  name.append(inserted);
+  return protocol::fitsLimit(name, kMaxCharacters);
 }
 
 std::string AccountNameRules::nameAfterTyping(std::string_view typed, std::string_view proposed) {
