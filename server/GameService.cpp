@@ -48,8 +48,9 @@ CommandOutcome GameService::run(int command, const MsgPack::Element* payload, Co
     case 77: {
       const CommandOutcome outcome = StatusCommands::sendStatus(r, ctx);
       if (outcome != CommandOutcome::Answered) return outcome;
-      // A playing client reports every few minutes: attacks on it and current rates go along.
-      if (!WarCommands::deliverOnlineAttacks(ctx)) return CommandOutcome::Failed;
+      // A playing client reports every few minutes: attacks on it, its rank gifts and current
+      // rates go along.
+      if (!WarCommands::deliverOnlineAttacks(ctx) || !LadderCommands::giveGifts(ctx)) return CommandOutcome::Failed;
       TradeCommands::addRates(ctx);
       return outcome;
     }

@@ -1,24 +1,21 @@
 #include "server/LadderCommands.h"
 
+#include "net/protocol/RankGifts.h"
+
 namespace server {
 
 using namespace reply;
 
-std::int32_t LadderCommands::giftAmount(std::uint32_t rank) {
-  if (rank == 1) return 1000;
-  if (rank == 2) return 600;
-  if (rank == 3) return 400;
-  if (rank >= 4 && rank <= kLadderRows) return 200;
-  return 0;
-}
-
 bool LadderCommands::closePeriod(std::uint32_t period, CommandContext& ctx) {
   if (!ctx.storage.claimPeriodClosing(period)) return true; // closed before
-  for (Ladder ladder : {Ladder::Victory, Ladder::Rob, Ladder::Slay}) {
+  // The victory ladder pays nothing; the rob and slay ladders pay every place their tables hold.
+  for (Ladder ladder : {Ladder::Rob, Ladder::Slay}) {
+    const auto gifts = static_cast<net::protocol::GiftLadder>(static_cast<std::int32_t>(ladder));
     std::uint32_t rank = 0;
-    for (const LadderRow& row : ctx.storage.ladder(ladder, period, kLadderRows)) {
+    for (const LadderRow& row : ctx.storage.ladder(ladder, period, net::protocol::kLastGiftRank)) {
       ++rank;
-      const std::int32_t amount = giftAmount(rank);
+      const std::int32_t amount = net::protocol::giftAmount(gifts, rank);
+      if (amount == 0) continue;
       // Clan places reward every present member; the slay ladder rewards the player.
       const std::vector<std::uint32_t> winners =
           ladder == Ladder::Slay ? std::vector<std::uint32_t>{row.id} : ctx.storage.members(row.id);
@@ -72,13 +69,17 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
   if (command == 70 || command == 86) clanLadder(command == 70 ? Ladder::Victory : Ladder::Rob, ctx);
   if (command == 70) clanLadder(Ladder::Rob, ctx);
   if (command == 70 || command == 71) slayLadder(ctx);
-  if (command == 70) {
-    for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
-      ctx.replies.add(177, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
-      if (!ctx.storage.removeRankGift(gift.id)) return CommandOutcome::Failed;
-    }
-  }
+  if (command == 70 && !giveGifts(ctx)) return CommandOutcome::Failed;
   return CommandOutcome::Answered;
+}
+
+bool LadderCommands::giveGifts(CommandContext& ctx) {
+  if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return false;
+  for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
+    ctx.replies.add(177, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
+    if (!ctx.storage.removeRankGift(gift.id)) return false;
+  }
+  return true;
 }
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "clan/ui/GuildScreenRules.h"
 
 #include "net/protocol/FieldLimits.h"
+#include "net/protocol/RankGifts.h"
 #include "zkextension/UtilMgr.h"
 
 #include <cstdio>
@@ -18,22 +19,20 @@ const InputField kOwnSlogan{100, false, net::protocol::kMaxSloganChars, "clan sl
 const InputField kShortForm{250, true, net::protocol::kShortFormChars, "short form"};
 const InputField kCode{100, true, net::protocol::kClanCodeChars, "enter clan code"};
 
-const std::array<RewardLine, 6> kRobRewards{{
-    {"1\tst", "+1k"},
-    {"2\tnd-5\tth", "+500"},
-    {"6-10\tth", "+300"},
-    {"11-100\tth", "+100"},
-    {"101-1k\tth", "+50"},
-    {"1001-10k\tth", "+10"},
-}};
-const std::array<RewardLine, 6> kSlayRewards{{
-    {"1\tst", "+100"},
-    {"2\tnd-5\tth", "+50"},
-    {"6-10\tth", "+30"},
-    {"11-100\tth", "+10"},
-    {"101-1k\tth", "+5"},
-    {"1001-10k\tth", "+1"},
-}};
+// The rank bands of the protocol's gift tables, as the screen writes them ("\t" raises the
+// ordinal's letters).
+const std::array<const char*, net::protocol::kGiftBands> kBandLabels{
+    "1\tst", "2\tnd-5\tth", "6-10\tth", "11-100\tth", "101-1k\tth", "1001-10k\tth"};
+
+std::array<RewardLine, net::protocol::kGiftBands> rewardLines(
+    const std::array<net::protocol::GiftBand, net::protocol::kGiftBands>& bands) {
+  std::array<RewardLine, net::protocol::kGiftBands> lines;
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    lines[k].ranks = kBandLabels[k];
+    lines[k].amount = "+" + zkextension::UtilMgr::convertDoubleToShortForm(bands[k].amount, 3, false, 0, "", false);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -149,7 +148,11 @@ MemberTotals memberTotals(const std::vector<MemberValues>& members) {
   return totals;
 }
 
-const std::array<RewardLine, 6>& rewardTable(int table) { return table == 2 ? kSlayRewards : kRobRewards; }
+const std::array<RewardLine, 6>& rewardTable(int table) {
+  static const std::array<RewardLine, 6> rob = rewardLines(net::protocol::kRobGifts);
+  static const std::array<RewardLine, 6> slay = rewardLines(net::protocol::kSlayGifts);
+  return table == 2 ? slay : rob;
+}
 
 std::string shortValue(double value) {
   return zkextension::UtilMgr::convertDoubleToShortForm(value, 4, false, 2, "\t", true);

@@ -106,10 +106,11 @@ struct MemberValues {
 };
 MemberTotals memberTotals(const std::vector<MemberValues>& members);
 
-// Ladder reward tables: 1 the rob ladder, 2 the slay ladder.
+// Ladder reward tables: 1 the rob ladder, 2 the slay ladder; the amounts are the protocol's gift
+// tables, the ones the server pays.
 struct RewardLine {
-  const char* ranks;
-  const char* amount;
+  const char* ranks = "";
+  std::string amount;
 };
 const std::array<RewardLine, 6>& rewardTable(int table);
 

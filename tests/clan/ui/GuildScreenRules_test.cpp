@@ -153,10 +153,14 @@ TEST(GuildScreenRules, MemberTotalsTruncateEachValueBeforeAdding) {
 }
 
 TEST(GuildScreenRules, RewardTablesAndTabColours) {
-  EXPECT_STREQ(rewardTable(1)[0].amount, "+1k");
-  EXPECT_STREQ(rewardTable(2)[0].amount, "+100");
+  // The screen shows what the server pays: the protocol's gift tables.
+  const char* robAmounts[] = {"+1k", "+500", "+300", "+100", "+50", "+10"};
+  const char* slayAmounts[] = {"+100", "+50", "+30", "+10", "+5", "+1"};
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(rewardTable(1)[k].amount, robAmounts[k]) << k;
+    EXPECT_EQ(rewardTable(2)[k].amount, slayAmounts[k]) << k;
+  }
   EXPECT_STREQ(rewardTable(1)[5].ranks, "1001-10k\tth");
-  EXPECT_STREQ(rewardTable(2)[5].amount, "+1");
   const Rgb rob = tabBackground(2);
   EXPECT_EQ(rob.r, 133);
   EXPECT_EQ(rob.g, 81);
