@@ -1,4 +1,6 @@
 #include "net/PacketMgr.h"
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/FieldLimits.h"
 
 #include "services/AdMgr.h"
 #include "host/Host.h"
@@ -11,6 +13,8 @@
 #include <memory>
 
 namespace net {
+
+namespace ids = protocol;
 
 namespace {
 std::unique_ptr<PacketMgr>& instance() {
@@ -70,7 +74,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
   if (services_.store) {
     const std::int64_t stored = services_.store->getLongForKey("acc", 0);
     acid_ = stored > 0 && stored <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(stored) : 0;
-    pid_ = services_.store->getStringForKey("pid", "").substr(0, 8);
+    pid_ = services_.store->getStringForKey("pid", "").substr(0, protocol::kPlayerCodeChars);
   }
   server().setAcid(acid_);
   server().setListener(this);
@@ -86,7 +90,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
 PacketMgr::~PacketMgr() {
   server().setListener(nullptr);
   server().setClock({});
-  for (int id = 102; id <= 200; ++id) server().removeCmdCallback(id);
+  for (int id = ids::reply::kRecheckVersion; id <= ids::reply::kRefused; ++id) server().removeCmdCallback(id);
 }
 
 long PacketMgr::nextRandom() { return services_.random ? services_.random() : lrand48(); }
@@ -127,7 +131,8 @@ void PacketMgr::requestTicket() {
 }
 
 void PacketMgr::addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId) {
-  server().addPendingPacket(std::move(element), commandId, commandId == 50 ? kConnectAccount : kConnectGame);
+  server().addPendingPacket(std::move(element), commandId,
+                            commandId == ids::request::kCreateAccount ? kConnectAccount : kConnectGame);
 }
 
 // --- Clock and sequences -------------------------------------------------------------------
@@ -169,21 +174,22 @@ bool PacketMgr::runSequenceType(int id) {
   };
   switch (seqType_) {
     case 1:
-      if (id != 151) return false;
+      if (id != ids::reply::kAccount) return false;
       ++seqStep_;
       server().sendDeviceInfo();
       replies_->hideLoading();
       end();
       return true;
     case 2:
-      if (id == 160) {
+      if (id == ids::reply::kNameResult) {
         ++seqStep_;
         replies_->requestGuildList();
         replies_->requestRanking(false);
         replies_->getNewWarTarget();
         return true;
       }
-      if (id == 170 || id == 172 || id == 176 || id == 193) {
+      if (id == ids::reply::kRankVictory || id == ids::reply::kClanList || id == ids::reply::kWarTarget ||
+          id == ids::reply::kTradeHairs) {
         ++seqStep_;
         if (seqStep_ > 3) {
           end();
@@ -193,7 +199,7 @@ bool PacketMgr::runSequenceType(int id) {
       }
       return false;
     case 3:
-      if (id == 190) {
+      if (id == ids::reply::kOfflineAttacks) {
         ++seqStep_;
         replies_->sendInfo();
         if (!replies_->isInGuild()) {
@@ -202,7 +208,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      if (id == 170) {
+      if (id == ids::reply::kRankVictory) {
         ++seqStep_;
         if (seqStep_ >= 2) {
           end();
@@ -210,7 +216,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      return id == 172;
+      return id == ids::reply::kClanList;
     default:
       return false;
   }

@@ -8,6 +8,7 @@
 #include "server/CommandContext.h"
 
 #include "net/msgpack/MsgPack.h"
+#include "net/protocol/CommandIds.h"
 
 namespace server {
 
@@ -15,12 +16,16 @@ class GameService {
 public:
   static CommandOutcome handle(int command, const MsgPack::Element* payload, CommandContext& ctx);
   // Ticket requests are answered without a valid ticket (they obtain one).
-  static bool isTicketRequest(int command) { return command == 1 || command == 10; }
+  static bool isTicketRequest(int command) {
+    return command == net::protocol::request::kTicketBefore || command == net::protocol::request::kTicketAfter;
+  }
   // Whether the request carries the client's clock, which makes its bytes differ from one second
   // to the next (so equal bytes under one ticket are a retry). The others (tickets, account,
   // device information, name, hairs, battle permission, member details) are safe to run again.
   static bool carriesClock(int command) {
-    return (command >= 70 && command <= 88) || command == 90 || command == 93 || command == 95;
+    namespace id = net::protocol::request;
+    return (command >= id::kRankVictory && command <= id::kSendBattleResult) || command == id::kBattleResultsOffline ||
+           command == id::kTradeHair || command == id::kItemRate;
   }
 
 private:

@@ -1,8 +1,11 @@
 #include "server/LadderCommands.h"
 
+#include "net/protocol/CommandIds.h"
 #include "net/protocol/RankGifts.h"
 
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
@@ -37,9 +40,9 @@ void LadderCommands::clanLadder(Ladder ladder, CommandContext& ctx) {
     own = ctx.storage.position(ladder, ctx.period(), *clanId).value_or(LadderPosition{});
   }
   if (ladder == Ladder::Victory) {
-    ctx.replies.add(170, entries(list(std::move(rows)), u(own.rank), f(own.value)));
+    ctx.replies.add(cmd::reply::kRankVictory, entries(list(std::move(rows)), u(own.rank), f(own.value)));
   } else {
-    ctx.replies.add(186, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
+    ctx.replies.add(cmd::reply::kRankRob, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
   }
 }
 
@@ -58,7 +61,7 @@ void LadderCommands::slayLadder(CommandContext& ctx) {
   }
   const LadderPosition own =
       ctx.storage.position(Ladder::Slay, ctx.period(), ctx.accountId).value_or(LadderPosition{});
-  ctx.replies.add(171, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
+  ctx.replies.add(cmd::reply::kRankSlay, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
 }
 
 CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandContext& ctx) {
@@ -66,17 +69,17 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
   r.u32(1);
   if (!r.ok()) return CommandOutcome::Refused;
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return CommandOutcome::Failed;
-  if (command == 70 || command == 86) clanLadder(command == 70 ? Ladder::Victory : Ladder::Rob, ctx);
-  if (command == 70) clanLadder(Ladder::Rob, ctx);
-  if (command == 70 || command == 71) slayLadder(ctx);
-  if (command == 70 && !giveGifts(ctx)) return CommandOutcome::Failed;
+  if (command == cmd::request::kRankVictory || command == cmd::request::kRankRob) clanLadder(command == cmd::request::kRankVictory ? Ladder::Victory : Ladder::Rob, ctx);
+  if (command == cmd::request::kRankVictory) clanLadder(Ladder::Rob, ctx);
+  if (command == cmd::request::kRankVictory || command == cmd::request::kRankSlay) slayLadder(ctx);
+  if (command == cmd::request::kRankVictory && !giveGifts(ctx)) return CommandOutcome::Failed;
   return CommandOutcome::Answered;
 }
 
 bool LadderCommands::giveGifts(CommandContext& ctx) {
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return false;
   for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
-    ctx.replies.add(177, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
+    ctx.replies.add(cmd::reply::kRankGift, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
     if (!ctx.storage.removeRankGift(gift.id)) return false;
   }
   return true;

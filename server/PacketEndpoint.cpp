@@ -5,6 +5,7 @@
 #include "server/GameService.h"
 #include "server/ReplyList.h"
 
+#include "net/protocol/CommandIds.h"
 #include "net/msgpack/MsgPack.h"
 
 #include <openssl/sha.h>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace server {
+
+namespace cmd = net::protocol;
 
 namespace {
 
@@ -174,7 +177,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
         case CommandOutcome::Failed: return false;
       }
     }
-    if (recheckAt) replies.add(102, reply::entries(reply::u(0)));
+    if (recheckAt) replies.add(cmd::reply::kRecheckVersion, reply::entries(reply::u(0)));
     replyBytes = replies.framedBytes();
     if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))
       return false;
