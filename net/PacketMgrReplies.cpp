@@ -252,8 +252,10 @@ void PacketMgr::registerHandlers() {
       const auto hair = r::u(*e, 0), owner = r::u(*e, 1);
       if (hair && owner) replies_->addTradeHair(*hair, *owner);
     }
-    const int left = replies_->completeAddTradeHair();
-    if (!runSequenceType(id) && left == 0) replies_->hideLoading();
+    // The list is what the screen waited for: the cover goes even while hair shapes are still
+    // being fetched, since the cards show each head as it arrives.
+    replies_->completeAddTradeHair();
+    if (!runSequenceType(id)) replies_->hideLoading();
     return false;
   });
   on(ids::reply::kExchangeRates, [this](const ElementVector& v) {

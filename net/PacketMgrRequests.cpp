@@ -56,8 +56,8 @@ void PacketMgr::sendHairShape(int index, int width, int height, int x, int y, co
   MsgPack::ElementVector grid;
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t k = 0; k < n; ++k) grid.push_back(I(k < cells.size() ? cells[k] : 0));
-  queue(ids::request::kHairShapeFirst + index, fields(U(acid_), I(width * 16 + height), I(x * 16 + y), list(std::move(grid)), U(a), U(b), U(c),
-                           I(d)));
+  queue(ids::request::kHairShapeFirst + index,
+        fields(U(acid_), I(width * 16 + height), I(x * 16 + y), list(std::move(grid)), U(a), U(b), U(c), I(d)));
 }
 
 void PacketMgr::getHairShapeByID(int count, const std::vector<std::uint32_t>& ids) {

@@ -1,6 +1,7 @@
 #include "server/HairCommands.h"
 
 #include "net/protocol/CommandIds.h"
+#include "net/protocol/HairShapes.h"
 
 namespace server {
 
@@ -9,8 +10,8 @@ namespace cmd = net::protocol;
 using namespace reply;
 
 std::size_t HairCommands::cellLimit(std::int32_t level) {
-  static constexpr std::size_t kLimits[8] = {8, 24, 36, 48, 96, 120, 160, 200};
-  return level >= 1 && level <= 8 ? kLimits[level - 1] : 0;
+  const auto& limits = cmd::kHairShapeCells;
+  return level >= 1 && level <= static_cast<std::int32_t>(limits.size()) ? limits[static_cast<std::size_t>(level - 1)] : 0;
 }
 
 CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext& ctx) {

@@ -54,8 +54,8 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     return true;
   }
   if (confirmButton_->isVisible() && near(confirmButton_.get(), p)) {
-    if (services_.showLoading) services_.showLoading();
-    hair.sendHair();
+    // The cover waits for the upload's answer; with nothing to upload there is nothing to wait for.
+    if (hair.sendHair() && services_.showLoading) services_.showLoading();
     return true;
   }
   if (mode_ == kDIY) {
