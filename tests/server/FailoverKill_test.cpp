@@ -59,6 +59,7 @@ public:
       auto answer = c.Post("/sa", req.body, "text/plain");
       if (armed_.exchange(false) && answer && answer->status == 200) {
         std::lock_guard<std::mutex> hold(killing_);
+        killedPost_ = req.body;
         killTarget_();
         killed_ = true;
         res.status = 503;
@@ -81,6 +82,11 @@ public:
   }
   void arm() { armed_ = true; }
   bool killed() const { return killed_; }
+  // The sealed body of the post whose answer the kill swallowed, as a listener on the wire saw it.
+  std::string killedPost() {
+    std::lock_guard<std::mutex> hold(killing_);
+    return killedPost_;
+  }
 
 private:
   static void pass(const httplib::Result& answer, httplib::Response& res) {
@@ -99,6 +105,7 @@ private:
   std::atomic<bool> armed_{false};
   std::atomic<bool> killed_{false};
   std::mutex killing_;
+  std::string killedPost_;
 };
 
 struct Session;
@@ -377,6 +384,15 @@ TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServers
       << "the client did not fail over";
   const std::vector<std::string> mismatches = c.mismatches(s);
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);
+
+  // The swallowed post captured on the wire and sent again to the process that lived, after the
+  // client's later packets: answered from the stored reply, it changes nothing.
+  httplib::Client again("127.0.0.103", secondServer->port);
+  const auto replayed = again.Post("/sa", proxy->killedPost(), "text/plain");
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->status, 200);
+  const std::vector<std::string> afterReplay = c.mismatches(s);
+  EXPECT_TRUE(afterReplay.empty()) << ::testing::PrintToString(afterReplay);
 }
 
 } // namespace
