@@ -6,7 +6,7 @@
 //
 // The first process sits behind a forwarding stand-in on the client's first address (02): once
 // armed, it passes the next post through, waits for the answer, kills the process and gives the
-// client a failed exchange instead. The second process serves 03 and 04.
+// client a failed exchange instead. The second process serves 03.
 #include "server/AccountCommands.h"
 
 #include "server/support/Backends.h"
@@ -327,21 +327,19 @@ protected:
 
     first = std::make_unique<ServerExecutable>(location);
     ASSERT_GT(first->pid, 0);
-    // The second process serves 03 and 04 on its port; the first hides behind 02 on the same
-    // port. A port another test holds on one of those addresses makes us pick again.
+    // The second process serves 03 at a port the system gives it; the first hides behind 02 on
+    // the same port. When another test holds that port on 02, the second process starts again.
     for (int attempt = 0; attempt < 10 && !proxy; ++attempt) {
-      const int port = ServerExecutable::freePortOn({"127.0.0.101", "127.0.0.102", "127.0.0.103", "127.0.0.104"});
-      auto second = std::make_unique<ServerExecutable>(
-          location, std::vector<std::string>{"--listen", "127.0.0.103", "--listen", "127.0.0.104"}, port);
+      auto second = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.103"});
       if (second->pid <= 0) continue;
       auto candidate = std::make_unique<KillingProxy>(first->port, [this] { first->killHard(); });
-      if (!candidate->listen("127.0.0.102", second->port)) continue;
+      if (!candidate->listen("127.0.0.102", second->portOn("127.0.0.103"))) continue;
       secondServer = std::move(second);
       proxy = std::move(candidate);
     }
     ASSERT_TRUE(proxy);
 
-    client = std::make_unique<GameClient>(secondServer->port, "device-under-test");
+    client = std::make_unique<GameClient>(secondServer->portOn("127.0.0.103"), "device-under-test");
   }
 
   void TearDown() override {
@@ -387,7 +385,7 @@ TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServers
 
   // The swallowed post captured on the wire and sent again to the process that lived, after the
   // client's later packets: answered from the stored reply, it changes nothing.
-  httplib::Client again("127.0.0.103", secondServer->port);
+  httplib::Client again("127.0.0.103", secondServer->portOn("127.0.0.103"));
   const auto replayed = again.Post("/sa", proxy->killedPost(), "text/plain");
   ASSERT_TRUE(replayed);
   EXPECT_EQ(replayed->status, 200);

@@ -18,16 +18,15 @@ class HairsOnTheWireTest : public ::testing::TestWithParam<Backend> {
 protected:
   void SetUp() override {
     TILVANE_NEW_DATABASE(location, GetParam(), dir);
-    for (int attempt = 0; attempt < 10 && (!server || server->pid <= 0); ++attempt) {
-      const int port = ServerExecutable::freePortOn({"127.0.0.102"});
-      server = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.102"}, port);
-    }
+    server = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.102"});
     ASSERT_GT(server->pid, 0);
+    port = server->portOn("127.0.0.102");
   }
 
   ScratchDir dir;
   std::string location;
   std::unique_ptr<ServerExecutable> server;
+  int port = 0; // of 127.0.0.102, where the client's first choices go
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, HairsOnTheWireTest, allBackends(), backendName);
@@ -36,7 +35,7 @@ TEST_P(HairsOnTheWireTest, APaintedHairReachesTheServerAndAnotherPlayersTradeStr
   std::uint32_t painter = 0;
   std::string hairId;
   {
-    GameClient a(server->port, "painter-device");
+    GameClient a(port, "painter-device");
     ASSERT_TRUE(a.settle());
     ASSERT_TRUE(a.signUp("Painter"));
     painter = a.pm->getAccountId();
@@ -50,7 +49,7 @@ TEST_P(HairsOnTheWireTest, APaintedHairReachesTheServerAndAnotherPlayersTradeStr
     EXPECT_EQ(a.calls("hideLoading").size(), 1u); // the brush screen's cover goes
   }
 
-  GameClient b(server->port, "trader-device");
+  GameClient b(port, "trader-device");
   ASSERT_TRUE(b.settle());
   ASSERT_TRUE(b.signUp("Trader"));
   b.pm->getTradeHair(0);

@@ -209,11 +209,9 @@ protected:
       auto member = db->createAccount("crowd-" + std::to_string(k), "CROWD" + std::to_string(100 + k), 1, wallClock());
       ASSERT_TRUE(member && db->addMember(crowded, member->id, wallClock()));
     }
-    for (int attempt = 0; attempt < 10 && (!server || server->pid <= 0); ++attempt) {
-      const int port = ServerExecutable::freePortOn({"127.0.0.102"});
-      server = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.102"}, port);
-    }
+    server = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.102"});
     ASSERT_GT(server->pid, 0);
+    port = server->portOn("127.0.0.102");
   }
 
   ScratchDir dir;
@@ -221,6 +219,7 @@ protected:
   std::unique_ptr<server::Storage> db;
   std::uint32_t leaderId = 0, beavers = 0, crowded = 0;
   std::unique_ptr<ServerExecutable> server;
+  int port = 0; // of 127.0.0.102, where the client's first choices go
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, RequestAnswersTest, allBackends(), backendName);
@@ -229,7 +228,7 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
   int player = 0;
   for (AnswerCase& c : answerCases()) {
     SCOPED_TRACE(c.name);
-    GameClient client(server->port, "device-" + std::to_string(++player));
+    GameClient client(port, "device-" + std::to_string(++player));
     World w{client, *db, leaderId, beavers, crowded};
     ASSERT_TRUE(client.settle()); // the version check
     ASSERT_TRUE(client.signUp("Riverside"));
