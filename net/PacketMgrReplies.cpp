@@ -25,7 +25,13 @@ void PacketMgr::on(std::int32_t id, std::function<bool(const ElementVector&)> ha
 
 void PacketMgr::registerHandlers() {
   server().setCmdCallback(ids::reply::kRecheckVersion, [this](const ElementVector&) { server().checkClientVersion(); });
-  server().setCmdCallback(ids::reply::kRefused, [this](const ElementVector&) { replies_->hideLoading(); });
+  server().setCmdCallback(ids::reply::kRefused, [this](const ElementVector& v) {
+    // A refused clan change leaves the clan as the server holds it: the clan manager reads it again.
+    const auto refused = r::i(v, 0);
+    if (refused && (*refused == ids::request::kKickClan || *refused == ids::request::kUpdateSlogan))
+      replies_->guildRequestRefused();
+    replies_->hideLoading();
+  });
 
   on(ids::reply::kMemberScores, [this](const ElementVector& v) {
     const ElementVector* members = r::list(v, 1);

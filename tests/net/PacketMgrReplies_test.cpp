@@ -139,6 +139,12 @@ TEST_F(PacketMgrReplies, PlayerRepliesReachThePlayerManager) {
   EXPECT_EQ(callsFor(160, A(I(1))), (S{"updateName"}));
   EXPECT_EQ(callsFor(160, A(I(0))), S{});
   EXPECT_EQ(callsFor(200, A(I(0))), (S{"hideLoading"}));
+  // A refused kick, departure or slogan change also has the clan read again; other refusals only
+  // take the cover down.
+  EXPECT_EQ(callsFor(200, A(I(82))), (S{"guildRequestRefused", "hideLoading"}));
+  EXPECT_EQ(callsFor(200, A(I(83))), (S{"guildRequestRefused", "hideLoading"}));
+  EXPECT_EQ(callsFor(200, A(I(85))), (S{"hideLoading"}));
+  EXPECT_EQ(callsFor(200, A()), (S{"hideLoading"}));
   EXPECT_GT(replies.loads, 0);  // every unsealed reply sets the clock and asks for the load
 }
 

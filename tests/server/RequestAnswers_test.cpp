@@ -89,7 +89,10 @@ std::string refusalLine(std::int32_t request) {
     case ids::reply::kJoinClanById: return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kNoSuchClan);
     case ids::reply::kJoinClanByCode: return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kCodeNotFound);
     case ids::reply::kBattlePermission: return "requestBattleFail";
-    default: return "hideLoading";
+    default:
+      // A refused clan change also has the client read its clan again.
+      return request == ids::request::kKickClan || request == ids::request::kUpdateSlogan ? "guildRequestRefused"
+                                                                                          : "hideLoading";
   }
 }
 
@@ -137,15 +140,15 @@ std::vector<AnswerCase> answerCases() {
        [](W& w) { return w.db.members(w.beavers).size() == 1 ? "" : "joined"; }},
       // Leading.
       {"kicking by a member who does not lead", [](W& w) { w.joinBeavers(); },
-       [](W& w) { w.pm().kickClan(w.beavers, w.leader); }, "hideLoading",
+       [](W& w) { w.pm().kickClan(w.beavers, w.leader); }, "guildRequestRefused",
        [](W& w) { return w.db.clanOf(w.leader) == w.beavers ? "" : "the leader was kicked"; }},
       {"kicking from a clan one is not in", nullptr, [](W& w) { w.pm().kickClan(w.beavers, w.leader); },
-       "hideLoading", [](W& w) { return w.db.clanOf(w.leader) == w.beavers ? "" : "the leader was kicked"; }},
+       "guildRequestRefused", [](W& w) { return w.db.clanOf(w.leader) == w.beavers ? "" : "the leader was kicked"; }},
       {"slogan changed by a member who does not lead", [](W& w) { w.joinBeavers(); },
-       [](W& w) { w.pm().updateClanSlogan(w.beavers, "Mine now"); }, "hideLoading",
+       [](W& w) { w.pm().updateClanSlogan(w.beavers, "Mine now"); }, "guildRequestRefused",
        [](W& w) { return w.db.findClan(w.beavers)->slogan == "Gnaw" ? "" : "slogan changed"; }},
       {"slogan one over the limit", [](W& w) { w.foundClan(); },
-       [](W& w) { w.pm().updateClanSlogan(*w.db.clanOf(w.me()), std::string(30, 's')); }, "hideLoading",
+       [](W& w) { w.pm().updateClanSlogan(*w.db.clanOf(w.me()), std::string(30, 's')); }, "guildRequestRefused",
        [](W& w) { return w.db.findClan(*w.db.clanOf(w.me()))->slogan == "Splash" ? "" : "slogan changed"; }},
       // War.
       {"challenging oneself", nullptr, [](W& w) { w.pm().getBattlePlayer(w.me(), 1); }, "hideLoading", nullptr},
