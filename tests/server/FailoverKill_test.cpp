@@ -8,6 +8,7 @@
 // armed, it passes the next post through, waits for the answer, kills the process and gives the
 // client a failed exchange instead. The second process serves 03.
 #include "server/AccountCommands.h"
+#include "server/ServerConfig.h"
 
 #include "server/support/Backends.h"
 #include "server/support/GameClient.h"
@@ -293,7 +294,9 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "battle", "against " + std::to_string(s.other),
                      battle ? "against " + std::to_string(battle->targetId) : "none");
          expectEqual(out, "permission left", "none", s.db.findBattleGrant(s.me()) ? "one" : "none");
-         const double victories = s.db.score(s.me(), wallClock() / (7 * 24 * 3600)).victories;
+         // Counted in the ladder period the battle was reported in.
+         const std::uint32_t period = battle ? battle->time / server::GameSettings{}.ladderPeriodSeconds : 0;
+         const double victories = s.db.score(s.me(), period).victories;
          expectEqual(out, "victories", "1", std::to_string(static_cast<int>(victories)));
          return out;
        }},
