@@ -14,7 +14,7 @@
 
 namespace net {
 
-namespace ids = protocol;
+namespace cmd = protocol;
 
 namespace {
 std::unique_ptr<PacketMgr>& instance() {
@@ -90,7 +90,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
 PacketMgr::~PacketMgr() {
   server().setListener(nullptr);
   server().setClock({});
-  for (int id = ids::reply::kRecheckVersion; id <= ids::reply::kRefused; ++id) server().removeCmdCallback(id);
+  for (int id = cmd::reply::kRecheckVersion; id <= cmd::reply::kRefused; ++id) server().removeCmdCallback(id);
 }
 
 long PacketMgr::nextRandom() { return services_.random ? services_.random() : lrand48(); }
@@ -132,7 +132,7 @@ void PacketMgr::requestTicket() {
 
 void PacketMgr::addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId) {
   server().addPendingPacket(std::move(element), commandId,
-                            commandId == ids::request::kCreateAccount ? kConnectAccount : kConnectGame);
+                            commandId == cmd::request::kCreateAccount ? kConnectAccount : kConnectGame);
 }
 
 // --- Clock and sequences -------------------------------------------------------------------
@@ -174,22 +174,22 @@ bool PacketMgr::runSequenceType(int id) {
   };
   switch (seqType_) {
     case 1:
-      if (id != ids::reply::kAccount) return false;
+      if (id != cmd::reply::kAccount) return false;
       ++seqStep_;
       server().sendDeviceInfo();
       replies_->hideLoading();
       end();
       return true;
     case 2:
-      if (id == ids::reply::kNameResult) {
+      if (id == cmd::reply::kNameResult) {
         ++seqStep_;
         replies_->requestGuildList();
         replies_->requestRanking(false);
         replies_->getNewWarTarget();
         return true;
       }
-      if (id == ids::reply::kRankVictory || id == ids::reply::kClanList || id == ids::reply::kWarTarget ||
-          id == ids::reply::kTradeHairs) {
+      if (id == cmd::reply::kRankVictory || id == cmd::reply::kClanList || id == cmd::reply::kWarTarget ||
+          id == cmd::reply::kTradeHairs) {
         ++seqStep_;
         if (seqStep_ > 3) {
           end();
@@ -199,7 +199,7 @@ bool PacketMgr::runSequenceType(int id) {
       }
       return false;
     case 3:
-      if (id == ids::reply::kOfflineAttacks) {
+      if (id == cmd::reply::kOfflineAttacks) {
         ++seqStep_;
         replies_->sendInfo();
         if (!replies_->isInGuild()) {
@@ -208,7 +208,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      if (id == ids::reply::kRankVictory) {
+      if (id == cmd::reply::kRankVictory) {
         ++seqStep_;
         if (seqStep_ >= 2) {
           end();
@@ -216,7 +216,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      return id == ids::reply::kClanList;
+      return id == cmd::reply::kClanList;
     default:
       return false;
   }

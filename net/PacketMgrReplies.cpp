@@ -15,7 +15,7 @@ namespace net {
 
 using MsgPack::ElementVector;
 namespace r = reply;
-namespace ids = protocol;
+namespace cmd = protocol;
 
 void PacketMgr::on(std::int32_t id, std::function<bool(const ElementVector&)> handler) {
   server().setCmdCallback(id, [this, id, handler](const ElementVector& v) {
@@ -24,16 +24,16 @@ void PacketMgr::on(std::int32_t id, std::function<bool(const ElementVector&)> ha
 }
 
 void PacketMgr::registerHandlers() {
-  server().setCmdCallback(ids::reply::kRecheckVersion, [this](const ElementVector&) { server().checkClientVersion(); });
-  server().setCmdCallback(ids::reply::kRefused, [this](const ElementVector& v) {
+  server().setCmdCallback(cmd::reply::kRecheckVersion, [this](const ElementVector&) { server().checkClientVersion(); });
+  server().setCmdCallback(cmd::reply::kRefused, [this](const ElementVector& v) {
     // A refused clan change leaves the clan as the server holds it: the clan manager reads it again.
     const auto refused = r::i(v, 0);
-    if (refused && (*refused == ids::request::kKickClan || *refused == ids::request::kUpdateSlogan))
+    if (refused && (*refused == cmd::request::kKickClan || *refused == cmd::request::kUpdateSlogan))
       replies_->guildRequestRefused();
     replies_->hideLoading();
   });
 
-  on(ids::reply::kMemberScores, [this](const ElementVector& v) {
+  on(cmd::reply::kMemberScores, [this](const ElementVector& v) {
     const ElementVector* members = r::list(v, 1);
     if (!members) return false;
     for (const auto& item : *members) {
@@ -47,11 +47,11 @@ void PacketMgr::registerHandlers() {
     replies_->completeMyGuildInfo();
     return true;
   });
-  on(ids::reply::kNotInClan, [this](const ElementVector&) {
+  on(cmd::reply::kNotInClan, [this](const ElementVector&) {
     replies_->setGuildID(0, "00000000");
     return true;
   });
-  on(ids::reply::kUnnamedPlayer, [this](const ElementVector& v) {
+  on(cmd::reply::kUnnamedPlayer, [this](const ElementVector& v) {
     const auto id = r::u(v, 0);
     if (!id) return false;
     long n = nextRandom() % 900000;
@@ -61,7 +61,7 @@ void PacketMgr::registerHandlers() {
     replies_->setGuildMemberName(*id, name);
     return true;
   });
-  for (std::int32_t id : {ids::reply::kTargetItems, ids::reply::kResultTargetItems}) {
+  for (std::int32_t id : {cmd::reply::kTargetItems, cmd::reply::kResultTargetItems}) {
     on(id, [this, id](const ElementVector& v) {
       const auto target = r::u(v, 0);
       const ElementVector* items = r::list(v, 1);
@@ -72,27 +72,28 @@ void PacketMgr::registerHandlers() {
         const auto itemId = r::i(*e, 0);
         const auto count = r::f(*e, 1);
         if (!itemId || !count) continue;
-        if (id == ids::reply::kTargetItems) replies_->addWarTargetItem(*target, *itemId, *count);
+        if (id == cmd::reply::kTargetItems) replies_->addWarTargetItem(*target, *itemId, *count);
         else replies_->addResultWarTargetItem(*target, *itemId, *count);
       }
       return true;
     });
   }
-  on(ids::reply::kSloganVersion, [this](const ElementVector& v) {
+  on(cmd::reply::kSloganVersion, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0), version = r::u(v, 1);
     if (!clan || !version) return false;
     replies_->setGuildSloganVersion(*clan, *version);
     return true;
   });
-  for (std::int32_t id = ids::reply::kHairShapeFirst; id <= ids::reply::kHairShapeLast; ++id) on(id, [this](const ElementVector& v) { return onHairShape(v); });
-  on(ids::reply::kOwnHairId, [this, id = ids::reply::kOwnHairId](const ElementVector& v) {
+  for (std::int32_t id = cmd::reply::kHairShapeFirst; id <= cmd::reply::kHairShapeLast; ++id)
+    on(id, [this](const ElementVector& v) { return onHairShape(v); });
+  on(cmd::reply::kOwnHairId, [this, id = cmd::reply::kOwnHairId](const ElementVector& v) {
     const auto hair = r::u(v, 0);
     if (!hair) return false;
     replies_->setHairID(*hair);
     if (!runSequenceType(id)) replies_->hideLoading();
     return false;
   });
-  on(ids::reply::kAccount, [this](const ElementVector& v) {
+  on(cmd::reply::kAccount, [this](const ElementVector& v) {
     const auto account = r::u(v, 0);
     const auto code = r::s(v, 1, protocol::kPlayerCodeChars);
     if (!account || !code) return false;
@@ -106,13 +107,13 @@ void PacketMgr::registerHandlers() {
     server().setAcid(acid_);
     return true;
   });
-  on(ids::reply::kNameResult, [this](const ElementVector& v) {
+  on(cmd::reply::kNameResult, [this](const ElementVector& v) {
     const auto result = r::i(v, 0);
     if (!result) return false;
     if (*result != 0) replies_->updateName();
     return true;
   });
-  on(ids::reply::kRankVictory, [this](const ElementVector& v) {
+  on(cmd::reply::kRankVictory, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -127,7 +128,7 @@ void PacketMgr::registerHandlers() {
     replies_->setMyVictoryRank(static_cast<std::int32_t>(*rank), *value, 0);
     return true;
   });
-  on(ids::reply::kRankSlay, [this](const ElementVector& v) {
+  on(cmd::reply::kRankSlay, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -146,9 +147,9 @@ void PacketMgr::registerHandlers() {
     replies_->setMySlayRank(static_cast<std::int32_t>(*rank), *value, *end);
     return true;
   });
-  on(ids::reply::kClanList, [this](const ElementVector& v) { return onClanList(v); });
-  on(ids::reply::kOwnClan, [this](const ElementVector& v) { return onOwnClan(v); });
-  on(ids::reply::kClanName, [this](const ElementVector& v) {
+  on(cmd::reply::kClanList, [this](const ElementVector& v) { return onClanList(v); });
+  on(cmd::reply::kOwnClan, [this](const ElementVector& v) { return onOwnClan(v); });
+  on(cmd::reply::kClanName, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto name = r::s(v, 1);
     const auto shortForm = r::s(v, 2, protocol::kShortFormChars);
@@ -157,15 +158,15 @@ void PacketMgr::registerHandlers() {
     replies_->setGuildName(*clan, *name, *shortForm, *flag);
     return true;
   });
-  on(ids::reply::kMemberName, [this](const ElementVector& v) {
+  on(cmd::reply::kMemberName, [this](const ElementVector& v) {
     const auto id = r::u(v, 0);
     const auto name = r::s(v, 1);
     if (!id || !name) return false;
     replies_->setGuildMemberName(*id, *name);
     return true;
   });
-  on(ids::reply::kWarTarget, [this](const ElementVector& v) { return onWarTarget(v); });
-  on(ids::reply::kRankGift, [this](const ElementVector& v) {
+  on(cmd::reply::kWarTarget, [this](const ElementVector& v) { return onWarTarget(v); });
+  on(cmd::reply::kRankGift, [this](const ElementVector& v) {
     const auto ladder = r::i(v, 0);
     const auto rank = r::u(v, 1);
     const auto amount = r::i(v, 2);
@@ -173,7 +174,7 @@ void PacketMgr::registerHandlers() {
     if (*rank != 0) replies_->addRankGift(*ladder + 1, *rank, *amount);
     return true;
   });
-  on(ids::reply::kCreateClan, [this](const ElementVector& v) {
+  on(cmd::reply::kCreateClan, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto error = r::i(v, 1);
     if (!clan || !error) return false;
@@ -186,19 +187,19 @@ void PacketMgr::registerHandlers() {
     }
     return true;
   });
-  on(ids::reply::kJoinClanById, [this](const ElementVector& v) { return onJoin(v, false); });
-  on(ids::reply::kJoinClanByCode, [this](const ElementVector& v) { return onJoin(v, true); });
-  on(ids::reply::kLeftClan, [this](const ElementVector&) {
+  on(cmd::reply::kJoinClanById, [this](const ElementVector& v) { return onJoin(v, false); });
+  on(cmd::reply::kJoinClanByCode, [this](const ElementVector& v) { return onJoin(v, true); });
+  on(cmd::reply::kLeftClan, [this](const ElementVector&) {
     replies_->setGuildID(0, "00000000");
     return true;
   });
-  on(ids::reply::kSloganUpdated, [this](const ElementVector& v) {
+  on(cmd::reply::kSloganUpdated, [this](const ElementVector& v) {
     const auto version = r::u(v, 0);
     if (!version) return false;
     replies_->updateSloganVersion(*version);
     return true;
   });
-  on(ids::reply::kClanSlogan, [this](const ElementVector& v) {
+  on(cmd::reply::kClanSlogan, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto slogan = r::s(v, 1);
     const auto version = r::u(v, 2);
@@ -206,9 +207,9 @@ void PacketMgr::registerHandlers() {
     replies_->setGuildSlogan(*clan, *slogan, *version);
     return true;
   });
-  for (std::int32_t id : {ids::reply::kItemBought, ids::reply::kBattleResultTaken, ids::reply::kHairTaken})
+  for (std::int32_t id : {cmd::reply::kItemBought, cmd::reply::kBattleResultTaken, cmd::reply::kHairTaken})
     on(id, [](const ElementVector&) { return true; });
-  on(ids::reply::kRankRob, [this](const ElementVector& v) {
+  on(cmd::reply::kRankRob, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -224,8 +225,8 @@ void PacketMgr::registerHandlers() {
     replies_->setMyRobRank(static_cast<std::int32_t>(*rank), *value, *end);
     return true;
   });
-  on(ids::reply::kAttack, [this](const ElementVector& v) { return onResultTarget(v); });
-  on(ids::reply::kOfflineAttacks, [this](const ElementVector& v) {
+  on(cmd::reply::kAttack, [this](const ElementVector& v) { return onResultTarget(v); });
+  on(cmd::reply::kOfflineAttacks, [this](const ElementVector& v) {
     const ElementVector* attacks = r::list(v, 0);
     if (!attacks) return false;
     for (const auto& item : *attacks) {
@@ -242,14 +243,14 @@ void PacketMgr::registerHandlers() {
     }
     return true;
   });
-  on(ids::reply::kBattlePermission, [this](const ElementVector& v) {
+  on(cmd::reply::kBattlePermission, [this](const ElementVector& v) {
     const auto ok = r::i(v, 0);
     if (!ok) return false;
     if (*ok != 0) replies_->requestBattleSuccess();
     else replies_->requestBattleFail();
     return true;
   });
-  on(ids::reply::kTradeHairs, [this, id = ids::reply::kTradeHairs](const ElementVector& v) {
+  on(cmd::reply::kTradeHairs, [this, id = cmd::reply::kTradeHairs](const ElementVector& v) {
     const ElementVector* hairs = r::list(v, 0);
     if (!hairs) return false;
     for (const auto& item : *hairs) {
@@ -264,7 +265,7 @@ void PacketMgr::registerHandlers() {
     if (!runSequenceType(id)) replies_->hideLoading();
     return false;
   });
-  on(ids::reply::kExchangeRates, [this](const ElementVector& v) {
+  on(cmd::reply::kExchangeRates, [this](const ElementVector& v) {
     const auto rate1 = r::f(v, 0), rate2 = r::f(v, 1), rate3 = r::f(v, 2);
     const ElementVector* rates = r::list(v, 3);
     if (!rate1 || !rate2 || !rate3 || !rates) return false;
@@ -308,7 +309,7 @@ bool PacketMgr::onClanList(const ElementVector& v) {
     replies_->setClanInfo(*clan, *win, *rob, *kill, *members, *slogan);
   }
   replies_->saveGuildList();
-  if (!runSequenceType(ids::reply::kClanList)) {
+  if (!runSequenceType(cmd::reply::kClanList)) {
     replies_->hideLoading();
     replies_->showGuild();
   }
@@ -358,7 +359,7 @@ bool PacketMgr::onWarTarget(const ElementVector& v) {
     if (itemId && count) replies_->addWarTargetItem(*target, *itemId, *count);
   }
   const bool complete = replies_->completeWarTarget(*target);
-  if (!runSequenceType(ids::reply::kWarTarget) && complete) replies_->runLayerRefresh();
+  if (!runSequenceType(cmd::reply::kWarTarget) && complete) replies_->runLayerRefresh();
   return false;
 }
 

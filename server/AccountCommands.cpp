@@ -71,7 +71,8 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
 
   auto account = ctx.storage.findAccountByDeviceKey(digest);
   for (int attempt = 0; attempt < 16 && !account; ++attempt) {
-    account = ctx.storage.createAccount(digest, SecureRandom::code(net::protocol::kPlayerCodeChars), layout - 128, ctx.now);
+    account =
+        ctx.storage.createAccount(digest, SecureRandom::code(net::protocol::kPlayerCodeChars), layout - 128, ctx.now);
   }
   if (!account) return CommandOutcome::Failed;
   // The ticket that created the account now acts for it (the client sends its device

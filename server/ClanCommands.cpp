@@ -77,8 +77,8 @@ CommandOutcome ClanCommands::ownClan(PayloadReader r, CommandContext& ctx) {
   }
   MsgPack::ElementVector ids;
   for (std::uint32_t id : ctx.storage.members(clan->id)) ids.push_back(u(id));
-  ctx.replies.add(cmd::reply::kOwnClan, entries(u(clan->id), list(std::move(ids)), u(clan->leaderId), u(clan->sloganVersion),
-                               s(clan->code)));
+  ctx.replies.add(cmd::reply::kOwnClan, entries(u(clan->id), list(std::move(ids)), u(clan->leaderId),
+                                                u(clan->sloganVersion), s(clan->code)));
   return CommandOutcome::Answered;
 }
 

@@ -43,7 +43,9 @@ CommandOutcome GameService::run(int command, const MsgPack::Element* payload, Co
     case cmd::request::kDeviceInfo: return AccountCommands::deviceInfo(r, ctx);
     case cmd::request::kUpdateName: return AccountCommands::updateName(r, ctx);
     case cmd::request::kHairData: return HairCommands::download(r, ctx);
-    case cmd::request::kRankVictory: case cmd::request::kRankSlay: case cmd::request::kRankRob: return LadderCommands::ladders(command, r, ctx);
+    case cmd::request::kRankVictory:
+    case cmd::request::kRankSlay:
+    case cmd::request::kRankRob: return LadderCommands::ladders(command, r, ctx);
     case cmd::request::kClanList: return ClanCommands::clanList(r, ctx);
     case cmd::request::kClanMember: return ClanCommands::ownClan(r, ctx);
     case cmd::request::kClanName: return ClanCommands::clanName(r, ctx);

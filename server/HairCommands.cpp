@@ -11,7 +11,8 @@ using namespace reply;
 
 std::size_t HairCommands::cellLimit(std::int32_t level) {
   const auto& limits = cmd::kHairShapeCells;
-  return level >= 1 && level <= static_cast<std::int32_t>(limits.size()) ? limits[static_cast<std::size_t>(level - 1)] : 0;
+  if (level < 1 || level > static_cast<std::int32_t>(limits.size())) return 0;
+  return limits[static_cast<std::size_t>(level - 1)];
 }
 
 CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext& ctx) {
@@ -66,8 +67,9 @@ CommandOutcome HairCommands::download(PayloadReader r, CommandContext& ctx) {
     if (!hair) continue;
     MsgPack::ElementVector cells;
     for (std::int32_t c : hair->cells) cells.push_back(i(c));
-    ctx.replies.add(cmd::reply::kHairShapeFirst - 1 + hair->level, entries(u(hair->id), i(hair->width * 16 + hair->height),
-                                               i(hair->x * 16 + hair->y), i(hair->level), list(std::move(cells))));
+    ctx.replies.add(cmd::reply::kHairShapeFirst - 1 + hair->level,
+                    entries(u(hair->id), i(hair->width * 16 + hair->height), i(hair->x * 16 + hair->y), i(hair->level),
+                            list(std::move(cells))));
   }
   return CommandOutcome::Answered;
 }

@@ -42,7 +42,8 @@ void LadderCommands::clanLadder(Ladder ladder, CommandContext& ctx) {
   if (ladder == Ladder::Victory) {
     ctx.replies.add(cmd::reply::kRankVictory, entries(list(std::move(rows)), u(own.rank), f(own.value)));
   } else {
-    ctx.replies.add(cmd::reply::kRankRob, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
+    ctx.replies.add(cmd::reply::kRankRob,
+                    entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
   }
 }
 
@@ -69,7 +70,8 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
   r.u32(1);
   if (!r.ok()) return CommandOutcome::Refused;
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return CommandOutcome::Failed;
-  if (command == cmd::request::kRankVictory || command == cmd::request::kRankRob) clanLadder(command == cmd::request::kRankVictory ? Ladder::Victory : Ladder::Rob, ctx);
+  if (command == cmd::request::kRankVictory || command == cmd::request::kRankRob)
+    clanLadder(command == cmd::request::kRankVictory ? Ladder::Victory : Ladder::Rob, ctx);
   if (command == cmd::request::kRankVictory) clanLadder(Ladder::Rob, ctx);
   if (command == cmd::request::kRankVictory || command == cmd::request::kRankSlay) slayLadder(ctx);
   if (command == cmd::request::kRankVictory && !giveGifts(ctx)) return CommandOutcome::Failed;
@@ -79,7 +81,8 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
 bool LadderCommands::giveGifts(CommandContext& ctx) {
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return false;
   for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
-    ctx.replies.add(cmd::reply::kRankGift, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
+    ctx.replies.add(cmd::reply::kRankGift,
+                    entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
     if (!ctx.storage.removeRankGift(gift.id)) return false;
   }
   return true;

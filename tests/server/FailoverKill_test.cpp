@@ -300,6 +300,51 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "victories", "1", std::to_string(static_cast<int>(victories)));
          return out;
        }},
+      {"HairUpload", [](Session& s) { s.signUp(); },
+       [](Session& s) { s.pm().sendHairShape(1, 4, 3, 0, 0, std::vector<int>(12, 2), 0, 0, 0, 1); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto hairs = s.db.hairsOf(s.me(), 10);
+         expectEqual(out, "hairs stored", std::to_string(hairs.size()), "1");
+         expectEqual(out, "hair id", onlyAnswer(s.calls("setHairID")),
+                     hairs.empty() ? "none" : "setHairID " + std::to_string(hairs[0].id));
+         return out;
+       }},
+      {"DeviceInfo", [](Session& s) { s.signUp(); }, [](Session& s) { s.client.mgr->sendDeviceInfo(); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         const auto account = s.db.findAccount(s.me());
+         expectEqual(out, "capabilities", "136", account ? std::to_string(account->capabilities) : "none");
+         return out;
+       }},
+      {"Items", [](Session& s) { s.signUp(); },
+       [](Session& s) { s.pm().sendPlayerItem(0, {4, 16}, {3.0f, 2.0f}, s.pm().getTimeStamp(), 2); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         std::string held;
+         for (const auto& item : s.db.items(s.me()))
+           held += std::to_string(item.itemId) + ":" + std::to_string(static_cast<int>(item.amount)) + " ";
+         expectEqual(out, "items", "4:3 16:2 ", held);
+         return out;
+       }},
+      {"OfflineResults",
+       [](Session& s) {
+         s.signUp();
+         server::BattleRecord attack;
+         attack.attackerId = s.other;
+         attack.targetId = s.me();
+         attack.time = wallClock();
+         attack.soldiers = 3;
+         s.db.addBattle(attack);
+       },
+       [](Session& s) { s.pm().getBattleResultOffline(); },
+       [](Session& s) {
+         std::vector<std::string> out;
+         // Shown once, and marked as shown: a second showing would come from running it again.
+         expectEqual(out, "attacks shown", std::to_string(s.calls("offlineBattleResult").size()), "1");
+         expectEqual(out, "attacks waiting", std::to_string(s.db.undeliveredAttacksOn(s.me()).size()), "0");
+         return out;
+       }},
   };
   return cases;
 }
