@@ -8,6 +8,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/Scheduler.h"
+#include "net/PacketMgr.h"
 #include "services/SoundMgr.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
@@ -22,6 +24,7 @@ namespace app {
 
 namespace {
 constexpr int kSubLayerZOrder = 1000;
+constexpr const char* kLoadingDeadlineTimer = "loadingDeadline";
 constexpr int kBackgroundZ = -20;
 constexpr int kVillageZ = 1;
 constexpr int kPanelZ = 2;
@@ -45,6 +48,7 @@ bool MainGameLayer::init() {
   setTouchEnabled(true);
   setSwallowsTouches(true);
   effects_ = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
+  loadingTimeout_ = [] { net::PacketMgr::sharedMgr()->serverError(); };
   return true;
 }
 
@@ -182,11 +186,23 @@ void MainGameLayer::showLoading(float delay) {
   } else {
     pushSubLayer(loading_.get());
   }
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  scheduler->unschedule(kLoadingDeadlineTimer, this);
+  UILoadingLayer* shown = loading_.get();
+  scheduler->scheduleOnce(
+      [this, shown](float) {
+        // Only the cover this deadline was set for: one shown later has its own.
+        if (loading_.get() != shown || !isLoadingShown()) return;
+        hideLoading();
+        if (loadingTimeout_) loadingTimeout_();
+      },
+      this, kLoadingDeadlineTimer, delay + kLoadingDeadline, false);
 }
 
 void MainGameLayer::hideLoading() {
   // Only the cover goes: whatever else is on the stack stays. A cover still waiting for its
   // delayed push is dropped too.
+  engine::Director::getInstance()->getScheduler()->unschedule(kLoadingDeadlineTimer, this);
   if (!loading_) return;
   engine::RefPtr<UILoadingLayer> cover = loading_;
   loading_.reset();

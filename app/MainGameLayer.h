@@ -90,10 +90,15 @@ public:
   zkextension::ZkLayer* asLayer() override { return this; }
   std::size_t getSubLayerCount() const { return stack_.size(); }
   zkextension::ZkLayer* getTopSubLayer() const { return stack_.top(); }
-  // The loading cover after `delay` seconds (at once for 0); hideLoading takes it away.
+  // The loading cover after `delay` seconds (at once for 0); hideLoading takes it away. A cover
+  // still up kLoadingDeadline seconds after it came is taken away too and the loading time-out
+  // runs (the connection alert), so no cover swallows touches for ever when an answer never comes.
+  static constexpr float kLoadingDeadline = 30.0f;
   void showLoading(float delay) override;
   void hideLoading() override;
   bool isLoadingShown() const;
+  // What runs when a cover outlives its deadline; by default PacketMgr's connection alert.
+  void setLoadingTimeout(std::function<void()> onTimeout) { loadingTimeout_ = std::move(onTimeout); }
 
   // --- Tabs --------------------------------------------------------------------------------
   void switchClick();
@@ -248,6 +253,7 @@ private:
   engine::RefPtr<UITabLayer> tabBar_;
   engine::RefPtr<UILoadingLayer> loading_;
   bool loadingPending_ = false;  // the cover waits for its delay
+  std::function<void()> loadingTimeout_;
   GuildRankGifts guildGifts_;             // the clan manager's gifts unless the factory names others
   RankGiftSource* rankGifts_ = nullptr;  // non-owning
   int currentTab_ = 0;

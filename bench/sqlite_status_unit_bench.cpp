@@ -3,7 +3,7 @@
 // threads each play one signed-up player and, back to back, look up their ticket (read once on a
 // reading connection, then handed out from what the storage kept) and run the status report's
 // unit of work (the ticket confirmed, stored reply look-up, last status,
-// status write, attacks to deliver, the ticket's old replies removed, the new reply stored),
+// status write, attacks to deliver, the new reply stored),
 // committed with a full disk sync; units that arrive together share one commit.
 //   BM_StatusReportUnit  items are units, so items_per_second is what the single writer commits
 //                        per second at that many callers. Counters:
@@ -109,7 +109,7 @@ void BM_StatusReportUnit(benchmark::State& state) {
       status.resources[0] = static_cast<double>(100 + report % 1000);
       if (!db.putStatus(status)) return false;
       db.undeliveredAttacksOn(ticket->accountId);
-      return db.removeRepliesForTicket(ticketNumber) && db.putReply(key, ticketNumber, reply, now);
+      return db.putReply(key, ticketNumber, reply, now);
     });
     if (!ok) ++failed;
     stats.latency.record(Clock::now() - start);

@@ -326,6 +326,13 @@ void GuildMgr::setGuildID(std::uint32_t id, const std::string& code) {
 
 void GuildMgr::joinGuildFail(std::uint32_t id, int code) { layer_->joinGuildFail(id, code); }
 
+void GuildMgr::requestRefused() {
+  kicking_ = false;
+  quitting_ = false;
+  hideLoading();
+  if (clanId_ != 0) requestGuildInfo(true);
+}
+
 void GuildMgr::createGuildError(int code) {
   hideLoading();
   creating_ = false;

@@ -130,6 +130,10 @@ public:
   void updateSloganVersion(std::uint32_t version);
   void setGuildID(std::uint32_t clanId, const std::string& code);
   void joinGuildFail(std::uint32_t clanId, int code);
+  // A kick, a departure or a slogan change the server refused (reply 200): nothing changed there,
+  // so the marks of the request go, the cover goes, and the own clan is read again so the clan
+  // page shows what the server holds.
+  void requestRefused();
   void createGuildError(int code);
 
   // --- Queries ----------------------------------------------------------------------------------

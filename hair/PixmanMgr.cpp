@@ -1,6 +1,7 @@
 // PixmanMgr: construction, links, the catalogue sections, the canvas and its node, and the hairs.
 // The trade half is in PixmanMgrTrade.cpp, the store in PixmanMgrSave.cpp.
 #include "hair/PixmanMgr.h"
+#include "net/protocol/HairShapes.h"
 
 #include <algorithm>
 
@@ -230,6 +231,16 @@ int PixmanMgr::getHairRequestState(long id) const {
 void PixmanMgr::saveMyPixman() {
   myHair_ = canvas_.toHair(level_);
   hairs_[PixmanHair::kUnsentId] = myHair_;
+}
+
+bool PixmanMgr::sendHair() {
+  saveMyPixman();
+  const PixmanHair& hair = *myHair_;
+  const int variant = net::protocol::hairShapeIndex(hair.pixels.size());
+  if (hair.pixels.empty() || variant < 0) return false;
+  // The last value carries the hair level it was painted at; the three before it are unused.
+  packet_->sendHairShape(variant, hair.width, hair.height, hair.x, hair.y, hair.pixels, 0, 0, 0, hair.level);
+  return true;
 }
 
 void PixmanMgr::setHairID(long id) {

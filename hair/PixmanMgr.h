@@ -144,7 +144,10 @@ public:
   engine::SpriteFrame* getHairSpriteFrame(long id) const;
   std::string getLvHead() const { return kHeadFrame; }
   static std::string getPixmanFilename(long id);
-  void sendHair() {}
+  // Makes the painted canvas the own hair and uploads it in the smallest size variant that holds
+  // its cells (requests 41–48; the answer 149 gives it its server id). False when there is nothing
+  // to send: no cell painted, or more cells than the largest variant holds.
+  bool sendHair();
   void updateHair() {}
   void savePixman(long) {}
 
@@ -164,7 +167,9 @@ public:
   const std::vector<engine::RefPtr<TradeHair>>& getAllTradeHair() const { return tradeHairs_; }
   int getRefreshCount() const { return refreshCount_; }
   bool refreshTradeHair();
-  void requestTradeHair() {}
+  // Asks for a new list of traded hairs (request 93). The list held so far goes at once, so the
+  // answer (193) replaces it and shows from its first page.
+  void requestTradeHair();
   void requestMissingName();
 
   // --- Store --------------------------------------------------------------------------------

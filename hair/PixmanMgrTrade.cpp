@@ -146,6 +146,12 @@ std::vector<engine::RefPtr<TradeHair>> PixmanMgr::getTradeHair() const {
   return page;
 }
 
+void PixmanMgr::requestTradeHair() {
+  tradeHairs_.clear();
+  refreshCount_ = 0;
+  packet_->getTradeHair(0);
+}
+
 bool PixmanMgr::refreshTradeHair() {
   ++refreshCount_;
   if (refreshCount_ <= 2) return true;

@@ -15,6 +15,7 @@ simulation::PlayerMgr& player() { return *simulation::PlayerMgr::sharedMgr(); }
 
 void ManagerReplies::setGuildMember(std::uint32_t id, float v, float r, float k) { guild().setGuildMember(id, v, r, k); }
 void ManagerReplies::completeMyGuildInfo() { guild().completeMyGuildInfo(); }
+void ManagerReplies::guildRequestRefused() { guild().requestRefused(); }
 void ManagerReplies::setGuildID(std::uint32_t clanId, const std::string& code) { guild().setGuildID(clanId, code); }
 void ManagerReplies::setGuildMemberName(std::uint32_t id, const std::string& name) {
   guild().setGuildMemberName(id, name);

@@ -16,6 +16,7 @@ public:
 
   void setGuildMember(std::uint32_t id, float victories, float rob, float kills) override;
   void completeMyGuildInfo() override;
+  void guildRequestRefused() override;
   void setGuildID(std::uint32_t clanId, const std::string& code) override;
   void setGuildMemberName(std::uint32_t id, const std::string& name) override;
   void setGuildSloganVersion(std::uint32_t clanId, std::uint32_t version) override;

@@ -1,4 +1,6 @@
 #include "net/PacketMgr.h"
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/FieldLimits.h"
 
 #include "net/RetryBackoff.h"
 
@@ -13,6 +15,8 @@
 #include <memory>
 
 namespace net {
+
+namespace cmd = protocol;
 
 namespace {
 std::unique_ptr<PacketMgr>& instance() {
@@ -72,7 +76,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
   if (services_.store) {
     const std::int64_t stored = services_.store->getLongForKey("acc", 0);
     acid_ = stored > 0 && stored <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(stored) : 0;
-    pid_ = services_.store->getStringForKey("pid", "").substr(0, 8);
+    pid_ = services_.store->getStringForKey("pid", "").substr(0, protocol::kPlayerCodeChars);
   }
   server().setAcid(acid_);
   server().setListener(this);
@@ -88,7 +92,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
 PacketMgr::~PacketMgr() {
   server().setListener(nullptr);
   server().setClock({});
-  for (int id = 102; id <= 200; ++id) server().removeCmdCallback(id);
+  for (int id = cmd::reply::kRecheckVersion; id <= cmd::reply::kRefused; ++id) server().removeCmdCallback(id);
 }
 
 long PacketMgr::nextRandom() { return services_.random ? services_.random() : lrand48(); }
@@ -129,7 +133,8 @@ void PacketMgr::requestTicket() {
 }
 
 void PacketMgr::addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId) {
-  server().addPendingPacket(std::move(element), commandId, commandId == 50 ? kConnectAccount : kConnectGame);
+  server().addPendingPacket(std::move(element), commandId,
+                            commandId == cmd::request::kCreateAccount ? kConnectAccount : kConnectGame);
 }
 
 // --- Clock and sequences -------------------------------------------------------------------
@@ -176,21 +181,22 @@ bool PacketMgr::runSequenceType(int id) {
   };
   switch (seqType_) {
     case 1:
-      if (id != 151) return false;
+      if (id != cmd::reply::kAccount) return false;
       ++seqStep_;
       server().sendDeviceInfo();
       replies_->hideLoading();
       end();
       return true;
     case 2:
-      if (id == 160) {
+      if (id == cmd::reply::kNameResult) {
         ++seqStep_;
         replies_->requestGuildList();
         replies_->requestRanking(false);
         replies_->getNewWarTarget();
         return true;
       }
-      if (id == 170 || id == 172 || id == 176 || id == 193) {
+      if (id == cmd::reply::kRankVictory || id == cmd::reply::kClanList || id == cmd::reply::kWarTarget ||
+          id == cmd::reply::kTradeHairs) {
         ++seqStep_;
         if (seqStep_ > 3) {
           end();
@@ -200,7 +206,7 @@ bool PacketMgr::runSequenceType(int id) {
       }
       return false;
     case 3:
-      if (id == 190) {
+      if (id == cmd::reply::kOfflineAttacks) {
         ++seqStep_;
         replies_->sendInfo();
         if (!replies_->isInGuild()) {
@@ -209,7 +215,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      if (id == 170) {
+      if (id == cmd::reply::kRankVictory) {
         ++seqStep_;
         if (seqStep_ >= 2) {
           end();
@@ -217,7 +223,7 @@ bool PacketMgr::runSequenceType(int id) {
         }
         return true;
       }
-      return id == 172;
+      return id == cmd::reply::kClanList;
     default:
       return false;
   }

@@ -100,7 +100,7 @@ public:
 
   // --- Requests ----------------------------------------------------------------------------
   void sendHairShape(int index, int width, int height, int x, int y, const std::vector<int>& cells,
-                     std::uint32_t a, std::uint32_t b, std::uint32_t c, int d);  // index 0..7: commands 41..48
+                     std::uint32_t a, std::uint32_t b, std::uint32_t c, int d) override;  // index 0..7: commands 41..48
   void sendHairShape008(int w, int h, int x, int y, const std::vector<int>& cells, std::uint32_t a, std::uint32_t b,
                         std::uint32_t c, int d) {
     sendHairShape(0, w, h, x, y, cells, a, b, c, d);
@@ -163,7 +163,7 @@ public:
   void getBattleResultOffline() override;
   void sendBattleRequest(std::uint32_t targetId) override;
   void getClanMemberInfo(std::uint32_t clanId, int count, const std::vector<std::uint32_t>& ids);
-  void getTradeHair(int value);
+  void getTradeHair(int value) override;
   void buyHair(std::uint32_t a, std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t b);
   void getItemRate();
 

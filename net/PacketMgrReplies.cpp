@@ -4,6 +4,8 @@
 #include "net/PacketMgr.h"
 
 #include "net/ReplyReader.h"
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/FieldLimits.h"
 
 #include "zkextension/EncryptMgr.h"
 
@@ -13,6 +15,7 @@ namespace net {
 
 using MsgPack::ElementVector;
 namespace r = reply;
+namespace cmd = protocol;
 
 void PacketMgr::on(std::int32_t id, std::function<bool(const ElementVector&)> handler) {
   server().setCmdCallback(id, [this, id, handler](const ElementVector& v) {
@@ -21,10 +24,16 @@ void PacketMgr::on(std::int32_t id, std::function<bool(const ElementVector&)> ha
 }
 
 void PacketMgr::registerHandlers() {
-  server().setCmdCallback(102, [this](const ElementVector&) { server().checkClientVersion(); });
-  server().setCmdCallback(200, [this](const ElementVector&) { replies_->hideLoading(); });
+  server().setCmdCallback(cmd::reply::kRecheckVersion, [this](const ElementVector&) { server().checkClientVersion(); });
+  server().setCmdCallback(cmd::reply::kRefused, [this](const ElementVector& v) {
+    // A refused clan change leaves the clan as the server holds it: the clan manager reads it again.
+    const auto refused = r::i(v, 0);
+    if (refused && (*refused == cmd::request::kKickClan || *refused == cmd::request::kUpdateSlogan))
+      replies_->guildRequestRefused();
+    replies_->hideLoading();
+  });
 
-  on(132, [this](const ElementVector& v) {
+  on(cmd::reply::kMemberScores, [this](const ElementVector& v) {
     const ElementVector* members = r::list(v, 1);
     if (!members) return false;
     for (const auto& item : *members) {
@@ -38,11 +47,11 @@ void PacketMgr::registerHandlers() {
     replies_->completeMyGuildInfo();
     return true;
   });
-  on(133, [this](const ElementVector&) {
+  on(cmd::reply::kNotInClan, [this](const ElementVector&) {
     replies_->setGuildID(0, "00000000");
     return true;
   });
-  on(135, [this](const ElementVector& v) {
+  on(cmd::reply::kUnnamedPlayer, [this](const ElementVector& v) {
     const auto id = r::u(v, 0);
     if (!id) return false;
     long n = nextRandom() % 900000;
@@ -52,7 +61,7 @@ void PacketMgr::registerHandlers() {
     replies_->setGuildMemberName(*id, name);
     return true;
   });
-  for (std::int32_t id : {136, 137}) {
+  for (std::int32_t id : {cmd::reply::kTargetItems, cmd::reply::kResultTargetItems}) {
     on(id, [this, id](const ElementVector& v) {
       const auto target = r::u(v, 0);
       const ElementVector* items = r::list(v, 1);
@@ -63,29 +72,30 @@ void PacketMgr::registerHandlers() {
         const auto itemId = r::i(*e, 0);
         const auto count = r::f(*e, 1);
         if (!itemId || !count) continue;
-        if (id == 136) replies_->addWarTargetItem(*target, *itemId, *count);
+        if (id == cmd::reply::kTargetItems) replies_->addWarTargetItem(*target, *itemId, *count);
         else replies_->addResultWarTargetItem(*target, *itemId, *count);
       }
       return true;
     });
   }
-  on(140, [this](const ElementVector& v) {
+  on(cmd::reply::kSloganVersion, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0), version = r::u(v, 1);
     if (!clan || !version) return false;
     replies_->setGuildSloganVersion(*clan, *version);
     return true;
   });
-  for (std::int32_t id = 141; id <= 148; ++id) on(id, [this](const ElementVector& v) { return onHairShape(v); });
-  on(149, [this, id = 149](const ElementVector& v) {
+  for (std::int32_t id = cmd::reply::kHairShapeFirst; id <= cmd::reply::kHairShapeLast; ++id)
+    on(id, [this](const ElementVector& v) { return onHairShape(v); });
+  on(cmd::reply::kOwnHairId, [this, id = cmd::reply::kOwnHairId](const ElementVector& v) {
     const auto hair = r::u(v, 0);
     if (!hair) return false;
     replies_->setHairID(*hair);
     if (!runSequenceType(id)) replies_->hideLoading();
     return false;
   });
-  on(151, [this](const ElementVector& v) {
+  on(cmd::reply::kAccount, [this](const ElementVector& v) {
     const auto account = r::u(v, 0);
-    const auto code = r::s(v, 1, 8);
+    const auto code = r::s(v, 1, protocol::kPlayerCodeChars);
     if (!account || !code) return false;
     acid_ = *account;
     pid_ = *code;
@@ -97,13 +107,13 @@ void PacketMgr::registerHandlers() {
     server().setAcid(acid_);
     return true;
   });
-  on(160, [this](const ElementVector& v) {
+  on(cmd::reply::kNameResult, [this](const ElementVector& v) {
     const auto result = r::i(v, 0);
     if (!result) return false;
     if (*result != 0) replies_->updateName();
     return true;
   });
-  on(170, [this](const ElementVector& v) {
+  on(cmd::reply::kRankVictory, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -118,7 +128,7 @@ void PacketMgr::registerHandlers() {
     replies_->setMyVictoryRank(static_cast<std::int32_t>(*rank), *value, 0);
     return true;
   });
-  on(171, [this](const ElementVector& v) {
+  on(cmd::reply::kRankSlay, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -130,33 +140,33 @@ void PacketMgr::registerHandlers() {
       const auto player = r::u(*e, 0);
       const auto amount = r::f(*e, 1);
       const auto flag = r::i(*e, 2);
-      const auto shortForm = r::s(*e, 3, 3);
+      const auto shortForm = r::s(*e, 3, protocol::kShortFormChars);
       if (player && amount && flag && shortForm)
         replies_->setSlayRank(static_cast<int>(k) + 1, *player, *amount, 0, *flag, *shortForm);
     }
     replies_->setMySlayRank(static_cast<std::int32_t>(*rank), *value, *end);
     return true;
   });
-  on(172, [this](const ElementVector& v) { return onClanList(v); });
-  on(173, [this](const ElementVector& v) { return onOwnClan(v); });
-  on(174, [this](const ElementVector& v) {
+  on(cmd::reply::kClanList, [this](const ElementVector& v) { return onClanList(v); });
+  on(cmd::reply::kOwnClan, [this](const ElementVector& v) { return onOwnClan(v); });
+  on(cmd::reply::kClanName, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto name = r::s(v, 1);
-    const auto shortForm = r::s(v, 2, 3);
+    const auto shortForm = r::s(v, 2, protocol::kShortFormChars);
     const auto flag = r::i(v, 3);
     if (!clan || !name || !shortForm || !flag) return false;
     replies_->setGuildName(*clan, *name, *shortForm, *flag);
     return true;
   });
-  on(175, [this](const ElementVector& v) {
+  on(cmd::reply::kMemberName, [this](const ElementVector& v) {
     const auto id = r::u(v, 0);
     const auto name = r::s(v, 1);
     if (!id || !name) return false;
     replies_->setGuildMemberName(*id, *name);
     return true;
   });
-  on(176, [this](const ElementVector& v) { return onWarTarget(v); });
-  on(177, [this](const ElementVector& v) {
+  on(cmd::reply::kWarTarget, [this](const ElementVector& v) { return onWarTarget(v); });
+  on(cmd::reply::kRankGift, [this](const ElementVector& v) {
     const auto ladder = r::i(v, 0);
     const auto rank = r::u(v, 1);
     const auto amount = r::i(v, 2);
@@ -164,12 +174,12 @@ void PacketMgr::registerHandlers() {
     if (*rank != 0) replies_->addRankGift(*ladder + 1, *rank, *amount);
     return true;
   });
-  on(179, [this](const ElementVector& v) {
+  on(cmd::reply::kCreateClan, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto error = r::i(v, 1);
     if (!clan || !error) return false;
     if (*clan != 0) {
-      const auto code = r::s(v, 3, 8);
+      const auto code = r::s(v, 3, protocol::kClanCodeChars);
       if (!code) return false;
       replies_->setGuildID(*clan, *code);
     } else {
@@ -177,19 +187,19 @@ void PacketMgr::registerHandlers() {
     }
     return true;
   });
-  on(180, [this](const ElementVector& v) { return onJoin(v, false); });
-  on(181, [this](const ElementVector& v) { return onJoin(v, true); });
-  on(182, [this](const ElementVector&) {
+  on(cmd::reply::kJoinClanById, [this](const ElementVector& v) { return onJoin(v, false); });
+  on(cmd::reply::kJoinClanByCode, [this](const ElementVector& v) { return onJoin(v, true); });
+  on(cmd::reply::kLeftClan, [this](const ElementVector&) {
     replies_->setGuildID(0, "00000000");
     return true;
   });
-  on(183, [this](const ElementVector& v) {
+  on(cmd::reply::kSloganUpdated, [this](const ElementVector& v) {
     const auto version = r::u(v, 0);
     if (!version) return false;
     replies_->updateSloganVersion(*version);
     return true;
   });
-  on(184, [this](const ElementVector& v) {
+  on(cmd::reply::kClanSlogan, [this](const ElementVector& v) {
     const auto clan = r::u(v, 0);
     const auto slogan = r::s(v, 1);
     const auto version = r::u(v, 2);
@@ -197,8 +207,9 @@ void PacketMgr::registerHandlers() {
     replies_->setGuildSlogan(*clan, *slogan, *version);
     return true;
   });
-  for (std::int32_t id : {185, 188, 194}) on(id, [](const ElementVector&) { return true; });
-  on(186, [this](const ElementVector& v) {
+  for (std::int32_t id : {cmd::reply::kItemBought, cmd::reply::kBattleResultTaken, cmd::reply::kHairTaken})
+    on(id, [](const ElementVector&) { return true; });
+  on(cmd::reply::kRankRob, [this](const ElementVector& v) {
     const ElementVector* ladder = r::list(v, 0);
     const auto rank = r::u(v, 1);
     const auto value = r::f(v, 2);
@@ -214,8 +225,8 @@ void PacketMgr::registerHandlers() {
     replies_->setMyRobRank(static_cast<std::int32_t>(*rank), *value, *end);
     return true;
   });
-  on(187, [this](const ElementVector& v) { return onResultTarget(v); });
-  on(190, [this](const ElementVector& v) {
+  on(cmd::reply::kAttack, [this](const ElementVector& v) { return onResultTarget(v); });
+  on(cmd::reply::kOfflineAttacks, [this](const ElementVector& v) {
     const ElementVector* attacks = r::list(v, 0);
     if (!attacks) return false;
     for (const auto& item : *attacks) {
@@ -226,20 +237,20 @@ void PacketMgr::registerHandlers() {
       const auto army = r::i(*e, 2);
       const auto win = r::i(*e, 3);
       const auto flag = r::i(*e, 4);
-      const auto shortForm = r::s(*e, 5, 3);
+      const auto shortForm = r::s(*e, 5, protocol::kShortFormChars);
       if (!attacker || !time || !army || !win || !flag || !shortForm) continue;
       replies_->offlineBattleResult(*attacker, static_cast<std::int32_t>(*time), *flag, *shortForm, *army, *win != 0);
     }
     return true;
   });
-  on(191, [this](const ElementVector& v) {
+  on(cmd::reply::kBattlePermission, [this](const ElementVector& v) {
     const auto ok = r::i(v, 0);
     if (!ok) return false;
     if (*ok != 0) replies_->requestBattleSuccess();
     else replies_->requestBattleFail();
     return true;
   });
-  on(193, [this, id = 193](const ElementVector& v) {
+  on(cmd::reply::kTradeHairs, [this, id = cmd::reply::kTradeHairs](const ElementVector& v) {
     const ElementVector* hairs = r::list(v, 0);
     if (!hairs) return false;
     for (const auto& item : *hairs) {
@@ -248,11 +259,13 @@ void PacketMgr::registerHandlers() {
       const auto hair = r::u(*e, 0), owner = r::u(*e, 1);
       if (hair && owner) replies_->addTradeHair(*hair, *owner);
     }
-    const int left = replies_->completeAddTradeHair();
-    if (!runSequenceType(id) && left == 0) replies_->hideLoading();
+    // The list is what the screen waited for: the cover goes even while hair shapes are still
+    // being fetched, since the cards show each head as it arrives.
+    replies_->completeAddTradeHair();
+    if (!runSequenceType(id)) replies_->hideLoading();
     return false;
   });
-  on(195, [this](const ElementVector& v) {
+  on(cmd::reply::kExchangeRates, [this](const ElementVector& v) {
     const auto rate1 = r::f(v, 0), rate2 = r::f(v, 1), rate3 = r::f(v, 2);
     const ElementVector* rates = r::list(v, 3);
     if (!rate1 || !rate2 || !rate3 || !rates) return false;
@@ -296,7 +309,7 @@ bool PacketMgr::onClanList(const ElementVector& v) {
     replies_->setClanInfo(*clan, *win, *rob, *kill, *members, *slogan);
   }
   replies_->saveGuildList();
-  if (!runSequenceType(172)) {
+  if (!runSequenceType(cmd::reply::kClanList)) {
     replies_->hideLoading();
     replies_->showGuild();
   }
@@ -308,7 +321,7 @@ bool PacketMgr::onOwnClan(const ElementVector& v) {
   const ElementVector* players = r::list(v, 1);
   const auto leader = r::u(v, 2);
   const auto slogan = r::u(v, 3);
-  const auto code = r::s(v, 4, 8);
+  const auto code = r::s(v, 4, protocol::kClanCodeChars);
   if (!clan || !players || !leader || !slogan || !code) return false;
   std::vector<std::uint32_t> group;
   int listed = 0;
@@ -333,7 +346,7 @@ bool PacketMgr::onOwnClan(const ElementVector& v) {
 bool PacketMgr::onWarTarget(const ElementVector& v) {
   const auto target = r::u(v, 0);
   const auto army = r::f(v, 1);
-  const auto shortForm = r::s(v, 2, 3);
+  const auto shortForm = r::s(v, 2, protocol::kShortFormChars);
   const auto flag = r::i(v, 3);
   const ElementVector* items = r::list(v, 4);
   if (!target || !army || !shortForm || !flag || !items) return false;
@@ -346,7 +359,7 @@ bool PacketMgr::onWarTarget(const ElementVector& v) {
     if (itemId && count) replies_->addWarTargetItem(*target, *itemId, *count);
   }
   const bool complete = replies_->completeWarTarget(*target);
-  if (!runSequenceType(176) && complete) replies_->runLayerRefresh();
+  if (!runSequenceType(cmd::reply::kWarTarget) && complete) replies_->runLayerRefresh();
   return false;
 }
 
@@ -359,7 +372,7 @@ bool PacketMgr::onResultTarget(const ElementVector& v) {
   if (!attacker || !army || !time || !flag || !items) return false;
   std::string shortForm = "   ";
   if (*flag >= 1) {
-    const auto text = r::s(v, 5, 3);
+    const auto text = r::s(v, 5, protocol::kShortFormChars);
     if (!text) return false;
     shortForm = *text;
   }
@@ -378,7 +391,7 @@ bool PacketMgr::onJoin(const ElementVector& v, bool codeOnlyOnSuccess) {
   const auto error = r::i(v, 0);
   const auto clan = r::u(v, 1);
   if (!error || !clan) return false;
-  const auto code = r::s(v, 3, 8);
+  const auto code = r::s(v, 3, protocol::kClanCodeChars);
   if (!codeOnlyOnSuccess && !code) return false;
   if (*error != 0) {
     replies_->joinGuildFail(*clan, *error);

@@ -2,6 +2,7 @@
 // queues it (command 50 on the account connection, every other on the game connection). Nothing
 // is queued without an account, except the account creation, which is queued only without one.
 #include "net/PacketMgr.h"
+#include "net/protocol/CommandIds.h"
 
 #include "net/msgpack/MsgPack.h"
 
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 namespace net {
+
+namespace cmd = protocol;
 
 namespace {
 MsgPack::ElementPtr U(std::uint64_t v) { return MsgPack::Factory(static_cast<unsigned long long>(v)); }
@@ -53,12 +56,12 @@ void PacketMgr::sendHairShape(int index, int width, int height, int x, int y, co
   MsgPack::ElementVector grid;
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   for (std::size_t k = 0; k < n; ++k) grid.push_back(I(k < cells.size() ? cells[k] : 0));
-  queue(41 + index, fields(U(acid_), I(width * 16 + height), I(x * 16 + y), list(std::move(grid)), U(a), U(b), U(c),
-                           I(d)));
+  queue(cmd::request::kHairShapeFirst + index,
+        fields(U(acid_), I(width * 16 + height), I(x * 16 + y), list(std::move(grid)), U(a), U(b), U(c), I(d)));
 }
 
 void PacketMgr::getHairShapeByID(int count, const std::vector<std::uint32_t>& ids) {
-  queue(49, fields(U(acid_), idList(ids, count)));
+  queue(cmd::request::kHairData, fields(U(acid_), idList(ids, count)));
 }
 
 void PacketMgr::getHairShapeByID(int count, const std::vector<long>& ids) {
@@ -72,72 +75,87 @@ void PacketMgr::createLiteAccount() {
   if (haveAccount()) return;
   const std::string key =
       services_.uniqueKey ? services_.uniqueKey() : host::current().getUniqueKey().value_or(std::string());
-  addPendingPacket(list(fields(U(4), S(key), I(layoutType_ + 128))), 50);
+  addPendingPacket(list(fields(U(4), S(key), I(layoutType_ + 128))), cmd::request::kCreateAccount);
 }
 
-void PacketMgr::updateCharname(const std::string& name) { queue(60, fields(U(acid_), S(name))); }
-void PacketMgr::getRankVictory() { queue(70, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getRankSlay() { queue(71, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getClanList() { queue(72, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getClanMember(std::uint32_t value) { queue(73, fields(U(acid_), U(getTimeStamp()), U(value))); }
-void PacketMgr::getClanName(std::uint32_t clanId) { queue(74, fields(U(acid_), U(clanId), U(getTimeStamp()))); }
+void PacketMgr::updateCharname(const std::string& name) { queue(cmd::request::kUpdateName, fields(U(acid_), S(name))); }
+void PacketMgr::getRankVictory() { queue(cmd::request::kRankVictory, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getRankSlay() { queue(cmd::request::kRankSlay, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getClanList() { queue(cmd::request::kClanList, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getClanMember(std::uint32_t value) {
+  queue(cmd::request::kClanMember, fields(U(acid_), U(getTimeStamp()), U(value)));
+}
+void PacketMgr::getClanName(std::uint32_t clanId) {
+  queue(cmd::request::kClanName, fields(U(acid_), U(clanId), U(getTimeStamp())));
+}
 void PacketMgr::getClanMemberName(std::uint32_t playerId) {
-  queue(75, fields(U(acid_), U(playerId), U(getTimeStamp())));
+  queue(cmd::request::kMemberName, fields(U(acid_), U(playerId), U(getTimeStamp())));
 }
 void PacketMgr::getBattlePlayer(std::uint32_t id, int requestType) {
-  queue(76, fields(U(acid_), U(getTimeStamp()), I(requestType), U(id)));
+  queue(cmd::request::kBattlePlayer, fields(U(acid_), U(getTimeStamp()), I(requestType), U(id)));
 }
 
 void PacketMgr::sendPlayerStatus(const simulation::PlayerStatusReport& r) {
-  queue(77, fields(U(acid_), U(r.timeStamp), T(r.population), T(r.water), T(r.food), T(r.production), T(r.faith),
-                   I(static_cast<std::int32_t>(r.happiness)), I(static_cast<std::int32_t>(r.morale)),
-                   I(static_cast<std::int32_t>(r.prayer)), I(static_cast<std::int32_t>(r.gold)), T(r.jobs[0]),
-                   T(r.jobs[1]), T(r.jobs[2]), T(r.jobs[3]), T(r.jobs[4])));
+  queue(cmd::request::kPlayerStatus,
+        fields(U(acid_), U(r.timeStamp), T(r.population), T(r.water), T(r.food), T(r.production), T(r.faith),
+               I(static_cast<std::int32_t>(r.happiness)), I(static_cast<std::int32_t>(r.morale)),
+               I(static_cast<std::int32_t>(r.prayer)), I(static_cast<std::int32_t>(r.gold)), T(r.jobs[0]),
+               T(r.jobs[1]), T(r.jobs[2]), T(r.jobs[3]), T(r.jobs[4])));
 }
 
 void PacketMgr::sendPlayerItem(int, const std::vector<int>& ids, const std::vector<float>& counts,
                                std::uint32_t timeStamp, int count) {
-  queue(78, fields(U(acid_), U(timeStamp), itemList(ids, counts, static_cast<std::size_t>(std::max(count, 0)))));
+  queue(cmd::request::kPlayerItems,
+        fields(U(acid_), U(timeStamp), itemList(ids, counts, static_cast<std::size_t>(std::max(count, 0)))));
 }
 
 void PacketMgr::createClan(const std::string& name, const std::string& shortForm, int flag, const std::string& slogan) {
-  queue(79, fields(U(acid_), U(getTimeStamp()), S(name), S(shortForm), I(flag), S(slogan)));
+  queue(cmd::request::kCreateClan, fields(U(acid_), U(getTimeStamp()), S(name), S(shortForm), I(flag), S(slogan)));
 }
-void PacketMgr::joinClanByID(std::uint32_t clanId) { queue(80, fields(U(acid_), U(getTimeStamp()), U(clanId))); }
+void PacketMgr::joinClanByID(std::uint32_t clanId) {
+  queue(cmd::request::kJoinClanById, fields(U(acid_), U(getTimeStamp()), U(clanId)));
+}
 void PacketMgr::joinClanByInviteCode(const std::string& code) {
-  queue(81, fields(U(acid_), U(getTimeStamp()), S(code)));
+  queue(cmd::request::kJoinClanByCode, fields(U(acid_), U(getTimeStamp()), S(code)));
 }
 void PacketMgr::kickClan(std::uint32_t clanId, std::uint32_t playerId) {
-  queue(82, fields(U(acid_), U(getTimeStamp()), U(clanId), U(playerId)));
+  queue(cmd::request::kKickClan, fields(U(acid_), U(getTimeStamp()), U(clanId), U(playerId)));
 }
 void PacketMgr::quitClan(std::uint32_t clanId) { kickClan(clanId, acid_); }
 void PacketMgr::updateClanSlogan(std::uint32_t clanId, const std::string& slogan) {
-  queue(83, fields(U(acid_), U(getTimeStamp()), U(clanId), S(slogan)));
+  queue(cmd::request::kUpdateSlogan, fields(U(acid_), U(getTimeStamp()), U(clanId), S(slogan)));
 }
 void PacketMgr::getClanSlogan(std::uint32_t clanId, std::uint32_t value) {
-  queue(84, fields(U(acid_), U(getTimeStamp()), U(clanId), U(value)));
+  queue(cmd::request::kClanSlogan, fields(U(acid_), U(getTimeStamp()), U(clanId), U(value)));
 }
 void PacketMgr::buyItem(std::uint32_t, int type, float count, int sourceType, float sourceCount) {
-  queue(85, fields(U(acid_), U(getTimeStamp()), I(type), F(count), I(sourceType), F(sourceCount)));
+  queue(cmd::request::kBuyItem, fields(U(acid_), U(getTimeStamp()), I(type), F(count), I(sourceType), F(sourceCount)));
 }
-void PacketMgr::getRankRob() { queue(86, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getBattleResult() { queue(87, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getRankRob() { queue(cmd::request::kRankRob, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getBattleResult() { queue(cmd::request::kBattleResults, fields(U(acid_), U(getTimeStamp()))); }
 
 void PacketMgr::sendBattleResult(std::uint32_t target, double value, float a, float b, float soldiers,
                                  const std::vector<int>& ids, const std::vector<float>& counts) {
-  queue(88, fields(U(acid_), I(static_cast<std::int32_t>(getTimeStamp())), U(target), I(static_cast<std::int32_t>(value)),
-                   F(a), F(b), F(soldiers), itemList(ids, counts, ids.size())));
+  queue(cmd::request::kSendBattleResult,
+        fields(U(acid_), I(static_cast<std::int32_t>(getTimeStamp())), U(target), I(static_cast<std::int32_t>(value)),
+               F(a), F(b), F(soldiers), itemList(ids, counts, ids.size())));
 }
 
-void PacketMgr::getBattleResultOffline() { queue(90, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::sendBattleRequest(std::uint32_t targetId) { queue(91, fields(U(acid_), U(targetId))); }
+void PacketMgr::getBattleResultOffline() {
+  queue(cmd::request::kBattleResultsOffline, fields(U(acid_), U(getTimeStamp())));
+}
+void PacketMgr::sendBattleRequest(std::uint32_t targetId) {
+  queue(cmd::request::kBattleRequest, fields(U(acid_), U(targetId)));
+}
 void PacketMgr::getClanMemberInfo(std::uint32_t clanId, int count, const std::vector<std::uint32_t>& ids) {
-  queue(92, fields(U(acid_), U(clanId), idList(ids, count)));
+  queue(cmd::request::kMemberInfo, fields(U(acid_), U(clanId), idList(ids, count)));
 }
-void PacketMgr::getTradeHair(int value) { queue(93, fields(U(acid_), U(getTimeStamp()), I(value))); }
+void PacketMgr::getTradeHair(int value) {
+  queue(cmd::request::kTradeHair, fields(U(acid_), U(getTimeStamp()), I(value)));
+}
 void PacketMgr::buyHair(std::uint32_t a, std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t b) {
-  queue(94, fields(U(acid_), U(a), U(v1), U(v2), U(v3), U(b)));
+  queue(cmd::request::kBuyHair, fields(U(acid_), U(a), U(v1), U(v2), U(v3), U(b)));
 }
-void PacketMgr::getItemRate() { queue(95, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getItemRate() { queue(cmd::request::kItemRate, fields(U(acid_), U(getTimeStamp()))); }
 
 }  // namespace net

@@ -19,6 +19,8 @@ public:
     (void)id; (void)victories; (void)rob; (void)kills;
   }
   virtual void completeMyGuildInfo() {}
+  // The server refused a kick, a departure or a slogan change (reply 200 naming 82 or 83).
+  virtual void guildRequestRefused() {}
   virtual void setGuildID(std::uint32_t clanId, const std::string& code) { (void)clanId; (void)code; }
   virtual void setGuildMemberName(std::uint32_t id, const std::string& name) { (void)id; (void)name; }
   virtual void setGuildSloganVersion(std::uint32_t clanId, std::uint32_t version) { (void)clanId; (void)version; }

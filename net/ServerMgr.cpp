@@ -60,7 +60,7 @@ ServerMgr::ServerMgr(protocol::RandomSource random, Services services)
     protocol::deriveHeader(record, swapTables_, crypto_, random_);
   }
   if (services_.store) deviceInfo_ = services_.store->getBoolForKey(kDeviceInfoKey, true);
-  setCmdCallback(101, [this](const MsgPack::ElementVector& payload) { ticketReply(payload); });
+  setCmdCallback(protocol::reply::kTicket, [this](const MsgPack::ElementVector& payload) { ticketReply(payload); });
   if (services_.flushTimer) {
     timerTarget_ = engine::makeRef<FlushTimerTarget>();
     engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { flush(dt); }, timerTarget_.get(),
@@ -196,7 +196,7 @@ void ServerMgr::sendDeviceInfo() {
   MsgPack::ElementVector entries;
   entries.push_back(MsgPack::Factory(static_cast<unsigned long long>(acid_)));
   entries.push_back(MsgPack::Factory(static_cast<unsigned long long>(bits)));
-  insertPendingPacket(std::make_unique<MsgPack::Array>(std::move(entries)), 14, kConnectAccount);
+  insertPendingPacket(std::make_unique<MsgPack::Array>(std::move(entries)), protocol::request::kDeviceInfo, kConnectAccount);
 }
 
 // --- Sealing -----------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "net/TransportListener.h"
 #include "net/msgpack/Element.h"
 #include "net/HostCrypto.h"
+#include "net/protocol/CommandIds.h"
 #include "net/protocol/ProtocolChoices.h"
 #include "net/protocol/RandomSource.h"
 #include "net/protocol/SealingRecord.h"
@@ -67,7 +68,7 @@ public:
   static constexpr std::uint32_t kTicketMargin = 20;  // seconds a ticket must still hold when sending
   static constexpr int kMaxRetries = 3;                // re-posts before the failover path
   static constexpr float kFlushInterval = 0.5f;
-  static constexpr std::int32_t kRetryCommand = 255;
+  static constexpr std::int32_t kRetryCommand = protocol::reply::kRetry;
 
   using Services = ServerMgrServices;
 

@@ -183,9 +183,13 @@ void ServerMgr::urgentFlush(ConnectServerType type) {
   postCurrent(body);
 }
 
-void ServerMgr::requestTicketBefore() { requestTicket(protocol::TicketForm::BeforeAccount, 1); }
+void ServerMgr::requestTicketBefore() {
+  requestTicket(protocol::TicketForm::BeforeAccount, protocol::request::kTicketBefore);
+}
 
-void ServerMgr::requestTicketAfter() { requestTicket(protocol::TicketForm::AfterAccount, 10); }
+void ServerMgr::requestTicketAfter() {
+  requestTicket(protocol::TicketForm::AfterAccount, protocol::request::kTicketAfter);
+}
 
 void ServerMgr::requestTicket(protocol::TicketForm form, std::int32_t commandId) {
   std::array<std::uint8_t, 4> bytes{};

@@ -3,9 +3,14 @@
 #include "server/PacketSeal.h"
 #include "server/SecureRandom.h"
 
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/FieldLimits.h"
+
 #include <openssl/sha.h>
 
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
@@ -27,7 +32,7 @@ CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, Comm
   const std::uint32_t accountId = r.u32(1);
   const std::uint32_t token = r.u32(2);
   const std::string key = r.text(3, kMaxDeviceKeyBytes);
-  const bool after = command == 10;
+  const bool after = command == cmd::request::kTicketAfter;
   if (!r.ok() || form != 4 || key.empty() || !ctx.seal.ticketTokenValid(token, after)) return CommandOutcome::Refused;
 
   TicketRecord ticket;
@@ -49,7 +54,7 @@ CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, Comm
   if (ticket.ticket == 0) return CommandOutcome::Failed;
   ticket.expiresAt = ctx.now + ctx.settings.ticketLifetimeSeconds;
   if (!ctx.storage.putTicket(ticket)) return CommandOutcome::Failed;
-  ctx.replies.add(101, entries(u(0), u(ticket.ticket), u(ticket.expiresAt), u(ctx.now)));
+  ctx.replies.add(cmd::reply::kTicket, entries(u(0), u(ticket.ticket), u(ticket.expiresAt), u(ctx.now)));
   return CommandOutcome::Answered;
 }
 
@@ -66,7 +71,8 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
 
   auto account = ctx.storage.findAccountByDeviceKey(digest);
   for (int attempt = 0; attempt < 16 && !account; ++attempt) {
-    account = ctx.storage.createAccount(digest, SecureRandom::code(8), layout - 128, ctx.now);
+    account =
+        ctx.storage.createAccount(digest, SecureRandom::code(net::protocol::kPlayerCodeChars), layout - 128, ctx.now);
   }
   if (!account) return CommandOutcome::Failed;
   // The ticket that created the account now acts for it (the client sends its device
@@ -76,7 +82,7 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
     if (!ctx.storage.putTicket(*ticket)) return CommandOutcome::Failed;
   }
   ctx.accountId = account->id;
-  ctx.replies.add(151, entries(u(account->id), s(account->playerCode)));
+  ctx.replies.add(cmd::reply::kAccount, entries(u(account->id), s(account->playerCode)));
   return CommandOutcome::Answered;
 }
 
@@ -91,15 +97,15 @@ CommandOutcome AccountCommands::deviceInfo(PayloadReader r, CommandContext& ctx)
 
 CommandOutcome AccountCommands::updateName(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
-  std::string name = r.text(1, kMaxNameBytes);
+  std::string name = r.chars(1, net::protocol::kMaxPlayerNameChars);
   if (!r.ok()) return CommandOutcome::Refused;
   const bool blank = name.find_first_not_of(' ') == std::string::npos;
   if (blank) {
-    ctx.replies.add(160, entries(i(0)));
+    ctx.replies.add(cmd::reply::kNameResult, entries(i(0)));
     return CommandOutcome::Answered;
   }
   if (!ctx.storage.setAccountName(ctx.accountId, name)) return CommandOutcome::Failed;
-  ctx.replies.add(160, entries(i(1)));
+  ctx.replies.add(cmd::reply::kNameResult, entries(i(1)));
   return CommandOutcome::Answered;
 }
 

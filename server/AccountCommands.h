@@ -13,7 +13,6 @@ namespace server {
 class AccountCommands {
 public:
   static constexpr std::size_t kMaxDeviceKeyBytes = 128;
-  static constexpr std::size_t kMaxNameBytes = 48;
 
   // 1 and 10: [4, account id, token, device key].
   static CommandOutcome requestTicket(int command, PayloadReader r, CommandContext& ctx);

@@ -2,7 +2,12 @@
 
 #include "server/SecureRandom.h"
 
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/FieldLimits.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
@@ -30,11 +35,11 @@ CommandOutcome join(int command, std::optional<ClanRecord> clan, std::int32_t mi
       joinReply(command, 0, &*clan, ctx); // already a member: the same answer again
       return CommandOutcome::Answered;
     }
-    joinReply(command, 4, &*clan, ctx); // in another clan: leave it first
+    joinReply(command, cmd::joinClanError::kInAnotherClan, &*clan, ctx); // in another clan: leave it first
     return CommandOutcome::Answered;
   }
   if (ctx.storage.members(clan->id).size() >= ClanCommands::kMaxMembers) {
-    joinReply(command, 1, &*clan, ctx);
+    joinReply(command, cmd::joinClanError::kFull, &*clan, ctx);
     return CommandOutcome::Answered;
   }
   if (!ctx.storage.addMember(clan->id, ctx.accountId, ctx.now)) return CommandOutcome::Failed;
@@ -55,7 +60,7 @@ CommandOutcome ClanCommands::clanList(PayloadReader r, CommandContext& ctx) {
     clans.push_back(list(entries(u(clan.id), f(score.victories), f(score.rob), f(score.kills), i(count),
                                  u(clan.sloganVersion))));
   }
-  ctx.replies.add(172, entries(list(std::move(clans))));
+  ctx.replies.add(cmd::reply::kClanList, entries(list(std::move(clans))));
   return CommandOutcome::Answered;
 }
 
@@ -67,13 +72,13 @@ CommandOutcome ClanCommands::ownClan(PayloadReader r, CommandContext& ctx) {
   const auto clanId = ctx.storage.clanOf(ctx.accountId);
   const auto clan = clanId ? ctx.storage.findClan(*clanId) : std::nullopt;
   if (!clan) {
-    ctx.replies.add(133, entries(u(0), u(0)));
+    ctx.replies.add(cmd::reply::kNotInClan, entries(u(0), u(0)));
     return CommandOutcome::Answered;
   }
   MsgPack::ElementVector ids;
   for (std::uint32_t id : ctx.storage.members(clan->id)) ids.push_back(u(id));
-  ctx.replies.add(173, entries(u(clan->id), list(std::move(ids)), u(clan->leaderId), u(clan->sloganVersion),
-                               s(clan->code)));
+  ctx.replies.add(cmd::reply::kOwnClan, entries(u(clan->id), list(std::move(ids)), u(clan->leaderId),
+                                                u(clan->sloganVersion), s(clan->code)));
   return CommandOutcome::Answered;
 }
 
@@ -83,7 +88,7 @@ CommandOutcome ClanCommands::clanName(PayloadReader r, CommandContext& ctx) {
   r.u32(2);
   if (!r.ok()) return CommandOutcome::Refused;
   if (const auto clan = ctx.storage.findClan(clanId)) {
-    ctx.replies.add(174, entries(u(clan->id), s(clan->name), s(clan->shortForm), i(clan->flag)));
+    ctx.replies.add(cmd::reply::kClanName, entries(u(clan->id), s(clan->name), s(clan->shortForm), i(clan->flag)));
   }
   return CommandOutcome::Answered;
 }
@@ -95,9 +100,9 @@ CommandOutcome ClanCommands::playerName(PayloadReader r, CommandContext& ctx) {
   if (!r.ok()) return CommandOutcome::Refused;
   const auto account = ctx.storage.findAccount(playerId);
   if (account && !account->name.empty()) {
-    ctx.replies.add(175, entries(u(playerId), s(account->name)));
+    ctx.replies.add(cmd::reply::kMemberName, entries(u(playerId), s(account->name)));
   } else {
-    ctx.replies.add(135, entries(u(playerId)));
+    ctx.replies.add(cmd::reply::kUnnamedPlayer, entries(u(playerId)));
   }
   return CommandOutcome::Answered;
 }
@@ -105,26 +110,27 @@ CommandOutcome ClanCommands::playerName(PayloadReader r, CommandContext& ctx) {
 CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(6);
   r.u32(1);
-  const std::string name = r.text(2, kMaxClanNameBytes);
-  std::string shortForm = r.text(3, kMaxClanNameBytes);
+  const std::string name = r.chars(2, net::protocol::kMaxClanNameChars);
+  // The client sends what its short-form label shows; only the first three characters are kept.
+  std::string shortForm = r.chars(3, net::protocol::kMaxClanNameChars);
   const std::int32_t flag = r.i32(4);
-  const std::string sloganText = r.text(5, kMaxSloganBytes);
+  const std::string sloganText = r.chars(5, net::protocol::kMaxSloganChars);
   if (!r.ok()) return CommandOutcome::Refused;
   auto answer = [&](std::uint32_t id, std::int32_t error, const std::string& code) {
-    ctx.replies.add(179, entries(u(id), i(error), i(0), s(code)));
+    ctx.replies.add(cmd::reply::kCreateClan, entries(u(id), i(error), i(0), s(code)));
     return CommandOutcome::Answered;
   };
   // The short form shows as three characters; the game keeps the first three it is given.
-  if (!isAscii(shortForm) || shortForm.empty()) return answer(0, 4, "00000000");
+  if (!isAscii(shortForm) || shortForm.empty()) return answer(0, cmd::createClanError::kBadText, "00000000");
   shortForm.resize(std::min<std::size_t>(shortForm.size(), 3));
-  if (name.find_first_not_of(' ') == std::string::npos) return answer(0, 4, "00000000");
-  if (flag < 1 || flag > kFlagCount) return answer(0, 2, "00000000");
-  if (ctx.storage.clanOf(ctx.accountId)) return answer(0, 3, "00000000");
-  if (ctx.storage.clanNameTaken(name)) return answer(0, 1, "00000000");
+  if (name.find_first_not_of(' ') == std::string::npos) return answer(0, cmd::createClanError::kBadText, "00000000");
+  if (flag < 1 || flag > kFlagCount) return answer(0, cmd::createClanError::kBadFlag, "00000000");
+  if (ctx.storage.clanOf(ctx.accountId)) return answer(0, cmd::createClanError::kAlreadyInClan, "00000000");
+  if (ctx.storage.clanNameTaken(name)) return answer(0, cmd::createClanError::kNameTaken, "00000000");
   ClanRecord clan{0, name, shortForm, flag, sloganText, 0, ctx.accountId, "", ctx.now};
   std::optional<std::uint32_t> id;
   for (int attempt = 0; attempt < 16 && !id; ++attempt) {
-    clan.code = SecureRandom::code(8);
+    clan.code = SecureRandom::code(cmd::kClanCodeChars);
     if (!ctx.storage.findClanByCode(clan.code)) id = ctx.storage.createClan(clan);
   }
   if (!id || !ctx.storage.addMember(*id, ctx.accountId, ctx.now)) return CommandOutcome::Failed;
@@ -136,7 +142,7 @@ CommandOutcome ClanCommands::joinById(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
   if (!r.ok()) return CommandOutcome::Refused;
-  return join(180, ctx.storage.findClan(clanId), 3, ctx);
+  return join(cmd::reply::kJoinClanById, ctx.storage.findClan(clanId), cmd::joinClanError::kNoSuchClan, ctx);
 }
 
 CommandOutcome ClanCommands::joinByCode(PayloadReader r, CommandContext& ctx) {
@@ -144,7 +150,9 @@ CommandOutcome ClanCommands::joinByCode(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const std::string code = r.text(2, 32);
   if (!r.ok()) return CommandOutcome::Refused;
-  return join(181, code.size() == 8 ? ctx.storage.findClanByCode(code) : std::nullopt, 2, ctx);
+  const bool codeLength = code.size() == cmd::kClanCodeChars;
+  return join(cmd::reply::kJoinClanByCode, codeLength ? ctx.storage.findClanByCode(code) : std::nullopt,
+              cmd::joinClanError::kCodeNotFound, ctx);
 }
 
 bool ClanCommands::leave(std::uint32_t accountId, std::uint32_t clanId, CommandContext& ctx) {
@@ -169,7 +177,7 @@ CommandOutcome ClanCommands::kick(PayloadReader r, CommandContext& ctx) {
       return CommandOutcome::Refused;
   }
   if (!leave(playerId, clanId, ctx)) return CommandOutcome::Failed;
-  ctx.replies.add(182, entries(u(0), i(0)));
+  ctx.replies.add(cmd::reply::kLeftClan, entries(u(0), i(0)));
   return CommandOutcome::Answered;
 }
 
@@ -177,13 +185,13 @@ CommandOutcome ClanCommands::updateSlogan(PayloadReader r, CommandContext& ctx) 
   r.hasExactly(4);
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
-  const std::string text = r.text(3, kMaxSloganBytes);
+  const std::string text = r.chars(3, net::protocol::kMaxSloganChars);
   if (!r.ok()) return CommandOutcome::Refused;
   const auto clan = ctx.storage.findClan(clanId);
   if (!clan || clan->leaderId != ctx.accountId) return CommandOutcome::Refused;
   const std::uint32_t version = clan->sloganVersion + 1;
   if (!ctx.storage.setClanSlogan(clanId, text, version)) return CommandOutcome::Failed;
-  ctx.replies.add(183, entries(u(version), i(0)));
+  ctx.replies.add(cmd::reply::kSloganUpdated, entries(u(version), i(0)));
   return CommandOutcome::Answered;
 }
 
@@ -194,7 +202,7 @@ CommandOutcome ClanCommands::slogan(PayloadReader r, CommandContext& ctx) {
   r.u32(3);
   if (!r.ok()) return CommandOutcome::Refused;
   if (const auto clan = ctx.storage.findClan(clanId)) {
-    ctx.replies.add(184, entries(u(clan->id), s(clan->slogan), u(clan->sloganVersion)));
+    ctx.replies.add(cmd::reply::kClanSlogan, entries(u(clan->id), s(clan->slogan), u(clan->sloganVersion)));
   }
   return CommandOutcome::Answered;
 }
@@ -212,7 +220,7 @@ CommandOutcome ClanCommands::memberInfo(PayloadReader r, CommandContext& ctx) {
     const PlayerScore score = ctx.storage.score(id, ctx.period());
     rows.push_back(list(entries(u(id), f(score.victories), f(score.rob), f(score.kills))));
   }
-  ctx.replies.add(132, entries(u(0), list(std::move(rows))));
+  ctx.replies.add(cmd::reply::kMemberScores, entries(u(0), list(std::move(rows))));
   return CommandOutcome::Answered;
 }
 

@@ -15,8 +15,6 @@ class ClanCommands {
 public:
   static constexpr std::size_t kMaxMembers = 20;
   static constexpr std::size_t kListedClans = 20;
-  static constexpr std::size_t kMaxClanNameBytes = 32;
-  static constexpr std::size_t kMaxSloganBytes = 200;
   static constexpr std::int32_t kFlagCount = 18;
 
   static CommandOutcome clanList(PayloadReader r, CommandContext& ctx);

@@ -5,58 +5,76 @@
 #include "server/HairCommands.h"
 #include "server/LadderCommands.h"
 #include "server/PayloadReader.h"
+#include "server/RefusalReply.h"
 #include "server/StatusCommands.h"
 #include "server/TradeCommands.h"
 #include "server/WarCommands.h"
 
+#include "net/protocol/CommandIds.h"
+
 namespace server {
 
+namespace cmd = net::protocol;
+
 CommandOutcome GameService::handle(int command, const MsgPack::Element* payload, CommandContext& ctx) {
+  const CommandOutcome outcome = run(command, payload, ctx);
+  // Every request the server will not run still gets an answer the client acts on, so no screen
+  // waits for ever; a ticket request refused is a sender not recognised, answered by the
+  // transport's refusal when the packet holds nothing else.
+  if ((outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) && !isTicketRequest(command))
+    RefusalReply::add(command, ctx.replies);
+  return outcome;
+}
+
+CommandOutcome GameService::run(int command, const MsgPack::Element* payload, CommandContext& ctx) {
   if (!payload || payload->getType() != MsgPack::ElementType::Array) return CommandOutcome::Refused;
   PayloadReader r(payload->getElementsVector());
   if (isTicketRequest(command)) return AccountCommands::requestTicket(command, r, ctx);
-  if (command == 50) return AccountCommands::createAccount(r, ctx);
+  if (command == cmd::request::kCreateAccount) return AccountCommands::createAccount(r, ctx);
 
   // Everything else acts for the account the ticket is bound to, and says so first.
   if (ctx.accountId == 0) return CommandOutcome::Refused;
   PayloadReader head(payload->getElementsVector());
   if (head.u32(0) != ctx.accountId || !head.ok()) return CommandOutcome::Refused;
 
+  if (command >= cmd::request::kHairShapeFirst && command <= cmd::request::kHairShapeLast)
+    return HairCommands::upload(command, r, ctx);
   switch (command) {
-    case 14: return AccountCommands::deviceInfo(r, ctx);
-    case 60: return AccountCommands::updateName(r, ctx);
-    case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
-      return HairCommands::upload(command, r, ctx);
-    case 49: return HairCommands::download(r, ctx);
-    case 70: case 71: case 86: return LadderCommands::ladders(command, r, ctx);
-    case 72: return ClanCommands::clanList(r, ctx);
-    case 73: return ClanCommands::ownClan(r, ctx);
-    case 74: return ClanCommands::clanName(r, ctx);
-    case 75: return ClanCommands::playerName(r, ctx);
-    case 76: return WarCommands::target(r, ctx);
-    case 77: {
+    case cmd::request::kDeviceInfo: return AccountCommands::deviceInfo(r, ctx);
+    case cmd::request::kUpdateName: return AccountCommands::updateName(r, ctx);
+    case cmd::request::kHairData: return HairCommands::download(r, ctx);
+    case cmd::request::kRankVictory:
+    case cmd::request::kRankSlay:
+    case cmd::request::kRankRob: return LadderCommands::ladders(command, r, ctx);
+    case cmd::request::kClanList: return ClanCommands::clanList(r, ctx);
+    case cmd::request::kClanMember: return ClanCommands::ownClan(r, ctx);
+    case cmd::request::kClanName: return ClanCommands::clanName(r, ctx);
+    case cmd::request::kMemberName: return ClanCommands::playerName(r, ctx);
+    case cmd::request::kBattlePlayer: return WarCommands::target(r, ctx);
+    case cmd::request::kPlayerStatus: {
       const CommandOutcome outcome = StatusCommands::sendStatus(r, ctx);
       if (outcome != CommandOutcome::Answered) return outcome;
-      // A playing client reports every few minutes: attacks on it and current rates go along.
-      if (!WarCommands::deliverOnlineAttacks(ctx)) return CommandOutcome::Failed;
+      // A playing client reports every few minutes: attacks on it, its rank gifts and current
+      // rates go along.
+      if (!WarCommands::deliverOnlineAttacks(ctx) || !LadderCommands::giveGifts(ctx)) return CommandOutcome::Failed;
       TradeCommands::addRates(ctx);
       return outcome;
     }
-    case 78: return StatusCommands::sendItems(r, ctx);
-    case 79: return ClanCommands::createClan(r, ctx);
-    case 80: return ClanCommands::joinById(r, ctx);
-    case 81: return ClanCommands::joinByCode(r, ctx);
-    case 82: return ClanCommands::kick(r, ctx);
-    case 83: return ClanCommands::updateSlogan(r, ctx);
-    case 84: return ClanCommands::slogan(r, ctx);
-    case 85: return TradeCommands::buyItem(r, ctx);
-    case 87: return WarCommands::onlineResults(r, ctx);
-    case 88: return WarCommands::battleResult(r, ctx);
-    case 90: return WarCommands::offlineResults(r, ctx);
-    case 91: return WarCommands::battleRequest(r, ctx);
-    case 92: return ClanCommands::memberInfo(r, ctx);
-    case 93: return HairCommands::tradeList(r, ctx);
-    case 95: return TradeCommands::rates(r, ctx);
+    case cmd::request::kPlayerItems: return StatusCommands::sendItems(r, ctx);
+    case cmd::request::kCreateClan: return ClanCommands::createClan(r, ctx);
+    case cmd::request::kJoinClanById: return ClanCommands::joinById(r, ctx);
+    case cmd::request::kJoinClanByCode: return ClanCommands::joinByCode(r, ctx);
+    case cmd::request::kKickClan: return ClanCommands::kick(r, ctx);
+    case cmd::request::kUpdateSlogan: return ClanCommands::updateSlogan(r, ctx);
+    case cmd::request::kClanSlogan: return ClanCommands::slogan(r, ctx);
+    case cmd::request::kBuyItem: return TradeCommands::buyItem(r, ctx);
+    case cmd::request::kBattleResults: return WarCommands::onlineResults(r, ctx);
+    case cmd::request::kSendBattleResult: return WarCommands::battleResult(r, ctx);
+    case cmd::request::kBattleResultsOffline: return WarCommands::offlineResults(r, ctx);
+    case cmd::request::kBattleRequest: return WarCommands::battleRequest(r, ctx);
+    case cmd::request::kMemberInfo: return ClanCommands::memberInfo(r, ctx);
+    case cmd::request::kTradeHair: return HairCommands::tradeList(r, ctx);
+    case cmd::request::kItemRate: return TradeCommands::rates(r, ctx);
     default: return CommandOutcome::Unknown;
   }
 }

@@ -1,19 +1,25 @@
 #include "server/HairCommands.h"
 
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/HairShapes.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
 std::size_t HairCommands::cellLimit(std::int32_t level) {
-  static constexpr std::size_t kLimits[8] = {8, 24, 36, 48, 96, 120, 160, 200};
-  return level >= 1 && level <= 8 ? kLimits[level - 1] : 0;
+  const auto& limits = cmd::kHairShapeCells;
+  if (level < 1 || level > static_cast<std::int32_t>(limits.size())) return 0;
+  return limits[static_cast<std::size_t>(level - 1)];
 }
 
 CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext& ctx) {
   r.hasExactly(8);
   HairRecord hair;
   hair.ownerId = ctx.accountId;
-  hair.level = command - 40;
+  hair.level = command - cmd::request::kHairShapeFirst + 1;
   const std::int32_t size = r.i32(1);
   const std::int32_t place = r.i32(2);
   PayloadReader cells = r.array(3, cellLimit(hair.level));
@@ -40,13 +46,13 @@ CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext
   for (const HairRecord& stored : ctx.storage.hairsOf(ctx.accountId, 1)) {
     if (stored.level == hair.level && stored.width == hair.width && stored.height == hair.height &&
         stored.x == hair.x && stored.y == hair.y && stored.cells == hair.cells) {
-      ctx.replies.add(149, entries(u(stored.id)));
+      ctx.replies.add(cmd::reply::kOwnHairId, entries(u(stored.id)));
       return CommandOutcome::Answered;
     }
   }
   const auto id = ctx.storage.addHair(hair);
   if (!id) return CommandOutcome::Failed;
-  ctx.replies.add(149, entries(u(*id)));
+  ctx.replies.add(cmd::reply::kOwnHairId, entries(u(*id)));
   return CommandOutcome::Answered;
 }
 
@@ -61,8 +67,9 @@ CommandOutcome HairCommands::download(PayloadReader r, CommandContext& ctx) {
     if (!hair) continue;
     MsgPack::ElementVector cells;
     for (std::int32_t c : hair->cells) cells.push_back(i(c));
-    ctx.replies.add(140 + hair->level, entries(u(hair->id), i(hair->width * 16 + hair->height),
-                                               i(hair->x * 16 + hair->y), i(hair->level), list(std::move(cells))));
+    ctx.replies.add(cmd::reply::kHairShapeFirst - 1 + hair->level,
+                    entries(u(hair->id), i(hair->width * 16 + hair->height), i(hair->x * 16 + hair->y), i(hair->level),
+                            list(std::move(cells))));
   }
   return CommandOutcome::Answered;
 }
@@ -76,7 +83,7 @@ CommandOutcome HairCommands::tradeList(PayloadReader r, CommandContext& ctx) {
   for (const HairRecord& hair : ctx.storage.tradeHairs(ctx.accountId, kTradeHairs)) {
     rows.push_back(list(entries(u(hair.id), u(hair.ownerId))));
   }
-  ctx.replies.add(193, entries(list(std::move(rows))));
+  ctx.replies.add(cmd::reply::kTradeHairs, entries(list(std::move(rows))));
   return CommandOutcome::Answered;
 }
 

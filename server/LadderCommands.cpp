@@ -1,24 +1,24 @@
 #include "server/LadderCommands.h"
 
+#include "net/protocol/CommandIds.h"
+#include "net/protocol/RankGifts.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
-std::int32_t LadderCommands::giftAmount(std::uint32_t rank) {
-  if (rank == 1) return 1000;
-  if (rank == 2) return 600;
-  if (rank == 3) return 400;
-  if (rank >= 4 && rank <= kLadderRows) return 200;
-  return 0;
-}
-
 bool LadderCommands::closePeriod(std::uint32_t period, CommandContext& ctx) {
   if (!ctx.storage.claimPeriodClosing(period)) return true; // closed before
-  for (Ladder ladder : {Ladder::Victory, Ladder::Rob, Ladder::Slay}) {
+  // The victory ladder pays nothing; the rob and slay ladders pay every place their tables hold.
+  for (Ladder ladder : {Ladder::Rob, Ladder::Slay}) {
+    const auto gifts = static_cast<net::protocol::GiftLadder>(static_cast<std::int32_t>(ladder));
     std::uint32_t rank = 0;
-    for (const LadderRow& row : ctx.storage.ladder(ladder, period, kLadderRows)) {
+    for (const LadderRow& row : ctx.storage.ladder(ladder, period, net::protocol::kLastGiftRank)) {
       ++rank;
-      const std::int32_t amount = giftAmount(rank);
+      const std::int32_t amount = net::protocol::giftAmount(gifts, rank);
+      if (amount == 0) continue;
       // Clan places reward every present member; the slay ladder rewards the player.
       const std::vector<std::uint32_t> winners =
           ladder == Ladder::Slay ? std::vector<std::uint32_t>{row.id} : ctx.storage.members(row.id);
@@ -40,9 +40,10 @@ void LadderCommands::clanLadder(Ladder ladder, CommandContext& ctx) {
     own = ctx.storage.position(ladder, ctx.period(), *clanId).value_or(LadderPosition{});
   }
   if (ladder == Ladder::Victory) {
-    ctx.replies.add(170, entries(list(std::move(rows)), u(own.rank), f(own.value)));
+    ctx.replies.add(cmd::reply::kRankVictory, entries(list(std::move(rows)), u(own.rank), f(own.value)));
   } else {
-    ctx.replies.add(186, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
+    ctx.replies.add(cmd::reply::kRankRob,
+                    entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
   }
 }
 
@@ -61,7 +62,7 @@ void LadderCommands::slayLadder(CommandContext& ctx) {
   }
   const LadderPosition own =
       ctx.storage.position(Ladder::Slay, ctx.period(), ctx.accountId).value_or(LadderPosition{});
-  ctx.replies.add(171, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
+  ctx.replies.add(cmd::reply::kRankSlay, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
 }
 
 CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandContext& ctx) {
@@ -69,16 +70,22 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
   r.u32(1);
   if (!r.ok()) return CommandOutcome::Refused;
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return CommandOutcome::Failed;
-  if (command == 70 || command == 86) clanLadder(command == 70 ? Ladder::Victory : Ladder::Rob, ctx);
-  if (command == 70) clanLadder(Ladder::Rob, ctx);
-  if (command == 70 || command == 71) slayLadder(ctx);
-  if (command == 70) {
-    for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
-      ctx.replies.add(177, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
-      if (!ctx.storage.removeRankGift(gift.id)) return CommandOutcome::Failed;
-    }
-  }
+  if (command == cmd::request::kRankVictory || command == cmd::request::kRankRob)
+    clanLadder(command == cmd::request::kRankVictory ? Ladder::Victory : Ladder::Rob, ctx);
+  if (command == cmd::request::kRankVictory) clanLadder(Ladder::Rob, ctx);
+  if (command == cmd::request::kRankVictory || command == cmd::request::kRankSlay) slayLadder(ctx);
+  if (command == cmd::request::kRankVictory && !giveGifts(ctx)) return CommandOutcome::Failed;
   return CommandOutcome::Answered;
+}
+
+bool LadderCommands::giveGifts(CommandContext& ctx) {
+  if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return false;
+  for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
+    ctx.replies.add(cmd::reply::kRankGift,
+                    entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
+    if (!ctx.storage.removeRankGift(gift.id)) return false;
+  }
+  return true;
 }
 
 } // namespace server

@@ -5,6 +5,7 @@
 #include "server/GameService.h"
 #include "server/ReplyList.h"
 
+#include "net/protocol/CommandIds.h"
 #include "net/msgpack/MsgPack.h"
 
 #include <openssl/sha.h>
@@ -13,6 +14,8 @@
 #include <optional>
 
 namespace server {
+
+namespace cmd = net::protocol;
 
 namespace {
 
@@ -48,9 +51,19 @@ bool readPacket(const std::vector<std::uint8_t>& framed, MsgPack::ElementPtr& ro
   return true;
 }
 
-std::string packetKey(std::uint32_t ticket, const std::vector<std::uint8_t>& framed) {
-  std::vector<unsigned char> bytes = {static_cast<unsigned char>(ticket >> 24), static_cast<unsigned char>(ticket >> 16),
-                                      static_cast<unsigned char>(ticket >> 8), static_cast<unsigned char>(ticket)};
+// Names a packet by who sent it and what it holds, not by the ticket it came under: a client that
+// fails over asks the next server for a new ticket and posts the very same packet bytes again, and
+// that post must find the reply stored by the process that handled the first one. The sender is the
+// account the ticket is bound to; before an account exists, the device key the ticket was issued
+// for; a ticket without either stands for itself.
+std::string packetKey(std::uint32_t accountId, const std::string& deviceKey, std::uint32_t ticket,
+                      const std::vector<std::uint8_t>& framed) {
+  std::string sender;
+  if (accountId) sender = "a" + std::to_string(accountId);
+  else if (!deviceKey.empty()) sender = "d" + deviceKey;
+  else sender = "t" + std::to_string(ticket);
+  std::vector<unsigned char> bytes(sender.begin(), sender.end());
+  bytes.push_back(0); // the sender ends here, whatever bytes follow
   bytes.insert(bytes.end(), framed.begin(), framed.end());
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(bytes.data(), bytes.size(), digest);
@@ -135,7 +148,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   // one made only of requests that are safe to repeat simply runs again.
   bool guarded = false;
   for (const Entry& entry : entries) guarded = guarded || GameService::carriesClock(entry.command);
-  const std::string key = packetKey(opened->ticket, opened->framed);
+  const std::string key = packetKey(accountId, deviceKey, opened->ticket, opened->framed);
   const GameSettings settings = operator_ ? operator_->current().over(settings_) : settings_;
   const std::string clientKey = accountId ? "a" + std::to_string(accountId) : "t" + std::to_string(opened->ticket);
   const std::uint32_t recheckAt = operator_ && !ticketRequest ? operator_->recheckDue(clientKey, now) : 0;
@@ -164,13 +177,8 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
         case CommandOutcome::Failed: return false;
       }
     }
-    if (recheckAt) replies.add(102, reply::entries(reply::u(0)));
+    if (recheckAt) replies.add(cmd::reply::kRecheckVersion, reply::entries(reply::u(0)));
     replyBytes = replies.framedBytes();
-    // A client sends a new packet on a connection only once the previous one was answered, so a
-    // new packet under a ticket retires the replies kept for that ticket. (Without this, a later
-    // request with the same bytes, such as a second battle request against the same target, would
-    // be taken for a repeat.) Ticket requests are posted out of turn and retire nothing.
-    if (!ticketRequest && !storage_.removeRepliesForTicket(opened->ticket)) return false;
     if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))
       return false;
     return true;

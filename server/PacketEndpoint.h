@@ -2,9 +2,12 @@
 // (an array of [command id, payload] pairs behind its 4-byte length), checks the sender (a live
 // ticket and a time stamp inside the time window; a ticket request instead carries a token that
 // must hold its relations and travels alone), runs every command in one storage transaction and
-// seals the reply list. A packet that was handled before (the same bytes under the same ticket, as
-// a client's retry sends them, for packets whose requests carry the client's clock) is answered
-// with the stored reply and not run again; packets of requests that are safe to repeat run again.
+// seals the reply list. A packet that was handled before (the same bytes from the same account, as
+// a client's retry sends them, under this ticket or a new one after a failover, by this process or
+// another on the same database; for packets whose requests carry the client's clock) is answered
+// with the stored reply and not run again for as long as the reply is kept (at least twice the
+// time window, so for as long as the post itself would be accepted); packets of requests that are
+// safe to repeat run again.
 // Every failed check of the sender (a body that does not open, a malformed packet, no valid ticket,
 // a time stamp outside the window) gets one and the same answer, so a prober learns nothing from
 // which check failed. Optional token buckets per account limit posts and failed checks (429).

@@ -1,5 +1,7 @@
 #include "server/PayloadReader.h"
 
+#include "net/protocol/FieldLimits.h"
+
 #include <cmath>
 #include <limits>
 
@@ -72,6 +74,12 @@ std::string PayloadReader::text(std::size_t index, std::size_t maxBytes) {
   for (unsigned char c : value) {
     if (c < 0x20 || c == 0x7F) return ok_ = false, std::string();
   }
+  return value;
+}
+
+std::string PayloadReader::chars(std::size_t index, std::size_t maxChars) {
+  std::string value = text(index, maxChars * 4); // no character takes more than four bytes
+  if (ok_ && !net::protocol::fitsLimit(value, maxChars)) return ok_ = false, std::string();
   return value;
 }
 

@@ -30,6 +30,9 @@ public:
   double real(std::size_t index);
   // A text of at most maxBytes bytes without control characters.
   std::string text(std::size_t index, std::size_t maxBytes);
+  // A text as above that is valid UTF-8 of at most `maxChars` characters (the protocol's field
+  // limits count characters).
+  std::string chars(std::size_t index, std::size_t maxChars);
   // A nested array of at most maxEntries entries; a reader over its entries.
   PayloadReader array(std::size_t index, std::size_t maxEntries);
 

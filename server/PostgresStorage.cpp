@@ -771,11 +771,6 @@ bool PostgresStorage::putReply(const std::string& key, std::uint32_t ticket, con
             Params().bytes(key).bytes(reply).add(now).add(ticket));
 }
 
-bool PostgresStorage::removeRepliesForTicket(std::uint32_t ticket) {
-  Lease lease(*this);
-  return ok("DELETE FROM replies WHERE ticket = $1", Params().add(ticket));
-}
-
 bool PostgresStorage::removeRepliesBefore(std::uint32_t time) {
   Lease lease(*this);
   return ok("DELETE FROM replies WHERE stored_at < $1", Params().add(time));

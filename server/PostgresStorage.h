@@ -67,7 +67,6 @@ public:
   std::optional<std::string> findReply(const std::string& key) override;
   bool putReply(const std::string& key, std::uint32_t ticket, const std::string& reply, std::uint32_t now) override;
   bool removeRepliesBefore(std::uint32_t time) override;
-  bool removeRepliesForTicket(std::uint32_t ticket) override;
 
   bool putStatus(const PlayerStatus& status) override;
   std::optional<PlayerStatus> findStatus(std::uint32_t accountId) override;

@@ -55,6 +55,9 @@ std::string validateConfig(const ServerConfig& config) {
   const GameSettings& g = config.game;
   if (g.ticketLifetimeSeconds < 60) return "the ticket lifetime is below 60 seconds";
   if (g.timeWindowSeconds < 1) return "the time window is below one second";
+  // A captured post is accepted while its time stamp lies within the window on either side of the
+  // server clock, so its stored reply must outlive twice the window.
+  if (g.replayKeepSeconds / 2 < g.timeWindowSeconds) return "replies must be kept at least twice the time window";
   if (g.ladderPeriodSeconds < 60) return "the ladder period is below 60 seconds";
   return {};
 }

@@ -80,7 +80,8 @@ struct GameSettings {
   std::uint32_t ticketLifetimeSeconds = 3600;
   // A packet's time stamp may differ from the server clock by at most this much.
   std::uint32_t timeWindowSeconds = 600;
-  // Replies to handled packets are kept this long so a repeated post is answered from them.
+  // Replies to handled packets are kept this long so a repeated post is answered from them; at
+  // least twice the time window, so a post is never accepted again after its reply went.
   std::uint32_t replayKeepSeconds = 3600;
   // Length of one ladder period; ladders close at whole multiples of it since 1970.
   std::uint32_t ladderPeriodSeconds = 7 * 24 * 3600;

@@ -624,13 +624,6 @@ bool SqliteStorage::putReply(const std::string& key, std::uint32_t ticket, const
   return finish(s);
 }
 
-bool SqliteStorage::removeRepliesForTicket(std::uint32_t ticket) {
-  Use use(*this);
-  auto& s = statement("DELETE FROM replies WHERE ticket = ?1");
-  s.bind(1, u(ticket));
-  return finish(s);
-}
-
 bool SqliteStorage::removeRepliesBefore(std::uint32_t time) {
   Use use(*this);
   auto& s = statement("DELETE FROM replies WHERE stored_at < ?1");

@@ -47,11 +47,11 @@ public:
   virtual bool removeTicketsExpiredBefore(std::uint32_t now) = 0;
 
   // Replies to packets already handled, by a key that names the packet, with the ticket it came
-  // under.
+  // under (kept for the log; a reply is found by its key alone, whatever ticket asks). A reply
+  // stays until it is older than the keep period.
   virtual std::optional<std::string> findReply(const std::string& key) = 0;
   virtual bool putReply(const std::string& key, std::uint32_t ticket, const std::string& reply, std::uint32_t now) = 0;
   virtual bool removeRepliesBefore(std::uint32_t time) = 0;
-  virtual bool removeRepliesForTicket(std::uint32_t ticket) = 0;
 
   // The player's last status and items.
   virtual bool putStatus(const PlayerStatus& status) = 0;

@@ -2,7 +2,11 @@
 
 #include "server/StatusCommands.h"
 
+#include "net/protocol/CommandIds.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
@@ -34,13 +38,13 @@ CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
       !validAmount(t.sourceCount))
     return CommandOutcome::Refused;
   if (!ctx.storage.addTrade(t)) return CommandOutcome::Failed;
-  ctx.replies.add(185, entries(i(0)));
+  ctx.replies.add(cmd::reply::kItemBought, entries(i(0)));
   return CommandOutcome::Answered;
 }
 
 void TradeCommands::addRates(CommandContext& ctx) {
   const auto& rates = ctx.settings.exchangeRates;
-  ctx.replies.add(195, entries(f(rates[0]), f(rates[1]), f(rates[2]), list({})));
+  ctx.replies.add(cmd::reply::kExchangeRates, entries(f(rates[0]), f(rates[1]), f(rates[2]), list({})));
 }
 
 CommandOutcome TradeCommands::rates(PayloadReader r, CommandContext& ctx) {

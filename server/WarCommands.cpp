@@ -3,7 +3,11 @@
 #include "server/SecureRandom.h"
 #include "server/StatusCommands.h"
 
+#include "net/protocol/CommandIds.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
@@ -40,7 +44,7 @@ void addTarget(std::uint32_t id, CommandContext& ctx) {
   std::int32_t flag = 0;
   std::string shortForm;
   clanMark(id, ctx, flag, shortForm);
-  ctx.replies.add(176, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(ctx.storage.items(id))));
+  ctx.replies.add(cmd::reply::kWarTarget, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(ctx.storage.items(id))));
 }
 
 } // namespace
@@ -63,6 +67,7 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   const std::int32_t type = r.i32(2);
   const std::uint32_t id = r.u32(3);
   if (!r.ok() || type < 0 || type > 2) return CommandOutcome::Refused;
+  const std::size_t before = ctx.replies.size();
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
@@ -80,6 +85,8 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
       addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx);
     }
   }
+  // No one to fight: refused, so the screen that asked is told instead of waiting.
+  if (ctx.replies.size() == before) return CommandOutcome::Refused;
   return CommandOutcome::Answered;
 }
 
@@ -94,7 +101,7 @@ CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) 
     if (ctx.now < last->time + ctx.settings.battleCooldownSeconds) granted = false;
   }
   if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
-  ctx.replies.add(191, entries(i(granted ? 1 : 0), u(0)));
+  ctx.replies.add(cmd::reply::kBattlePermission, entries(i(granted ? 1 : 0), u(0)));
   return CommandOutcome::Answered;
 }
 
@@ -121,7 +128,7 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||
       !ctx.storage.addScore(ctx.accountId, ctx.period(), points))
     return CommandOutcome::Failed;
-  ctx.replies.add(188, entries(i(0), u(0)));
+  ctx.replies.add(cmd::reply::kBattleResultTaken, entries(i(0), u(0)));
   return CommandOutcome::Answered;
 }
 
@@ -139,7 +146,7 @@ CommandOutcome WarCommands::offlineResults(PayloadReader r, CommandContext& ctx)
                                 i(b.lost != 0 ? 1 : 0), i(flag), s(shortForm))));
     if (!ctx.storage.markDelivered(b.id)) return CommandOutcome::Failed;
   }
-  ctx.replies.add(190, entries(list(std::move(rows))));
+  ctx.replies.add(cmd::reply::kOfflineAttacks, entries(list(std::move(rows))));
   return CommandOutcome::Answered;
 }
 
@@ -148,7 +155,7 @@ bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
     std::int32_t flag = 0;
     std::string shortForm;
     clanMark(b.attackerId, ctx, flag, shortForm);
-    ctx.replies.add(187, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
+    ctx.replies.add(cmd::reply::kAttack, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
                                  itemRows(b.items)));
     if (!ctx.storage.markDelivered(b.id)) return false;
   }

@@ -1,11 +1,11 @@
 #include "screens/account/AccountNameRules.h"
 
-#include "core/Utf8.h"
-
 namespace net {
 
 bool AccountNameRules::acceptsInsertion(std::string_view current, std::string_view inserted) {
-  return core::utf8::characterCount(current) + core::utf8::characterCount(inserted) <= kMaxCharacters;
+  std::string name(current);
+  name.append(inserted);
+  return protocol::fitsLimit(name, kMaxCharacters);
 }
 
 std::string AccountNameRules::nameAfterTyping(std::string_view typed, std::string_view proposed) {

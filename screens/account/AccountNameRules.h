@@ -4,6 +4,8 @@
 // confirmed. Stateless; owns nothing.
 #pragma once
 
+#include "net/protocol/FieldLimits.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,10 +13,11 @@ namespace net {
 
 class AccountNameRules {
 public:
-  // A typed name holds at most this many characters (UTF-8 code points).
-  static constexpr std::size_t kMaxCharacters = 19;
+  // A typed name holds at most this many characters (UTF-8 code points): the protocol's limit,
+  // which the server counts the same way.
+  static constexpr std::size_t kMaxCharacters = protocol::kMaxPlayerNameChars;
 
-  // Whether inserting `inserted` after `current` keeps the name within kMaxCharacters.
+  // Whether inserting `inserted` after `current` keeps the name valid UTF-8 within kMaxCharacters.
   static bool acceptsInsertion(std::string_view current, std::string_view inserted);
   // The name shown once the keyboard closes: the typed text, or the proposed name when nothing
   // was typed.

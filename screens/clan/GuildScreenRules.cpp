@@ -1,5 +1,7 @@
 #include "screens/clan/GuildScreenRules.h"
 
+#include "net/protocol/FieldLimits.h"
+#include "net/protocol/RankGifts.h"
 #include "zkextension/UtilMgr.h"
 
 #include <cstdio>
@@ -9,29 +11,28 @@ namespace clan::ui {
 
 namespace {
 
+// The lengths are the protocol's, which the server checks the same way (characters of UTF-8).
 const InputField kNoField{};
-const InputField kName{250, false, 15, "clan name"};
-const InputField kSlogan{290, false, 29, "clan slogan"};
-const InputField kOwnSlogan{100, false, 29, "clan slogan"};
-const InputField kShortForm{250, true, 3, "short form"};
-const InputField kCode{100, true, 8, "enter clan code"};
+const InputField kName{250, false, net::protocol::kMaxClanNameChars, "clan name"};
+const InputField kSlogan{290, false, net::protocol::kMaxSloganChars, "clan slogan"};
+const InputField kOwnSlogan{100, false, net::protocol::kMaxSloganChars, "clan slogan"};
+const InputField kShortForm{250, true, net::protocol::kShortFormChars, "short form"};
+const InputField kCode{100, true, net::protocol::kClanCodeChars, "enter clan code"};
 
-const std::array<RewardLine, 6> kRobRewards{{
-    {"1\tst", "+1k"},
-    {"2\tnd-5\tth", "+500"},
-    {"6-10\tth", "+300"},
-    {"11-100\tth", "+100"},
-    {"101-1k\tth", "+50"},
-    {"1001-10k\tth", "+10"},
-}};
-const std::array<RewardLine, 6> kSlayRewards{{
-    {"1\tst", "+100"},
-    {"2\tnd-5\tth", "+50"},
-    {"6-10\tth", "+30"},
-    {"11-100\tth", "+10"},
-    {"101-1k\tth", "+5"},
-    {"1001-10k\tth", "+1"},
-}};
+// The rank bands of the protocol's gift tables, as the screen writes them ("\t" raises the
+// ordinal's letters).
+const std::array<const char*, net::protocol::kGiftBands> kBandLabels{
+    "1\tst", "2\tnd-5\tth", "6-10\tth", "11-100\tth", "101-1k\tth", "1001-10k\tth"};
+
+std::array<RewardLine, net::protocol::kGiftBands> rewardLines(
+    const std::array<net::protocol::GiftBand, net::protocol::kGiftBands>& bands) {
+  std::array<RewardLine, net::protocol::kGiftBands> lines;
+  for (std::size_t k = 0; k < bands.size(); ++k) {
+    lines[k].ranks = kBandLabels[k];
+    lines[k].amount = "+" + zkextension::UtilMgr::convertDoubleToShortForm(bands[k].amount, 3, false, 0, "", false);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -74,7 +75,7 @@ bool acceptInsertion(int mode, const std::string& current, const std::string& in
       if (!isLetterOrDigit(c)) return false;
     }
   }
-  return utf8Length(current) + utf8Length(insertion) <= field.maxChars;
+  return net::protocol::fitsLimit(current + insertion, field.maxChars);
 }
 
 std::string closedText(int mode, const std::string& typed, const std::string& defaultShortForm) {
@@ -147,7 +148,11 @@ MemberTotals memberTotals(const std::vector<MemberValues>& members) {
   return totals;
 }
 
-const std::array<RewardLine, 6>& rewardTable(int table) { return table == 2 ? kSlayRewards : kRobRewards; }
+const std::array<RewardLine, 6>& rewardTable(int table) {
+  static const std::array<RewardLine, 6> rob = rewardLines(net::protocol::kRobGifts);
+  static const std::array<RewardLine, 6> slay = rewardLines(net::protocol::kSlayGifts);
+  return table == 2 ? slay : rob;
+}
 
 std::string shortValue(double value) {
   return zkextension::UtilMgr::convertDoubleToShortForm(value, 4, false, 2, "\t", true);

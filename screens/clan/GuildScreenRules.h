@@ -6,6 +6,7 @@
 // depend on the screen class. No state, no nodes: UIGuildLayer and its rows call these.
 #pragma once
 
+#include "net/protocol/FieldLimits.h"
 #include "services/ListScroll.h"
 
 #include <array>
@@ -38,7 +39,7 @@ const InputField& inputField(int mode);
 
 inline constexpr const char* kDefaultName = "New clan";
 inline constexpr const char* kDefaultSlogan = "Welcome to our clan";
-inline constexpr int kCodeLength = 8;
+inline constexpr int kCodeLength = static_cast<int>(net::protocol::kClanCodeChars);
 
 bool isLetterOrDigit(char c);
 // Characters of a UTF-8 text (continuation bytes not counted).
@@ -105,10 +106,11 @@ struct MemberValues {
 };
 MemberTotals memberTotals(const std::vector<MemberValues>& members);
 
-// Ladder reward tables: 1 the rob ladder, 2 the slay ladder.
+// Ladder reward tables: 1 the rob ladder, 2 the slay ladder; the amounts are the protocol's gift
+// tables, the ones the server pays.
 struct RewardLine {
-  const char* ranks;
-  const char* amount;
+  const char* ranks = "";
+  std::string amount;
 };
 const std::array<RewardLine, 6>& rewardTable(int table);
 

@@ -61,8 +61,8 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
       if (services_.wallet.alert) services_.wallet.alert(reason);
       return true;
     }
-    if (services_.showLoading) services_.showLoading();
-    hair.sendHair();
+    // The cover waits for the upload's answer; with nothing to upload there is nothing to wait for.
+    if (hair.sendHair() && services_.showLoading) services_.showLoading();
     return true;
   }
   if (mode_ == kDIY) {

@@ -160,6 +160,52 @@ TEST_F(MainGameLayerTest, HidingTheLoadingCoverLeavesOtherScreensAndCancelsADela
   EXPECT_FALSE(layer->isLoadingShown());
 }
 
+// A cover that no answer takes down goes at its deadline and the connection alert runs instead;
+// one taken down in time, or replaced by a later one, runs nothing.
+TEST_F(MainGameLayerTest, ALoadingCoverWithoutAnAnswerGivesWayToTheConnectionAlertAtItsDeadline) {
+  load();
+  int alerts = 0;
+  layer->setLoadingTimeout([&] { ++alerts; });
+  const float deadline = app::MainGameLayer::kLoadingDeadline;
+  struct Case {
+    const char* what;
+    float delay;        // of showLoading
+    float answeredAt;   // seconds after showing; negative: never
+    int alertsAfter;
+  };
+  const Case cases[] = {
+      {"answered in time", 0, deadline - 1, 0},
+      {"never answered", 0, -1, 1},
+      {"a delayed cover never answered", 0.5f, -1, 1},
+      {"a delayed cover answered before it showed", 0.5f, 0.2f, 0},
+  };
+  for (const Case& c : cases) {
+    alerts = 0;
+    layer->showLoading(c.delay);
+    if (c.answeredAt >= 0) {
+      seconds(c.answeredAt);
+      EXPECT_TRUE(layer->isLoadingShown()) << c.what;
+      layer->hideLoading();
+    }
+    seconds(c.delay + deadline + 1);
+    EXPECT_FALSE(layer->isLoadingShown()) << c.what;
+    EXPECT_EQ(layer->getSubLayerCount(), 0u) << c.what;
+    EXPECT_EQ(alerts, c.alertsAfter) << c.what;
+  }
+  // A cover shown again after one was taken down counts its own deadline.
+  alerts = 0;
+  layer->showLoading(0);
+  seconds(deadline - 2);
+  layer->hideLoading();
+  layer->showLoading(0);
+  seconds(deadline - 2);
+  EXPECT_TRUE(layer->isLoadingShown());
+  EXPECT_EQ(alerts, 0);
+  seconds(3);
+  EXPECT_FALSE(layer->isLoadingShown());
+  EXPECT_EQ(alerts, 1);
+}
+
 TEST_F(MainGameLayerTest, ACoverPoppedByAnotherScreenCanBeShownAgain) {
   load();
   layer->showLoading(0);

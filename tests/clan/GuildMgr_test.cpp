@@ -303,6 +303,21 @@ TEST_F(ClanTest, KickingAnotherMemberAsksForTheClanAgain) {
   EXPECT_EQ(packet.count("getClanMember"), 1);
 }
 
+// The server refused the kick: the member stays, the cover goes, the clan is read again, and a
+// later "not in a clan" is a removal by someone else, not the answer to the kick.
+TEST_F(ClanTest, ARefusedKickReadsTheClanAgainAndForgetsTheKick) {
+  joinClan(5);
+  guild->kickMember(42);
+  const int hidden = main.loadingHidden;
+  guild->requestRefused();
+  EXPECT_EQ(main.loadingHidden, hidden + 1);
+  EXPECT_EQ(packet.count("getClanMember"), 1);
+  EXPECT_EQ(guild->getGuildID(), 5u);
+  guild->setGuildID(0, "00000000");
+  EXPECT_EQ(main.alerts.size(), 1u);
+  EXPECT_EQ(guild->getGuildID(), 0u);
+}
+
 TEST_F(ClanTest, RemovalBySomeoneElseIsAnnounced) {
   joinClan(5);
   guild->setGuildMemberID(1);

@@ -1,4 +1,5 @@
 #include "hair/PixmanMgr.h"
+#include "net/protocol/HairShapes.h"
 #include "simulation/GuildListener.h"
 #include "simulation/MainGameListener.h"
 #include "simulation/PlayerMgr.h"
@@ -26,6 +27,18 @@ const char* const kPalette = R"([[11,255,0,0,[1,0,0,0,0,2]],[12,0,256,7,[0,1,0,0
   [14,1,2,3,[1,2,3]]])";
 
 struct PacketRecorder : HairPacket {
+  struct Upload {
+    int index, width, height, x, y;
+    std::vector<int> cells;
+    int level;
+  };
+  std::vector<Upload> uploads;
+  int tradeListRequests = 0;
+  void sendHairShape(int index, int width, int height, int x, int y, const std::vector<int>& cells, std::uint32_t,
+                     std::uint32_t, std::uint32_t, int d) override {
+    uploads.push_back({index, width, height, x, y, cells, d});
+  }
+  void getTradeHair(int) override { ++tradeListRequests; }
   std::vector<std::vector<long>> hairRequests;
   std::vector<std::tuple<int, float, int, float>> trades;
   std::uint32_t getTimeStamp() override { return 1234; }
@@ -177,6 +190,43 @@ TEST_F(PixmanMgrTest, OwnHairGetsItsIdAndIsStored) {
   EXPECT_EQ(hair->canvas().cell(1, 1), 2);
   EXPECT_EQ(hair->canvas().cell(1, 2), 0);
   EXPECT_EQ(hair->canvas().usedCount(), 8);
+}
+
+// The painted rectangle goes up in the smallest variant that holds its cells; nothing painted,
+// nothing sent.
+TEST_F(PixmanMgrTest, SendingTheHairUploadsThePaintedRectangleInTheVariantThatHoldsIt) {
+  // A new canvas of level 1 is 4 × 3 cells of colour 1: 12 cells need the 24-cell variant.
+  hair->createDrawNode();
+  ASSERT_TRUE(hair->sendHair());
+  ASSERT_EQ(packet.uploads.size(), 1u);
+  EXPECT_EQ(packet.uploads[0].index, 1);
+  EXPECT_EQ(packet.uploads[0].width, 4);
+  EXPECT_EQ(packet.uploads[0].height, 3);
+  EXPECT_EQ(packet.uploads[0].cells, std::vector<int>(12, 1));
+  EXPECT_EQ(packet.uploads[0].level, 1);
+
+  hair->setColor(0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) hair->drawWithColRow(nullptr, nullptr, c, r);
+  EXPECT_FALSE(hair->sendHair()); // nothing painted: nothing sent
+  EXPECT_EQ(packet.uploads.size(), 1u);
+
+  hair->setColor(2);
+  hair->drawWithColRow(nullptr, nullptr, 1, 1);
+  ASSERT_TRUE(hair->sendHair());
+  ASSERT_EQ(packet.uploads.size(), 2u);
+  EXPECT_EQ(packet.uploads[1].index, 0); // one cell: the 8-cell variant
+  EXPECT_EQ(packet.uploads[1].width, 1);
+  EXPECT_EQ(packet.uploads[1].x, 1);
+  EXPECT_EQ(packet.uploads[1].y, 1);
+  EXPECT_EQ(packet.uploads[1].cells, (std::vector<int>{2}));
+  EXPECT_EQ(hair->getMyHair()->pixels, (std::vector<int>{2}));
+}
+
+TEST(HairShapes, TheSmallestVariantThatHoldsTheCells) {
+  const std::pair<std::size_t, int> cases[] = {{1, 0},  {8, 0},   {9, 1},   {24, 1},  {25, 2},  {48, 3},
+                                               {49, 4}, {120, 5}, {121, 6}, {200, 7}, {201, -1}};
+  for (auto [cells, index] : cases) EXPECT_EQ(net::protocol::hairShapeIndex(cells), index) << cells;
 }
 
 TEST_F(PixmanMgrTest, AttributeSums) {
@@ -438,17 +488,29 @@ TEST_F(PixmanMgrTest, TradedHairsArePagedAndStored) {
   EXPECT_EQ(page[1]->ownerId, 506);
   EXPECT_TRUE(hair->refreshTradeHair());
   EXPECT_TRUE(hair->getTradeHair().empty());
-  EXPECT_FALSE(hair->refreshTradeHair());
-
   hair->completeAddTradeHair();  // stores the refresh count as well
+
+  // The third refresh asks for a new list, which replaces this one from its first page.
+  EXPECT_FALSE(hair->refreshTradeHair());
+  EXPECT_EQ(packet.tradeListRequests, 1);
+  EXPECT_TRUE(hair->getAllTradeHair().empty());
+  EXPECT_EQ(hair->getRefreshCount(), 0);
+  hair->addTradeHair(700, 507);
+  hair->completeAddTradeHair();
+  ASSERT_EQ(hair->getTradeHair().size(), 1u);
+  EXPECT_EQ(hair->getTradeHair()[0]->hairId, 700);
+
+  for (long i = 1; i <= 5; ++i) hair->addTradeHair(i * 100, 500 + i);
+  hair->refreshTradeHair();
+  hair->completeAddTradeHair();
   restart();
   EXPECT_EQ(hair->getAllTradeHair().size(), 6u);
-  EXPECT_EQ(hair->getRefreshCount(), 3);
+  EXPECT_EQ(hair->getRefreshCount(), 1);
   EXPECT_EQ(hair->getHairRequestState(100), -1);  // no download note at load
   guild.asked.clear();
   guild.known = {501, 502, 503};
   hair->requestMissingName();
-  EXPECT_EQ(guild.asked, (std::vector<std::uint32_t>{504, 505, 506}));
+  EXPECT_EQ(guild.asked, (std::vector<std::uint32_t>{507, 504, 505}));
 }
 
 TEST_F(PixmanMgrTest, RandomHairFrequenciesFollowTheWeightsOneToN) {

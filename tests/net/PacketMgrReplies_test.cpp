@@ -128,8 +128,8 @@ TEST_F(PacketMgrReplies, HairAndTradeRepliesReachTheHairManager) {
             (S{"addPixmanHair 2 777 2 3 4 5 123406"}));
   EXPECT_EQ(callsFor(149, A(U(778))), (S{"setHairID 778", "hideLoading"}));
   EXPECT_EQ(callsFor(193, A(A(A(U(1), U(2)), A(U(3))))), (S{"addTradeHair 1 2", "completeAddTradeHair", "hideLoading"}));
-  replies.tradeHairsLeft = 2;
-  EXPECT_EQ(callsFor(193, A(A())), (S{"completeAddTradeHair"}));
+  replies.tradeHairsLeft = 2; // hair shapes still to come: the list itself takes the cover down
+  EXPECT_EQ(callsFor(193, A(A())), (S{"completeAddTradeHair", "hideLoading"}));
   EXPECT_EQ(callsFor(195, A(F(1.5f), F(2), F(3), A(A(F(247.0f), F(0.5f)), A(F(250.9f), F(4))))),
             (S{"setExchangeRate 247 0.5", "setExchangeRate 250 4", "setExchangeRate 251 1.5", "setExchangeRate 252 2",
                "setExchangeRate 253 3"}));
@@ -139,6 +139,12 @@ TEST_F(PacketMgrReplies, PlayerRepliesReachThePlayerManager) {
   EXPECT_EQ(callsFor(160, A(I(1))), (S{"updateName"}));
   EXPECT_EQ(callsFor(160, A(I(0))), S{});
   EXPECT_EQ(callsFor(200, A(I(0))), (S{"hideLoading"}));
+  // A refused kick, departure or slogan change also has the clan read again; other refusals only
+  // take the cover down.
+  EXPECT_EQ(callsFor(200, A(I(82))), (S{"guildRequestRefused", "hideLoading"}));
+  EXPECT_EQ(callsFor(200, A(I(83))), (S{"guildRequestRefused", "hideLoading"}));
+  EXPECT_EQ(callsFor(200, A(I(85))), (S{"hideLoading"}));
+  EXPECT_EQ(callsFor(200, A()), (S{"hideLoading"}));
   EXPECT_GT(replies.loads, 0);  // every unsealed reply sets the clock and asks for the load
 }
 

@@ -37,22 +37,28 @@ TEST_P(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
   struct Case {
     std::string name;
     bool accepted;
-    bool answered;
   };
+  std::string cjk19; // 19 characters of three bytes each: 57 bytes
+  for (int k = 0; k < 19; ++k) cjk19 += "\xE6\x9D\x91";
   const std::vector<Case> cases = {
-      {"Hilltop", true, true},
-      {"    ", false, true},             // answered as not accepted
-      {std::string(49, 'x'), false, false}, // too long: refused outright
-      {"tab\there", false, false},
-      {"Flussd\xC3\xB6rfchen", true, true},
+      {"Hilltop", true},
+      {"    ", false},
+      {std::string(19, 'x'), true}, // the account screen's limit, counted in characters
+      {std::string(20, 'x'), false},
+      {cjk19, true},
+      {cjk19 + "\xE6\x9D\x91", false},
+      {"\xF0\x9F\x8C\xB2" + std::string(18, 'y'), true}, // a four-byte character counts as one
+      {"tab\there", false},
+      {"bad \xC3", false},          // a truncated character
+      {"over\xC0\xAFlong", false}, // an overlong form
+      {"Flussd\xC3\xB6rfchen", true},
   };
   std::string expected = "Riverside";
   for (const Case& c : cases) {
     Reply r = a.post({60, V(U(a.accountId), S(c.name))});
-    ASSERT_EQ(r.first(160) != nullptr, c.answered) << c.name;
-    if (c.answered) {
-      EXPECT_EQ(r.first(160)->i(0), c.accepted ? 1 : 0) << c.name;
-    }
+    // Every name is answered: refused ones with 0, which the client reads as not taken.
+    ASSERT_EQ(r.all(160).size(), 1u) << c.name;
+    EXPECT_EQ(r.first(160)->i(0), c.accepted ? 1 : 0) << c.name;
     if (c.accepted) expected = c.name;
     EXPECT_EQ(storage->findAccount(a.accountId)->name, expected) << c.name;
   }
@@ -69,8 +75,11 @@ TEST_P(AccountCommandsTest, AccountCreationChecksItsFields) {
   bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))}); // key too long
   for (auto& request : bad) EXPECT_FALSE(p.post(std::move(request)).first(151));
   EXPECT_FALSE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-new")));
-  // Game commands are refused under a ticket that has no account yet.
-  EXPECT_TRUE(p.post({72, V(U(0), U(now))}).entries.empty());
+  // Game commands are refused under a ticket that has no account yet, with the general refusal.
+  Reply refused = p.post({72, V(U(0), U(now))});
+  ASSERT_EQ(refused.entries.size(), 1u);
+  ASSERT_TRUE(refused.first(200));
+  EXPECT_EQ(refused.first(200)->i(0), 72);
 }
 
 } // namespace

@@ -132,10 +132,23 @@ TEST(ConfigLoader, MissingFileIsAnError) {
 }
 
 TEST(ConfigLoader, ValuesThatParseButCannotRunAreRefused) {
+  struct Case {
+    const char* json;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {R"({"listen": [], "limits": {"maxBodyBytes": 10}})", "listen"},
+      // A post is accepted for twice the window; its stored reply must last as long.
+      {R"({"game": {"timeWindowSeconds": 600, "replayKeepSeconds": 1199}})", "twice the time window"},
+  };
   servertest::ScratchDir dir;
-  const std::string path = dir.write("s.json", R"({"listen": [], "limits": {"maxBodyBytes": 10}})");
-  const auto result = ConfigLoader::fromArguments({"--config", path});
-  EXPECT_NE(result.error.find("listen"), std::string::npos) << result.error;
+  for (const Case& c : cases) {
+    const std::string path = dir.write("s.json", c.json);
+    const auto result = ConfigLoader::fromArguments({"--config", path});
+    EXPECT_NE(result.error.find(c.mentions), std::string::npos) << c.json << ": " << result.error;
+  }
+  const std::string path = dir.write("s.json", R"({"game": {"timeWindowSeconds": 600, "replayKeepSeconds": 1200}})");
+  EXPECT_EQ(ConfigLoader::fromArguments({"--config", path}).error, "");
 }
 
 TEST(ConfigLoader, HelpStopsBeforeAnythingElse) {

@@ -43,12 +43,12 @@ const std::string kServer = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-se
 
 std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-// A port free on both server addresses at the moment of asking.
+// A port free on all four server addresses at the moment of asking.
 int freePort() {
   for (int attempt = 0; attempt < 20; ++attempt) {
     int port = 0;
     bool free = true;
-    for (const char* address : {"127.0.0.101", "127.0.0.103"}) {
+    for (const char* address : {"127.0.0.101", "127.0.0.102", "127.0.0.103", "127.0.0.104"}) {
       const int s = socket(AF_INET, SOCK_STREAM, 0);
       sockaddr_in a{};
       a.sin_family = AF_INET;
@@ -95,15 +95,21 @@ protected:
     ASSERT_TRUE(cluster) << why;
     url = cluster->newDatabase(why);
     ASSERT_FALSE(url.empty()) << why;
-    port = freePort();
-    ASSERT_NE(port, 0);
+    // Another test may take the port between asking and binding: a process that could not bind
+    // has ended (whatever answers there is not ours), and both start again on a new port.
+    for (int attempt = 0; attempt < 10 && !bothServing(); ++attempt) {
+      stopServers();
+      port = freePort();
+      ASSERT_NE(port, 0);
+      const std::string p = std::to_string(port);
+      first = spawnServer({"--listen", "127.0.0.101", "--listen", "127.0.0.102", "--port", p, "--db", url});
+      second = spawnServer({"--listen", "127.0.0.103", "--listen", "127.0.0.104", "--port", p, "--db", url});
+      ASSERT_GT(first, 0);
+      ASSERT_GT(second, 0);
+      if (!answers("127.0.0.101", port) || !answers("127.0.0.103", port)) continue;
+    }
+    ASSERT_TRUE(bothServing());
     const std::string p = std::to_string(port);
-    first = spawnServer({"--listen", "127.0.0.101", "--listen", "127.0.0.102", "--port", p, "--db", url});
-    second = spawnServer({"--listen", "127.0.0.103", "--listen", "127.0.0.104", "--port", p, "--db", url});
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    ASSERT_TRUE(answers("127.0.0.101", port));
-    ASSERT_TRUE(answers("127.0.0.103", port));
 
     engine::Director::resetInstance();
     util.setDeviceClock(wallClock);
@@ -127,13 +133,27 @@ protected:
   void TearDown() override {
     pm.reset();
     mgr.reset();
+    stopServers();
+    engine::Director::resetInstance();
+  }
+
+  void stopServers() {
     for (pid_t* pid : {&first, &second}) {
       if (*pid > 0) {
         kill(*pid, SIGTERM);
         waitpid(*pid, nullptr, 0);
       }
+      *pid = -1;
     }
-    engine::Director::resetInstance();
+  }
+  // Both processes started and are still running (one that could not bind its addresses ends).
+  bool bothServing() {
+    bool serving = true;
+    for (pid_t* pid : {&first, &second}) {
+      if (*pid > 0 && waitpid(*pid, nullptr, WNOHANG) == *pid) *pid = -1; // ended, and now reaped
+      serving = serving && *pid > 0;
+    }
+    return serving;
   }
 
   bool idle() const {

@@ -92,14 +92,11 @@ TEST_P(LadderCommandsTest, AClosedPeriodGivesItsPlacesGiftsOnceWithTheNextLadder
   Reply r = b.post({70, V(U(b.accountId), U(now))});
   ASSERT_EQ(r.status, 200) << r.text;
   const auto gifts = r.all(177);
-  // b is a member of the wolves: first in victory, second in rob.
-  ASSERT_EQ(gifts.size(), 2u);
-  EXPECT_EQ(gifts[0]->i(0), 0);
-  EXPECT_EQ(gifts[0]->u(1), 1u);
-  EXPECT_EQ(gifts[0]->i(2), server::LadderCommands::giftAmount(1));
-  EXPECT_EQ(gifts[1]->i(0), 1);
-  EXPECT_EQ(gifts[1]->u(1), 2u);
-  EXPECT_EQ(gifts[1]->i(2), server::LadderCommands::giftAmount(2));
+  // b is a member of the wolves: first in victory (which pays nothing), second in rob.
+  ASSERT_EQ(gifts.size(), 1u);
+  EXPECT_EQ(gifts[0]->i(0), 1);
+  EXPECT_EQ(gifts[0]->u(1), 2u);
+  EXPECT_EQ(gifts[0]->i(2), 500);
   // The new period starts empty.
   EXPECT_EQ(rows(r.first(170)), 0u);
   // Handed out once: neither b's next request nor another process's closing repeats them.
@@ -107,16 +104,32 @@ TEST_P(LadderCommandsTest, AClosedPeriodGivesItsPlacesGiftsOnceWithTheNextLadder
   EXPECT_TRUE(b.post({70, V(U(b.accountId), U(now))}).all(177).empty());
   Reply cr = c.post({70, V(U(c.accountId), U(now))});
   const auto cg = cr.all(177);
-  ASSERT_EQ(cg.size(), 3u); // victory 2nd, rob 1st, slay 1st
-  EXPECT_EQ(cg[2]->i(0), 2);
-  EXPECT_EQ(cg[2]->u(1), 1u);
-  EXPECT_EQ(storage->pendingRankGifts(a.accountId).size(), 3u); // victory 1st, rob 2nd, slay 2nd
+  ASSERT_EQ(cg.size(), 2u); // rob 1st, slay 1st
+  EXPECT_EQ(cg[0]->i(0), 1);
+  EXPECT_EQ(cg[0]->u(1), 1u);
+  EXPECT_EQ(cg[0]->i(2), 1000);
+  EXPECT_EQ(cg[1]->i(0), 2);
+  EXPECT_EQ(cg[1]->u(1), 1u);
+  EXPECT_EQ(cg[1]->i(2), 100);
+  EXPECT_EQ(storage->pendingRankGifts(a.accountId).size(), 2u); // rob 2nd, slay 2nd
 }
 
-TEST(LadderGifts, AmountsByPlace) {
-  const std::vector<std::pair<std::uint32_t, std::int32_t>> table = {
-      {0, 0}, {1, 1000}, {2, 600}, {3, 400}, {4, 200}, {10, 200}, {11, 0}};
-  for (auto [rank, amount] : table) EXPECT_EQ(server::LadderCommands::giftAmount(rank), amount) << rank;
+// A player in no clan never asks for the clan ladders; the slay gift comes with a status report.
+TEST_P(LadderCommandsTest, APlayerInNoClanGetsTheSlayGiftWithAStatusReportOnce) {
+  PacketDriver& a = player("a");
+  PacketDriver& b = player("b");
+  ASSERT_TRUE(storage->addScore(a.accountId, period(), {0, 0, 7}));
+  ASSERT_TRUE(storage->addScore(b.accountId, period(), {0, 0, 9}));
+  now += settings.ladderPeriodSeconds;
+  ASSERT_TRUE(a.ticketAfter());
+  Reply r = a.post(status(a, 100, 10));
+  ASSERT_EQ(r.status, 200) << r.text;
+  ASSERT_EQ(r.all(177).size(), 1u);
+  EXPECT_EQ(r.first(177)->i(0), 2); // slay
+  EXPECT_EQ(r.first(177)->u(1), 2u);
+  EXPECT_EQ(r.first(177)->i(2), 50);
+  now += 1;
+  EXPECT_TRUE(a.post(status(a, 100, 10)).all(177).empty());
 }
 
 } // namespace

@@ -105,7 +105,10 @@ TEST_P(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePack
   both.push_back({60, V(U(a.accountId), S("Renamed"))});
   Reply r = a.post(std::move(both));
   ASSERT_EQ(r.status, 200);
-  ASSERT_EQ(r.all(160).size(), 1u);
+  // The refused one is answered as a name not taken, the other as taken.
+  ASSERT_EQ(r.all(160).size(), 2u);
+  EXPECT_EQ(r.all(160)[0]->i(0), 0);
+  EXPECT_EQ(r.all(160)[1]->i(0), 1);
   EXPECT_EQ(storage->findAccount(b.accountId)->name, "b");
   EXPECT_EQ(storage->findAccount(a.accountId)->name, "Renamed");
 }
@@ -172,7 +175,7 @@ TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
   EXPECT_EQ(a.post(std::move(mixed)).status, 403);
 }
 
-TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
+TEST_P(PacketEndpointTest, UnknownCommandsAreAnsweredWithTheRefusalAndCounted) {
   PacketDriver& a = player("a");
   std::vector<Request> v;
   v.push_back({99, V(U(a.accountId))});
@@ -180,8 +183,12 @@ TEST_P(PacketEndpointTest, UnknownCommandsAreSkippedAndCounted) {
   v.push_back({72, V(U(a.accountId), U(now))});
   Reply r = a.post(std::move(v));
   ASSERT_EQ(r.status, 200);
-  EXPECT_EQ(r.entries.size(), 1u);
-  EXPECT_TRUE(r.first(172));
+  ASSERT_EQ(r.entries.size(), 3u);
+  EXPECT_EQ(r.entries[0].command, 200);
+  EXPECT_EQ(r.entries[0].i(0), 99);
+  EXPECT_EQ(r.entries[1].command, 200);
+  EXPECT_EQ(r.entries[1].i(0), 94);
+  EXPECT_EQ(r.entries[2].command, 172);
   EXPECT_EQ(endpoint->counters().unknown.load(), 2u);
 }
 
@@ -195,8 +202,52 @@ class PacketEndpointRepeatTest : public EndpointFixture {};
 
 INSTANTIATE_TEST_SUITE_P(Backends, PacketEndpointRepeatTest, allBackends(), backendName);
 
-// The same bytes again after another packet was handled are a new request, not a repeat.
-TEST_P(PacketEndpointRepeatTest, ANewerPacketRetiresTheStoredReplyOfItsTicket) {
+// A captured trade posted again runs once, whenever it comes back while the post is accepted:
+// after the client's next packet, under the new ticket a failover brings, at the edge of the
+// time window.
+TEST_P(PacketEndpointRepeatTest, ACapturedPacketIsAnsweredFromItsStoredReplyForItsWholeWindow) {
+  PacketDriver& a = player("a");
+  const std::uint32_t builtAt = now;
+  auto trade = [&] { return Request{85, V(U(a.accountId), U(builtAt), I(250), F(40.0f), I(254), F(2.0f))}; };
+  std::vector<Request> one;
+  one.push_back(trade());
+  const std::vector<std::uint8_t> framed = frame(std::move(one));
+  Reply first = a.post(trade());
+  ASSERT_TRUE(first.first(185));
+  const std::string captured = a.lastBody();
+  const std::uint32_t sealedAt = now;
+  now += 3;
+  ASSERT_EQ(a.post(status(a, 100, 10)).status, 200); // the client's next packet
+  const std::uint32_t oldTicket = a.ticket;
+  ASSERT_TRUE(a.ticketAfter());                       // a failover's new ticket
+  ASSERT_NE(a.ticket, oldTicket);
+
+  struct Case {
+    const char* what;
+    std::uint32_t at;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"after the next packet", sealedAt + 5, captured},
+      {"under the new ticket", sealedAt + 6, ClearSeal::body(a.ticket, sealedAt + 6, framed)},
+      {"at the end of its window", sealedAt + settings.timeWindowSeconds, captured},
+  };
+  for (const Case& c : cases) {
+    now = c.at;
+    Reply again = a.postBody(c.body);
+    ASSERT_EQ(again.status, 200) << c.what;
+    ASSERT_TRUE(again.first(185)) << c.what;
+    EXPECT_EQ(storage->trades(a.accountId).size(), 1u) << c.what;
+  }
+  EXPECT_EQ(endpoint->counters().repeated.load(), cases.size());
+  // One second later the captured post is outside its window and refused; nothing ran.
+  now = sealedAt + settings.timeWindowSeconds + 1;
+  EXPECT_EQ(a.postBody(captured).status, 403);
+  EXPECT_EQ(storage->trades(a.accountId).size(), 1u);
+}
+
+// A request that carries no clock is safe to repeat and runs again when its bytes come back.
+TEST_P(PacketEndpointRepeatTest, ABattleRequestWithoutAClockRunsAgainWhenItsBytesComeBack) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);

@@ -124,6 +124,8 @@ TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) { 
 
 // Each player attacks the next one round the ring again and again (permission 91, then result 88)
 // without ever reporting a status afterwards, so every battle stays undelivered and countable.
+// Results come many to the second, so each one carries something of its own (as every real
+// battle does: its army, losses and loot), here a count in its item list.
 TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
   ScratchDir dir;
   const std::string db = dir.file("game.db");
@@ -166,8 +168,11 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
           const Reply granted = c.post(1, {91, V(U(a.accountId), U(a.targetId))}, clock());
           if (granted.status != 200 || !granted.first(191) || granted.first(191)->i(0) != 1) return;
           a.inFlight = true;
+          // Each result is a battle of its own: its item list differs from every earlier one
+          // (equal bytes from one account are the same packet again, answered from its reply).
+          const float battle = static_cast<float>(a.acknowledged + 1);
           const Reply result = c.post(1, {88, V(U(a.accountId), I(static_cast<std::int32_t>(clock())), U(a.targetId),
-                                                I(1), F(0), F(0), F(0), A({}))},
+                                                I(1), F(0), F(0), F(0), A(V(A(V(I(4), F(battle))))))},
                                       clock());
           if (result.status != 200 || !result.first(188)) return;
           a.inFlight = false;

@@ -126,14 +126,13 @@ TEST(SqliteStorageFile, AnOlderSchemaIsMigratedAndKeepsItsRows) {
   EXPECT_EQ(db->findReply(std::string("\x01", 1)).value_or(""), "\x02");
   EXPECT_TRUE(db->putReply("new", 3, "r", 8));
   EXPECT_TRUE(db->putReply("newer", 3, "s", 9));
-  // The stored replies' keys stay unique, and they go by ticket and by age as before.
+  // The stored replies' keys stay unique, and they go by age as before.
   EXPECT_FALSE(db->putReply("new", 4, "t", 9));
-  EXPECT_TRUE(db->removeRepliesForTicket(3));
-  EXPECT_FALSE(db->findReply("new"));
-  EXPECT_FALSE(db->findReply("newer"));
   EXPECT_TRUE(db->findReply(std::string("\x01", 1)));
-  EXPECT_TRUE(db->removeRepliesBefore(8));
+  EXPECT_TRUE(db->removeRepliesBefore(9));
   EXPECT_FALSE(db->findReply(std::string("\x01", 1)));
+  EXPECT_FALSE(db->findReply("new"));
+  EXPECT_EQ(db->findReply("newer").value_or(""), "s");
 }
 
 } // namespace

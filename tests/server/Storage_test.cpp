@@ -90,7 +90,7 @@ TEST_P(StorageTest, TicketsAreReplacedAndExpire) {
   EXPECT_TRUE(db->findTicket(78));
 }
 
-TEST_P(StorageTest, RepliesAreKeptOncePerKeyAndRemovedByAgeOrTicket) {
+TEST_P(StorageTest, RepliesAreKeptOncePerKeyAndRemovedByAge) {
   const std::string key("\x01\x00\x02", 3);
   EXPECT_FALSE(db->findReply(key));
   EXPECT_TRUE(db->putReply(key, 7, std::string("r\0ply", 5), 100));
@@ -100,8 +100,8 @@ TEST_P(StorageTest, RepliesAreKeptOncePerKeyAndRemovedByAgeOrTicket) {
   EXPECT_TRUE(db->putReply("third", 7, "dropped", 102));
   EXPECT_TRUE(db->removeRepliesBefore(101));
   EXPECT_FALSE(db->findReply(key));
-  EXPECT_TRUE(db->findReply("third"));
-  EXPECT_TRUE(db->removeRepliesForTicket(7));
+  EXPECT_EQ(db->findReply("third").value_or(""), "dropped");
+  EXPECT_TRUE(db->removeRepliesBefore(103));
   EXPECT_FALSE(db->findReply("third"));
   EXPECT_EQ(db->findReply("second").value_or(""), "kept");
 }

@@ -114,6 +114,9 @@ TEST_P(WarCommandsTest, AReportCountsOnlyUnderAFreshPermissionForThatTarget) {
   EXPECT_FALSE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188)); // too late
   EXPECT_TRUE(storage->undeliveredAttacksOn(b.accountId).empty());
   ASSERT_TRUE(grant(a, b));
+  // The report of the new battle is made later than the refused one (equal bytes from the same
+  // account would be the refused packet again, answered as before).
+  now += 1;
   ASSERT_TRUE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188));
   // Used once.
   now += 1;

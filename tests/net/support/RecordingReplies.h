@@ -34,6 +34,7 @@ public:
 
   void setGuildMember(std::uint32_t id, float v, float r, float k) override { log("setGuildMember", id, v, r, k); }
   void completeMyGuildInfo() override { log("completeMyGuildInfo"); }
+  void guildRequestRefused() override { log("guildRequestRefused"); }
   void setGuildID(std::uint32_t c, const std::string& code) override { log("setGuildID", c, code); }
   void setGuildMemberName(std::uint32_t id, const std::string& name) override {
     log("setGuildMemberName", id, name);

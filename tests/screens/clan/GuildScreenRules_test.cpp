@@ -22,6 +22,14 @@ TEST(GuildScreenRules, ShortFormTakesTheFirstThreeLettersOrDigitsInTheirCase) {
   for (const Case& c : cases) EXPECT_EQ(getShortForm(c.text, c.fallback), c.expected) << c.text;
 }
 
+namespace {
+std::string repeated(const std::string& piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+}  // namespace
+
 TEST(GuildScreenRules, InsertionsAreLimitedPerFieldAndFilteredForCodeAndShortForm) {
   struct Case {
     int mode;
@@ -41,6 +49,10 @@ TEST(GuildScreenRules, InsertionsAreLimitedPerFieldAndFilteredForCodeAndShortFor
       {kInputName, std::string(15, 'x'), "y", false},
       {kInputName, "", "Hill - folk!", true},  // any character in a name
       {kInputName, std::string(14, 'x'), "\xC3\xA9", true},  // counted in characters, not bytes
+      // Three-byte characters: 15 of them (45 bytes) are the limit the server holds too.
+      {kInputName, repeated("\xE6\x9D\x91", 14), "\xE6\x9D\x91", true},
+      {kInputName, repeated("\xE6\x9D\x91", 15), "\xE6\x9D\x91", false},
+      {kInputSlogan, repeated("\xE6\x9D\x91", 29), "y", false},
       {kInputSlogan, std::string(28, 'x'), "y", true},
       {kInputSlogan, std::string(29, 'x'), "y", false},
       {kInputOwnSlogan, std::string(29, 'x'), "y", false},
@@ -141,10 +153,14 @@ TEST(GuildScreenRules, MemberTotalsTruncateEachValueBeforeAdding) {
 }
 
 TEST(GuildScreenRules, RewardTablesAndTabColours) {
-  EXPECT_STREQ(rewardTable(1)[0].amount, "+1k");
-  EXPECT_STREQ(rewardTable(2)[0].amount, "+100");
+  // The screen shows what the server pays: the protocol's gift tables.
+  const char* robAmounts[] = {"+1k", "+500", "+300", "+100", "+50", "+10"};
+  const char* slayAmounts[] = {"+100", "+50", "+30", "+10", "+5", "+1"};
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(rewardTable(1)[k].amount, robAmounts[k]) << k;
+    EXPECT_EQ(rewardTable(2)[k].amount, slayAmounts[k]) << k;
+  }
   EXPECT_STREQ(rewardTable(1)[5].ranks, "1001-10k\tth");
-  EXPECT_STREQ(rewardTable(2)[5].amount, "+1");
   const Rgb rob = tabBackground(2);
   EXPECT_EQ(rob.r, 133);
   EXPECT_EQ(rob.g, 81);

@@ -160,10 +160,29 @@ TEST_F(UIBrushLayerTest, TheAttributeWidgetsOpenTheDescriptionsAndAnyTouchCloses
   EXPECT_TRUE(screen->isDescriptionShown());
 }
 
-TEST_F(UIBrushLayerTest, ConfirmShowsTheLoadingIndicator) {
+// What the screen sends through the hair manager: hair uploads (their size variants) and
+// traded-hair list requests.
+namespace {
+struct SentRequests : hair::HairPacket {
+  std::vector<int> uploads;
+  int tradeLists = 0;
+  void sendHairShape(int index, int, int, int, int, const std::vector<int>&, std::uint32_t, std::uint32_t,
+                     std::uint32_t, int) override {
+    uploads.push_back(index);
+  }
+  void getTradeHair(int) override { ++tradeLists; }
+};
+}  // namespace
+
+TEST_F(UIBrushLayerTest, ConfirmUploadsThePaintedHairAndWaitsForItsAnswer) {
+  SentRequests sent;
+  hair->setPacket(&sent);
   open();
   tap(centreOf(screen->getConfirmButton()));
   EXPECT_EQ(loadings, 1);
+  // A new canvas is 4 × 3 cells of the first colour: 12 cells go up in the 24-cell variant.
+  EXPECT_EQ(sent.uploads, std::vector<int>{1});
+  hair->setPacket(nullptr);
 }
 
 TEST_F(UIBrushLayerTest, TheBrushStripScrollsByDragAndATapSelects) {
@@ -261,6 +280,8 @@ TEST_F(UIBrushLayerTest, FromLevelTwoTradeShowsTheCardsAndTheSelectedHead) {
 }
 
 TEST_F(UIBrushLayerTest, RefreshShowsTheNextPagesThenAsksForANewList) {
+  SentRequests sent;
+  hair->setPacket(&sent);
   hair->setLv(2);
   for (long i = 0; i < 6; ++i) hair->addTradeHair(600 + i, 8000 + i);
   hair->completeAddTradeHair();
@@ -285,14 +306,17 @@ TEST_F(UIBrushLayerTest, RefreshShowsTheNextPagesThenAsksForANewList) {
   tap(centreOf(refresh->getButton()));
   EXPECT_TRUE(screen->getCards().empty());
   EXPECT_TRUE(screen->getCardsLoadingLabel()->isVisible());
+  EXPECT_EQ(sent.tradeLists, 0);
   seconds(10);
   tap(centreOf(refresh->getButton()));
   EXPECT_EQ(loadings, 1);
+  EXPECT_EQ(sent.tradeLists, 1);
   EXPECT_FLOAT_EQ(refresh->getTimeLeft(), 3600);
   EXPECT_DOUBLE_EQ(gold, 70);
 
   tap(centreOf(screen->getDIYButton()));
   EXPECT_FALSE(refresh->isVisible());
+  hair->setPacket(nullptr);
 }
 
 TEST_F(UIBrushLayerTest, WithoutTradedHairsTheCardStripSaysLoading) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -102,25 +103,70 @@ int ServerExecutable::freeLoopbackPort() {
 }
 
 ServerExecutable::ServerExecutable(const std::string& database, std::vector<std::string> extraArguments) {
-  port = freeLoopbackPort();
-  std::vector<std::string> arguments = {"serve", "--listen", "127.0.0.1", "--port", std::to_string(port), "--db",
-                                        database};
+  std::vector<std::string> arguments = {"serve", "--listen", "127.0.0.1", "--port", "0", "--db", database};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  // Its log goes to /dev/null so a full pipe never blocks it.
+  int errPipe[2];
+  if (pipe(errPipe) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   auto argv = argvOf(arguments);
   pid_t child = 0;
   const bool spawned = posix_spawn(&child, path().c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) return;
+  close(errPipe[1]);
+  if (!spawned) {
+    close(errPipe[0]);
+    return;
+  }
   pid = child;
-  if (versionAnswer().empty()) killHard();
+  const bool started = readPorts(errPipe[0]);
+  const int fd = errPipe[0];
+  drain_ = std::thread([fd] {
+    char buffer[4096];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+    close(fd);
+  });
+  port = portOn("127.0.0.1");
+  if (!started || port == 0 || versionAnswer().empty()) killHard();
+}
+
+bool ServerExecutable::readPorts(int fd) {
+  // "tilvane-server: serving HTTP on 127.0.0.1:41234, 127.0.0.103:41235, database ..."
+  std::string log;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd in{fd, POLLIN, 0};
+    if (poll(&in, 1, 1000) <= 0) continue;
+    char buffer[1024];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false; // it ended before serving
+    log.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t at = log.find(" on ", log.find("serving "));
+    const std::size_t end = at == std::string::npos ? at : log.find(", database", at);
+    if (log.find("serving ") == std::string::npos || end == std::string::npos) continue;
+    std::string list = log.substr(at + 4, end - at - 4) + ", ";
+    for (std::size_t from = 0, comma; (comma = list.find(", ", from)) != std::string::npos; from = comma + 2) {
+      const std::string entry = list.substr(from, comma - from);
+      const std::size_t colon = entry.rfind(':');
+      if (colon != std::string::npos) ports_.emplace_back(entry.substr(0, colon), std::atoi(entry.c_str() + colon + 1));
+    }
+    return true;
+  }
+  return false;
+}
+
+int ServerExecutable::portOn(const std::string& address) const {
+  for (const auto& [where, number] : ports_)
+    if (where == address) return number;
+  return 0;
 }
 
 ServerExecutable::~ServerExecutable() {
   if (pid > 0) stop();
+  if (drain_.joinable()) drain_.join();
 }
 
 std::string ServerExecutable::versionAnswer(const std::string& unlessEqualTo) const {

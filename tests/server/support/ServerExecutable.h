@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace servertest {
@@ -20,8 +22,10 @@ public:
   static CommandRun run(const std::vector<std::string>& arguments);
   static int freeLoopbackPort();
 
-  // Starts `serve` on 127.0.0.1 at a free port with the database; waits until the version path
-  // answers. pid stays 0 when it did not come up.
+  // Starts `serve` on 127.0.0.1 (and the further --listen addresses of extraArguments) with the
+  // database, each address at a port the system picks, so no other process can hold it; learns
+  // the ports from the server's start-up line and waits until the version path answers. pid stays
+  // 0 when it did not come up.
   ServerExecutable(const std::string& database, std::vector<std::string> extraArguments = {});
   ~ServerExecutable(); // terminates it when still running
   ServerExecutable(const ServerExecutable&) = delete;
@@ -32,8 +36,18 @@ public:
   void killHard(); // SIGKILL and reap
   int stop();      // SIGTERM, returns the exit code
 
+  // The port the server listens on at `address`; 0 when it does not listen there.
+  int portOn(const std::string& address) const;
+
   pid_t pid = 0;
-  int port = 0;
+  int port = 0; // on 127.0.0.1
+
+private:
+  // Reads the server's log until its start-up line; false when it ended or went quiet first.
+  bool readPorts(int fd);
+
+  std::vector<std::pair<std::string, int>> ports_;
+  std::thread drain_; // keeps reading the log after the start-up line, so the server never blocks on it
 };
 
 } // namespace servertest
