@@ -165,7 +165,10 @@ protected:
   // player would.
   bool settle() {
     for (int round = 0; round < 20; ++round) {
-      nettest::pumpUntil(http, [&] { return idle() || alerts.answered < alerts.shown.size(); });
+      // The game's clock runs with the frames, so a Retry that waits (it backs off) comes due.
+      nettest::pumpUntil(
+          http, [&] { return idle() || alerts.answered < alerts.shown.size(); },
+          [&](float dt) { util.updateTimeDiff(dt); });
       if (idle()) return true;
       alerts.answerNew();
     }

@@ -12,8 +12,11 @@
 
 namespace nettest {
 
-// Frames of `dt` seconds of game time each. True when `done` held before the bound.
-inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& done, float dt = 0.05f,
+// Frames of `dt` seconds of game time each, `beforeFrame(dt)` run ahead of each (where the game's
+// own clock moves with the frames, as the main scene's update moves it in the game). True when
+// `done` held before the bound.
+inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& done,
+                      const std::function<void(float)>& beforeFrame, float dt = 0.05f,
                       std::chrono::milliseconds bound = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -22,10 +25,16 @@ inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& don
     // Looked at again before the frame: a flush tick in the same frame could otherwise send the
     // next post before the state a completion reached is seen.
     if (done()) return true;
+    if (beforeFrame) beforeFrame(dt);
     engine::Director::getInstance()->mainLoop(dt);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
+}
+
+inline bool pumpUntil(engine::HttpClient& http, const std::function<bool()>& done, float dt = 0.05f,
+                      std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+  return pumpUntil(http, done, {}, dt, bound);
 }
 
 // Only completions, no frames (no flush tick runs).
