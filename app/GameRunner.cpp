@@ -8,6 +8,7 @@
 #include "app/ManagerLoadSteps.h"
 #include "app/ManagerWiring.h"
 #include "app/NativeAlert.h"
+#include "app/SaveNotices.h"
 #include "app/StartupAtlases.h"
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
@@ -36,36 +37,14 @@
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkShaderMgr.h"
 
-#include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <cstring>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 namespace app {
 namespace {
-
-bool parseInt(const char* text, int& out) {
-  const char* end = text + std::strlen(text);
-  auto [ptr, ec] = std::from_chars(text, end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool parseFloat(const std::string& text, float& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
-}
-
-bool parseSize(const char* text, float& w, float& h) {
-  const std::string s(text);
-  const auto x = s.find('x');
-  return x != std::string::npos && parseFloat(s.substr(0, x), w) && parseFloat(s.substr(x + 1), h) && w > 0 &&
-         h > 0;
-}
 
 // Drops every manager in the reverse order of their creation.
 void purgeManagers() {
@@ -89,13 +68,35 @@ void purgeManagers() {
   NativeAlert::clear();
 }
 
+// What opening the store found, when it was not the usual.
+void printStoreOpening(const engine::UserDefault::Opening& opening, std::ostream& out) {
+  using Source = engine::UserDefault::Source;
+  if (opening.source == Source::Backup) {
+    out << "store: restored from the backup (the save " << (opening.currentProblem.empty() ? "was missing" : opening.currentProblem)
+        << ")\n";
+  } else if (opening.source == Source::Unreadable) {
+    out << "store: the save and its backup could not be read; starting empty\n";
+  }
+  for (const std::string& path : opening.keptAside) out << "store: unreadable file kept as " << path << "\n";
+  if (!opening.keepAsideError.empty()) out << "store: could not keep it aside (" << opening.keepAsideError << "); no saves\n";
+}
+
 constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr const char* kHostPumpCallback = "tilvane.host";
 
-// The answer a run without a dialog gives: the alert is printed and its main button taken.
-int printAndAnswer(const host::Alert& alert, std::ostream& out) {
+// The answer a run without a dialog gives: the alert is printed; one that only tells something
+// (a single button) is answered with that button, one that offers a choice stays open, since
+// nobody chose (an in-window alert or a later answer() can still answer it).
+std::optional<int> printAndAnswer(const host::Alert& alert, std::ostream& out) {
+  const std::vector<DialogButton> buttons = alertDialogButtons(alert);
   out << "alert: " << alert.title << (alert.title.empty() ? "" : ": ") << alert.message << "\n";
-  return alert.returnCaption.empty() ? host::kCancelButton : host::kReturnButton;
+  if (buttons.size() > 1) {
+    out << "alert: left open, it asks for a choice (";
+    for (std::size_t i = 0; i < buttons.size(); ++i) out << (i ? ", " : "") << buttons[i].caption;
+    out << ")\n";
+    return std::nullopt;
+  }
+  return buttons.front().index;
 }
 
 // Shows each alert as a modal dialog over the window. Without a dialog (no screen) the alert
@@ -106,7 +107,8 @@ void showAlertsInDialogs(host::DesktopHost& desktop, engine::WindowedDirector& w
     std::vector<std::string> captions;
     for (const DialogButton& b : buttons) captions.push_back(b.caption);
     const std::optional<int> pressed = engine::showAlertDialog(&window.getWindow(), alert.title, alert.message, captions);
-    desktop.answerAlert(alert.id, pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out));
+    const std::optional<int> answer = pressed ? buttons[static_cast<std::size_t>(*pressed)].index : printAndAnswer(alert, out);
+    if (answer) desktop.answerAlert(alert.id, *answer);
   });
 }
 
@@ -119,61 +121,6 @@ std::vector<DialogButton> alertDialogButtons(const host::Alert& alert) {
   if (!alert.cancelCaption.empty()) buttons.push_back({alert.cancelCaption, host::kCancelButton});
   if (buttons.empty()) buttons.push_back({"OK", host::kCancelButton});
   return buttons;
-}
-
-std::string runUsage() {
-  return "usage: tilvane [--headless] [--offline] [--assets DIR] [--writable DIR] [--settings FILE]\n"
-         "               [--frames N] [--screenshot FILE] [--size WxH] [--dpi D]\n"
-         "  --headless         run without a window (also when there is no display)\n"
-         "  --offline          play without the game's servers (the clock comes from this machine)\n"
-         "  --assets DIR       the built asset tree (default: the build's)\n"
-         "  --writable DIR     where saves and the installation key live (default: ~/.local/share/tilvane)\n"
-         "  --settings FILE    the build settings (default: <assets>/settings.json)\n"
-         "  --frames N         frames to run at 60 per second (default: until the window is closed;\n"
-         "                     600 headless)\n"
-         "  --screenshot FILE  after the frames, save the window as PNG (drawn offscreen without a display)\n"
-         "  --size WxH         window size in pixels (default 640x1136, shrunk to fit the screen)\n"
-         "  --dpi D            screen density the game lays out for (default 326)\n";
-}
-
-std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors) {
-  RunOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--offline") {
-      options.offline = true;
-    } else if (arg == "--assets" && hasValue) {
-      options.assetsDirectory = argv[++i];
-    } else if (arg == "--writable" && hasValue) {
-      options.writableDirectory = argv[++i];
-    } else if (arg == "--screenshot" && hasValue) {
-      options.screenshotFile = argv[++i];
-    } else if (arg == "--settings" && hasValue) {
-      options.settingsFile = argv[++i];
-    } else if (arg == "--frames" && hasValue) {
-      if (!parseInt(argv[++i], options.frames) || options.frames < 0) {
-        errors << "tilvane: --frames needs a whole number of frames, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else if (arg == "--size" && hasValue) {
-      if (!parseSize(argv[++i], options.width, options.height)) {
-        errors << "tilvane: --size needs WIDTHxHEIGHT in pixels, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else if (arg == "--dpi" && hasValue) {
-      if (!parseFloat(argv[++i], options.dpi) || options.dpi <= 0) {
-        errors << "tilvane: --dpi needs a positive number, got '" << argv[i] << "'\n";
-        return std::nullopt;
-      }
-    } else {
-      errors << "tilvane: unknown or incomplete option '" << arg << "'\n" << runUsage();
-      return std::nullopt;
-    }
-  }
-  return options;
 }
 
 std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out) {
@@ -292,6 +239,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
   out << "screen: layout " << game->getLayoutType() << ", design " << design.width << "x" << design.height
       << ", images " << game->getResourcePath() << ", content scale " << game->getContentScaleFactor() << "\n";
   out << "store: document " << zkextension::EncryptMgr::sharedMgr()->getDocumentName() << "\n";
+  printStoreOpening(zkextension::EncryptMgr::sharedMgr()->engineStore().opening(), out);
   out << "catalogue: " << (catalogue::GameSettingMgr::sharedMgr()->isLoaded() ? "loaded" : "empty (no settings file)")
       << ", audio: " << engine::AudioEngine::getInstance().backendName() << "\n";
   auto& frameCache = engine::SpriteFrameCache::getInstance();
@@ -329,7 +277,7 @@ int runGame(const RunOptions& options, std::ostream& out) {
     // Online, replies come in real time: frames are paced at 60 a second. Offline nothing waits
     // on the clock, so the frames run as fast as they can.
     auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && !director->isEndRequested(); ++frame) {
       director->mainLoop(kFrameStep);
       if (!options.offline) {
         next += std::chrono::microseconds(16667);
@@ -355,7 +303,8 @@ int runGame(const RunOptions& options, std::ostream& out) {
   // Closing the game is a move to the background: the player is saved (once, if the window is
   // in the background already).
   if (!window || !window->isInBackground()) delegate.applicationDidEnterBackground();
-  out << "saved; bye\n";
+  if (LogicMgr::sharedMgr()->isWaitingForSaveAnswer()) out << "quit while asked about the unreadable save\n";
+  out << quitLine(player->hasAccount(), player->saveHealth(), zkextension::UtilMgr::sharedMgr()->getTime()) << "\n";
 
   // The scene graph and the managers go while the GL context still exists; the window last.
   purgeManagers();

@@ -10,6 +10,7 @@
 // it on or no window or GL context can be had.
 #pragma once
 
+#include "app/RunOptions.h"
 #include "host/AlertQueue.h"
 
 #include <iosfwd>
@@ -23,22 +24,6 @@ class WindowedDirector;
 }
 
 namespace app {
-
-struct RunOptions {
-  std::string assetsDirectory;    // the built asset tree
-  std::string writableDirectory;  // saves, the installation key; empty: the engine's default
-  std::string settingsFile;       // build settings; empty: <assets>/settings.json
-  bool headless = false;
-  // Offline: the ticket is answered on this machine and nothing is sent to the servers.
-  bool offline = false;
-  // Frames to run at 60 per second. kDefaultFrames: headless runs and windows nobody can see
-  // (the offscreen driver) run kHeadlessFrames, a visible window runs until it is closed.
-  static constexpr int kDefaultFrames = -1;
-  static constexpr int kHeadlessFrames = 600;
-  int frames = kDefaultFrames;
-  std::string screenshotFile;     // after the frames, the window saved as PNG here
-  float width = 640, height = 1136, dpi = 326;  // the window, in pixels
-};
 
 // A button of an alert's dialog: its caption and the button index the game is answered with.
 struct DialogButton {
@@ -59,10 +44,6 @@ std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& optio
 // screenshot when one is asked for. Returns false (with the reason on out) when the screenshot
 // cannot be written.
 bool runWindowedFrames(engine::WindowedDirector& window, const RunOptions& options, std::ostream& out);
-
-// Parses the command line; none (and a message on `errors`) for an unknown or malformed option.
-std::optional<RunOptions> parseRunOptions(int argc, const char* const* argv, std::ostream& errors);
-std::string runUsage();
 
 // Runs the game; returns the process exit code. Reports what happened on `out`.
 int runGame(const RunOptions& options, std::ostream& out);

@@ -5,6 +5,8 @@
 // managers lets its order and its guards be tested without a running game.
 #pragma once
 
+#include <functional>
+
 namespace app {
 
 class LoadSteps {
@@ -26,6 +28,16 @@ public:
   // game is in the background.
   virtual void showLogoStart() = 0;
   virtual void showGameResume() = 0;
+
+  // Before the first load: when the saved game could not be read at all (the save and its
+  // backup), asks the player whether to start a new village or to quit. True while the question
+  // is open: the load waits, and startAnew runs if the player chooses a new village.
+  virtual bool askAboutUnreadableSave(std::function<void()> startAnew) {
+    (void)startAnew;
+    return false;
+  }
+  // After the first load: tells the player when the village came from the backup.
+  virtual void tellRestoredFromBackup() {}
 };
 
 }  // namespace app

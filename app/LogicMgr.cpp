@@ -32,12 +32,22 @@ bool LogicMgr::setLayerDeactive() {
 }
 
 void LogicMgr::loadGame() {
-  if (!loadPending_) return;
+  if (!loadPending_ || waitingForSaveAnswer_) return;
+  if (steps_ && firstLoad_ && !saveChecked_) {
+    saveChecked_ = true;
+    // Nothing may start a new game over an unreadable save before the player chose to.
+    waitingForSaveAnswer_ = steps_->askAboutUnreadableSave([this] {
+      waitingForSaveAnswer_ = false;
+      loadGame();
+    });
+    if (waitingForSaveAnswer_) return;
+  }
   loadPending_ = false;
   if (!steps_) return;
   if (firstLoad_) {
     firstLoad_ = false;
     steps_->resumePlayer(true);
+    steps_->tellRestoredFromBackup();
     steps_->loadWar();
     steps_->loadGuild();
     steps_->loadTutorial();

@@ -40,6 +40,8 @@ public:
   bool isRunning() const { return running_; }
   bool isLoadPending() const { return loadPending_; }
   bool isFirstLoad() const { return firstLoad_; }
+  // The first load waits for the player's answer about a save that could not be read.
+  bool isWaitingForSaveAnswer() const { return waitingForSaveAnswer_; }
   bool isActivityResumed() const { return activityResumed_; }
 
 private:
@@ -49,6 +51,8 @@ private:
   bool activityResumed_ = false;
   bool loadPending_ = true;
   bool firstLoad_ = true;
+  bool saveChecked_ = false;
+  bool waitingForSaveAnswer_ = false;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
+#include "app/NativeAlert.h"
+#include "app/SaveNotices.h"
 #include "clan/GuildMgr.h"
 #include "engine/Director.h"
 #include "hair/PixmanMgr.h"
@@ -11,6 +13,9 @@
 #include "simulation/TutorialMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
+#include "engine/UserDefault.h"
+#include "host/AlertQueue.h"
+#include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
 #include <ctime>
@@ -24,6 +29,29 @@ void ManagerLoadSteps::resumePlayer(bool firstLoad) { simulation::PlayerMgr::sha
 bool ManagerLoadSteps::playerHasAccount() { return simulation::PlayerMgr::sharedMgr()->hasAccount(); }
 void ManagerLoadSteps::savePlayer() { simulation::PlayerMgr::sharedMgr()->saveLastUpdate(); }
 void ManagerLoadSteps::refreshVillageObject() { simulation::PlayerMgr::sharedMgr()->refreshVillageObject(); }
+
+bool ManagerLoadSteps::askAboutUnreadableSave(std::function<void()> startAnew) {
+  const engine::UserDefault::Opening& opening = zkextension::EncryptMgr::sharedMgr()->engineStore().opening();
+  if (opening.source != engine::UserDefault::Source::Unreadable) return false;
+  const Notice notice = unreadableSaveNotice(opening);
+  // Return: a new village. Cancel (also what closing the dialog answers): quit.
+  NativeAlert::showWithCallback(notice.title, notice.message, kQuitCaption, kStartAnewCaption, "", 0,
+                                [startAnew = std::move(startAnew)](int, int buttonType) {
+                                  if (buttonType == NativeAlert::buttonTypeForIndex(host::kReturnButton)) {
+                                    startAnew();
+                                  } else {
+                                    engine::Director::getInstance()->end();
+                                  }
+                                });
+  return true;
+}
+
+void ManagerLoadSteps::tellRestoredFromBackup() {
+  const engine::UserDefault::Opening& opening = zkextension::EncryptMgr::sharedMgr()->engineStore().opening();
+  if (opening.source != engine::UserDefault::Source::Backup) return;
+  const Notice notice = restoredFromBackupNotice(opening);
+  NativeAlert::show(notice.title, notice.message, "OK");
+}
 
 void ManagerLoadSteps::loadWar() { war::WarMgr::sharedMgr()->load(); }
 void ManagerLoadSteps::loadGuild() { clan::GuildMgr::sharedMgr()->loadSave(); }

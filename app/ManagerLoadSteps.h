@@ -28,6 +28,9 @@ public:
   void requestTicket() override;
   void showLogoStart() override;
   void showGameResume() override;
+  // The question and the notice go through NativeAlert; "Quit" ends the game (Director::end).
+  bool askAboutUnreadableSave(std::function<void()> startAnew) override;
+  void tellRestoredFromBackup() override;
 
 private:
   void connectServers();

@@ -2,19 +2,15 @@
 #include "app/GameRunner.h"
 
 #include <iostream>
-#include <string>
 
 #ifndef TILVANE_DEFAULT_ASSETS_DIR
 #define TILVANE_DEFAULT_ASSETS_DIR "assets"
 #endif
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << app::runUsage();
-      return 0;
-    }
+  if (app::wantsHelp(argc, argv)) {
+    std::cout << app::runUsage();
+    return 0;
   }
   auto options = app::parseRunOptions(argc, argv, std::cerr);
   if (!options) return 2;

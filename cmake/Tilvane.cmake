@@ -13,7 +13,23 @@
 #
 # tilvane_bench(NAME <program> SOURCES <files...> LIBS <targets...>)
 
-set(TILVANE_WARNINGS -Wall -Wextra -Werror)
+# Warnings are errors by default (TILVANE_WERROR, which scripts/test keeps on); a packager whose
+# compiler warns where ours does not can turn it off without editing the build.
+option(TILVANE_WERROR "Treat compiler warnings as errors" ON)
+set(TILVANE_WARNINGS -Wall -Wextra)
+if(TILVANE_WERROR)
+  list(APPEND TILVANE_WARNINGS -Werror)
+endif()
+# GCC 12 at -O3 (the Release build) reports -Wrestrict, -Warray-bounds and -Wstringop-overread
+# inside libstdc++'s own memcpy for std::string concatenation and std::vector insertion (GCC bugs
+# 105329 and 105651, and their kin): the ranges it names (9223372036854775810 bytes at offset -3,
+# a read from an empty vector that is never made) cannot occur. The three warnings stay on
+# everywhere else; only that compiler's -O3 builds drop them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TILVANE_WARNINGS
+       $<$<CONFIG:Release>:-Wno-restrict$<SEMICOLON>-Wno-array-bounds$<SEMICOLON>-Wno-stringop-overread>)
+endif()
 
 function(tilvane_warnings target)
   target_compile_options(${target} PRIVATE ${TILVANE_WARNINGS})

@@ -15,8 +15,11 @@ std::string describe(const char* op, const std::string& path, int err) {
 
 // Errors of link() that mean "this file system has no hard links", not "something broke".
 bool linksUnsupported(int err) {
+  // ENOTSUP and EOPNOTSUPP are one value on Linux and two elsewhere.
+  // NOLINTBEGIN(misc-redundant-expression)
   return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
          err == ENOSYS;
+  // NOLINTEND(misc-redundant-expression)
 }
 
 }  // namespace
@@ -37,17 +40,22 @@ bool AtomicFileWriter::writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool AtomicFileWriter::syncFolder(const std::string& path, std::string* error) {
+bool AtomicFileWriter::syncFolder(const std::string& path, std::string* error, int* errorCode) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   const std::string folder = parent.empty() ? std::string(1, '.') : parent.string();
   int fd = fs_.open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) {
+    *errorCode = errno;
     *error = describe("open", folder, errno);
     return false;
   }
   bool ok = fs_.fsync(fd) == 0;
-  if (!ok) *error = describe("fsync", folder, errno);
+  if (!ok) {
+    *errorCode = errno;
+    *error = describe("fsync", folder, errno);
+  }
   if (fs_.close(fd) != 0 && ok) {
+    *errorCode = errno;
     *error = describe("close", folder, errno);
     ok = false;
   }
@@ -62,6 +70,7 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
   const std::string bakTmp = bak + ".tmp";
 
   auto fail = [&](const char* op, const std::string& target) {
+    result.errorCode = errno;
     result.error = describe(op, target, errno);
     int saved = errno;
     fs_.unlink(tmp.c_str());
@@ -90,6 +99,7 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
     if (fs_.unlink(bakTmp.c_str()) != 0 && errno != ENOENT) return fail("unlink", bakTmp);
     if (fs_.link(path.c_str(), bakTmp.c_str()) == 0) {
       if (fs_.rename(bakTmp.c_str(), bak.c_str()) != 0) {
+        result.errorCode = errno;
         result.error = describe("rename", bakTmp, errno);
         fs_.unlink(bakTmp.c_str());
         fs_.unlink(tmp.c_str());
@@ -106,7 +116,7 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
 
   if (fs_.rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", tmp);
   result.committed = true;
-  result.ok = syncFolder(path, &result.error);
+  result.ok = syncFolder(path, &result.error, &result.errorCode);
   return result;
 }
 

@@ -25,6 +25,7 @@ public:
     bool ok = false;         // everything, including the folder fsync, succeeded
     bool committed = false;  // the new content is in place under the file's name
     std::string error;       // what failed ("fsync /dir/file.tmp: Input/output error"), empty when ok
+    int errorCode = 0;       // errno of the call that failed (ENOSPC, EACCES, EIO ...), 0 when ok
   };
 
   explicit AtomicFileWriter(FileSystem& fs = FileSystem::posix()) : fs_(fs) {}
@@ -42,9 +43,11 @@ public:
   static std::string backupPath(const std::string& path) { return path + ".bak"; }
   static std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
 
+  // fsyncs the folder that holds `path`, so that renames and links in it are durable.
+  bool syncFolder(const std::string& path, std::string* error, int* errorCode);
+
 private:
   bool writeAll(int fd, std::string_view bytes);
-  bool syncFolder(const std::string& path, std::string* error);
   FileSystem& fs_;
 };
 

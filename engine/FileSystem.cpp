@@ -49,6 +49,8 @@ int FileSystem::link(const char* existing, const char* newPath) { return ::link(
 
 int FileSystem::unlink(const char* path) { return ::unlink(path); }
 
+int FileSystem::stat(const char* path, struct stat* out) { return ::stat(path, out); }
+
 FileSystem& FileSystem::posix() {
   static FileSystem real;
   return real;

@@ -1,5 +1,6 @@
 #include "engine/UserDefault.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "engine/AtomicFileWriter.h"
+#include "engine/KeepAside.h"
 
 namespace engine {
 namespace {
@@ -51,37 +53,75 @@ void UserDefault::load() {
   AtomicFileWriter files(*fs_);
   int error = 0;
   std::string reason;
-  std::string problem;  // why the current file was not taken, for the warning
 
+  bool currentExists = false;
   if (auto content = files.read(path_, &error)) {
+    currentExists = true;
     if (auto parsed = storefile::decode(*content, &reason)) {
       entries_ = std::move(*parsed);
       currentFileValid_ = true;
-      openedFrom_ = Source::Current;
+      openedFrom_ = opening_.source = Source::Current;
       return;
     }
-    problem = path_ + " failed its check (" + reason + ")";
+    opening_.currentProblem = reason;
   } else if (error != ENOENT) {
-    problem = path_ + " could not be read (" + std::strerror(error) + ")";
+    currentExists = true;
+    opening_.currentProblem = std::string("could not be read: ") + std::strerror(error);
   }
+  const std::string currentSaid =
+      path_ + (currentExists ? " failed its check (" + opening_.currentProblem + ")" : " is missing");
 
   const std::string backup = backupPath();
+  bool backupExists = false;
+  std::optional<StoreEntries> fromBackup;
   if (auto content = files.read(backup, &error)) {
-    if (auto parsed = storefile::decode(*content, &reason)) {
-      entries_ = std::move(*parsed);
-      openedFrom_ = Source::Backup;
-      dirty_ = true;  // the next flush repairs the current file even without changes
-      warn((problem.empty() ? path_ + " is missing" : problem) + "; using the backup " + backup);
-      return;
+    backupExists = true;
+    fromBackup = storefile::decode(*content, &reason);
+    if (!fromBackup) opening_.backupProblem = reason;
+  } else if (error != ENOENT) {
+    backupExists = true;
+    opening_.backupProblem = std::string("could not be read: ") + std::strerror(error);
+  }
+
+  if (fromBackup) {
+    entries_ = std::move(*fromBackup);
+    openedFrom_ = opening_.source = Source::Backup;
+    dirty_ = true;  // the next flush repairs the current file even without changes
+    struct stat backupInfo {};
+    if (fs_->stat(backup.c_str(), &backupInfo) == 0) {
+      opening_.backupWrittenAt = backupInfo.st_mtime;
+      struct stat currentInfo {};
+      if (currentExists && fs_->stat(path_.c_str(), &currentInfo) == 0) {
+        opening_.secondsLost = std::max<std::int64_t>(0, currentInfo.st_mtime - backupInfo.st_mtime);
+      }
     }
-    warn((problem.empty() ? path_ + " is missing" : problem) + " and the backup " + backup +
-         " failed its check (" + reason + "); starting empty");
+    warn(currentSaid + "; using the backup " + backup);
+    if (currentExists) keepUnusableAside(path_);
     return;
   }
-  if (!problem.empty()) {
-    warn(problem + " and there is no readable backup " + backup + "; starting empty");
+  if (!currentExists && !backupExists) return;  // a new store, nothing to say
+
+  openedFrom_ = opening_.source = Source::Unreadable;
+  warn(currentSaid + " and the backup " + backup +
+       (backupExists ? " failed its check (" + opening_.backupProblem + ")" : " is missing") +
+       "; starting empty, the unreadable files are kept aside");
+  if (currentExists) keepUnusableAside(path_);
+  if (backupExists) keepUnusableAside(backup);
+}
+
+void UserDefault::keepUnusableAside(const std::string& path) {
+  KeptAside kept = keepAside(*fs_, path, std::time(nullptr));
+  if (kept.ok) {
+    opening_.keptAside.push_back(kept.path);
+    warn(path + " kept as " + kept.path);
+    return;
   }
-  // Neither file exists: a new store, nothing to say.
+  if (opening_.keepAsideError.empty()) {
+    opening_.keepAsideError = kept.error;
+    keepAsideErrorCode_ = kept.errorCode;
+  }
+  writesRefused_ = true;
+  warn(path + " could not be moved aside (" + kept.error + "); the store will not write over it");
 }
 
 const StoreValue* UserDefault::find(std::string_view key) const {
@@ -159,8 +199,14 @@ void UserDefault::deleteValueForKey(std::string_view key) {
 }
 
 bool UserDefault::flush() {
+  if (writesRefused_) {
+    lastError_ = "an unreadable save could not be moved aside (" + opening_.keepAsideError + "); not writing over it";
+    lastErrorCode_ = keepAsideErrorCode_;
+    return false;
+  }
   if (!dirty_) {
     lastError_.clear();
+    lastErrorCode_ = 0;
     return true;
   }
   std::error_code ec;
@@ -173,9 +219,11 @@ bool UserDefault::flush() {
   if (result.committed) currentFileValid_ = true;
   if (!result.ok) {
     lastError_ = result.error;
+    lastErrorCode_ = result.errorCode;
     return false;
   }
   lastError_.clear();
+  lastErrorCode_ = 0;
   dirty_ = false;
   return true;
 }

@@ -45,13 +45,18 @@ net::protocol::Bytes bytesOfArray(const std::array<std::uint8_t, N>& a) {
 inline std::string sealInner(const net::protocol::SealingRecord& r, const net::protocol::Bytes& inner) {
   using net::protocol::Bytes;
   const auto e1 = host::cipher::encryptBinary(inner, bytesOfArray(r.key1), bytesOfArray(r.vector1));
-  Bytes middle{r.pad, r.windowIndex};
+  Bytes middle;
+  middle.reserve(2 + r.digestWindow.size() + r.innerSalt.size() + e1->size() + r.innerTail.size());
+  middle.push_back(r.pad);
+  middle.push_back(r.windowIndex);
   middle.insert(middle.end(), r.digestWindow.begin(), r.digestWindow.end());
   middle.insert(middle.end(), r.innerSalt.begin(), r.innerSalt.end());
   middle.insert(middle.end(), e1->begin(), e1->end());
   middle.insert(middle.end(), r.innerTail.begin(), r.innerTail.end());
   const auto e2 = host::cipher::encryptBinary(middle, bytesOfArray(r.key2), bytesOfArray(r.vector2));
-  Bytes outer{r.check};
+  Bytes outer;
+  outer.reserve(2 + r.digestSample.size() + r.salt.size() + e2->size() + r.outerSalt.size());
+  outer.push_back(r.check);
   outer.insert(outer.end(), r.digestSample.begin(), r.digestSample.end());
   outer.insert(outer.end(), r.salt.begin(), r.salt.end());
   outer.insert(outer.end(), e2->begin(), e2->end());

@@ -62,7 +62,8 @@ void AlertQueue::pump() {
   if (points != nullptr && !answers_.empty()) {
     std::vector<std::pair<std::string, int>> delivering;
     delivering.swap(answers_);
-    for (const auto& [id, index] : delivering) {
+    for (const auto& answer : delivering) {
+      const std::string& id = answer.first;
       entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                     [&id](const Entry& entry) { return entry.alert.id == id; }),
                      entries_.end());

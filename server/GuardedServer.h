@@ -79,7 +79,7 @@ public:
       return new AcceptQueue(pool_);
     };
   }
-  ~GuardedServer() { pool_.stop(); }
+  ~GuardedServer() override { pool_.stop(); }
 
   std::size_t openConnections() const { return pool_.openConnections(); }
   std::size_t parkedConnections() const { return pool_.parkedConnections(); }

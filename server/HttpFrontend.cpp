@@ -126,7 +126,7 @@ void HttpFrontend::configure(Listener& listener) {
     HttpReply reply = packets_(req.body);
     if (reply.failedCheck) guards_->addressFailures.take(req.remote_addr);
     res.status = reply.status;
-    res.set_content(std::move(reply.body), reply.contentType);
+    res.set_content(reply.body, reply.contentType);
   });
 }
 

@@ -10,6 +10,9 @@
 #include "server/GameServer.h"
 #include "server/OperatorCommand.h"
 #include "server/PostgresStorage.h"
+#include "server/ServerLog.h"
+
+#include <spdlog/spdlog.h>
 
 #include <sys/resource.h>
 
@@ -30,7 +33,7 @@ void allowConnections(const server::ServerConfig& config) {
   limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
   setrlimit(RLIMIT_NOFILE, &limit);
   if (limit.rlim_cur < needed)
-    std::fprintf(stderr, "tilvane-server: only %llu file descriptors for %llu connections; lower maxConnections\n",
+    spdlog::warn("only {} file descriptors for {} connections; lower maxConnections",
                  static_cast<unsigned long long>(limit.rlim_cur),
                  static_cast<unsigned long long>(config.limits.maxConnections * config.listenAddresses.size()));
 }
@@ -39,6 +42,7 @@ void allowConnections(const server::ServerConfig& config) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  server::setUpServerLog();
   if (!arguments.empty() && server::OperatorCommand::isOperatorCommand(arguments[0])) {
     std::string out, err;
     const int code = server::OperatorCommand::run(arguments[0], {arguments.begin() + 1, arguments.end()}, out, err);
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!loaded.error.empty()) {
-    std::fprintf(stderr, "tilvane-server: %s\n", loaded.error.c_str());
+    spdlog::error("{}", loaded.error);
     return 2;
   }
 
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
   server::GameServer game(loaded.config);
   std::string error;
   if (!game.start(error)) {
-    std::fprintf(stderr, "tilvane-server: %s\n", error.c_str());
+    spdlog::error("{}", error);
     return 1;
   }
   std::string where;
@@ -86,9 +90,8 @@ int main(int argc, char** argv) {
   // A PostgreSQL address may carry a password: the log shows it without.
   const std::string& db = loaded.config.databasePath;
   const bool postgres = db.rfind("postgresql:", 0) == 0 || db.rfind("postgres:", 0) == 0;
-  std::fprintf(stderr, "tilvane-server: serving %s on %s, database %s\n",
-               loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where.c_str(),
-               (postgres ? server::PostgresStorage::describe(db) : db).c_str());
+  spdlog::info("serving {} on {}, database {}", loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where,
+               postgres ? server::PostgresStorage::describe(db) : db);
 
   // Waits for signals; every second re-reads the operator's settings; once a minute, when
   // anything changed, logs what the server did.
@@ -102,7 +105,7 @@ int main(int argc, char** argv) {
       if (++seconds < 60) continue;
       seconds = 0;
       const std::string status = game.statusLine();
-      if (status != lastStatus) std::fprintf(stderr, "tilvane-server: %s\n", status.c_str());
+      if (status != lastStatus) spdlog::info("{}", status);
       lastStatus = status;
       continue;
     }
@@ -111,14 +114,14 @@ int main(int argc, char** argv) {
     server::ServerConfig reread = loaded.config;
     const std::string reloadError = server::ConfigLoader::applyFile(loaded.configFile, reread);
     if (!reloadError.empty()) {
-      std::fprintf(stderr, "tilvane-server: reload refused: %s\n", reloadError.c_str());
+      spdlog::warn("reload refused: {}", reloadError);
       continue;
     }
     game.updateVersion(reread.version);
-    std::fprintf(stderr, "tilvane-server: version settings reloaded\n");
+    spdlog::info("version settings reloaded");
   }
-  std::fprintf(stderr, "tilvane-server: %s\n", game.statusLine().c_str());
+  spdlog::info("{}", game.statusLine());
   game.stop();
-  std::fprintf(stderr, "tilvane-server: stopped\n");
+  spdlog::info("stopped");
   return 0;
 }

@@ -269,6 +269,9 @@ void PlayerMgr::update(double dt, bool offline) {
   if (state_.noAccount || !std::isfinite(dt) || dt < 0.0) {
     return;
   }
+  if (!offline && saveHealth_.retryDue(dt)) {
+    state_.dirtySave = true;  // a failed save is tried again
+  }
   handleDirtyFlags();
   updateQueueTime(dt);
 

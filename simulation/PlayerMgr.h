@@ -19,6 +19,7 @@
 #include "simulation/PacketListener.h"
 #include "simulation/PlayerState.h"
 #include "simulation/ResourceBarListener.h"
+#include "simulation/SaveHealth.h"
 #include "simulation/ReturnReport.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/VillageViewListener.h"
@@ -178,7 +179,12 @@ public:
   void saveMilestones();
 
   // --- Save, load and the server ---------------------------------------------------------------
-  void saveLastUpdate();
+  // kSaved: on disk. kFailed: the store could not write it (saveHealth() says why; it is tried
+  // again, and the player is told while it keeps failing). kNothingToSave: no account yet, or
+  // no store.
+  enum class SaveResult { kSaved, kFailed, kNothingToSave };
+  SaveResult saveLastUpdate();
+  const SaveHealth& saveHealth() const { return saveHealth_; }
   void resumeLastUpdate(bool showBuildings);
   void reset();
   // The summary of the last catch-up that was long enough to tell the player about, once: taking
@@ -235,9 +241,11 @@ private:
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
   void loadMilestones();
+  void recordSave(bool ok);
 
   Services services_;
   PlayerState state_;
+  SaveHealth saveHealth_;
   CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
   std::optional<ReturnReport> returnReport_;
   bool askedForRating_ = false;  // once per run of the game, not saved

@@ -3,6 +3,7 @@
 #include "simulation/PlayerMgr.h"
 
 #include "simulation/StoreKey.h"
+#include "zkextension/AlertPresenter.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <algorithm>
@@ -58,9 +59,9 @@ void PlayerMgr::reset() {
 
 std::optional<ReturnReport> PlayerMgr::takeReturnReport() { return std::exchange(returnReport_, std::nullopt); }
 
-void PlayerMgr::saveLastUpdate() {
+PlayerMgr::SaveResult PlayerMgr::saveLastUpdate() {
   if (state_.noAccount) {
-    return;
+    return SaveResult::kNothingToSave;
   }
   state_.saved = true;
   state_.lastSaveTime = now();
@@ -106,10 +107,31 @@ void PlayerMgr::saveLastUpdate() {
     store->setDoubleForKey("rttime", state_.researchTimeLeft);
     store->setIntegerForKey("battle_count", state_.battleCount);
     store->setBoolForKey("have_rate", state_.haveRated);
-    store->flush();
+    recordSave(store->flush());
   }
   state_.minuteTimer = 0.0f;
   state_.dirtySave = false;
+  if (store == nullptr) return SaveResult::kNothingToSave;
+  return saveHealth_.lastSaveFailed() ? SaveResult::kFailed : SaveResult::kSaved;
+}
+
+void PlayerMgr::recordSave(bool ok) {
+  if (ok) {
+    if (saveHealth_.saved(state_.lastSaveTime) == SaveHealth::Notice::kSavingAgain) {
+      alertMsg(savingAgainMessage());
+    }
+    return;
+  }
+  const zkextension::EncryptMgr& store = *services_.store;
+  const SaveHealth::Notice notice =
+      saveHealth_.failed(saveProblemFor(store.lastFlushErrorCode()), store.lastFlushError());
+  if (notice != SaveHealth::Notice::kFailing) return;
+  if (zkextension::AlertPresenter* presenter = zkextension::alertPresenter()) {
+    presenter->showWithCallback(saveFailingTitle(),
+                                saveFailingMessage(saveHealth_.problem(), saveHealth_.error(),
+                                                   saveHealth_.lastGoodSave(), state_.lastSaveTime),
+                                "OK", "", "", 0, nullptr);
+  }
 }
 
 void PlayerMgr::resumeLastUpdate(bool showBuildings) {
@@ -135,6 +157,7 @@ void PlayerMgr::readSave(bool showBuildings) {
   // whatever its stored count says: a damaged count can neither run the loop for billions of
   // rounds nor make up entries.
   const std::uint32_t savedAt = toClock(store.getLongForKey("time", 0));
+  saveHealth_.loadedSaveFrom(savedAt);
   state_.accountName = store.getStringForKey("accname", "");
   state_.inBattle = store.getBoolForKey("isbattle", false);
   const bool serverTime = store.getBoolForKey("save104", false);

@@ -264,16 +264,22 @@ std::string EncryptMgr::serialise() const {
 }
 
 bool EncryptMgr::flush() {
-  if (!enabled_) return engineStore().flush();
-  ensureInit();
-  std::string cipherText = encrypt(serialise(), storeKey_, nullptr, 0);
-  if (cipherText.empty()) {
-    // No cipher: writing an empty value would destroy the stored document.
-    return false;
-  }
   engine::UserDefault& store = engineStore();
-  store.setStringForKey(documentName_, std::move(cipherText));
-  return store.flush();
+  if (enabled_) {
+    ensureInit();
+    std::string cipherText = encrypt(serialise(), storeKey_, nullptr, 0);
+    if (cipherText.empty()) {
+      // No cipher: writing an empty value would destroy the stored document.
+      flushError_ = "the host cipher gave no text";
+      flushErrorCode_ = 0;
+      return false;
+    }
+    store.setStringForKey(documentName_, std::move(cipherText));
+  }
+  const bool ok = store.flush();
+  flushError_ = store.lastError();
+  flushErrorCode_ = store.lastErrorCode();
+  return ok;
 }
 
 bool EncryptMgr::tryKey(const std::string& key) {

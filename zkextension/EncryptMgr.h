@@ -73,8 +73,12 @@ public:
   void setDataForKey(std::string_view key, const host::Bytes& data);
 
   // Writes the document (encrypted) and flushes the engine store. False when the cipher gave no
-  // text (the stored document is then left as it was) or the engine store could not be written.
+  // text (the stored document is then left as it was) or the engine store could not be written;
+  // lastFlushError() then says why and lastFlushErrorCode() gives the errno of the failed system
+  // call (0 when no system call failed). Both are cleared by a flush that succeeds.
   bool flush();
+  const std::string& lastFlushError() const { return flushError_; }
+  int lastFlushErrorCode() const { return flushErrorCode_; }
 
   void setKey(const std::string& key) { storeKey_ = key; }
   const std::string& getKey() const { return storeKey_; }
@@ -131,6 +135,8 @@ private:
   float seed_ = 0.0f;
   rapidjson::Document document_;
   engine::UserDefault* engineStore_ = nullptr;
+  std::string flushError_;
+  int flushErrorCode_ = 0;
 };
 
 }  // namespace zkextension

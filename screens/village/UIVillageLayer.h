@@ -223,8 +223,8 @@ private:
   engine::RefPtr<engine::Sprite> headOf(long hairId) const;
   engine::RefPtr<engine::Node> resourcePair(int resource, double amount);
   std::string shortForm(double amount) const;
-  bool onTouchBegan(engine::Touch* touch, engine::Event* event);
-  void onTouchMoved(engine::Touch* touch, engine::Event* event);
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
   std::vector<TroopNode*>& group(int side, int type);
 
   Services services_;

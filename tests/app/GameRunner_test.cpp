@@ -12,7 +12,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -61,7 +63,8 @@ TEST_F(GameRunnerTest, HeadlessRunStartsLoadsAndSaves) {
   const std::string text = out.str();
   EXPECT_NE(text.find("screen: layout 1, design 320x568, images x2, content scale 2"), std::string::npos) << text;
   EXPECT_NE(text.find("loaded: yes"), std::string::npos) << text;
-  EXPECT_NE(text.find("saved; bye"), std::string::npos) << text;
+  // No account yet in an offline run: there is no village to save, and the last line says so.
+  EXPECT_NE(text.find("\nnothing to save yet (no village); bye\n"), std::string::npos) << text;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "saves" / "UserDefault.tvkv"));
 }
 
@@ -88,7 +91,7 @@ TEST_F(GameRunnerTest, WithoutADisplayAWindowedRunFallsBackToHeadlessAndSaysSo) 
   ASSERT_EQ(app::runGame(o, out), 0) << out.str();
   EXPECT_TRUE(contains(out.str(), "no display; running headless")) << out.str();
   EXPECT_TRUE(contains(out.str(), "ran 20 frames")) << out.str();
-  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "nothing to save yet (no village); bye")) << out.str();
 }
 
 TEST_F(GameRunnerTest, ScreenshotRunsTheGameInAWindowAndSavesItsPixels) {
@@ -149,7 +152,7 @@ TEST_F(GameRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   if (contains(out.str(), "no window")) GTEST_SKIP() << out.str();
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(contains(out.str(), "screenshot: cannot write " + o.screenshotFile)) << out.str();
-  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();
+  EXPECT_TRUE(contains(out.str(), "nothing to save yet (no village); bye")) << out.str();
 }
 
 TEST_F(GameRunnerTest, TheFirstScreenWithTheShippedArtIsNotBlank) {
@@ -189,7 +192,7 @@ TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
   std::ostringstream out;
   EXPECT_EQ(app::runGame(o, out), 1);
   EXPECT_TRUE(contains(out.str(), "screenshot: not taken, there is no window")) << out.str();
-  EXPECT_TRUE(contains(out.str(), "saved; bye")) << out.str();  // the game still ran and saved
+  EXPECT_TRUE(contains(out.str(), "; bye")) << out.str();  // the game still ran to its end
   EXPECT_FALSE(std::filesystem::exists(o.screenshotFile));
 }
 
@@ -290,6 +293,56 @@ TEST(RunOptions, RefusesMalformedValues) {
     EXPECT_FALSE(app::parseRunOptions(static_cast<int>(argv.size()), argv.data(), errors).has_value()) << argv[1];
     EXPECT_FALSE(errors.str().empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void flipBitNearTheEnd(const std::filesystem::path& path) {
+  std::string bytes = readBytes(path);
+  ASSERT_GT(bytes.size(), 8u);
+  bytes[bytes.size() - 5] = static_cast<char>(bytes[bytes.size() - 5] ^ 0x01);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(GameRunnerTest, BothSaveFilesDamagedTheyAreKeptTheQuestionStaysOpenAndNothingIsOverwritten) {
+  std::ostringstream first;
+  ASSERT_EQ(app::runGame(options(30), first), 0) << first.str();
+  const auto saves = dir_ / "saves";
+  ASSERT_TRUE(std::filesystem::exists(saves / "UserDefault.tvkv.bak")) << first.str();
+  flipBitNearTheEnd(saves / "UserDefault.tvkv");
+  flipBitNearTheEnd(saves / "UserDefault.tvkv.bak");
+  const std::string damagedCurrent = readBytes(saves / "UserDefault.tvkv");
+  const std::string damagedBackup = readBytes(saves / "UserDefault.tvkv.bak");
+
+  std::ostringstream out;
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(app::runGame(options(120), out), 0) << out.str();
+  ::testing::internal::GetCapturedStderr();
+  const std::string text = out.str();
+  EXPECT_TRUE(contains(text, "store: the save and its backup could not be read; starting empty")) << text;
+  EXPECT_TRUE(contains(text, "alert: Your saved village could not be read: Both the save and its backup are damaged"))
+      << text;
+  // Nobody answered: the headless run does not choose for the player, and nothing loads.
+  EXPECT_TRUE(contains(text, "alert: left open, it asks for a choice (Start a new village, Quit)")) << text;
+  EXPECT_TRUE(contains(text, "loaded: no")) << text;
+  EXPECT_TRUE(contains(text, "quit while asked about the unreadable save")) << text;
+
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(saves))
+    if (contains(entry.path().filename().string(), ".damaged-")) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 2u) << text;
+  std::sort(kept.begin(), kept.end());  // "UserDefault.tvkv.bak.damaged-…" before "UserDefault.tvkv.damaged-…"
+  EXPECT_EQ(readBytes(kept[0]), damagedBackup);
+  EXPECT_EQ(readBytes(kept[1]), damagedCurrent);
+  EXPECT_TRUE(contains(text, "store: unreadable file kept as " + kept[0].string())) << text;
+  EXPECT_TRUE(contains(text, "store: unreadable file kept as " + kept[1].string())) << text;
 }
 
 }  // namespace

@@ -21,9 +21,17 @@ public:
   void requestTicket() override { calls.push_back("requestTicket"); }
   void showLogoStart() override { calls.push_back("showLogoStart"); }
   void showGameResume() override { calls.push_back("showGameResume"); }
+  bool askAboutUnreadableSave(std::function<void()> startAnew) override {
+    calls.push_back("askAboutUnreadableSave");
+    answer = std::move(startAnew);
+    return unreadableSave;
+  }
+  void tellRestoredFromBackup() override { calls.push_back("tellRestoredFromBackup"); }
 
   std::vector<std::string> calls;
   bool hasAccount = true;
+  bool unreadableSave = false;
+  std::function<void()> answer;
 };
 
 class LogicMgrTest : public ::testing::Test {
@@ -48,7 +56,7 @@ TEST_F(LogicMgrTest, StartsNotRunningWithAFirstLoadPending) {
 
 TEST_F(LogicMgrTest, FirstLoadReadsEverythingAndAsksForMissingNamesWithAnAccount) {
   logic->loadGame();
-  EXPECT_EQ(steps.calls, (Calls{"resumePlayer(first)", "loadWar", "loadGuild", "loadTutorial", "requestMissingNames",
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar", "loadGuild", "loadTutorial", "requestMissingNames",
                                 "showLogoStart"}));
   EXPECT_FALSE(logic->isFirstLoad());
 }
@@ -56,7 +64,7 @@ TEST_F(LogicMgrTest, FirstLoadReadsEverythingAndAsksForMissingNamesWithAnAccount
 TEST_F(LogicMgrTest, FirstLoadWithoutAccountAsksForNoNames) {
   steps.hasAccount = false;
   logic->loadGame();
-  EXPECT_EQ(steps.calls, (Calls{"resumePlayer(first)", "loadWar", "loadGuild", "loadTutorial", "showLogoStart"}));
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar", "loadGuild", "loadTutorial", "showLogoStart"}));
 }
 
 TEST_F(LogicMgrTest, ASecondReplyBeforeAnyPauseLoadsNothing) {
@@ -87,6 +95,36 @@ TEST_F(LogicMgrTest, PauseAfterTheHostResumedTheActivityShowsNoResumeCover) {
   EXPECT_EQ(steps.calls, (Calls{"savePlayer"}));
   logic->resumeGame();
   EXPECT_FALSE(logic->isActivityResumed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogicMgrTest, AnUnreadableSaveHoldsTheFirstLoadUntilThePlayerChoosesANewVillage) {
+  steps.unreadableSave = true;
+  logic->loadGame();
+  logic->loadGame();  // more replies while the question is open: asked once, nothing loads
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave"}));
+  EXPECT_TRUE(logic->isWaitingForSaveAnswer());
+  EXPECT_TRUE(logic->isLoadPending());
+  EXPECT_TRUE(logic->isFirstLoad());
+
+  ASSERT_TRUE(steps.answer);
+  steps.answer();
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar",
+                                "loadGuild", "loadTutorial", "requestMissingNames", "showLogoStart"}));
+  EXPECT_FALSE(logic->isWaitingForSaveAnswer());
+  EXPECT_FALSE(logic->isFirstLoad());
+}
+
+TEST_F(LogicMgrTest, TheSaveIsCheckedOnlyBeforeTheFirstLoad) {
+  logic->loadGame();
+  logic->resumeGame();
+  logic->loadGame();
+  int asked = 0;
+  for (const auto& c : steps.calls) asked += c == "askAboutUnreadableSave";
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

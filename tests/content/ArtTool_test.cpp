@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 namespace {
 
 struct ToolRun {
@@ -26,11 +28,12 @@ ToolRun run(const std::string& arguments) {
   return r;
 }
 
-TEST(ArtTool, AMissingOptionIsRefusedWithTheUsage) {
+TEST(ArtTool, AMissingOptionIsRefusedByNameWithAPointerToTheUsage) {
   const ToolRun r = run("--catalogue " + content_test::catalogueDir());
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.output.find("missing --graphic"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+  ASSERT_TRUE(WIFEXITED(r.status));
+  EXPECT_EQ(WEXITSTATUS(r.status), 2);  // the usage status
+  EXPECT_NE(r.output.find("--graphic is required"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
 }
 
 TEST(ArtTool, AnUnreadableFontSourceStopsItBeforeAnythingIsWritten) {

@@ -236,9 +236,10 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class UserDefaultDamagedFile : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(UserDefaultDamagedFile, IsRefusedAndTheBackupIsTakenWithAWarning) {
+TEST_P(UserDefaultDamagedFile, IsRefusedKeptAsideAndTheBackupIsTakenWithAWarning) {
   TwoStates files;
-  writeFile(files.current, GetParam().apply(readFile(files.current)));
+  const std::string damaged = GetParam().apply(readFile(files.current));
+  writeFile(files.current, damaged);
   ::testing::internal::CaptureStderr();
   UserDefault store(files.dir.path());
   std::string warning = ::testing::internal::GetCapturedStderr();
@@ -246,6 +247,14 @@ TEST_P(UserDefaultDamagedFile, IsRefusedAndTheBackupIsTakenWithAWarning) {
   EXPECT_EQ(stateOf(store), 1);
   EXPECT_NE(warning.find("warning"), std::string::npos) << warning;
   EXPECT_NE(warning.find("backup"), std::string::npos) << warning;
+  EXPECT_FALSE(store.opening().currentProblem.empty());
+  ASSERT_TRUE(store.opening().backupWrittenAt.has_value());
+  EXPECT_TRUE(store.opening().secondsLost.has_value());
+  // The damaged file is kept, byte for byte, under the name the opening reports.
+  ASSERT_EQ(store.opening().keptAside.size(), 1u);
+  const std::string aside = store.opening().keptAside[0];
+  EXPECT_EQ(aside.rfind(files.current + ".damaged-", 0), 0u) << aside;
+  EXPECT_EQ(readFile(aside), damaged);
 
   // The next flush repairs the current file and leaves the good backup as it was.
   const std::string backupBefore = readFile(files.backup);
@@ -254,21 +263,37 @@ TEST_P(UserDefaultDamagedFile, IsRefusedAndTheBackupIsTakenWithAWarning) {
   UserDefault repaired(files.dir.path());
   EXPECT_EQ(repaired.openedFrom(), UserDefault::Source::Current);
   EXPECT_EQ(stateOf(repaired), 1);
+  EXPECT_EQ(readFile(aside), damaged);
 }
 
-TEST_P(UserDefaultDamagedFile, WithADamagedBackupTooStartsEmptyWithAWarning) {
+TEST_P(UserDefaultDamagedFile, WithADamagedBackupTooBothAreKeptAsideAndNeverWrittenOver) {
   TwoStates files;
-  writeFile(files.current, GetParam().apply(readFile(files.current)));
-  writeFile(files.backup, GetParam().apply(readFile(files.backup)));
+  const std::string damagedCurrent = GetParam().apply(readFile(files.current));
+  const std::string damagedBackup = GetParam().apply(readFile(files.backup));
+  writeFile(files.current, damagedCurrent);
+  writeFile(files.backup, damagedBackup);
   ::testing::internal::CaptureStderr();
   UserDefault store(files.dir.path());
   std::string warning = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(store.openedFrom(), UserDefault::Source::Empty);
+  EXPECT_EQ(store.openedFrom(), UserDefault::Source::Unreadable);
   EXPECT_TRUE(store.entries().empty());
   EXPECT_NE(warning.find("starting empty"), std::string::npos) << warning;
+  EXPECT_FALSE(store.opening().currentProblem.empty());
+  EXPECT_FALSE(store.opening().backupProblem.empty());
+  ASSERT_EQ(store.opening().keptAside.size(), 2u);
+  const std::string currentAside = store.opening().keptAside[0];
+  const std::string backupAside = store.opening().keptAside[1];
+  EXPECT_EQ(currentAside.rfind(files.current + ".damaged-", 0), 0u) << currentAside;
+  EXPECT_EQ(backupAside.rfind(files.backup + ".damaged-", 0), 0u) << backupAside;
+
+  // A new game saves twice (so a backup is made too); the kept files stay as they were.
   store.setIntegerForKey("fresh", 1);
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(UserDefault(files.dir.path()).getIntegerForKey("fresh", 0), 1);
+  store.setIntegerForKey("fresh", 2);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(UserDefault(files.dir.path()).getIntegerForKey("fresh", 0), 2);
+  EXPECT_EQ(readFile(currentAside), damagedCurrent);
+  EXPECT_EQ(readFile(backupAside), damagedBackup);
 }
 
 INSTANTIATE_TEST_SUITE_P(

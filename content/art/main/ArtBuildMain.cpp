@@ -1,7 +1,7 @@
 // tilvane-art: draws the game's art, bakes its bitmap fonts and synthesises its sounds into the
 // built asset tree. Run by the build; see content/art/ART.md.
 //
-//   tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]
+//   tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]   (--help)
 #include "content/art/ArtBook.h"
 #include "content/art/FontBaker.h"
 #include "content/art/ImageSetWriter.h"
@@ -10,6 +10,8 @@
 #include "content/art/SoundBook.h"
 #include "content/art/TextCharacters.h"
 #include "content/art/UnifontHex.h"
+
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -28,11 +30,18 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::map<std::string, std::string> options;
-  for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-  for (const char* required : {"--catalogue", "--graphic", "--sound", "--unifont"})
-    if (options[required].empty())
-      return fail(std::string("missing ") + required +
-                  "\nusage: tilvane-art --catalogue DIR --graphic DIR --sound DIR --unifont FILE [--stamp FILE]");
+  CLI::App cli("Draws the game's art, bakes its bitmap fonts and synthesises its sounds.", "tilvane-art");
+  cli.add_option("--catalogue", options["--catalogue"], "the catalogue source folder")->type_name("DIR")->required();
+  cli.add_option("--graphic", options["--graphic"], "where the image sets go")->type_name("DIR")->required();
+  cli.add_option("--sound", options["--sound"], "where the sounds go")->type_name("DIR")->required();
+  cli.add_option("--unifont", options["--unifont"], "GNU Unifont's .hex file")->type_name("FILE")->required();
+  cli.add_option("--stamp", options["--stamp"], "a file written when everything is built")->type_name("FILE");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help is answered with status 0; a wrong command line with the usual usage status 2.
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
 
   auto read = content::CatalogueSources::readFolder(options["--catalogue"]);
   if (!read.errors.empty()) {

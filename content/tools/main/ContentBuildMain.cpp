@@ -13,18 +13,10 @@
 #include "content/tools/SettingsFileWriter.h"
 #include "content/tools/SettingsKeyFile.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
-
-namespace {
-
-int usage() {
-  std::fprintf(stderr,
-               "usage: tilvane-content --sources DIR (--settings FILE --output FILE | --image-list FILE | --check)\n");
-  return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string sources;
@@ -32,31 +24,23 @@ int main(int argc, char** argv) {
   std::string output;
   std::string imageList;
   bool check = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&](std::string& into) {
-      if (i + 1 >= argc) {
-        return false;
-      }
-      into = argv[++i];
-      return true;
-    };
-    if (arg == "--sources") {
-      if (!value(sources)) return usage();
-    } else if (arg == "--settings") {
-      if (!value(settings)) return usage();
-    } else if (arg == "--output") {
-      if (!value(output)) return usage();
-    } else if (arg == "--image-list") {
-      if (!value(imageList)) return usage();
-    } else if (arg == "--check") {
-      check = true;
-    } else {
-      return usage();
-    }
+  CLI::App cli("Builds the game's settings file from the catalogue sources.", "tilvane-content");
+  cli.add_option("--sources", sources, "the catalogue source folder")->type_name("DIR")->required();
+  auto* settingsOption = cli.add_option("--settings", settings, "the build settings (the settings file's key)")
+                             ->type_name("FILE");
+  cli.add_option("--output", output, "write the encrypted settings file here")->type_name("FILE")->needs(settingsOption);
+  cli.add_option("--image-list", imageList, "write the list of image names the catalogue uses here")->type_name("FILE");
+  cli.add_flag("--check", check, "check that every id, text id and image name the catalogue uses exists");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help is answered with status 0; a wrong command line with the usual usage status 2.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
-  if (sources.empty() || (output.empty() && imageList.empty() && !check) || (!output.empty() && settings.empty())) {
-    return usage();
+  if (output.empty() && imageList.empty() && !check) {
+    std::fprintf(stderr, "tilvane-content: nothing to do: give --output, --image-list or --check\n%s",
+                 cli.help().c_str());
+    return 2;
   }
 
   const content::CatalogueSources::ReadResult read = content::CatalogueSources::readFolder(sources);

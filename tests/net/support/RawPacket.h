@@ -8,8 +8,9 @@ namespace nettest {
 
 inline std::vector<std::uint8_t> rawPacket(const std::vector<std::uint8_t>& msgpack) {
   const auto n = static_cast<std::uint32_t>(msgpack.size());
-  std::vector<std::uint8_t> raw{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
-                                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+  std::vector<std::uint8_t> raw;
+  raw.reserve(4 + msgpack.size());
+  for (const int shift : {24, 16, 8, 0}) raw.push_back(static_cast<std::uint8_t>(n >> shift));
   raw.insert(raw.end(), msgpack.begin(), msgpack.end());
   return raw;
 }

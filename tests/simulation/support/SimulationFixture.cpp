@@ -34,7 +34,7 @@ TestStore::~TestStore() {
 }
 
 void TestStore::open() {
-  engine_ = std::make_unique<engine::UserDefault>(dir_.path());
+  engine_ = std::make_unique<engine::UserDefault>(dir_.path(), engine::UserDefault::kFileName, fs_);
   store_ = std::make_unique<zkextension::EncryptMgr>();
   store_->setEnabled(true);
   store_->setDerivedKeyEnabled(true);
@@ -48,6 +48,11 @@ void TestStore::reopen() {
   store_.reset();
   engine_.reset();
   open();
+}
+
+void TestStore::reopenOn(engine::FileSystem* fs) {
+  fs_ = fs;
+  reopen();
 }
 
 // Items (29 columns): id, group, name, second name, icon, build time, costs (food, water,

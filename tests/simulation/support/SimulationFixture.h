@@ -42,12 +42,15 @@ public:
   ~TestStore();
   zkextension::EncryptMgr& mgr() { return *store_; }
   void reopen();
+  // Reopens the store over `fs` (not owned; null: the real file system), as a new process would.
+  void reopenOn(engine::FileSystem* fs);
   std::string document() const { return store_->serialise(); }
 
 private:
   void open();
   testsupport::ScratchDir dir_;
   CipherHost host_;
+  engine::FileSystem* fs_ = nullptr;
   std::unique_ptr<engine::UserDefault> engine_;
   std::unique_ptr<zkextension::EncryptMgr> store_;
 };
@@ -86,6 +89,7 @@ public:
   std::vector<int> newTechs;
   std::vector<std::pair<int, double>> milestones;
   std::vector<std::string> tutorialTexts;
+  std::vector<std::string> alertMessages;
   std::vector<std::pair<int, int>> buildings;  // (item, count) of addBuilding
   int lastVillagers = -1;
   int lastCoins = -1;
@@ -124,6 +128,7 @@ public:
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
   bool isLogoShowing() override { return logoShowing; }
+  void alertMsg(const std::string& text) override { ++calls["alertMsg"]; alertMessages.push_back(text); }
   void saveAllName() override { ++calls["saveAllName"]; }
   void requestRanking(bool) override { ++calls["requestRanking"]; }
   void loadSave() override { ++calls["loadSave"]; }
