@@ -63,6 +63,9 @@ void MainGameLayer::showSettings() {
   };
   services.saveFolder = engine::FileUtils::getInstance()->getWritablePath();
   if (!services.saveFolder.empty() && services.saveFolder.back() == '/') services.saveFolder.pop_back();
+  // The server binds the account to this installation's key: an imported village is played
+  // under this installation's account.
+  services.keysKept = {"acc", "pid"};
   services.onImported = [] {
     // The imported village is read at once, as a return from the background reads the save (a
     // later tick would otherwise save the village on screen over it).

@@ -212,7 +212,7 @@ void UISettingsLayer::exportSave() {
 
 void UISettingsLayer::importSave() {
   if (!services_.store) return;
-  const auto result = zkextension::save_transfer::importFromFile(*services_.store, savePath());
+  const auto result = zkextension::save_transfer::importFromFile(*services_.store, savePath(), services_.keysKept);
   if (!result.ok) {
     setStatus("Not imported: " + result.error, true);
     return;

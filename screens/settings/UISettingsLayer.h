@@ -37,6 +37,7 @@ struct SettingsServices {
   std::function<std::string()> accountId;
   std::string saveFolder;                    // the writable folder: the store and the save file
   std::function<void()> onImported;          // the game reads the imported village
+  std::vector<std::string> keysKept;         // store keys an import leaves (this device's account)
 };
 
 class UISettingsLayer : public zkextension::ZkLayer, public zkextension::ZkSubLayer {
