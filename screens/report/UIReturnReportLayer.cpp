@@ -115,7 +115,10 @@ void UIReturnReportLayer::build() {
   float height = kMargin * f + title_->getContentSize().height + kGap * f + away_->getContentSize().height + 2 * kGap * f;
   for (const auto& label : lineLabels_) height += std::max(label->getContentSize().height, kIconSize * f) + kGap * f;
   height += kGap * f + footer_->getContentSize().height + kMargin * f;
-  height = std::min(height, win.height - 2 * kMargin * f);
+  // A report taller than the window (a short landscape window, a long absence) is shown smaller
+  // rather than cut.
+  const float room = win.height - 2 * kMargin * f;
+  const float fit = height > room && room > 0 ? room / height : 1.0f;
 
   panel_ = engine::LayerColor::create(kPanel, width, height);
   panel_->setIgnoreAnchorPointForPosition(false);
@@ -154,8 +157,8 @@ void UIReturnReportLayer::build() {
   footer_->setPosition(width / 2, kMargin * f);
   panel_->addChild(footer_);
 
-  panel_->setScale(0.8f);
-  panel_->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+  panel_->setScale(0.8f * fit);
+  panel_->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kGrowSeconds, fit)));
 }
 
 void UIReturnReportLayer::close() {

@@ -103,7 +103,12 @@ void UISettingsLayer::build() {
   const float w = std::min(win.width - 2 * kMargin * f, kMaxWidth * f);
   const float h = kRows * kRow * f + 2 * kMargin * f;
   panel_ = engine::LayerColor::create(kPanel, w, h);
-  panel_->setPosition((win.width - w) / 2, (win.height - h) / 2);
+  // Centred; on a window too short for it (landscape) shown smaller rather than cut.
+  panel_->setIgnoreAnchorPointForPosition(false);
+  panel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  panel_->setPosition(win.width / 2, win.height / 2);
+  const float room = win.height - 2 * kMargin * f;
+  if (h > room && room > 0) panel_->setScale(room / h);
   addChild(panel_);
 
   const float left = kMargin * f;
