@@ -74,6 +74,8 @@ void MainGameLayer::showSettings() {
     war::WarMgr::sharedMgr()->load();
     clan::GuildMgr::sharedMgr()->loadSave();
     player->refreshVillageObject();
+    // The server learns the imported village's name for this installation's account.
+    if (player->hasAccount()) player->sendUpdateName();
   };
   auto screen = screens::settings::UISettingsLayer::create(std::move(services));
   if (screen) pushSubLayer(screen.get());
