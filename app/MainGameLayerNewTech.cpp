@@ -38,12 +38,18 @@ void MainGameLayer::runNewTechPopup() {
 
 std::string MainGameLayer::milestoneText(int resource, double amount) {
   // The talk bubble's icon codes of the resources a reward can be.
-  const char* icon = resource == 8 ? "[13]" : resource == 1 ? "[1]" : resource == 3 ? "[2]" : resource == 2 ? "[3]"
-                                                                    : resource == 0 ? "[4]" : "";
+  const char* icon = resource == 8   ? "[13]"
+                     : resource == 1 ? "[1]"
+                     : resource == 3 ? "[2]"
+                     : resource == 2 ? "[3]"
+                     : resource == 0 ? "[4]"
+                                     : "";
   return "Milestone reached: +" +
          zkextension::UtilMgr::convertDoubleToShortForm(std::round(amount), 4, false, 2, "", false) + " " + icon;
 }
 
-void MainGameLayer::showMilestone(int resource, double amount) { showAlertMessage(milestoneText(resource, amount)); }
+void MainGameLayer::showMilestone(int resource, double amount) {
+  showAlertMessage(milestoneText(resource, amount));
+}
 
 }  // namespace app

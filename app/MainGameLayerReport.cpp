@@ -37,7 +37,8 @@ void MainGameLayer::runReturnReport() {
     return;
   }
   popupShowing_ = true;
-  auto layer = screens::report::UIReturnReportLayer::create(*report, screens::report::UIReturnReportLayer::catalogueNames());
+  auto layer =
+      screens::report::UIReturnReportLayer::create(*report, screens::report::UIReturnReportLayer::catalogueNames());
   if (!layer) {
     showNextWithEnd();
     return;

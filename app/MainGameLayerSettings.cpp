@@ -63,6 +63,9 @@ void MainGameLayer::showSettings() {
   };
   services.saveFolder = engine::FileUtils::getInstance()->getWritablePath();
   if (!services.saveFolder.empty() && services.saveFolder.back() == '/') services.saveFolder.pop_back();
+  // The server binds the account to this installation's key: an imported village is played
+  // under this installation's account.
+  services.keysKept = {"acc", "pid"};
   services.onImported = [] {
     // The imported village is read at once, as a return from the background reads the save (a
     // later tick would otherwise save the village on screen over it).
@@ -71,6 +74,8 @@ void MainGameLayer::showSettings() {
     war::WarMgr::sharedMgr()->load();
     clan::GuildMgr::sharedMgr()->loadSave();
     player->refreshVillageObject();
+    // The server learns the imported village's name for this installation's account.
+    if (player->hasAccount()) player->sendUpdateName();
   };
   auto screen = screens::settings::UISettingsLayer::create(std::move(services));
   if (screen) pushSubLayer(screen.get());

@@ -19,7 +19,9 @@
 
 namespace services {
 
-engine::RefPtr<ZkAdLayer> ZkAdLayer::create() { return engine::createWithInit<ZkAdLayer>(); }
+engine::RefPtr<ZkAdLayer> ZkAdLayer::create() {
+  return engine::createWithInit<ZkAdLayer>();
+}
 
 bool ZkAdLayer::init() {
   if (!ZkLayer::init()) return false;
@@ -88,11 +90,14 @@ engine::Rect ZkAdLayer::worldRect(const engine::Node* node) const {
   return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-bool ZkAdLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool ZkAdLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 
 void ZkAdLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
   if (!isActive() || closing_ || closed_) return;
-  const zkad::Touch what = zkad::touchAt(touch->getLocation(), worldRect(closeButton_.get()), worldRect(picture_.get()), f_);
+  const zkad::Touch what =
+      zkad::touchAt(touch->getLocation(), worldRect(closeButton_.get()), worldRect(picture_.get()), f_);
   if (what == zkad::Touch::Close) {
     closeAnimated();
   } else if (what == zkad::Touch::Picture) {

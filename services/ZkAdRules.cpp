@@ -10,7 +10,9 @@ engine::Size frameSize(const engine::Size& picture, float f) {
   return engine::Size(picture.width + kFrameExtra * f, picture.height + kFrameExtra * f);
 }
 
-engine::Vec2 closeButtonCentre(const engine::Rect& picture) { return engine::Vec2(picture.getMaxX(), picture.getMaxY()); }
+engine::Vec2 closeButtonCentre(const engine::Rect& picture) {
+  return engine::Vec2(picture.getMaxX(), picture.getMaxY());
+}
 
 Touch touchAt(const engine::Vec2& point, const engine::Rect& closeButton, const engine::Rect& picture, float f) {
   const float m = kCloseMargin * f;

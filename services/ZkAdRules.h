@@ -1,5 +1,5 @@
-// The cross-promotion panel's rules as pure functions: where the frame and the close button go around the picture, and what a touch at a point does. ZkAdLayer
-// applies them; table tests check them without a scene.
+// The cross-promotion panel's rules as pure functions: where the frame and the close button go around the picture, and
+// what a touch at a point does. ZkAdLayer applies them; table tests check them without a scene.
 //
 // Stateless; sizes and points are in design points, the dimension factor passed in.
 #pragma once

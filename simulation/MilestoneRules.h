@@ -11,9 +11,9 @@ namespace simulation::milestones {
 
 struct Milestone {
   int id = 0;
-  int technology = 0;      // 0: none needed
+  int technology = 0;  // 0: none needed
   int resource = 0;
-  double amount = 0;       // held at least
+  double amount = 0;  // held at least
   int rewardResource = 0;
   double rewardAmount = 0;
 };

@@ -36,7 +36,9 @@ bool ReturnReport::empty() const {
          researched.empty() && raids.empty() && gifts.empty();
 }
 
-bool worthReporting(double secondsAway) { return std::isfinite(secondsAway) && secondsAway >= kShortestReportedAbsence; }
+bool worthReporting(double secondsAway) {
+  return std::isfinite(secondsAway) && secondsAway >= kShortestReportedAbsence;
+}
 
 ReturnReport summariseCatchUp(const CatchUpRecord& record) {
   ReturnReport report;

@@ -38,18 +38,18 @@ struct ResourceId {
 struct CatchUpRecord {
   using Amounts = std::array<double, rules::kResourceCount>;
 
-  std::uint32_t leftAt = 0;      // time of the save that was read
-  std::uint32_t returnedAt = 0;  // the clock at the catch-up
-  double secondsAway = 0.0;      // what the tick covered
-  Amounts before{};              // amounts as saved
-  Amounts after{};               // amounts after the tick
-  Amounts limits{};              // store limits after the tick
-  Amounts produced{};            // what the rates made in the time away (positive rates only)
-  Amounts stored{};              // what of it the stores took
-  std::vector<std::pair<ItemId, double>> built;   // queue entries that completed, in order
+  std::uint32_t leftAt = 0;                      // time of the save that was read
+  std::uint32_t returnedAt = 0;                  // the clock at the catch-up
+  double secondsAway = 0.0;                      // what the tick covered
+  Amounts before{};                              // amounts as saved
+  Amounts after{};                               // amounts after the tick
+  Amounts limits{};                              // store limits after the tick
+  Amounts produced{};                            // what the rates made in the time away (positive rates only)
+  Amounts stored{};                              // what of it the stores took
+  std::vector<std::pair<ItemId, double>> built;  // queue entries that completed, in order
   std::vector<std::pair<JobId, double>> trained;
   std::vector<TechId> researched;
-  bool starving = false;         // food or water ran out during the absence
+  bool starving = false;  // food or water ran out during the absence
 };
 
 // One resource line of the report.
@@ -66,8 +66,8 @@ struct ResourceChange {
 struct RaidSuffered {
   std::string attackerClan;  // clan short form
   int armySize = 0;
-  bool held = false;         // the village won the defence
-  ResourceId taken;          // 0: nothing (yet) known
+  bool held = false;  // the village won the defence
+  ResourceId taken;   // 0: nothing (yet) known
   double amountTaken = 0.0;
 };
 

@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,7 +56,7 @@ std::string exportText(EncryptMgr& store) {
   return compact(file);
 }
 
-ImportResult importText(EncryptMgr& store, const std::string& text) {
+ImportResult importText(EncryptMgr& store, const std::string& text, const std::vector<std::string>& kept) {
   rapidjson::Document file;
   file.Parse(text.c_str(), text.size());
   if (file.HasParseError() || !file.IsObject()) return refused("not a save file");
@@ -76,6 +77,7 @@ ImportResult importText(EncryptMgr& store, const std::string& text) {
   for (const auto& m : keys->value.GetObject()) {
     const std::string_view key(m.name.GetString(), m.name.GetStringLength());
     if (key.empty() || key.front() == '_') continue;  // the engine's own keys are not the player's
+    if (std::find(kept.begin(), kept.end(), key) != kept.end()) continue;
     const rapidjson::Value& v = m.value;
     if (v.IsBool()) {
       store.setBoolForKey(key, v.GetBool());
@@ -105,12 +107,12 @@ std::string exportToFile(EncryptMgr& store, const std::string& path) {
   return written.ok ? std::string() : written.error;
 }
 
-ImportResult importFromFile(EncryptMgr& store, const std::string& path) {
+ImportResult importFromFile(EncryptMgr& store, const std::string& path, const std::vector<std::string>& kept) {
   engine::AtomicFileWriter reader;
   int error = 0;
   const auto text = reader.read(path, &error, std::size_t{16} << 20);
   if (!text) return refused(error == ENOENT ? "no save file at " + path : "the save file could not be read");
-  return importText(store, *text);
+  return importText(store, *text, kept);
 }
 
 }  // namespace zkextension::save_transfer

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zkextension {
 
@@ -30,11 +31,13 @@ struct ImportResult {
   int keys = 0;       // keys written
   std::string error;  // why the file was refused
 };
-ImportResult importText(EncryptMgr& store, const std::string& text);
+// `kept`: keys of this installation that the file must not replace (the account the server
+// binds to this device).
+ImportResult importText(EncryptMgr& store, const std::string& text, const std::vector<std::string>& kept = {});
 
 // The same through a file (written atomically). An error text, empty on success.
 std::string exportToFile(EncryptMgr& store, const std::string& path);
-ImportResult importFromFile(EncryptMgr& store, const std::string& path);
+ImportResult importFromFile(EncryptMgr& store, const std::string& path, const std::vector<std::string>& kept = {});
 
 }  // namespace save_transfer
 }  // namespace zkextension

@@ -38,7 +38,9 @@ std::string signedAmount(const ReportNames& names, double change) {
   return "+" + shortAmount(names, whole);
 }
 
-std::string plural(double n, const char* one, const char* many) { return std::round(n) == 1 ? one : many; }
+std::string plural(double n, const char* one, const char* many) {
+  return std::round(n) == 1 ? one : many;
+}
 
 }  // namespace
 
@@ -72,23 +74,26 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
   }
   const std::string popIcon = nameOf(names.resourceIcon, ResourceId{simulation::rules::kPopulation});
   if (std::round(report.births) >= 1) {
-    lines.push_back({popIcon,
-                     shortAmount(names, std::round(report.births)) + plural(report.births, " villager born", " villagers born"),
-                     false});
+    lines.push_back(
+        {popIcon,
+         shortAmount(names, std::round(report.births)) + plural(report.births, " villager born", " villagers born"),
+         false});
   }
   for (const auto& r : report.resources) {
     if (r.resource == ResourceId{simulation::rules::kPopulation} && r.lostToFullStore >= 1) {
-      lines.push_back({popIcon, "No room for " + shortAmount(names, std::round(r.lostToFullStore)) + " more: build houses",
-                       true});
+      lines.push_back(
+          {popIcon, "No room for " + shortAmount(names, std::round(r.lostToFullStore)) + " more: build houses", true});
     }
   }
   if (std::round(report.deaths) >= 1) {
-    lines.push_back({popIcon,
-                     shortAmount(names, std::round(report.deaths)) + plural(report.deaths, " villager died", " villagers died"),
-                     true});
+    lines.push_back(
+        {popIcon,
+         shortAmount(names, std::round(report.deaths)) + plural(report.deaths, " villager died", " villagers died"),
+         true});
   }
   if (!report.built.empty()) lines.push_back({"", "Built: " + countedList(report.built, names.item, names), false});
-  if (!report.trained.empty()) lines.push_back({"", "Trained: " + countedList(report.trained, names.job, names), false});
+  if (!report.trained.empty())
+    lines.push_back({"", "Trained: " + countedList(report.trained, names.job, names), false});
   if (!report.researched.empty()) {
     std::string t;
     for (const auto& id : report.researched) {
@@ -103,8 +108,8 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
     for (const auto& raid : report.raids) held += raid.held ? 1 : 0;
     const int n = static_cast<int>(report.raids.size());
     const std::string text = n == 1 ? std::string("Raided once: the village ") + (held == 1 ? "held" : "fell")
-                                    : "Raided " + std::to_string(n) + " times: held " + std::to_string(held) + ", fell " +
-                                          std::to_string(n - held);
+                                    : "Raided " + std::to_string(n) + " times: held " + std::to_string(held) +
+                                          ", fell " + std::to_string(n - held);
     lines.push_back({"", text, held < n});
     for (const auto& raid : report.raids) {
       if (raid.held || raid.taken == ResourceId{0} || raid.amountTaken <= 0) continue;

@@ -18,9 +18,9 @@
 namespace screens::report {
 
 namespace {
-constexpr float kMargin = 12.0f;     // inside the panel, × f
-constexpr float kIconSize = 16.0f;   // icons are scaled to this height, × f
-constexpr float kGap = 6.0f;         // between lines, × f
+constexpr float kMargin = 12.0f;          // inside the panel, × f
+constexpr float kIconSize = 16.0f;        // icons are scaled to this height, × f
+constexpr float kGap = 6.0f;              // between lines, × f
 constexpr float kMaxPanelWidth = 300.0f;  // × f
 
 float dimensionFactor() {
@@ -28,7 +28,9 @@ float dimensionFactor() {
   return context ? context->getDimensionFactor() : 1.0f;
 }
 
-std::string textOf(const std::string& id) { return zkextension::TextMgr::sharedMgr()->getString(id); }
+std::string textOf(const std::string& id) {
+  return zkextension::TextMgr::sharedMgr()->getString(id);
+}
 }  // namespace
 
 ReportNames UIReturnReportLayer::catalogueNames() {
@@ -112,10 +114,14 @@ void UIReturnReportLayer::build() {
   }
 
   // Heights from the top: title, away time, a gap, the lines, a gap, the footer.
-  float height = kMargin * f + title_->getContentSize().height + kGap * f + away_->getContentSize().height + 2 * kGap * f;
+  float height =
+      kMargin * f + title_->getContentSize().height + kGap * f + away_->getContentSize().height + 2 * kGap * f;
   for (const auto& label : lineLabels_) height += std::max(label->getContentSize().height, kIconSize * f) + kGap * f;
   height += kGap * f + footer_->getContentSize().height + kMargin * f;
-  height = std::min(height, win.height - 2 * kMargin * f);
+  // A report taller than the window (a short landscape window, a long absence) is shown smaller
+  // rather than cut.
+  const float room = win.height - 2 * kMargin * f;
+  const float fit = height > room && room > 0 ? room / height : 1.0f;
 
   panel_ = engine::LayerColor::create(kPanel, width, height);
   panel_->setIgnoreAnchorPointForPosition(false);
@@ -154,20 +160,23 @@ void UIReturnReportLayer::build() {
   footer_->setPosition(width / 2, kMargin * f);
   panel_->addChild(footer_);
 
-  panel_->setScale(0.8f);
-  panel_->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+  panel_->setScale(0.8f * fit);
+  panel_->runAction(engine::EaseSineOut::create(engine::ScaleTo::create(kGrowSeconds, fit)));
 }
 
 void UIReturnReportLayer::close() {
   if (closed_) return;
   closed_ = true;
-  engine::RefPtr<UIReturnReportLayer> self = engine::RefPtr<UIReturnReportLayer>::retain(this);  // popping drops the stack's
+  engine::RefPtr<UIReturnReportLayer> self =
+      engine::RefPtr<UIReturnReportLayer>::retain(this);  // popping drops the stack's
   services::SoundMgr::sharedMgr()->playEffect(kCloseEffect);
   if (auto* parent = getParentLayer()) parent->popSubLayer();
   if (onClosed_) onClosed_();
 }
 
-bool UIReturnReportLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool UIReturnReportLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 
 void UIReturnReportLayer::onTouchEnded(engine::Touch*, engine::Event*) {
   if (isActive()) close();

@@ -21,8 +21,8 @@
 namespace screens::settings {
 
 namespace {
-constexpr float kRow = 30.0f;      // × f
-constexpr float kMargin = 12.0f;   // × f
+constexpr float kRow = 30.0f;        // × f
+constexpr float kMargin = 12.0f;     // × f
 constexpr float kMaxWidth = 300.0f;  // × f
 constexpr int kRows = 11;
 constexpr engine::Color3B kChosen{255, 255, 255};
@@ -31,8 +31,8 @@ constexpr engine::Color3B kWarning{255, 150, 110};
 constexpr const char* kChosenButton = "ui/ui_optbut01.png";
 constexpr const char* kOtherButton = "ui/ui_optbut02.png";
 constexpr zkextension::NumberNotation kNotations[] = {zkextension::NumberNotation::Short,
-                                                       zkextension::NumberNotation::Scientific,
-                                                       zkextension::NumberNotation::Engineering};
+                                                      zkextension::NumberNotation::Scientific,
+                                                      zkextension::NumberNotation::Engineering};
 }  // namespace
 
 engine::RefPtr<UISettingsLayer> UISettingsLayer::create(SettingsServices services) {
@@ -103,7 +103,12 @@ void UISettingsLayer::build() {
   const float w = std::min(win.width - 2 * kMargin * f, kMaxWidth * f);
   const float h = kRows * kRow * f + 2 * kMargin * f;
   panel_ = engine::LayerColor::create(kPanel, w, h);
-  panel_->setPosition((win.width - w) / 2, (win.height - h) / 2);
+  // Centred; on a window too short for it (landscape) shown smaller rather than cut.
+  panel_->setIgnoreAnchorPointForPosition(false);
+  panel_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  panel_->setPosition(win.width / 2, win.height / 2);
+  const float room = win.height - 2 * kMargin * f;
+  if (h > room && room > 0) panel_->setScale(room / h);
   addChild(panel_);
 
   const float left = kMargin * f;
@@ -131,9 +136,8 @@ void UISettingsLayer::build() {
   for (int i = 0; i < zkextension::kNumberNotationCount; ++i) {
     const zkextension::NumberNotation n = kNotations[i];
     notation_[static_cast<std::size_t>(i)] =
-        button(kOtherButton, notationSample(n), (0.2f + 0.3f * static_cast<float>(i)) * w, rowY(4), [this, n] {
-          chooseNotation(n);
-        });
+        button(kOtherButton, notationSample(n), (0.2f + 0.3f * static_cast<float>(i)) * w, rowY(4),
+               [this, n] { chooseNotation(n); });
   }
 
   label("Village", left, rowY(5), 0);
@@ -193,8 +197,10 @@ void UISettingsLayer::stepSounds(int steps) {
 }
 
 void UISettingsLayer::chooseNotation(zkextension::NumberNotation notation) {
-  if (services_.store) services::DisplaySettings::setNotation(*services_.store, notation);
-  else zkextension::UtilMgr::setNumberNotation(notation);
+  if (services_.store)
+    services::DisplaySettings::setNotation(*services_.store, notation);
+  else
+    zkextension::UtilMgr::setNumberNotation(notation);
   refresh();
 }
 
@@ -206,13 +212,15 @@ void UISettingsLayer::exportSave() {
   if (!services_.store) return;
   services_.store->flush();
   const std::string error = zkextension::save_transfer::exportToFile(*services_.store, savePath());
-  if (error.empty()) setStatus("Saved a copy as " + std::string(zkextension::save_transfer::kFileName), false);
-  else setStatus("The copy failed: " + error, true);
+  if (error.empty())
+    setStatus("Saved a copy as " + std::string(zkextension::save_transfer::kFileName), false);
+  else
+    setStatus("The copy failed: " + error, true);
 }
 
 void UISettingsLayer::importSave() {
   if (!services_.store) return;
-  const auto result = zkextension::save_transfer::importFromFile(*services_.store, savePath());
+  const auto result = zkextension::save_transfer::importFromFile(*services_.store, savePath(), services_.keysKept);
   if (!result.ok) {
     setStatus("Not imported: " + result.error, true);
     return;
@@ -230,7 +238,9 @@ void UISettingsLayer::close() {
   if (auto* parent = getParentLayer()) parent->popSubLayer();
 }
 
-bool UISettingsLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool UISettingsLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 
 void UISettingsLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
   if (!isActive() || closed_) return;

@@ -31,12 +31,13 @@ class EncryptMgr;
 namespace screens::settings {
 
 struct SettingsServices {
-  services::SoundMgr* sound = nullptr;      // non-owning; no sound rows without it
+  services::SoundMgr* sound = nullptr;       // non-owning; no sound rows without it
   zkextension::EncryptMgr* store = nullptr;  // non-owning; the notation and the save
   std::function<std::string()> villageName;
   std::function<std::string()> accountId;
-  std::string saveFolder;                    // the writable folder: the store and the save file
-  std::function<void()> onImported;          // the game reads the imported village
+  std::string saveFolder;             // the writable folder: the store and the save file
+  std::function<void()> onImported;   // the game reads the imported village
+  std::vector<std::string> keysKept;  // store keys an import leaves (this device's account)
 };
 
 class UISettingsLayer : public zkextension::ZkLayer, public zkextension::ZkSubLayer {

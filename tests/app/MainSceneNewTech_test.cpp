@@ -44,7 +44,8 @@ TEST_F(MainSceneNewTech, AFinishedResearchIsAnnouncedAndClosingItLooksAtTheMiles
   EXPECT_EQ(player->getResource(8), gold + 5);
   EXPECT_EQ(player->state().paidMilestones.count(1), 1u);
   bool told = layer->getBubble() && layer->getBubble()->getShownText().find("Milestone reached") != std::string::npos;
-  for (const auto& waiting : layer->getWaitingMessages()) told = told || waiting.find("Milestone reached") != std::string::npos;
+  for (const auto& waiting : layer->getWaitingMessages())
+    told = told || waiting.find("Milestone reached") != std::string::npos;
   EXPECT_TRUE(told);
 }
 

@@ -50,7 +50,8 @@ protected:
     auto* logic = app::LogicMgr::sharedMgr();
     logic->pauseGame();
     auto* store = zkextension::EncryptMgr::sharedMgr();
-    store->setLongForKey("time", static_cast<long>(zkextension::UtilMgr::sharedMgr()->getTime()) - static_cast<long>(away));
+    store->setLongForKey("time",
+                         static_cast<long>(zkextension::UtilMgr::sharedMgr()->getTime()) - static_cast<long>(away));
     store->flush();
     logic->resumeGame();
     frames(2);

@@ -67,7 +67,8 @@ TEST_F(PopupScreenShots, TheReturnReport) {
   report.researched = {simulation::TechId{1}};
   report.raids = {simulation::RaidSuffered{"WLF", 40, false, ResourceId{1}, 300}};
   report.gifts = {simulation::GiftReceived{1, 50}};
-  auto screen = screens::report::UIReturnReportLayer::create(report, screens::report::UIReturnReportLayer::catalogueNames());
+  auto screen =
+      screens::report::UIReturnReportLayer::create(report, screens::report::UIReturnReportLayer::catalogueNames());
   layer()->pushSubLayer(screen.get());
   seconds(0.5f);
   const engine::Image shot = shoot("phone_return_report");

@@ -68,7 +68,7 @@ TEST_F(ZkAdPanel, ShowsPictureKInItsFrameAndGrowsInElasticallyOverEightTenthsOfA
     ASSERT_GE(k, 0);
     ASSERT_LT(k, 7);
     zkextension::ZkMath::seed(seed);
-    zkextension::ZkMath::random(100);  // the advert manager's draw for the share
+    zkextension::ZkMath::random(100);              // the advert manager's draw for the share
     EXPECT_EQ(k, zkextension::ZkMath::random(7));  // random mod 7
     EXPECT_EQ(p->getLink(), ads->getCrossPromotionContent().linkForPicture(k));
     EXPECT_NE(p->getLink().find("/ad/0" + std::to_string(k + 1)), std::string::npos);

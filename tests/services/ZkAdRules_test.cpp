@@ -19,9 +19,10 @@ TEST(ZkAdRules, TheFrameIsEightPointsLargerAndTheCloseButtonSitsOnTheTopRightCor
     Size frame;
     Vec2 close;
   };
-  for (const Case& c : {Case{Size(200, 100), Vec2(160, 240), 1, Rect(60, 190, 200, 100), Size(208, 108), Vec2(260, 290)},
-                        Case{Size(200, 100), Vec2(0, 0), 2, Rect(-100, -50, 200, 100), Size(216, 116), Vec2(100, 50)},
-                        Case{Size(0, 0), Vec2(5, 5), 1, Rect(5, 5, 0, 0), Size(8, 8), Vec2(5, 5)}}) {
+  for (const Case& c :
+       {Case{Size(200, 100), Vec2(160, 240), 1, Rect(60, 190, 200, 100), Size(208, 108), Vec2(260, 290)},
+        Case{Size(200, 100), Vec2(0, 0), 2, Rect(-100, -50, 200, 100), Size(216, 116), Vec2(100, 50)},
+        Case{Size(0, 0), Vec2(5, 5), 1, Rect(5, 5, 0, 0), Size(8, 8), Vec2(5, 5)}}) {
     const Rect r = pictureRect(c.picture, c.centre);
     EXPECT_EQ(r.origin, c.pictureRect.origin);
     EXPECT_EQ(r.size, c.pictureRect.size);

@@ -8,9 +8,9 @@
 namespace {
 
 using namespace simulation::rules;
-using simulation::milestones::Milestone;
-using simulation::milestones::due;
 using simtest::SimulationTest;
+using simulation::milestones::due;
+using simulation::milestones::Milestone;
 
 std::vector<int> ids(const std::vector<Milestone>& ms) {
   std::vector<int> out;
@@ -20,11 +20,11 @@ std::vector<int> ids(const std::vector<Milestone>& ms) {
 
 TEST(MilestoneRules, DueWhenResearchedHeldUnpaidAndRewarding) {
   const std::vector<Milestone> all{
-      {1, 1, kPopulation, 30, kGold, 5},   // tech 1, 30 villagers
-      {2, 2, kFood, 300, kGold, 5},        // tech 2 not researched
-      {3, 0, kWater, 100, kGold, 3},       // no technology needed
-      {4, 1, kFood, 1000, kGold, 5},       // not held
-      {5, 1, kFood, 10, kGold, 0},         // no reward
+      {1, 1, kPopulation, 30, kGold, 5},  // tech 1, 30 villagers
+      {2, 2, kFood, 300, kGold, 5},       // tech 2 not researched
+      {3, 0, kWater, 100, kGold, 3},      // no technology needed
+      {4, 1, kFood, 1000, kGold, 5},      // not held
+      {5, 1, kFood, 10, kGold, 0},        // no reward
   };
   const auto researched = [](int t) { return t == 1; };
   const auto held = [](int r) { return r == kPopulation ? 30.0 : r == kFood ? 500.0 : r == kWater ? 99.9 : 0.0; };

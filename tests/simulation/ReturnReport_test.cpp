@@ -131,8 +131,8 @@ TEST_F(ReturnReportCatchUp, TenMinutesADayAndAMonth) {
     double seconds;
     bool bigOrderDone;
   };
-  for (const Case& c : {Case{"ten minutes", 600, false}, Case{"a day", kDaySeconds, true},
-                        Case{"a month", 30 * kDaySeconds, true}}) {
+  for (const Case& c :
+       {Case{"ten minutes", 600, false}, Case{"a day", kDaySeconds, true}, Case{"a month", 30 * kDaySeconds, true}}) {
     SCOPED_TRACE(c.name);
     leaveVillage();
     ASSERT_GT(rate[kFood], 0);

@@ -121,6 +121,18 @@ TEST_F(SaveTransfer, DamagedCutOrForeignFilesAreRefusedAndChangeNothing) {
   }
 }
 
+TEST_F(SaveTransfer, KeysTheInstallationKeepsAreNotReplaced) {
+  buildVillage();
+  store.mgr().setLongForKey("acc", 3);
+  const std::string text = exportText(store.mgr());
+  simtest::TestStore elsewhere;
+  elsewhere.mgr().setLongForKey("acc", 4);
+  const ImportResult r = importText(elsewhere.mgr(), text, {"acc"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(elsewhere.mgr().getLongForKey("acc", 0), 4);
+  EXPECT_EQ(elsewhere.mgr().getStringForKey("accname", ""), "Willowbrook");
+}
+
 TEST_F(SaveTransfer, AMissingFileIsNamed) {
   const ImportResult r = importFromFile(store.mgr(), files.path() + "/none.json");
   EXPECT_FALSE(r.ok);

@@ -23,7 +23,7 @@ constexpr Tier kTiers[] = {
     {"services", 3},
     {"net", 4},           {"clan", 4},          {"war", 4},          {"hair", 4},
     {"screens", 5},       {"screens/village", 5}, {"screens/management", 5},
-    {"screens/account", 6}, {"screens/clan", 6}, {"screens/war", 6}, {"screens/hair", 6},
+    {"screens/account", 6}, {"screens/clan", 6}, {"screens/war", 6}, {"screens/hair", 6}, {"screens/settings", 6},
     {"app", 7},
 };
 

@@ -11,11 +11,11 @@ using namespace simulation;
 using namespace simulation::rules;
 using screens::report::awayText;
 using screens::report::ReportLine;
-using screens::report::ReportNames;
 using screens::report::reportLines;
+using screens::report::ReportNames;
 
 ReportNames names() {
-  static const std::map<int, std::string> resources{{kPopulation, "villagers"}, {kFood, "food"},  {kWater, "water"},
+  static const std::map<int, std::string> resources{{kPopulation, "villagers"},  {kFood, "food"},     {kWater, "water"},
                                                     {kProduction, "production"}, {kPrayer, "prayer"}, {kGold, "gold"}};
   ReportNames n;
   n.resource = [](ResourceId id) { return resources.at(id.value); };
