@@ -124,9 +124,10 @@ Kind* entryAs(const MsgPack::ElementVector& v, std::size_t i, MsgPack::ElementTy
   return static_cast<Kind*>(v[i].get());
 }
 
+// As net/ReplyReader.h reads a list: the children asked of the Array once its kind is known.
 const MsgPack::ElementVector* arrayEntries(const MsgPack::Element* e) {
   if (!e || e->getType() != MsgPack::ElementType::Array) return nullptr;
-  return e->getElementsVector();
+  return static_cast<const MsgPack::Array&>(*e).getElementsVector();
 }
 
 // Every value of a reply read out of a tree; false when the shape is not the expected one.

@@ -43,16 +43,17 @@ inline std::optional<std::string> s(const MsgPack::ElementVector& v, std::size_t
   return text;
 }
 
-// The children of an Array field, or none.
+// The children of an Array field, or none. Asked of the Array itself (its kind is known by then),
+// the call is direct rather than through the element's table of virtual operations.
 inline const MsgPack::ElementVector* list(const MsgPack::ElementVector& v, std::size_t i) {
   if (i >= v.size() || !v[i] || v[i]->getType() != MsgPack::ElementType::Array) return nullptr;
-  return v[i]->getElementsVector();
+  return static_cast<const MsgPack::Array&>(*v[i]).getElementsVector();
 }
 
 // The children of an Array element itself (an item of a list), or none.
 inline const MsgPack::ElementVector* items(const MsgPack::ElementPtr& e) {
   if (!e || e->getType() != MsgPack::ElementType::Array) return nullptr;
-  return e->getElementsVector();
+  return static_cast<const MsgPack::Array&>(*e).getElementsVector();
 }
 
 }  // namespace net::reply

@@ -13,9 +13,11 @@ namespace MsgPack {
 
 std::unique_ptr<Primitive> Factory();           // nil
 std::unique_ptr<Primitive> Factory(bool value);  // false / true
-// 0..127 positive fixint, then uint8, uint16, uint32, uint64. Inline: the game's requests send
-// every integer through it.
-inline std::unique_ptr<Number> Factory(unsigned long long value) {
+// 0..127 positive fixint, then uint8, uint16, uint32, uint64. Always inline: the game's requests
+// send every integer through it, and as a call it returns the owning pointer through memory and
+// keeps the vector it is pushed into in memory across the call (about a quarter of building a
+// request, measured in bench/msgpack_peer_bench).
+[[gnu::always_inline]] inline std::unique_ptr<Number> Factory(unsigned long long value) {
   if (value <= 0x7F) return Number::fromBits(static_cast<std::uint8_t>(value), 0, 0);
   if (value <= 0xFF) return Number::fromBits(0xCC, value, 1);
   if (value <= 0xFFFF) return Number::fromBits(0xCD, value, 2);

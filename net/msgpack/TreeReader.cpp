@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace MsgPack {
 
@@ -21,6 +22,32 @@ void TreeReader::setHeader(Header& header, const std::uint8_t* wire, std::size_t
   header.length_ = length;
 }
 
+namespace {
+
+// The slots still to fill of a container around the innermost open one.
+struct OpenSlots {
+  ElementPtr* slot;
+  ElementPtr* last;
+};
+
+// Puts an element into a slot that holds nothing yet (a fresh child vector's, or the root):
+// there is no earlier element to look at and drop, so the slot is written without being read.
+void place(ElementPtr* slot, Element* element) { new (slot) ElementPtr(element); }
+
+// The innermost container is full: goes back out through the containers it completes. True when
+// that completes the root too.
+bool closeFinished(SmallStack<OpenSlots, 32>& open, ElementPtr*& slot, ElementPtr*& last) {
+  while (slot == last) {
+    if (open.empty()) return true;
+    slot = open.back().slot;
+    last = open.back().last;
+    open.pop();
+  }
+  return false;
+}
+
+}  // namespace
+
 std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool assemble, std::size_t maxDepth,
                              ElementPtr& out) {
   // Each element goes into the next slot of the innermost open container: `slot` up to `last`,
@@ -28,11 +55,7 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
   // its header is read (it cannot be whole if its input has fewer bytes than that), so everything
   // read so far is owned by `root` and dropping it frees all. The slots of the containers around
   // the innermost one wait on the stack; there are as many frames as open containers.
-  struct Open {
-    ElementPtr* slot;
-    ElementPtr* last;
-  };
-  SmallStack<Open, 32> open;
+  SmallStack<OpenSlots, 32> open;
   ElementPtr root;
   ElementPtr* slot = &root;
   ElementPtr* last = &root + 1;
@@ -40,6 +63,29 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
   const std::uint8_t* const end = data + size;
   while (p != end) {
     const std::uint8_t type = *p;
+    // Unsigned integers, most of a packet, are told by their type byte alone: no table lookup
+    // stands between one element's type byte and the next one's, so the way through the bytes
+    // is a chain of predicted branches rather than of loads.
+    if constexpr (std::endian::native == std::endian::little) {
+      if ((type <= 0x7F || (type >= 0xCC && type <= 0xCF)) && end - p >= 9) [[likely]] {
+        const unsigned valueBytes = type <= 0x7F ? 0u : 1u << (type - 0xCC);
+        std::uint64_t word;
+        std::memcpy(&word, p + 1, 8);  // the value bytes and what follows them, masked off
+        word &= valueBytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * valueBytes)) - 1;
+        auto* n = new Number();
+        n->head_ = Number::headOf(type, 1 + valueBytes);
+        n->value_ = word;
+        p += 1 + valueBytes;
+        place(slot, n);
+        ++slot;
+        if (slot != last) continue;
+        if (closeFinished(open, slot, last)) {
+          out = std::move(root);
+          return static_cast<std::size_t>(p - data);
+        }
+        continue;
+      }
+    }
     const TypeByteLayout layout = layoutOf(type);
     const std::size_t available = static_cast<std::size_t>(end - p);
     const std::size_t headerLength = 1u + layout.followingBytes;
@@ -124,7 +170,7 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
       }
     }
     p += took;
-    slot->reset(made);
+    place(slot, made);
     ++slot;
     if (awaiting) {
       *awaiting = ElementVector(announced);  // owned by the tree already, should this fail
@@ -133,14 +179,9 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
       last = slot + announced;
       continue;
     }
-    while (slot == last) {
-      if (open.empty()) {
-        out = std::move(root);
-        return static_cast<std::size_t>(p - data);
-      }
-      slot = open.back().slot;
-      last = open.back().last;
-      open.pop();
+    if (slot == last && closeFinished(open, slot, last)) {
+      out = std::move(root);
+      return static_cast<std::size_t>(p - data);
     }
   }
   return 0;
