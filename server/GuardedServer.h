@@ -71,15 +71,18 @@ public:
     this->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
       settleAnswerHead(res, this->svr_sock_ == INVALID_SOCKET);
     });
-    this->new_task_queue = [this] {
-      // The library listens with a backlog of five: clients reconnecting together (after their
-      // keep-alive count) would overflow it and wait out a second or more for the SYN to be
-      // repeated. The accept loop starts now, on a socket that is already listening.
-      ::listen(this->svr_sock_, SOMAXCONN);
-      return new AcceptQueue(pool_);
-    };
+    this->new_task_queue = [this] { return new AcceptQueue(pool_); };
   }
   ~GuardedServer() { pool_.stop(); }
+
+  // The library listens with a backlog of five: clients reconnecting together (after their
+  // keep-alive count) would overflow it and wait out a second or more for the SYN to be
+  // repeated. Call after binding and before the accept loop starts, on the thread that may
+  // stop the server: the socket is then never used by one thread while another closes it.
+  void deepenBacklog() {
+    const socket_t sock = this->svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+  }
 
   std::size_t openConnections() const { return pool_.openConnections(); }
   std::size_t parkedConnections() const { return pool_.parkedConnections(); }

@@ -16,6 +16,7 @@ namespace server {
 
 struct HttpFrontend::Listener {
   std::unique_ptr<httplib::Server> server;
+  std::function<void()> deepenBacklog; // the server's GuardedServer::deepenBacklog
   httplib::Server& http() { return *server; }
   std::thread thread;
   std::atomic<bool> finished{false};
@@ -157,9 +158,12 @@ bool HttpFrontend::start(std::string& error) {
         stop();
         return false;
       }
+      listener->deepenBacklog = [server = tls.get()] { server->deepenBacklog(); };
       listener->server = std::move(tls);
     } else {
-      listener->server = std::make_unique<GuardedServer<httplib::Server>>(connection);
+      auto plain = std::make_unique<GuardedServer<httplib::Server>>(connection);
+      listener->deepenBacklog = [server = plain.get()] { server->deepenBacklog(); };
+      listener->server = std::move(plain);
     }
     configure(*listener);
     if (config_.port == 0) {
@@ -172,6 +176,7 @@ bool HttpFrontend::start(std::string& error) {
       stop();
       return false;
     }
+    listener->deepenBacklog();
     // Each socket starts serving as soon as it is bound: the library closes a bound socket only
     // through stop() on a running server, so a later failure can still close every earlier one.
     Listener* l = listener.get();
