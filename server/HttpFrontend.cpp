@@ -124,7 +124,7 @@ void HttpFrontend::configure(Listener& listener) {
       res.set_content("no game service", "text/plain");
       return;
     }
-    HttpReply reply = packets_(req.body);
+    HttpReply reply = packets_(req.body, req.remote_addr);
     if (reply.failedCheck) guards_->addressFailures.take(req.remote_addr);
     res.status = reply.status;
     res.set_content(std::move(reply.body), reply.contentType);

@@ -33,7 +33,7 @@ ServerConfig guardedConfig() {
 class ConnectionGuardsTest : public ::testing::Test {
 protected:
   void start() {
-    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body) {
+    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
       ++posts;
       return body == "bad" ? server::PacketEndpoint::refusal() : HttpReply{200, "got:" + body, "text/plain"};
     });
@@ -213,9 +213,17 @@ TEST_F(ConnectionGuardsTest, AnAddressOverItsFailedCheckRateIsAnswered429AndOthe
   EXPECT_TRUE(hasStatus(exchange("127.0.0.10", post("good")), 200));
 }
 
-TEST_F(ConnectionGuardsTest, ByDefaultNoRateLimitIsReached) {
+// By default posts are not limited (many players may share an address), failed checks are: an
+// address gets its burst of them and is then held back, while another address is not.
+TEST_F(ConnectionGuardsTest, ByDefaultOnlyFailedChecksAreLimitedPerAddress) {
   start();
-  for (int k = 0; k < 200; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post(k % 2 ? "bad" : "good")), k % 2 ? 403 : 200)) << k;
+  for (int k = 0; k < 200; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post("good")), 200)) << k;
+  const int burst = static_cast<int>(ServerConfig{}.rateLimits.addressFailures.burst);
+  ASSERT_GE(burst, 1);
+  for (int k = 0; k < burst; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post("bad")), 403)) << k;
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.11", post("bad")), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.11", post("good")), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.12", post("good")), 200));
 }
 
 } // namespace
