@@ -112,7 +112,8 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     if (r.allowOnly(l, "limits",
                     {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds",
                      "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads", "requestDeadlineSeconds",
-                     "answerDeadlineSeconds", "connectionsPerAddress", "maxConnections", "lingerMilliseconds"})) {
+                     "answerDeadlineSeconds", "connectionsPerAddress", "maxConnectionsPerAddress", "maxConnections",
+                     "lingerMilliseconds"})) {
       r.integer(l, "maxBodyBytes", c.limits.maxBodyBytes, 0, 64LL * 1024 * 1024);
       r.integer(l, "maxHeaderBytes", c.limits.maxHeaderBytes, 0, 1024 * 1024);
       r.integer(l, "readTimeoutSeconds", c.limits.readTimeoutSeconds, 0, 3600);
@@ -123,6 +124,7 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
       r.integer(l, "requestDeadlineSeconds", c.limits.requestDeadlineSeconds, 0, 3600);
       r.integer(l, "answerDeadlineSeconds", c.limits.answerDeadlineSeconds, 0, 3600);
       r.integer(l, "connectionsPerAddress", c.limits.connectionsPerAddress, 0, 4096);
+      r.integer(l, "maxConnectionsPerAddress", c.limits.maxConnectionsPerAddress, 0, 1000000);
       r.integer(l, "maxConnections", c.limits.maxConnections, 1, 1000000);
       r.integer(l, "lingerMilliseconds", c.limits.lingerMilliseconds, 0, 1000);
     }

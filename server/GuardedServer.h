@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -38,7 +39,8 @@ namespace server {
 void closeConnectionAfterReply();
 
 // Called just before an answer's head is written: when the connection will close after this
-// answer (the server is stopping, the request was cut or refused, or it is the connection's last),
+// answer (the server is stopping, the request was cut, refused or could not be read, or it is the
+// connection's last),
 // the head says "Connection: close" instead of offering keep-alive.
 void settleAnswerHead(httplib::Response& res, bool stopping);
 
@@ -57,7 +59,7 @@ class GuardedServer : public Base {
 public:
   template <typename... Args>
   explicit GuardedServer(ConnectionLimits limits, Args&&... args)
-      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress),
+      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress, std::max(limits.maxConnectionsPerAddress, limits.connectionsPerAddress)),
         pool_(limits.workerThreads, limits.maxConnections, [this](ClientConnection& connection) {
           return serveReady(
               connection, limits_, [this] { return this->svr_sock_ != INVALID_SOCKET; },
@@ -91,17 +93,28 @@ private:
   bool process_and_close_socket(socket_t sock) override {
     // Normally started by the accept loop's queue; a queue set by the caller leaves it to here.
     pool_.start();
+    // A connection that will not be kept is closed before anything is made for it: no TLS
+    // session, no place in the pool, no wait.
+    std::string address = ClientConnection::peerAddress(sock);
+    const AddressSlots::Place place = slots_.acquire(address);
+    const bool within = place == AddressSlots::Place::Within;
+    if (place == AddressSlots::Place::Refused || !pool_.admits(within)) {
+      if (place != AddressSlots::Place::Refused) slots_.release(address);
+      ::close(sock);
+      return false;
+    }
     SSL* ssl = nullptr;
     if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) {
       ssl = SSL_new(this->ssl_context());
       if (!ssl || SSL_set_fd(ssl, sock) != 1) {
         if (ssl) SSL_free(ssl);
+        slots_.release(address);
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return false;
       }
     }
-    pool_.admit(std::make_unique<ClientConnection>(sock, ssl, limits_, slots_));
+    pool_.admit(std::make_unique<ClientConnection>(sock, ssl, limits_, slots_, std::move(address), within));
     return true;
   }
 

@@ -145,6 +145,7 @@ bool HttpFrontend::start(std::string& error) {
     connection.answerDeadlineSeconds = config_.limits.answerDeadlineSeconds;
     connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
     connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
+    connection.maxConnectionsPerAddress = config_.limits.maxConnectionsPerAddress;
     connection.maxBodyBytes = config_.limits.maxBodyBytes;
     connection.workerThreads = std::max<std::size_t>(config_.limits.threads, 1);
     connection.maxConnections = config_.limits.maxConnections;

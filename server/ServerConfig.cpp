@@ -58,6 +58,8 @@ std::string validateConfig(const ServerConfig& config) {
   if (l.requestDeadlineSeconds < 1) return "the request deadline is below one second";
   if (l.answerDeadlineSeconds < 1) return "the answer deadline is below one second";
   if (l.connectionsPerAddress < 1) return "connections per address must be at least one";
+  if (l.maxConnectionsPerAddress < l.connectionsPerAddress)
+    return "maxConnectionsPerAddress must be at least connectionsPerAddress";
   for (const RateLimitSetting* r : {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures,
                                     &config.rateLimits.accountRequests, &config.rateLimits.accountFailures,
                                     &config.rateLimits.addressSignUps}) {

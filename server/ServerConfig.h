@@ -38,8 +38,12 @@ struct HttpLimits {
   // Connections one client address holds on one listen address with the full deadline and
   // keep-alive; further ones at the same time get one request and a two-second deadline.
   std::size_t connectionsPerAddress = 4;
+  // Connections one client address may hold at once at all (more are closed as they come), so that
+  // one address, or a few, cannot take the connection cap from the others.
+  std::size_t maxConnectionsPerAddress = 64;
   // Connections open at once on one listen address, idle ones included (each holds a file
-  // descriptor); further ones are closed as they come.
+  // descriptor); further ones are closed as they come. Connections beyond their address's share
+  // are kept only while fewer than half of these are open.
   std::size_t maxConnections = 1024;
   // After an answer, how long a worker waits for the connection's next request before handing
   // the connection to the poller, where waiting costs no thread.
