@@ -4,6 +4,7 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "clan/GuildMgr.h"
+#include "engine/Director.h"
 #include "hair/PixmanMgr.h"
 #include "net/PacketMgr.h"
 #include "net/ServerMgr.h"
@@ -37,6 +38,9 @@ void connectManagers() {
 }
 
 void purgeGameManagers() {
+  // The running scene ends first: its screens unregister from the managers on their exit, which
+  // must find the managers still there.
+  engine::Director::resetInstance();
   // The packet manager first: it holds the server connection and links to the managers below.
   net::PacketMgr::purgeMgr();
   net::ServerMgr::purgeMgr();

@@ -9,8 +9,8 @@
 namespace app {
 
 void connectManagers();
-// Drops the game's managers (packet and server connection, clan, hair, war and battle, player,
-// tutorial, catalogue) in the
+// Ends the running scene (its screens hold links to the managers), then drops the game's managers
+// (packet and server connection, clan, hair, war and battle, player, tutorial, catalogue) in the
 // reverse order of their creation, before the store and engine they hold links to go.
 void purgeGameManagers();
 

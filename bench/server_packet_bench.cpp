@@ -5,6 +5,11 @@
 //   BM_HandleStatusReport one status report end to end through the packet endpoint: open, ticket
 //                         and time checks, the plausibility check, one committed SQLite
 //                         transaction (write-ahead log, full sync) and the sealed reply.
+//   BM_RefusedSender/0..2 a status report refused at the sender check, under a ticket never
+//                         issued (0), under the live ticket of another account that the server has
+//                         just served and so keeps (1), and under the account's own expired
+//                         ticket (2): the three must cost the same, so that the time of a refusal
+//                         does not tell a guesser that a ticket is live.
 // Items processed are packets, so the rate reads as packets per second of one thread.
 #include "server/PacketEndpoint.h"
 #include "server/ProtocolSeal.h"
@@ -109,5 +114,53 @@ void BM_HandleStatusReport(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HandleStatusReport)->Unit(benchmark::kMicrosecond)->UseRealTime(); // the commit waits for the disk
+
+void BM_RefusedSender(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tilvane-bench-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  {
+    std::string error;
+    auto storage = server::SqliteStorage::open((dir / "bench.db").string(), error);
+    if (!storage) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::uint32_t now = 1'800'000'000;
+    const auto a = storage->createAccount("bench-a", "BENCH00A", 1, 1);
+    const auto b = storage->createAccount("bench-b", "BENCH00B", 1, 1);
+    // Many other live tickets, as on a server in use.
+    storage->transaction([&] {
+      for (std::uint32_t k = 1; k <= 20000; ++k) storage->putTicket({0x50000000u + k, b->id, "bench-b", now + 100'000});
+      return true;
+    });
+    const std::uint32_t ticketA = 0x0A0B0C0D, ticketB = 0x0B0C0D0E, expiredA = 0x0C0D0E0F;
+    storage->putTicket({ticketA, a->id, "bench-a", now + 100'000});
+    storage->putTicket({ticketB, b->id, "bench-b", now + 100'000});
+    storage->putTicket({expiredA, a->id, "bench-a", now - 1});
+    server::ProtocolSeal seal;
+    server::GameSettings settings;
+    server::PacketEndpoint endpoint(*storage, seal, settings, [&now] { return now; });
+    protocol::DirectCrypto crypto;
+    // b's ticket is served once, so the server keeps it.
+    const auto served = protocol::seal(clientRecord(ticketB), framedStatus(b->id, now), now, crypto, protocol::systemRandom());
+    if (endpoint.handle(*served).status != 200) {
+      state.SkipWithError("the served ticket was refused");
+      return;
+    }
+    const std::uint32_t tickets[] = {0x7F7F7F7F, ticketB, expiredA};
+    const auto body = protocol::seal(clientRecord(tickets[state.range(0)]), framedStatus(a->id, now), now, crypto,
+                                     protocol::systemRandom());
+    for (auto _ : state) {
+      const server::HttpReply reply = endpoint.handle(*body);
+      if (reply.status != 403) {
+        state.SkipWithError("not refused");
+        break;
+      }
+    }
+    state.SetItemsProcessed(state.iterations());
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RefusedSender)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

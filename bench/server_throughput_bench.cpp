@@ -240,7 +240,11 @@ private:
 };
 
 // Settings shared by the game server and the echo server: the shipped defaults, except that one
-// client address (the benchmark's) may hold as many full connections as it has threads.
+// client address (the benchmark's) may hold as many full connections as it has threads (and as
+// many again while clients reconnect after their keep-alive count), and sign up as many players as
+// the runs start (each run's threads sign up anew, all from that address).
+// The limits on posts and failed checks stay as shipped: the players post back to back without
+// reaching them.
 server::ServerConfig benchConfig(const std::string& database, std::size_t workers) {
   server::ServerConfig config;
   config.limits.threads = workers;
@@ -248,6 +252,8 @@ server::ServerConfig benchConfig(const std::string& database, std::size_t worker
   config.port = 0;
   config.databasePath = database;
   config.limits.connectionsPerAddress = kMaxClients;
+  config.limits.maxConnectionsPerAddress = 2 * kMaxClients;
+  config.rateLimits.addressSignUps = {};
   return config;
 }
 

@@ -106,10 +106,11 @@ function(tilvane_tests)
     TILVANE_BUILD_DIR="${PROJECT_BINARY_DIR}"
     TILVANE_ASSETS_DIR="${TILVANE_ASSETS_DIR}")
   # A container has no sound device: SDL's dummy audio driver keeps the audio tests honest.
+  # Each test carries its folder's name as a label, so one folder's suite runs alone (ctest -L).
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
+    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy LABELS ${T_NAME})
 endfunction()
 
 function(tilvane_bench)

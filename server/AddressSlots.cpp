@@ -2,9 +2,15 @@
 
 namespace server {
 
-bool AddressSlots::acquire(const std::string& address) {
+AddressSlots::Place AddressSlots::acquire(const std::string& address) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return ++open_[address] <= perAddress_;
+  std::size_t& open = open_[address];
+  if (open >= ceiling_) {
+    if (open == 0) open_.erase(address);
+    return Place::Refused;
+  }
+  ++open;
+  return open <= share_ ? Place::Within : Place::Over;
 }
 
 void AddressSlots::release(const std::string& address) {

@@ -1,5 +1,8 @@
-// AddressSlots: counts the open connections of each client address; acquire says whether one more
-// is within the address's share. Every acquire is matched by a release. Thread-safe.
+// AddressSlots: counts the open connections of each client address and places each new one: within
+// the address's share (full deadline and keep-alive), over it (one quick request: many players may
+// share one address), or refused outright once the address holds its ceiling, so that one address
+// cannot hold more than that many connections however fast it opens them. Every Within or Over
+// place is matched by a release; a refused one holds nothing. Thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +14,16 @@ namespace server {
 
 class AddressSlots {
 public:
-  explicit AddressSlots(std::size_t perAddress) : perAddress_(perAddress) {}
-  bool acquire(const std::string& address);
+  enum class Place { Within, Over, Refused };
+
+  // `share` connections of one address are within its share, up to `ceiling` are kept at all.
+  AddressSlots(std::size_t share, std::size_t ceiling) : share_(share), ceiling_(ceiling) {}
+  Place acquire(const std::string& address);
   void release(const std::string& address);
 
 private:
-  std::size_t perAddress_;
+  std::size_t share_;
+  std::size_t ceiling_;
   std::mutex mutex_;
   std::map<std::string, std::size_t> open_;
 };

@@ -1,5 +1,6 @@
 #include "server/ClientConnection.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,8 +18,21 @@ constexpr std::chrono::seconds kOverShareDeadline{2};
 
 } // namespace
 
-ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots)
-    : sock_(sock), ssl_(ssl), slots_(slots),
+std::string ClientConnection::peerAddress(socket_t sock) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getpeername(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* raw = address.ss_family == AF_INET6
+                        ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr)
+                        : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(&address)->sin_addr);
+  if (!inet_ntop(address.ss_family, raw, text, sizeof text)) return {};
+  return text;
+}
+
+ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots,
+                                   std::string address, bool within)
+    : withinShare(within), sock_(sock), ssl_(ssl), slots_(slots), address_(std::move(address)),
       stream_(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds, limits.linger) {
   // The TLS library reads and writes the socket itself: it must not block. A plain socket stays
   // blocking, its stream passing MSG_DONTWAIT to every call but the linger's receive.
@@ -26,9 +40,6 @@ ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimi
     const int flags = fcntl(sock, F_GETFL, 0);
     fcntl(sock, F_SETFL, flags | O_NONBLOCK);
   }
-  int port = 0;
-  stream_.get_remote_ip_and_port(address_, port);
-  withinShare = slots_.acquire(address_);
   handshaken = ssl_ == nullptr;
   const auto now = Clock::now();
   answerDeadline = std::chrono::seconds(limits.answerDeadlineSeconds);

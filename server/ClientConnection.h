@@ -19,9 +19,12 @@ class ClientConnection {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // Takes `sock` (made non-blocking under TLS) and `ssl` (may be null); takes a place in the
-  // address's share.
-  ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots);
+  // Takes `sock` (made non-blocking under TLS), `ssl` (may be null) and the place its client
+  // `address` was given in `slots` (Within or Over), which it releases when it closes.
+  ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots, std::string address,
+                   bool withinShare);
+  // The client address of a connected socket, as text; empty when it cannot be read.
+  static std::string peerAddress(socket_t sock);
   ~ClientConnection();
   ClientConnection(const ClientConnection&) = delete;
   ClientConnection& operator=(const ClientConnection&) = delete;

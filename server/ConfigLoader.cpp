@@ -112,7 +112,8 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     if (r.allowOnly(l, "limits",
                     {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds",
                      "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads", "requestDeadlineSeconds",
-                     "answerDeadlineSeconds", "connectionsPerAddress", "maxConnections", "lingerMilliseconds"})) {
+                     "answerDeadlineSeconds", "connectionsPerAddress", "maxConnectionsPerAddress", "maxConnections",
+                     "lingerMilliseconds"})) {
       r.integer(l, "maxBodyBytes", c.limits.maxBodyBytes, 0, 64LL * 1024 * 1024);
       r.integer(l, "maxHeaderBytes", c.limits.maxHeaderBytes, 0, 1024 * 1024);
       r.integer(l, "readTimeoutSeconds", c.limits.readTimeoutSeconds, 0, 3600);
@@ -123,6 +124,7 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
       r.integer(l, "requestDeadlineSeconds", c.limits.requestDeadlineSeconds, 0, 3600);
       r.integer(l, "answerDeadlineSeconds", c.limits.answerDeadlineSeconds, 0, 3600);
       r.integer(l, "connectionsPerAddress", c.limits.connectionsPerAddress, 0, 4096);
+      r.integer(l, "maxConnectionsPerAddress", c.limits.maxConnectionsPerAddress, 0, 1000000);
       r.integer(l, "maxConnections", c.limits.maxConnections, 1, 1000000);
       r.integer(l, "lingerMilliseconds", c.limits.lingerMilliseconds, 0, 1000);
     }
@@ -133,8 +135,10 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
         {"addressRequests", &c.rateLimits.addressRequests},
         {"addressFailures", &c.rateLimits.addressFailures},
         {"accountRequests", &c.rateLimits.accountRequests},
-        {"accountFailures", &c.rateLimits.accountFailures}};
-    if (r.allowOnly(l, "rateLimits", {"addressRequests", "addressFailures", "accountRequests", "accountFailures"})) {
+        {"accountFailures", &c.rateLimits.accountFailures},
+        {"addressSignUps", &c.rateLimits.addressSignUps}};
+    if (r.allowOnly(l, "rateLimits",
+                    {"addressRequests", "addressFailures", "accountRequests", "accountFailures", "addressSignUps"})) {
       for (const auto& [key, bucket] : buckets) {
         if (!r.ok() || !l.HasMember(key)) continue;
         const Value& b = l[key];
@@ -153,9 +157,10 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   }
   if (r.ok() && doc.HasMember("tls")) {
     const Value& t = doc["tls"];
-    if (r.allowOnly(t, "tls", {"certificateFile", "privateKeyFile"})) {
+    if (r.allowOnly(t, "tls", {"certificateFile", "privateKeyFile", "plainHttpOutsideLoopback"})) {
       r.text(t, "certificateFile", c.tls.certificateFile);
       r.text(t, "privateKeyFile", c.tls.privateKeyFile);
+      r.boolean(t, "plainHttpOutsideLoopback", c.tls.plainHttpOutsideLoopback);
     }
   }
   if (r.ok() && doc.HasMember("version")) {
@@ -274,6 +279,8 @@ ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& argumen
     } else if (flag == "--tls-key") {
       if (!hasValue) return result.error = "--tls-key needs a file", result;
       c.tls.privateKeyFile = value();
+    } else if (flag == "--plain-http-outside-loopback") {
+      c.tls.plainHttpOutsideLoopback = true;
     } else if (flag == "--threads") {
       if (!number(1, 256, n)) return result;
       c.limits.threads = static_cast<std::size_t>(n);
@@ -290,9 +297,10 @@ std::string ConfigLoader::usageText() {
   return "usage: tilvane-server [--config FILE] [--listen ADDRESS]... [--port N] [--db PATH]\n"
          "                      [--client-version N] [--maintenance on|off]\n"
          "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
-         "                      [--tls-cert FILE --tls-key FILE]\n"
+         "                      [--tls-cert FILE --tls-key FILE] [--plain-http-outside-loopback]\n"
          "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
-         "HTTPS with the given PEM certificate chain and private key.\n"
+         "HTTPS with the given PEM certificate chain and private key. Plain HTTP is served on\n"
+         "loopback addresses only, unless --plain-http-outside-loopback says otherwise.\n"
          "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"
          "Each --listen replaces the default list; give it once per address. Worker threads per\n"
          "address default to four per processor, 8 to 64 (--threads, 1 to 256). SIGHUP re-reads the\n"

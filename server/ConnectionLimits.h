@@ -19,8 +19,13 @@ struct ConnectionLimits {
   std::size_t requestByteBudget = 0;  // request line, headers and body together
   std::size_t maxBodyBytes = 64 * 1024; // larger stated bodies are refused, so never waited for
   std::size_t connectionsPerAddress = 4;
+  // Connections one client address may hold at once at all; more are closed as they arrive.
+  std::size_t maxConnectionsPerAddress = 64;
   std::size_t workerThreads = 8;
-  std::size_t maxConnections = 1024;    // open at once, idle ones included; more are closed at once
+  // Open at once, idle ones included; more are closed at once. Connections beyond their address's
+  // share are kept only while fewer than half of these are open, so the other half is always
+  // there for connections within their addresses' shares.
+  std::size_t maxConnections = 1024;
   std::chrono::milliseconds linger{2};  // a worker's wait for more bytes before parking a connection
 };
 

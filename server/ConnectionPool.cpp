@@ -72,7 +72,7 @@ void ConnectionPool::admit(std::unique_ptr<ClientConnection> connection) {
   if (!connection) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!running_ || open_ >= maxConnections_) {
+    if (!running_ || !admits(connection->withinShare)) {
       // Not counted yet: destroying it closes the socket.
       connection.reset();
       return;
@@ -80,6 +80,10 @@ void ConnectionPool::admit(std::unique_ptr<ClientConnection> connection) {
     ++open_;
   }
   park(std::move(connection));
+}
+
+bool ConnectionPool::admits(bool withinShare) const {
+  return open_ < (withinShare ? maxConnections_ : maxConnections_ / 2);
 }
 
 std::size_t ConnectionPool::parkedConnections() const {

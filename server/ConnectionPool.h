@@ -42,8 +42,10 @@ public:
   // Closes the parked connections, lets the workers finish what they hold, joins the threads.
   void stop();
   // Takes a new connection: handed to a worker once it has bytes. Closed at once when the pool is
-  // full or not running.
+  // full or not running, or when it is beyond its address's share and half the pool is open.
   void admit(std::unique_ptr<ClientConnection> connection);
+  // Whether a new connection would be taken now (admit checks again).
+  bool admits(bool withinShare) const;
   // Connections open now, parked or on a worker.
   std::size_t openConnections() const { return open_; }
   std::size_t parkedConnections() const;

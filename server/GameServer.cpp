@@ -16,6 +16,9 @@ GameServer::~GameServer() { stop(); }
 
 bool GameServer::start(std::string& error) {
   stop();
+  // Checked here too, for a configuration that did not come through the loader.
+  error = plainHttpProblem(config_);
+  if (!error.empty()) return false;
   // A PostgreSQL address selects that backend; anything else names an SQLite file.
   if (OperatorSettings::isPostgres(config_.databasePath))
     storage_ = PostgresStorage::open(config_.databasePath, error);
@@ -32,10 +35,13 @@ bool GameServer::start(std::string& error) {
   seal_ = std::make_unique<ProtocolSeal>();
   packets_ = std::make_unique<PacketEndpoint>(*storage_, *seal_, config_.game);
   packets_->setAccountLimits(config_.rateLimits.accountRequests, config_.rateLimits.accountFailures);
+  packets_->setSignUpLimit(config_.rateLimits.addressSignUps);
   packets_->setOperatorSettings(operator_.get());
   PacketEndpoint* packets = packets_.get();
   http_ = std::make_unique<HttpFrontend>(config_, *version_,
-                                         [packets](const std::string& body) { return packets->handle(body); });
+                                         [packets](const std::string& body, const std::string& address) {
+                                           return packets->handle(body, address);
+                                         });
   if (!http_->start(error)) {
     stop();
     return false;

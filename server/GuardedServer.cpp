@@ -62,7 +62,11 @@ void closeConnectionAfterReply() { closeRequested = true; }
 
 void settleAnswerHead(httplib::Response& res, bool stopping) {
   if (!serving) return;
-  const bool closing = stopping || closeRequested || serving->requestsLeft <= 1 || serving->stream().overran();
+  // A 400 is the library's answer to a request it could not read (a malformed request line or
+  // header): where that request ends is unknown, so nothing after it can be read as the next one.
+  const bool unreadable = res.status == 400;
+  const bool closing =
+      stopping || closeRequested || unreadable || serving->requestsLeft <= 1 || serving->stream().overran();
   if (!closing) return;
   res.headers.erase("Keep-Alive");
   res.headers.erase("Connection");

@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -38,7 +39,8 @@ namespace server {
 void closeConnectionAfterReply();
 
 // Called just before an answer's head is written: when the connection will close after this
-// answer (the server is stopping, the request was cut or refused, or it is the connection's last),
+// answer (the server is stopping, the request was cut, refused or could not be read, or it is the
+// connection's last),
 // the head says "Connection: close" instead of offering keep-alive.
 void settleAnswerHead(httplib::Response& res, bool stopping);
 
@@ -57,7 +59,7 @@ class GuardedServer : public Base {
 public:
   template <typename... Args>
   explicit GuardedServer(ConnectionLimits limits, Args&&... args)
-      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress),
+      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress, std::max(limits.maxConnectionsPerAddress, limits.connectionsPerAddress)),
         pool_(limits.workerThreads, limits.maxConnections, [this](ClientConnection& connection) {
           return serveReady(
               connection, limits_, [this] { return this->svr_sock_ != INVALID_SOCKET; },
@@ -71,15 +73,18 @@ public:
     this->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
       settleAnswerHead(res, this->svr_sock_ == INVALID_SOCKET);
     });
-    this->new_task_queue = [this] {
-      // The library listens with a backlog of five: clients reconnecting together (after their
-      // keep-alive count) would overflow it and wait out a second or more for the SYN to be
-      // repeated. The accept loop starts now, on a socket that is already listening.
-      ::listen(this->svr_sock_, SOMAXCONN);
-      return new AcceptQueue(pool_);
-    };
+    this->new_task_queue = [this] { return new AcceptQueue(pool_); };
   }
   ~GuardedServer() override { pool_.stop(); }
+
+  // The library listens with a backlog of five: clients reconnecting together (after their
+  // keep-alive count) would overflow it and wait out a second or more for the SYN to be
+  // repeated. Call after binding and before the accept loop starts, on the thread that may
+  // stop the server: the socket is then never used by one thread while another closes it.
+  void deepenBacklog() {
+    const socket_t sock = this->svr_sock_;
+    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+  }
 
   std::size_t openConnections() const { return pool_.openConnections(); }
   std::size_t parkedConnections() const { return pool_.parkedConnections(); }
@@ -88,17 +93,28 @@ private:
   bool process_and_close_socket(socket_t sock) override {
     // Normally started by the accept loop's queue; a queue set by the caller leaves it to here.
     pool_.start();
+    // A connection that will not be kept is closed before anything is made for it: no TLS
+    // session, no place in the pool, no wait.
+    std::string address = ClientConnection::peerAddress(sock);
+    const AddressSlots::Place place = slots_.acquire(address);
+    const bool within = place == AddressSlots::Place::Within;
+    if (place == AddressSlots::Place::Refused || !pool_.admits(within)) {
+      if (place != AddressSlots::Place::Refused) slots_.release(address);
+      ::close(sock);
+      return false;
+    }
     SSL* ssl = nullptr;
     if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) {
       ssl = SSL_new(this->ssl_context());
       if (!ssl || SSL_set_fd(ssl, sock) != 1) {
         if (ssl) SSL_free(ssl);
+        slots_.release(address);
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
         return false;
       }
     }
-    pool_.admit(std::make_unique<ClientConnection>(sock, ssl, limits_, slots_));
+    pool_.admit(std::make_unique<ClientConnection>(sock, ssl, limits_, slots_, std::move(address), within));
     return true;
   }
 

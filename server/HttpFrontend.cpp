@@ -16,6 +16,7 @@ namespace server {
 
 struct HttpFrontend::Listener {
   std::unique_ptr<httplib::Server> server;
+  std::function<void()> deepenBacklog; // the server's GuardedServer::deepenBacklog
   httplib::Server& http() { return *server; }
   std::thread thread;
   std::atomic<bool> finished{false};
@@ -123,7 +124,7 @@ void HttpFrontend::configure(Listener& listener) {
       res.set_content("no game service", "text/plain");
       return;
     }
-    HttpReply reply = packets_(req.body);
+    HttpReply reply = packets_(req.body, req.remote_addr);
     if (reply.failedCheck) guards_->addressFailures.take(req.remote_addr);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType);
@@ -144,6 +145,7 @@ bool HttpFrontend::start(std::string& error) {
     connection.answerDeadlineSeconds = config_.limits.answerDeadlineSeconds;
     connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
     connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
+    connection.maxConnectionsPerAddress = config_.limits.maxConnectionsPerAddress;
     connection.maxBodyBytes = config_.limits.maxBodyBytes;
     connection.workerThreads = std::max<std::size_t>(config_.limits.threads, 1);
     connection.maxConnections = config_.limits.maxConnections;
@@ -157,9 +159,12 @@ bool HttpFrontend::start(std::string& error) {
         stop();
         return false;
       }
+      listener->deepenBacklog = [server = tls.get()] { server->deepenBacklog(); };
       listener->server = std::move(tls);
     } else {
-      listener->server = std::make_unique<GuardedServer<httplib::Server>>(connection);
+      auto plain = std::make_unique<GuardedServer<httplib::Server>>(connection);
+      listener->deepenBacklog = [server = plain.get()] { server->deepenBacklog(); };
+      listener->server = std::move(plain);
     }
     configure(*listener);
     if (config_.port == 0) {
@@ -172,6 +177,7 @@ bool HttpFrontend::start(std::string& error) {
       stop();
       return false;
     }
+    listener->deepenBacklog();
     // Each socket starts serving as soon as it is bound: the library closes a bound socket only
     // through stop() on a running server, so a later failure can still close every earlier one.
     Listener* l = listener.get();

@@ -25,8 +25,8 @@ struct HttpReply {
   bool failedCheck = false; // the sender failed a check: counts against its address's failure limit
 };
 
-// Handles one POST body of the game path; called on a worker thread.
-using PacketHandler = std::function<HttpReply(const std::string& body)>;
+// Handles one POST body of the game path from a client address; called on a worker thread.
+using PacketHandler = std::function<HttpReply(const std::string& body, const std::string& clientAddress)>;
 
 class HttpFrontend {
 public:

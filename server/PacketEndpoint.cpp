@@ -1,8 +1,10 @@
 #include "server/PacketEndpoint.h"
 
+#include "server/AccountCommands.h"
 #include "server/CommandContext.h"
 #include "server/OperatorSettings.h"
 #include "server/GameService.h"
+#include "server/PayloadReader.h"
 #include "server/ReplyList.h"
 
 #include "net/protocol/CommandIds.h"
@@ -51,6 +53,47 @@ bool readPacket(const std::vector<std::uint8_t>& framed, MsgPack::ElementPtr& ro
   return true;
 }
 
+// What a packet's requests claim about their sender: every request but an account creation names
+// the account it acts for first; an account creation names the installation by its key.
+struct Claim {
+  bool wellFormed = true;
+  bool named = false;                  // some request names an account
+  std::uint32_t accountId = 0;         // the one account all other requests name
+  std::vector<std::string> deviceKeys; // digests of the account creations' installation keys
+};
+
+Claim claimOf(const std::vector<Entry>& entries) {
+  Claim claim;
+  for (const Entry& entry : entries) {
+    if (!entry.payload || entry.payload->getType() != MsgPack::ElementType::Array) {
+      claim.wellFormed = false;
+      continue;
+    }
+    PayloadReader r(entry.payload->getElementsVector());
+    if (entry.command == cmd::request::kCreateAccount) {
+      const std::string key = r.text(1, AccountCommands::kMaxDeviceKeyBytes);
+      claim.wellFormed = claim.wellFormed && r.ok();
+      claim.deviceKeys.push_back(AccountCommands::deviceKeyDigest(key));
+      continue;
+    }
+    const std::uint32_t id = r.u32(0);
+    if (!r.ok() || id == 0 || (claim.named && id != claim.accountId)) claim.wellFormed = false;
+    claim.accountId = id;
+    claim.named = true;
+  }
+  return claim;
+}
+
+// Whether the packet's requests belong to the ticket they came under: each names the account the
+// ticket acts for, or, creating an account, the installation the ticket was issued to.
+bool belongsTo(const Claim& claim, const TicketRecord& ticket) {
+  if (!claim.wellFormed || (claim.named && claim.accountId != ticket.accountId)) return false;
+  for (const std::string& key : claim.deviceKeys) {
+    if (key != ticket.deviceKey) return false;
+  }
+  return true;
+}
+
 // Names a packet by who sent it and what it holds, not by the ticket it came under: a client that
 // fails over asks the next server for a new ticket and posts the very same packet bytes again, and
 // that post must find the reply stored by the process that handled the first one. The sender is the
@@ -95,6 +138,10 @@ void PacketEndpoint::setAccountLimits(const RateLimitSetting& requests, const Ra
   accountFailures_ = std::make_unique<RateLimiter>(failures);
 }
 
+void PacketEndpoint::setSignUpLimit(const RateLimitSetting& perAddress) {
+  signUps_ = std::make_unique<RateLimiter>(perAddress);
+}
+
 void PacketEndpoint::cleanUp(std::uint32_t now) {
   std::uint32_t last = lastCleanUp_.load();
   if (now < last + 60 || !lastCleanUp_.compare_exchange_strong(last, now)) return;
@@ -110,7 +157,7 @@ bool PacketEndpoint::ticketStillHolds(const TicketRecord& ticket, std::uint32_t 
          stored->deviceKey == ticket.deviceKey;
 }
 
-HttpReply PacketEndpoint::handle(const std::string& body) {
+HttpReply PacketEndpoint::handle(const std::string& body, const std::string& clientAddress) {
   const auto opened = seal_.open(body);
   if (!opened) return reject();
   MsgPack::ElementPtr root;
@@ -128,18 +175,30 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
   std::uint32_t accountId = 0;
   std::string deviceKey;
   std::optional<TicketRecord> ticket;
+  bool signUp = false;
   if (!ticketRequest) {
-    ticket = storage_.findTicket(opened->ticket);
-    if (!ticket || ticket->expiresAt <= now) return reject();
-    // Tickets issued before an account are limited on their own.
-    const std::string limitKey = ticket->accountId ? "a" + std::to_string(ticket->accountId)
-                                                   : "t" + std::to_string(opened->ticket);
-    if (!accountFailures_->allows(limitKey) || !accountRequests_->take(limitKey)) return tooManyRequests();
+    // The packet is taken only under a live ticket that its requests belong to. A wrong ticket, a
+    // ticket of another account and an expired ticket take the same steps (one look-up that reads
+    // the database, see Storage::findTicketFor) and get the same answer, so a guesser learns
+    // nothing from a ticket that is live for someone else. Failures count against the account the
+    // packet names: guesses aimed at one account from many addresses run out as well.
+    const Claim claim = claimOf(entries);
+    // Account creations alone name no account: their failures count per ticket (and per address
+    // in the HTTP front), so bad ones cannot hold back everyone's sign-ups.
+    const std::string limitKey = claim.accountId ? "a" + std::to_string(claim.accountId)
+                                                 : "t" + std::to_string(opened->ticket);
+    if (!accountFailures_->allows(limitKey)) return tooManyRequests();
+    ticket = storage_.findTicketFor(opened->ticket, claim.accountId);
     const std::int64_t skew = static_cast<std::int64_t>(opened->clientTime) - static_cast<std::int64_t>(now);
-    if (skew > settings_.timeWindowSeconds || -skew > settings_.timeWindowSeconds) {
+    const bool inWindow = skew <= settings_.timeWindowSeconds && -skew <= settings_.timeWindowSeconds;
+    if (!ticket || ticket->expiresAt <= now || !belongsTo(claim, *ticket) || !inWindow) {
       accountFailures_->take(limitKey);
       return reject();
     }
+    if (!accountRequests_->take(limitKey)) return tooManyRequests();
+    // A ticket without an account is one an installation signs up with.
+    signUp = ticket->accountId == 0;
+    if (signUp && !signUps_->take(clientAddress)) return tooManyRequests();
     accountId = ticket->accountId;
     deviceKey = ticket->deviceKey;
   }

@@ -1,16 +1,18 @@
 // PacketEndpoint: one POST of the game path, end to end. Opens the sealed body, reads the packet
 // (an array of [command id, payload] pairs behind its 4-byte length), checks the sender (a live
-// ticket and a time stamp inside the time window; a ticket request instead carries a token that
-// must hold its relations and travels alone), runs every command in one storage transaction and
-// seals the reply list. A packet that was handled before (the same bytes from the same account, as
-// a client's retry sends them, under this ticket or a new one after a failover, by this process or
-// another on the same database; for packets whose requests carry the client's clock) is answered
-// with the stored reply and not run again for as long as the reply is kept (at least twice the
-// time window, so for as long as the post itself would be accepted); packets of requests that are
-// safe to repeat run again.
+// ticket that its requests belong to (they name the ticket's account, or for an account creation
+// the installation key the ticket was issued to) and a time stamp inside the time window; a ticket
+// request instead carries a token that must hold its relations and travels alone), runs every
+// command in one storage transaction and seals the reply list. A packet that was handled before
+// (the same bytes from the same account, as a client's retry sends them, under this ticket or a
+// new one after a failover, by this process or another on the same database; for packets whose
+// requests carry the client's clock) is answered with the stored reply and not run again for as
+// long as the reply is kept (at least twice the time window, so for as long as the post itself
+// would be accepted); packets of requests that are safe to repeat run again.
 // Every failed check of the sender (a body that does not open, a malformed packet, no valid ticket,
 // a time stamp outside the window) gets one and the same answer, so a prober learns nothing from
-// which check failed. Optional token buckets per account limit posts and failed checks (429).
+// which check failed. Token buckets limit posts and failed checks per account (the one a packet
+// names) and account creations per client address (429).
 // Thread-safe: it keeps nothing between posts but the time of the last clean-up and the buckets.
 #pragma once
 
@@ -37,9 +39,12 @@ public:
 
   PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSettings settings, Clock clock = {});
 
-  HttpReply handle(const std::string& body);
+  // `clientAddress` is the sender's address, for the sign-up limit.
+  HttpReply handle(const std::string& body, const std::string& clientAddress = {});
   // Limits posts and failed checks per account (off unless set; call before serving).
   void setAccountLimits(const RateLimitSetting& requests, const RateLimitSetting& failures);
+  // Limits account creations per client address (off unless set; call before serving).
+  void setSignUpLimit(const RateLimitSetting& perAddress);
   // Lays the operator's exchange rates over the settings and adds a 102 (re-check your version)
   // to the next reply of each client after the operator asked for one (call before serving).
   void setOperatorSettings(OperatorSettings* operatorSettings) { operator_ = operatorSettings; }
@@ -69,6 +74,7 @@ private:
   std::atomic<std::uint32_t> lastCleanUp_{0};
   std::unique_ptr<RateLimiter> accountRequests_ = std::make_unique<RateLimiter>();
   std::unique_ptr<RateLimiter> accountFailures_ = std::make_unique<RateLimiter>();
+  std::unique_ptr<RateLimiter> signUps_ = std::make_unique<RateLimiter>();
 };
 
 } // namespace server

@@ -716,13 +716,20 @@ bool PostgresStorage::putTicket(const TicketRecord& t) {
             Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
 }
 
-std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
+std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) { return lookUpTicket(ticket, nullptr); }
+
+std::optional<TicketRecord> PostgresStorage::findTicketFor(std::uint32_t ticket, std::uint32_t accountId) {
+  return lookUpTicket(ticket, &accountId);
+}
+
+std::optional<TicketRecord> PostgresStorage::lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId) {
   Lease lease(*this);
   const bool outside = session().depth == 0;
   if (outside) {
     // A kept ticket is handed out at once; the unit of work it is for confirms it (confirmTicket)
     // with its first statements, and fails if the ticket is no longer as kept.
-    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) return kept;
+    auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)));
+    if (kept && (!accountId || kept->accountId == *accountId)) return kept;
   }
   Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
                  Params().add(ticket));

@@ -61,6 +61,7 @@ public:
 
   bool putTicket(const TicketRecord& ticket) override;
   std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
+  std::optional<TicketRecord> findTicketFor(std::uint32_t ticket, std::uint32_t accountId) override;
   bool confirmTicket(const TicketRecord& ticket) override;
   bool removeTicketsExpiredBefore(std::uint32_t now) override;
 
@@ -120,6 +121,9 @@ public:
   static constexpr std::size_t kMaxConnections = 16;
 
 private:
+  // findTicket and findTicketFor: a kept ticket is handed out when it acts for *accountId (any
+  // kept one when null); otherwise the database is read.
+  std::optional<TicketRecord> lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId);
   struct ResultDeleter {
     void operator()(pg_result* r) const;
   };

@@ -18,6 +18,22 @@ bool isPath(const std::string& text) { return text.size() > 1 && text.front() ==
 
 } // namespace
 
+bool isLoopbackAddress(const std::string& address) {
+  in_addr parsed{};
+  return inet_pton(AF_INET, address.c_str(), &parsed) == 1 && (ntohl(parsed.s_addr) >> 24) == 127;
+}
+
+std::string plainHttpProblem(const ServerConfig& config) {
+  if (config.tls.enabled() || config.tls.plainHttpOutsideLoopback) return {};
+  for (const auto& address : config.listenAddresses) {
+    if (!isLoopbackAddress(address))
+      return "listen address " + address +
+             " is outside loopback: serve it over HTTPS (--tls-cert, --tls-key), or set "
+             "tls.plainHttpOutsideLoopback (--plain-http-outside-loopback) to serve plain HTTP there";
+  }
+  return {};
+}
+
 std::size_t defaultWorkerThreads() {
   const std::size_t processors = std::thread::hardware_concurrency();
   return std::clamp<std::size_t>(4 * processors, 8, 64);
@@ -42,13 +58,17 @@ std::string validateConfig(const ServerConfig& config) {
   if (l.requestDeadlineSeconds < 1) return "the request deadline is below one second";
   if (l.answerDeadlineSeconds < 1) return "the answer deadline is below one second";
   if (l.connectionsPerAddress < 1) return "connections per address must be at least one";
+  if (l.maxConnectionsPerAddress < l.connectionsPerAddress)
+    return "maxConnectionsPerAddress must be at least connectionsPerAddress";
   for (const RateLimitSetting* r : {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures,
-                                    &config.rateLimits.accountRequests, &config.rateLimits.accountFailures}) {
+                                    &config.rateLimits.accountRequests, &config.rateLimits.accountFailures,
+                                    &config.rateLimits.addressSignUps}) {
     if (r->perSecond < 0 || r->burst < 0) return "rate limits must not be negative";
     if (r->perSecond > 0 && r->burst < 1) return "a rate limit needs a burst of at least one";
   }
   if (config.tls.enabled() && (config.tls.certificateFile.empty() || config.tls.privateKeyFile.empty()))
     return "HTTPS needs both a certificate file and a private key file";
+  if (std::string plain = plainHttpProblem(config); !plain.empty()) return plain;
   if (config.version.clientVersion < 0) return "the client version is negative";
   if (config.version.maintenanceTitle.find('\n') != std::string::npos)
     return "the maintenance title must be one line";

@@ -38,8 +38,12 @@ struct HttpLimits {
   // Connections one client address holds on one listen address with the full deadline and
   // keep-alive; further ones at the same time get one request and a two-second deadline.
   std::size_t connectionsPerAddress = 4;
+  // Connections one client address may hold at once at all (more are closed as they come), so that
+  // one address, or a few, cannot take the connection cap from the others.
+  std::size_t maxConnectionsPerAddress = 64;
   // Connections open at once on one listen address, idle ones included (each holds a file
-  // descriptor); further ones are closed as they come.
+  // descriptor); further ones are closed as they come. Connections beyond their address's share
+  // are kept only while fewer than half of these are open.
   std::size_t maxConnections = 1024;
   // After an answer, how long a worker waits for the connection's next request before handing
   // the connection to the poller, where waiting costs no thread.
@@ -47,25 +51,38 @@ struct HttpLimits {
 };
 
 // Token buckets against floods: `perSecond` tokens come back every second up to `burst`; a rate of
-// zero is no limit. Off by default: a single game client sends a few requests a minute.
+// zero is no limit.
 struct RateLimitSetting {
   double perSecond = 0;
   double burst = 0;
 };
 
+// Failed sender checks and sign-ups are limited by default, at rates honest play does not reach: a
+// game client fails a check only when its ticket or clock went stale, a few times until it takes a
+// new ticket, and an installation signs up once. Posts are not limited by default: many players
+// may share one address, and a playing client posts at most twice a second.
 struct RateLimits {
-  RateLimitSetting addressRequests; // every request of one client address
-  RateLimitSetting addressFailures; // failed sender checks of one client address
-  RateLimitSetting accountRequests; // game posts under one account's tickets
-  RateLimitSetting accountFailures; // failed sender checks under one account's tickets
+  RateLimitSetting addressRequests;            // every request of one client address
+  RateLimitSetting addressFailures{0.5, 30};   // failed sender checks of one client address
+  RateLimitSetting accountRequests;            // game posts under one account's tickets
+  // Failed sender checks of packets that name one account. Its rate and burst are above an
+  // address's, so that one address alone cannot hold an account back by failing in its name.
+  RateLimitSetting accountFailures{1, 60};
+  RateLimitSetting addressSignUps{1.0 / 60, 20}; // accounts created from one client address
 };
 
 // HTTPS instead of plain HTTP when both files are set (PEM certificate chain and private key).
 struct TlsSettings {
   std::string certificateFile;
   std::string privateKeyFile;
+  // Plain HTTP on an address outside loopback carries tickets anyone on the way can read and
+  // reuse; the server refuses to start so unless this is set.
+  bool plainHttpOutsideLoopback = false;
   bool enabled() const { return !certificateFile.empty() || !privateKeyFile.empty(); }
 };
+
+// Whether an IPv4 address text is in 127.0.0.0/8.
+bool isLoopbackAddress(const std::string& address);
 
 // The version service's answer: a version number, or the maintenance notice while it is on.
 struct VersionSettings {
@@ -107,5 +124,8 @@ struct ServerConfig {
 
 // Empty when the configuration can run; else a sentence naming the first bad setting.
 std::string validateConfig(const ServerConfig& config);
+// Empty unless the configuration would serve plain HTTP on an address outside loopback without
+// saying so (tls.plainHttpOutsideLoopback); else the sentence that refuses it.
+std::string plainHttpProblem(const ServerConfig& config);
 
 } // namespace server

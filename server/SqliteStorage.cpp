@@ -563,11 +563,18 @@ bool SqliteStorage::putTicket(const TicketRecord& t) {
   return finish(s);
 }
 
-std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
+std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) { return lookUpTicket(ticket, nullptr); }
+
+std::optional<TicketRecord> SqliteStorage::findTicketFor(std::uint32_t ticket, std::uint32_t accountId) {
+  return lookUpTicket(ticket, &accountId);
+}
+
+std::optional<TicketRecord> SqliteStorage::lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId) {
   // Outside a unit a kept ticket is handed out without a read; the unit it is for confirms it.
   const bool outside = held_.writer != this;
   if (outside) {
-    if (auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)))) return kept;
+    auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)));
+    if (kept && (!accountId || kept->accountId == *accountId)) return kept;
   }
   Use use(*this, Access::Read);
   auto& s = statement("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = ?1");

@@ -60,6 +60,7 @@ public:
 
   bool putTicket(const TicketRecord& ticket) override;
   std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
+  std::optional<TicketRecord> findTicketFor(std::uint32_t ticket, std::uint32_t accountId) override;
   bool confirmTicket(const TicketRecord& ticket) override;
   bool removeTicketsExpiredBefore(std::uint32_t now) override;
 
@@ -128,6 +129,9 @@ public:
   std::size_t readersOpen();
 
 private:
+  // findTicket and findTicketFor: a kept ticket is handed out when it acts for *accountId (any
+  // kept one when null); otherwise the database is read.
+  std::optional<TicketRecord> lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId);
   // One SQLite connection with its cache of prepared statements, keyed by the address of the
   // constant SQL text.
   struct Connection {

@@ -36,6 +36,13 @@ public:
   // Tickets. Putting a ticket number that exists replaces it.
   virtual bool putTicket(const TicketRecord& ticket) = 0;
   virtual std::optional<TicketRecord> findTicket(std::uint32_t ticket) = 0;
+  // The ticket, looked up for a packet whose requests name `accountId`. A backend that keeps
+  // tickets hands a kept one out only when it acts for that account, and otherwise reads the
+  // database, so that a ticket live for another account costs the same time as one never issued.
+  virtual std::optional<TicketRecord> findTicketFor(std::uint32_t ticket, std::uint32_t accountId) {
+    static_cast<void>(accountId);
+    return findTicket(ticket);
+  }
   // Called inside a unit of work with the ticket findTicket returned before the unit began: true
   // while the ticket is still stored exactly so. A backend that hands out tickets it kept checks
   // this within the unit, which then fails when the ticket changed meanwhile; one whose findTicket

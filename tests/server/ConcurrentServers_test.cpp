@@ -44,6 +44,8 @@ protected:
       config.listenAddresses = {"127.0.0." + std::to_string(k + 1)};
       config.port = 0;
       config.databasePath = location;
+      // Every player of these tests signs up from the same loopback address.
+      config.rateLimits.addressSignUps = {};
       servers.push_back(std::make_unique<server::GameServer>(config));
       std::string error;
       ASSERT_TRUE(servers.back()->start(error)) << error;

@@ -33,7 +33,7 @@ ServerConfig guardedConfig() {
 class ConnectionGuardsTest : public ::testing::Test {
 protected:
   void start() {
-    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body) {
+    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
       ++posts;
       return body == "bad" ? server::PacketEndpoint::refusal() : HttpReply{200, "got:" + body, "text/plain"};
     });
@@ -141,6 +141,83 @@ TEST_F(ConnectionGuardsTest, TheConfiguredConnectionCapHolds) {
   EXPECT_TRUE(hasStatus(answer, 200)) << answer;
 }
 
+// Idle connections of one address: within its share, beyond it up to its ceiling, and beyond that
+// closed as they come, unserved; another address is served all the while.
+TEST_F(ConnectionGuardsTest, AnAddressHoldsNoMoreThanItsCeilingAndTheRestAreClosedAtOnce) {
+  config.limits.readTimeoutSeconds = 60;
+  config.limits.connectionsPerAddress = 1;
+  config.limits.maxConnectionsPerAddress = 3;
+  start();
+  std::vector<std::unique_ptr<RawConnection>> idle;
+  for (int k = 0; k < 3; ++k) {
+    idle.push_back(std::make_unique<RawConnection>("127.0.0.21", "127.0.0.1", port));
+    ASSERT_TRUE(idle.back()->connected());
+  }
+  bool closed = false;
+  // The fourth is closed without being served, though it sends its request at once.
+  RawConnection refused("127.0.0.21", "127.0.0.1", port);
+  ASSERT_TRUE(refused.connected());
+  refused.send(get());
+  EXPECT_EQ(refused.readUntilClosed(std::chrono::seconds(30), closed), "");
+  EXPECT_TRUE(closed);
+  const std::string answer = exchange("127.0.0.22", get());
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+  // The three kept ones are still open.
+  for (auto& c : idle) {
+    c->readUntilClosed(std::chrono::seconds(0), closed);
+    EXPECT_FALSE(closed);
+  }
+}
+
+// Connections beyond their addresses' shares fill at most half the connection cap: the other half
+// stays for connections within their shares, from any address.
+TEST_F(ConnectionGuardsTest, ConnectionsBeyondTheirShareTakeAtMostHalfTheCap) {
+  config.limits.readTimeoutSeconds = 60;
+  config.limits.connectionsPerAddress = 1;
+  config.limits.maxConnections = 8;
+  start();
+  // One within its share and three beyond it reach half the cap; a fifth is closed unserved.
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int k = 0; k < 4; ++k) {
+    held.push_back(std::make_unique<RawConnection>("127.0.0.23", "127.0.0.1", port));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  bool closed = false;
+  RawConnection beyond("127.0.0.23", "127.0.0.1", port);
+  ASSERT_TRUE(beyond.connected());
+  beyond.send(get());
+  EXPECT_EQ(beyond.readUntilClosed(std::chrono::seconds(30), closed), "");
+  EXPECT_TRUE(closed);
+  // Other addresses' first connections are still taken, and served.
+  for (int k = 0; k < 3; ++k) {
+    held.push_back(std::make_unique<RawConnection>("127.0.0." + std::to_string(30 + k), "127.0.0.1", port));
+    ASSERT_TRUE(held.back()->connected());
+  }
+  const std::string answer = exchange("127.0.0.40", get());
+  EXPECT_TRUE(hasStatus(answer, 200)) << answer;
+}
+
+// A request that cannot be read gets one 400 that says the connection closes, and the connection
+// is closed then, not left to its read time-out (a minute here).
+TEST_F(ConnectionGuardsTest, AnUnreadableRequestGetsOne400AndItsConnectionCloses) {
+  config.limits.readTimeoutSeconds = 60;
+  config.limits.keepAliveTimeoutSeconds = 60;
+  start();
+  for (const std::string request : {"GARBAGE\r\n\r\n", "GARBAGE\r\n\r\n\r\nGET /an/sa HTTP/1.1\r\nHost: a\r\n\r\n",
+                                    "GET /an/sa HTTP/1.1 extra\r\nHost: a\r\n\r\n"}) {
+    RawConnection c("127.0.0.1", "127.0.0.1", port);
+    ASSERT_TRUE(c.connected());
+    c.send(request);
+    bool closed = false;
+    const std::string answer = c.readUntilClosed(std::chrono::seconds(30), closed);
+    EXPECT_TRUE(closed) << request;
+    EXPECT_TRUE(hasStatus(answer, 400)) << answer;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("Keep-Alive"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "more than one answer: " << answer;
+  }
+}
+
 TEST_F(ConnectionGuardsTest, BodiesAnnouncedBeyondTheLimitOrWithoutALengthAreRefusedBeforeReading) {
   start();
   struct Case {
@@ -213,9 +290,17 @@ TEST_F(ConnectionGuardsTest, AnAddressOverItsFailedCheckRateIsAnswered429AndOthe
   EXPECT_TRUE(hasStatus(exchange("127.0.0.10", post("good")), 200));
 }
 
-TEST_F(ConnectionGuardsTest, ByDefaultNoRateLimitIsReached) {
+// By default posts are not limited (many players may share an address), failed checks are: an
+// address gets its burst of them and is then held back, while another address is not.
+TEST_F(ConnectionGuardsTest, ByDefaultOnlyFailedChecksAreLimitedPerAddress) {
   start();
-  for (int k = 0; k < 200; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post(k % 2 ? "bad" : "good")), k % 2 ? 403 : 200)) << k;
+  for (int k = 0; k < 200; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post("good")), 200)) << k;
+  const int burst = static_cast<int>(ServerConfig{}.rateLimits.addressFailures.burst);
+  ASSERT_GE(burst, 1);
+  for (int k = 0; k < burst; ++k) ASSERT_TRUE(hasStatus(exchange("127.0.0.11", post("bad")), 403)) << k;
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.11", post("bad")), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.11", post("good")), 429));
+  EXPECT_TRUE(hasStatus(exchange("127.0.0.12", post("good")), 200));
 }
 
 } // namespace

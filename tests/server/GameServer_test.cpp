@@ -60,6 +60,21 @@ TEST(GameServer, ABadDatabaseStopsTheStartBeforeAnythingListens) {
   EXPECT_TRUE(game.boundPorts().empty());
 }
 
+// A server built from a configuration that did not come through the loader refuses plain HTTP
+// outside loopback as well, before it opens its database or binds anything.
+TEST(GameServer, PlainHttpOutsideLoopbackIsRefusedUnlessTheConfigurationSaysSo) {
+  servertest::ScratchDir dir;
+  ServerConfig config = scratchConfig(dir);
+  config.listenAddresses = {"192.0.2.7"};
+  config.port = 0;
+  GameServer game(config);
+  std::string error;
+  EXPECT_FALSE(game.start(error));
+  EXPECT_NE(error.find("outside loopback"), std::string::npos) << error;
+  EXPECT_TRUE(game.boundPorts().empty());
+  EXPECT_FALSE(std::filesystem::exists(config.databasePath));
+}
+
 // A PostgreSQL address selects that backend; one where nothing answers stops the start clearly.
 TEST(GameServer, AnUnreachablePostgresqlDatabaseStopsTheStartClearly) {
   servertest::ScratchDir dir;

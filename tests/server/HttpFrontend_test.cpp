@@ -30,7 +30,7 @@ ServerConfig loopbackConfig() {
 class HttpFrontendTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body) {
+    front = std::make_unique<HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
       ++posts;
       return HttpReply{200, "got:" + body, "application/octet-stream"};
     });

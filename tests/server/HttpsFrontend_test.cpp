@@ -66,7 +66,7 @@ protected:
   }
 
   void start() {
-    front = std::make_unique<server::HttpFrontend>(config, version, [this](const std::string& body) {
+    front = std::make_unique<server::HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
       ++posts;
       return server::HttpReply{200, "got:" + body, "text/plain"};
     });

@@ -97,19 +97,22 @@ TEST_P(PacketEndpointTest, GameCommandsNeedALiveTicketAndATimeInsideTheWindow) {
   EXPECT_EQ(a.post({72, V(U(a.accountId), U(now))}).status, 200);
 }
 
-TEST_P(PacketEndpointTest, ACommandForAnotherAccountIsRefusedAndTheRestOfThePacketRuns) {
+// A packet is taken only when its requests belong to the ticket it came under: one that names
+// another account anywhere is refused whole, and nothing of it runs.
+TEST_P(PacketEndpointTest, APacketNamingAnotherAccountIsRefusedWhole) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
   std::vector<Request> both;
   both.push_back({60, V(U(b.accountId), S("Hijacked"))});
   both.push_back({60, V(U(a.accountId), S("Renamed"))});
   Reply r = a.post(std::move(both));
-  ASSERT_EQ(r.status, 200);
-  // The refused one is answered as a name not taken, the other as taken.
-  ASSERT_EQ(r.all(160).size(), 2u);
-  EXPECT_EQ(r.all(160)[0]->i(0), 0);
-  EXPECT_EQ(r.all(160)[1]->i(0), 1);
+  EXPECT_EQ(r.status, 403);
+  EXPECT_TRUE(r.entries.empty());
   EXPECT_EQ(storage->findAccount(b.accountId)->name, "b");
+  EXPECT_EQ(storage->findAccount(a.accountId)->name, "a");
+  // Its own requests alone are taken.
+  ++now;
+  EXPECT_EQ(a.post({60, V(U(a.accountId), S("Renamed"))}).status, 200);
   EXPECT_EQ(storage->findAccount(a.accountId)->name, "Renamed");
 }
 

@@ -41,3 +41,29 @@ TEST_P(TicketChange, ARequestUnderATicketAnotherProcessRemovedIsRefusedAndChange
 }
 
 } // namespace
+
+namespace {
+
+// A kept ticket is handed out for a packet only when it acts for the account the packet names;
+// for any other account the database is read, as for a ticket never issued (so that a refusal
+// under another account's live ticket takes the same time as one under a ticket never issued).
+// Shown by a change the keeping process did not see: the read finds it, the kept copy does not.
+TEST_P(TicketChange, AKeptTicketIsHandedOutOnlyForItsOwnAccount) {
+  PacketDriver& a = player("a");
+  PacketDriver& b = player("b");
+  ASSERT_EQ(a.post(status(a, 10, 0)).status, 200); // the ticket is kept now
+  std::string error;
+  auto other = openStorage(location, error);
+  ASSERT_TRUE(other) << error;
+  ASSERT_TRUE(other->putTicket({a.ticket, b.accountId, "moved", now + 100}));
+
+  const auto kept = storage->findTicketFor(a.ticket, a.accountId);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->accountId, a.accountId); // the kept copy, confirmed later in the unit of work
+  const auto read = storage->findTicketFor(a.ticket, b.accountId);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->accountId, b.accountId);
+  EXPECT_EQ(read->deviceKey, "moved");
+}
+
+} // namespace

@@ -96,7 +96,7 @@ PacketDriver::PacketDriver(server::PacketEndpoint& endpoint, std::string key, st
 
 Reply PacketDriver::postBody(const std::string& body) {
   lastBody_ = body;
-  const server::HttpReply http = endpoint_.handle(body);
+  const server::HttpReply http = endpoint_.handle(body, address);
   Reply reply;
   reply.status = http.status;
   if (http.status != 200) {

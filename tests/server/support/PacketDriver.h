@@ -78,6 +78,7 @@ public:
   std::uint32_t accountId = 0;
   std::string playerCode;
   std::string deviceKey;
+  std::string address = "127.0.0.1"; // the client address its posts come from
 
 private:
   server::PacketEndpoint& endpoint_;
