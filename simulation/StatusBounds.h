@@ -1,0 +1,136 @@
+// The bounds a village's state keeps from one status report to the next, as pure functions of
+// plain values: how far each amount can have grown in the time between two reports under the
+// catalogue's rates, what the items that appeared must have cost, how many god-power level-ups
+// the prayer and taps of that time can pay for, and what gold can have come in. The game server
+// runs them on every report; the rates, limits and experience come from the same rule functions
+// the client's simulation runs (PlayerRules.h), so the two cannot drift apart.
+//
+// Every bound is an upper bound on honest play: rates are taken at their most generous over the
+// interval (every villager at the best job, happiness and morale full, the strongest boost, the
+// best clan bonus, every technology researched), and amounts travel as whole parts, so a report
+// may exceed an exact amount by less than one. A report is implausible only when it is above what
+// any sequence of the client's rules could reach.
+//
+// Owns nothing and keeps no state: the running budget between reports (ReportBudget) is the
+// caller's, given in and handed back.
+#pragma once
+
+#include "catalogue/CatalogueRecords.h"
+#include "simulation/PlayerRules.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace simulation::rules {
+
+// Store limits every village starts with (faith, happiness and morale are percentages).
+inline constexpr double kBaseLimit = 200.0;
+inline constexpr double kPercentLimit = 100.0;
+inline constexpr double kStartGold = 20.0;
+
+// The most generous factors the client's rate formula can reach.
+inline constexpr double kMaxMoodMultiplier = 2.0;   // 1 + happiness or morale / 100, both at most 100
+inline constexpr double kMaxBoostSpeed = 3.0;       // the strongest trade boost triples a rate
+inline constexpr double kMaxClanMembers = 20.0;     // a clan holds at most 20
+inline constexpr double kMemberRate = 0.005;        // clan bonus per member
+inline constexpr double kBestLadderRate = 0.10;     // rob or slay rank up to 5
+inline constexpr double kMaxGuildFactor = 1.0 + kMaxClanMembers * kMemberRate + 2.0 * kBestLadderRate;
+inline constexpr double kMaxHappinessPerSecond = static_cast<double>(0.1f);
+inline constexpr double kMaxPrayerRate = 100.0 * kPrayerPerFaith;  // faith at 100, any god-power level
+inline constexpr double kLevelUpCoins = 20.0;                      // min(level, 20) coins per level-up
+inline constexpr double kRatingGold = 20.0;
+inline constexpr double kGiftCodeGold = 100.0;  // the clan screen's gift code
+inline constexpr double kBattleCoins = 3.0;  // the largest coin effect after a won attack
+inline constexpr double kWireSlack = 1.0;    // amounts travel as whole parts
+
+// The catalogue as the bounds need it: per item its group, costs and the limits it raises, and
+// the most the technologies can add to the three worker outputs and to a tap.
+struct ItemRule {
+  int group = 0;
+  std::array<double, kResourceCount> cost{};   // per unit, by resource id (0, 1, 2, 3, 7)
+  std::array<double, kResourceCount> raise{};  // limit raised per unit owned, by resource id
+};
+
+struct RuleCatalogue {
+  std::map<int, ItemRule> items;
+  // Technology multiplier of food, production and water with every technology researched.
+  std::array<double, kResourceCount> maxTechMultiplier{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  double maxTapBonus = 0.0;
+};
+
+RuleCatalogue ruleCatalogue(const catalogue::CatalogueRecords& records);
+
+// What one status report and its item list say of a village.
+struct VillageReport {
+  std::array<double, kResourceCount> amount{};
+  std::array<double, 5> jobs{};  // villagers in jobs 0..4
+  std::map<int, double> items;   // owned counts
+};
+
+// The village a new account starts from.
+VillageReport newVillage();
+
+// Store limits of a village owning `items`: 200 (100 for the percentages) raised by the buildings.
+std::array<double, kResourceCount> storeLimits(const RuleCatalogue& catalogue, const std::map<int, double>& items);
+
+// Tools of a worker job (0, 1, 2) among `items`: the count of items of that job's tool group.
+double toolsOf(const RuleCatalogue& catalogue, const std::map<int, double>& items, int job);
+
+// What came in between the two reports that the rates do not explain, as the server knows it.
+struct KnownGrants {
+  double gold = 0.0;                               // rank gifts handed out
+  std::array<double, kResourceCount> amount{};     // accepted battle loot and trades received
+  double battles = 0.0;                            // battles the village fought (morale)
+  double wonAttacks = 0.0;                         // accepted won attacks (battle coins)
+};
+
+// Settings of the bounds that are the server's choice.
+struct BoundSettings {
+  double maxTapsPerSecond = 20.0;  // faster than any hand on a touch screen
+};
+
+// The running budget between reports, kept per account.
+struct ReportBudget {
+  // Most god-power experience earned and not yet spent on a level-up.
+  double experience = 0.0;
+  // Level-ups the reports so far needed: the god-power level is at least 1 + this.
+  int levelUps = 0;
+  // Most of food, production, water, prayer and population that can be left after every item
+  // that appeared so far was paid (items queued before a report appear after it).
+  std::array<double, kResourceCount> balance{};
+  bool ratingGoldUsed = false;
+  bool giftCodeUsed = false;
+};
+
+// The budget of an account whose first report is `first` (its past is not known).
+ReportBudget budgetFrom(const VillageReport& first);
+
+enum class Implausible {
+  None,
+  UnknownItem,        // an item the catalogue does not have
+  AboveLimit,         // an amount above its store limit
+  PercentRange,       // faith, happiness or morale above 100
+  TooManyWorkers,     // more villagers in jobs than the population
+  PopulationGrowth,   // more villagers than growth and taps allow
+  AmountGrowth,       // food, production, water or prayer beyond the rates
+  MoodGrowth,         // happiness or morale beyond their rules
+  GoldGrowth,         // gold beyond the grants, coins and level-ups
+  UnpaidItems,        // items that appeared without their costs
+};
+const char* implausibleName(Implausible why);
+
+struct ReportVerdict {
+  Implausible why = Implausible::None;
+  int levelUps = 0;  // level-ups the report needed (taken from the budget when plausible)
+  bool plausible() const { return why == Implausible::None; }
+};
+
+// Checks `next` against `last`, `seconds` after it (0 while the clock runs backwards), with the
+// grants the server knows of. When plausible, `budget` is advanced to `next`; otherwise it is
+// left as it was.
+ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
+                          const VillageReport& next, double seconds, const KnownGrants& grants, ReportBudget& budget);
+
+}  // namespace simulation::rules
