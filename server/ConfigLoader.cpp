@@ -100,7 +100,7 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   ServerConfig c = config;
   if (!r.allowOnly(doc, "the configuration",
                    {"listen", "port", "database", "gamePath", "versionPath", "limits", "rateLimits", "tls", "version",
-                    "game"}))
+                    "game", "catalogue"}))
     return error;
   r.texts(doc, "listen", c.listenAddresses);
   r.integer(doc, "port", c.port, 0, 65535);
@@ -171,13 +171,20 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     const Value& g = doc["game"];
     if (r.allowOnly(g, "game",
                     {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
-                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates"})) {
+                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond"})) {
       r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
       r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
       r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
       r.integer(g, "ladderPeriodSeconds", c.game.ladderPeriodSeconds, 0, kU32Max);
       r.integer(g, "battleGrantSeconds", c.game.battleGrantSeconds, 0, kU32Max);
       r.integer(g, "battleCooldownSeconds", c.game.battleCooldownSeconds, 0, kU32Max);
+      if (r.ok() && g.HasMember("maxTapsPerSecond")) {
+        const Value& taps = g["maxTapsPerSecond"];
+        if (!taps.IsNumber() || taps.GetDouble() < 0 || taps.GetDouble() > 1000)
+          r.fail("setting \"maxTapsPerSecond\" must be a number from 0 to 1000");
+        else
+          c.game.maxTapsPerSecond = taps.GetDouble();
+      }
       if (r.ok() && g.HasMember("exchangeRates")) {
         const Value& rates = g["exchangeRates"];
         if (!rates.IsArray() || rates.Size() != 3) {
@@ -192,6 +199,13 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
           }
         }
       }
+    }
+  }
+  if (r.ok() && doc.HasMember("catalogue")) {
+    const Value& k = doc["catalogue"];
+    if (r.allowOnly(k, "catalogue", {"settingsFile", "keyFile"})) {
+      r.text(k, "settingsFile", c.catalogue.settingsFile);
+      r.text(k, "keyFile", c.catalogue.keyFile);
     }
   }
   if (!error.empty()) return error;
@@ -274,6 +288,12 @@ ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& argumen
     } else if (flag == "--tls-key") {
       if (!hasValue) return result.error = "--tls-key needs a file", result;
       c.tls.privateKeyFile = value();
+    } else if (flag == "--catalogue") {
+      if (!hasValue) return result.error = "--catalogue needs a settings file (empty: no rule checks)", result;
+      c.catalogue.settingsFile = value();
+    } else if (flag == "--catalogue-key") {
+      if (!hasValue) return result.error = "--catalogue-key needs a build settings file", result;
+      c.catalogue.keyFile = value();
     } else if (flag == "--threads") {
       if (!number(1, 256, n)) return result;
       c.limits.threads = static_cast<std::size_t>(n);
@@ -291,6 +311,7 @@ std::string ConfigLoader::usageText() {
          "                      [--client-version N] [--maintenance on|off]\n"
          "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
          "                      [--tls-cert FILE --tls-key FILE]\n"
+         "                      [--catalogue SETTINGS_FILE] [--catalogue-key BUILD_SETTINGS_FILE]\n"
          "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
          "HTTPS with the given PEM certificate chain and private key.\n"
          "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"

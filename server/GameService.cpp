@@ -5,6 +5,7 @@
 #include "server/HairCommands.h"
 #include "server/LadderCommands.h"
 #include "server/PayloadReader.h"
+#include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
 #include "server/TradeCommands.h"
 #include "server/WarCommands.h"
@@ -59,6 +60,10 @@ CommandOutcome GameService::handle(int command, const MsgPack::Element* payload,
     case 95: return TradeCommands::rates(r, ctx);
     default: return CommandOutcome::Unknown;
   }
+}
+
+CommandOutcome GameService::finishPacket(CommandContext& ctx) {
+  return ctx.rules ? StatusCheck::finishPacket(ctx) : CommandOutcome::Answered;
 }
 
 } // namespace server

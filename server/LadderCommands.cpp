@@ -1,5 +1,7 @@
 #include "server/LadderCommands.h"
 
+#include "server/StatusCheck.h"
+
 namespace server {
 
 using namespace reply;
@@ -76,6 +78,10 @@ CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandCont
     for (const RankGiftRecord& gift : ctx.storage.pendingRankGifts(ctx.accountId)) {
       ctx.replies.add(177, entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
       if (!ctx.storage.removeRankGift(gift.id)) return CommandOutcome::Failed;
+      // The gold reaches the village once the player takes the gift: its next report may show it.
+      const double gold = gift.amount;
+      if (!StatusCheck::grant(ctx.accountId, [gold](simulation::rules::KnownGrants& g) { g.gold += gold; }, ctx))
+        return CommandOutcome::Failed;
     }
   }
   return CommandOutcome::Answered;

@@ -58,6 +58,12 @@ public:
   virtual std::optional<PlayerStatus> findStatus(std::uint32_t accountId) = 0;
   virtual bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) = 0; // replaces all
   virtual std::vector<ItemAmount> items(std::uint32_t accountId) = 0;                     // by item id
+  // What the status checks keep per account (none before the account's first check or refusal),
+  // replaced whole; and the accounts with the most refused reports, most first, ties by the
+  // smaller id, only accounts with at least one.
+  virtual std::optional<ReportCheckRecord> findReportCheck(std::uint32_t accountId) = 0;
+  virtual bool putReportCheck(const ReportCheckRecord& record) = 0;
+  virtual std::vector<ReportCheckRecord> mostRefused(std::size_t limit) = 0;
   // Up to `count` other players that have reported a status, in random order, real players before
   // the world's practice villages.
   virtual std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) = 0;

@@ -122,4 +122,14 @@ struct TradeRecord {
   double sourceCount = 0;
 };
 
+// What the status checks keep per account: their running state (written and read by
+// ReportCheckState) and the reports they refused.
+struct ReportCheckRecord {
+  std::uint32_t accountId = 0;
+  std::string state; // empty until the account's first checked report
+  std::uint64_t refusals = 0;
+  std::string lastReason;
+  std::uint32_t lastRefusedAt = 0;
+};
+
 } // namespace server

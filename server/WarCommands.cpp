@@ -1,6 +1,7 @@
 #include "server/WarCommands.h"
 
 #include "server/SecureRandom.h"
+#include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
 
 namespace server {
@@ -94,6 +95,9 @@ CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) 
     if (ctx.now < last->time + ctx.settings.battleCooldownSeconds) granted = false;
   }
   if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
+  // Every battle fought moves the attacker's morale, reported or not.
+  if (granted && !StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+    return CommandOutcome::Failed;
   ctx.replies.add(191, entries(i(granted ? 1 : 0), u(0)));
   return CommandOutcome::Answered;
 }
@@ -120,6 +124,17 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
   if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||
       !ctx.storage.addScore(ctx.accountId, ctx.period(), points))
+    return CommandOutcome::Failed;
+  // A won attack brings its loot home into one of food, water and production (the client draws
+  // which), and may pay battle coins.
+  const double loot = b.lost == 0 ? b.loot : 0.0;
+  const bool won = b.lost == 0;
+  if (!StatusCheck::grant(ctx.accountId,
+                          [loot, won](simulation::rules::KnownGrants& g) {
+                            for (int r : {1, 2, 3}) g.amount[static_cast<std::size_t>(r)] += loot;
+                            if (won) g.wonAttacks += 1;
+                          },
+                          ctx))
     return CommandOutcome::Failed;
   ctx.replies.add(188, entries(i(0), u(0)));
   return CommandOutcome::Answered;
@@ -151,6 +166,9 @@ bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
     ctx.replies.add(187, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
                                  itemRows(b.items)));
     if (!ctx.storage.markDelivered(b.id)) return false;
+    // The client replays the attack, and the replay moves its morale.
+    if (!StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+      return false;
   }
   return true;
 }

@@ -44,6 +44,8 @@ protected:
       config.listenAddresses = {"127.0.0." + std::to_string(k + 1)};
       config.port = 0;
       config.databasePath = location;
+      // The villages here are made up; the rule checks have tests of their own.
+      config.catalogue.settingsFile.clear();
       servers.push_back(std::make_unique<server::GameServer>(config));
       std::string error;
       ASSERT_TRUE(servers.back()->start(error)) << error;
