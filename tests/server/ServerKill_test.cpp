@@ -130,7 +130,9 @@ TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) { 
 TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
   ScratchDir dir;
   const std::string db = dir.file("game.db");
-  const std::string config = dir.write("server.json", R"({"game": {"battleCooldownSeconds": 0}})");
+  // Made-up villages again: no rule checks.
+  const std::string config =
+      dir.write("server.json", R"({"game": {"battleCooldownSeconds": 0}, "catalogue": {"settingsFile": ""}})");
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
