@@ -8,6 +8,8 @@
 #include "server/ServerConfig.h"
 #include "server/Storage.h"
 
+#include "simulation/StatusBounds.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ struct CommandContext {
   const RuleBook* rules = nullptr;
   // A status report waiting for the item list that follows it in the packet (StatusCheck).
   std::optional<PlayerStatus> pendingStatus;
+  // Grants to the sender made while its report was held: they happened after that report was
+  // made, so they count towards the next one.
+  simulation::rules::KnownGrants grantsAfterReport;
 
   std::uint32_t period() const { return now / settings.ladderPeriodSeconds; }
   std::uint32_t periodEnd() const { return (period() + 1) * settings.ladderPeriodSeconds; }

@@ -155,7 +155,7 @@ HttpReply PacketEndpoint::handle(const std::string& body) {
       return true;
     }
     ReplyList replies;
-    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_, {}};
+    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_, {}, {}};
     auto count = [&](CommandOutcome outcome) {
       switch (outcome) {
         case CommandOutcome::Answered: ++answered; return true;

@@ -22,18 +22,25 @@ bool readWhole(const std::string& path, std::string& out) {
 
 } // namespace
 
-std::unique_ptr<RuleBook> RuleBook::fromSettingsFile(const std::string& settingsFile, const std::string& keyFile,
-                                                     std::string& error) {
+std::optional<std::string> RuleBook::readSettingsDocument(const std::string& settingsFile, const std::string& keyFile,
+                                                         std::string& error) {
   std::string keyDocument, sealed;
-  if (!readWhole(keyFile, keyDocument)) return error = "cannot read the key file " + keyFile, nullptr;
+  if (!readWhole(keyFile, keyDocument)) return error = "cannot read the key file " + keyFile, std::nullopt;
   rapidjson::Document keys;
   keys.Parse(keyDocument.data(), keyDocument.size());
   if (keys.HasParseError() || !keys.IsObject() || !keys.HasMember("settingsFileKey") ||
       !keys["settingsFileKey"].IsString())
-    return error = keyFile + " has no settingsFileKey", nullptr;
-  if (!readWhole(settingsFile, sealed)) return error = "cannot read the settings file " + settingsFile, nullptr;
-  const auto plain = host::cipher::decryptText(keys["settingsFileKey"].GetString(), sealed, host::Bytes{});
-  if (!plain) return error = settingsFile + " does not open with the key of " + keyFile, nullptr;
+    return error = keyFile + " has no settingsFileKey", std::nullopt;
+  if (!readWhole(settingsFile, sealed)) return error = "cannot read the settings file " + settingsFile, std::nullopt;
+  auto plain = host::cipher::decryptText(keys["settingsFileKey"].GetString(), sealed, host::Bytes{});
+  if (!plain) return error = settingsFile + " does not open with the key of " + keyFile, std::nullopt;
+  return plain;
+}
+
+std::unique_ptr<RuleBook> RuleBook::fromSettingsFile(const std::string& settingsFile, const std::string& keyFile,
+                                                     std::string& error) {
+  const auto plain = readSettingsDocument(settingsFile, keyFile, error);
+  if (!plain) return nullptr;
   auto book = fromDocumentText(*plain, error);
   if (!book) error = settingsFile + ": " + error;
   return book;

@@ -8,6 +8,7 @@
 #include "simulation/StatusBounds.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace server {
@@ -18,6 +19,9 @@ public:
   // ("settingsFileKey"); none with `error` when either cannot be read or the catalogue has no items.
   static std::unique_ptr<RuleBook> fromSettingsFile(const std::string& settingsFile, const std::string& keyFile,
                                                     std::string& error);
+  // The decrypted settings document of a settings file; none with `error` when it cannot be read.
+  static std::optional<std::string> readSettingsDocument(const std::string& settingsFile, const std::string& keyFile,
+                                                         std::string& error);
   // From a decrypted settings document ({"d": [...]}); none with `error` as above.
   static std::unique_ptr<RuleBook> fromDocumentText(const std::string& documentText, std::string& error);
 

@@ -4,6 +4,7 @@
 #include "server/RuleBook.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace server {
 
@@ -77,6 +78,10 @@ CommandOutcome StatusCheck::finishPacket(CommandContext& ctx) {
 bool StatusCheck::grant(std::uint32_t accountId, const std::function<void(rules::KnownGrants&)>& add,
                         CommandContext& ctx) {
   if (!ctx.rules) return true;
+  if (accountId == ctx.accountId && ctx.pendingStatus) {
+    add(ctx.grantsAfterReport);
+    return true;
+  }
   Checked c = checkedOf(accountId, ctx);
   add(c.state.pending);
   c.record.state = c.state.write();
@@ -120,8 +125,17 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
   rules::ReportBudget budget = c.state.budget;
   const rules::ReportVerdict verdict =
       rules::checkReport(ctx.rules->catalogue(), bounds, before, after, seconds, c.state.pending, budget);
+  // What the server granted after this report was made waits for the next one.
+  const rules::KnownGrants later = std::exchange(ctx.grantsAfterReport, rules::KnownGrants{});
+  auto addLater = [&later](rules::KnownGrants& g) {
+    g.gold += later.gold;
+    for (std::size_t r = 0; r < g.amount.size(); ++r) g.amount[r] += later.amount[r];
+    g.battles += later.battles;
+    g.wonAttacks += later.wonAttacks;
+  };
   if (!verdict.plausible()) {
     Refusals::answer(command, ctx);
+    addLater(c.state.pending);
     c.record.state = c.state.write();
     ++c.record.refusals;
     c.record.lastReason = rules::implausibleName(verdict.why);
@@ -132,6 +146,7 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
   accepted.reportedAt = std::max(status.reportedAt, last.reportedAt);
   c.state.budget = budget;
   c.state.pending = rules::KnownGrants{};
+  addLater(c.state.pending);
   c.record.state = c.state.write();
   if (!ctx.storage.putStatus(accepted) || (items && !ctx.storage.putItems(ctx.accountId, *items)) ||
       !ctx.storage.putReportCheck(c.record))

@@ -124,7 +124,8 @@ const char* implausibleName(Implausible why) {
     case Implausible::TooManyWorkers: return "more workers than villagers";
     case Implausible::PopulationGrowth: return "population beyond its growth";
     case Implausible::AmountGrowth: return "amount beyond its rate";
-    case Implausible::MoodGrowth: return "happiness or morale beyond their rules";
+    case Implausible::HappinessGrowth: return "happiness beyond its rule";
+    case Implausible::MoraleGrowth: return "morale beyond the battles fought";
     case Implausible::GoldGrowth: return "gold beyond its sources";
     case Implausible::UnpaidItems: return "items beyond what could be paid";
   }
@@ -163,9 +164,9 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
 
   const Inflow in = inflowOver(catalogue, settings, last, next, seconds, grants, limits);
   if (next.amount[kPopulation] > in.populationCeiling + kWireSlack) return refuse(Implausible::PopulationGrowth);
-  if (next.amount[kHappiness] > last.amount[kHappiness] + kMaxHappinessPerSecond * seconds + kWireSlack ||
-      next.amount[kMorale] > last.amount[kMorale] + grants.battles + kWireSlack)
-    return refuse(Implausible::MoodGrowth);
+  if (next.amount[kHappiness] > last.amount[kHappiness] + kMaxHappinessPerSecond * seconds + kWireSlack)
+    return refuse(Implausible::HappinessGrowth);
+  if (next.amount[kMorale] > last.amount[kMorale] + grants.battles + kWireSlack) return refuse(Implausible::MoraleGrowth);
 
   // Costs of the items that appeared since the last report.
   std::array<double, kResourceCount> cost{};

@@ -115,7 +115,8 @@ enum class Implausible {
   TooManyWorkers,     // more villagers in jobs than the population
   PopulationGrowth,   // more villagers than growth and taps allow
   AmountGrowth,       // food, production, water or prayer beyond the rates
-  MoodGrowth,         // happiness or morale beyond their rules
+  HappinessGrowth,    // happiness faster than contentment raises it
+  MoraleGrowth,       // morale beyond the battles fought
   GoldGrowth,         // gold beyond the grants, coins and level-ups
   UnpaidItems,        // items that appeared without their costs
 };

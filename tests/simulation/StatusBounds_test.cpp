@@ -89,7 +89,7 @@ TEST(StatusBounds, EachChangeIsJudgedByItsRule) {
       {"happiness above 100", 10, [](VillageReport& v, auto&, auto&) { v.amount[kHappiness] = 101; },
        Implausible::PercentRange},
       {"happiness jumping in a second", 1, [](VillageReport& v, auto&, auto&) { v.amount[kHappiness] = 80; },
-       Implausible::MoodGrowth},
+       Implausible::HappinessGrowth},
       {"morale from two battles", 10,
        [](VillageReport& v, KnownGrants& g, auto&) {
          v.amount[kMorale] = 52;
@@ -97,7 +97,7 @@ TEST(StatusBounds, EachChangeIsJudgedByItsRule) {
        },
        Implausible::None},
       {"morale without a battle", 10, [](VillageReport& v, auto&, auto&) { v.amount[kMorale] = 55; },
-       Implausible::MoodGrowth},
+       Implausible::MoraleGrowth},
       {"gold from a rank gift", 10,
        [](VillageReport& v, KnownGrants& g, auto&) {
          v.amount[kGold] = 1040;
