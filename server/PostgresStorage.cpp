@@ -1,6 +1,7 @@
 #include "server/PostgresStorage.h"
 
 #include "server/HairCells.h"
+#include "server/ItemsText.h"
 #include "server/PostgresSchema.h"
 
 #include <libpq-fe.h>
@@ -1091,6 +1092,21 @@ std::vector<ReportCheckRecord> PostgresStorage::mostRefused(std::size_t limit) {
 }
 
 // War.
+
+bool PostgresStorage::putWarOffer(const WarOffer& o) {
+  Lease lease(*this);
+  return ok("INSERT INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) VALUES($1, $2, $3, $4, $5) "
+            "ON CONFLICT(attacker_id, target_id) DO UPDATE SET offered_at = $3, soldiers = $4, items = $5",
+            Params().add(o.attackerId).add(o.targetId).add(o.offeredAt).add(o.soldiers).add(itemsText(o.items)));
+}
+
+std::optional<WarOffer> PostgresStorage::findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) {
+  Lease lease(*this);
+  Result r = run("SELECT offered_at, soldiers, items FROM war_offers WHERE attacker_id = $1 AND target_id = $2",
+                 Params().add(attackerId).add(targetId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return WarOffer{attackerId, targetId, u32(r.get(), 0, 0), real(r.get(), 0, 1), itemsFromText(text(r.get(), 0, 2))};
+}
 
 bool PostgresStorage::putBattleGrant(const BattleGrant& g) {
   Lease lease(*this);

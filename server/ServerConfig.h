@@ -90,6 +90,9 @@ struct GameSettings {
   std::array<double, 3> exchangeRates{1000, 1000, 1000};
   // Taps on the village per second the status checks allow for (faster than any hand).
   double maxTapsPerSecond = 20;
+  // With the rule checks, a target shown to an attacker may be attacked this long after (the
+  // client keeps its target list until it asks for a new one).
+  std::uint32_t warOfferSeconds = 7 * 24 * 3600;
 };
 
 // Where the game's rules come from: the settings file the game ships ("01") and the build

@@ -170,7 +170,9 @@ CREATE INDEX replies_ticket ON replies(ticket);
 )sql";
 
 // Version 5: what the status checks keep per account (their running state, the reports they
-// refused), and the refusal count in its own index for the operator's list.
+// refused), with the refusal count in its own index for the operator's list; and the war targets
+// shown to each attacker, with their armies as shown, which permissions and results are checked
+// against.
 constexpr const char* kVersion5 = R"sql(
 CREATE TABLE report_checks(
   account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
@@ -179,6 +181,13 @@ CREATE TABLE report_checks(
   last_reason TEXT NOT NULL DEFAULT '',
   last_refused_at INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX report_checks_refusals ON report_checks(refusals DESC, account_id);
+CREATE TABLE war_offers(
+  attacker_id INTEGER NOT NULL REFERENCES accounts(id),
+  target_id INTEGER NOT NULL REFERENCES accounts(id),
+  offered_at INTEGER NOT NULL,
+  soldiers REAL NOT NULL,
+  items TEXT NOT NULL,
+  PRIMARY KEY(attacker_id, target_id));
 )sql";
 
 } // namespace

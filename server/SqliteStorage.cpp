@@ -1,6 +1,7 @@
 #include "server/SqliteStorage.h"
 
 #include "server/HairCells.h"
+#include "server/ItemsText.h"
 #include "server/SqliteSchema.h"
 #include "server/SqliteStatement.h"
 
@@ -972,6 +973,24 @@ std::vector<ReportCheckRecord> SqliteStorage::mostRefused(std::size_t limit) {
 }
 
 // War.
+
+bool SqliteStorage::putWarOffer(const WarOffer& o) {
+  Use use(*this);
+  auto& s = statement("INSERT OR REPLACE INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  s.bind(1, u(o.attackerId)).bind(2, u(o.targetId)).bind(3, u(o.offeredAt)).bind(4, o.soldiers);
+  s.bind(5, itemsText(o.items));
+  return finish(s);
+}
+
+std::optional<WarOffer> SqliteStorage::findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) {
+  Use use(*this, Access::Read);
+  auto& s = statement("SELECT offered_at, soldiers, items FROM war_offers WHERE attacker_id = ?1 AND target_id = ?2");
+  s.bind(1, u(attackerId)).bind(2, u(targetId));
+  if (s.step()) return WarOffer{attackerId, targetId, u32(s.integer(0)), s.real(1), itemsFromText(s.text(2))};
+  if (s.failed()) fail(s);
+  return std::nullopt;
+}
 
 bool SqliteStorage::putBattleGrant(const BattleGrant& g) {
   Use use(*this);

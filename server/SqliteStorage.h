@@ -101,6 +101,8 @@ public:
   std::vector<RankGiftRecord> pendingRankGifts(std::uint32_t accountId) override;
   bool removeRankGift(std::uint64_t giftId) override;
 
+  bool putWarOffer(const WarOffer& offer) override;
+  std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) override;
   bool putBattleGrant(const BattleGrant& grant) override;
   std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) override;
   bool removeBattleGrant(std::uint32_t attackerId) override;

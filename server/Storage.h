@@ -100,6 +100,9 @@ public:
   virtual bool removeRankGift(std::uint64_t giftId) = 0;
 
   // War.
+  // War targets shown, one per attacker and target, replaced when shown again.
+  virtual bool putWarOffer(const WarOffer& offer) = 0;
+  virtual std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) = 0;
   virtual bool putBattleGrant(const BattleGrant& grant) = 0; // one per attacker, replaced
   virtual std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) = 0;
   virtual bool removeBattleGrant(std::uint32_t attackerId) = 0;

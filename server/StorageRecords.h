@@ -89,6 +89,16 @@ struct BattleGrant {
   std::uint32_t grantedAt = 0;
 };
 
+// A war target the server showed an attacker (reply 176), with its army as shown: what a
+// permission to attack it and the result of that battle are checked against.
+struct WarOffer {
+  std::uint32_t attackerId = 0;
+  std::uint32_t targetId = 0;
+  std::uint32_t offeredAt = 0;
+  double soldiers = 0;
+  std::vector<ItemAmount> items;
+};
+
 // One reported battle: the attacker's result against a target.
 struct BattleRecord {
   std::uint64_t id = 0;
