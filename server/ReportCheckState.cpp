@@ -8,11 +8,11 @@ namespace server {
 
 namespace {
 
-constexpr const char* kTag = "r1";
+constexpr const char* kTag = "r2";
 
 // The numbers in a fixed order: budget, then pending grants.
 std::vector<double*> fields(ReportCheckState& s) {
-  std::vector<double*> out = {&s.budget.experience};
+  std::vector<double*> out = {&s.budget.experience, &s.budget.seconds, &s.budget.earnedExperience};
   for (double& b : s.budget.balance) out.push_back(&b);
   out.push_back(&s.pending.gold);
   for (double& a : s.pending.amount) out.push_back(&a);

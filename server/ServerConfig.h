@@ -88,8 +88,9 @@ struct GameSettings {
   std::uint32_t battleCooldownSeconds = 60; // minimum time between two granted battles
   // Exchange rates of food, water and production (1000 = even).
   std::array<double, 3> exchangeRates{1000, 1000, 1000};
-  // Taps on the village per second the status checks allow for (faster than any hand).
-  double maxTapsPerSecond = 20;
+  // Taps on the village per second the status checks allow for: more than a hand keeps up on a
+  // touch screen. Each tap may pay a unit of a resource and a point of god-power experience.
+  double maxTapsPerSecond = 10;
   // With the rule checks, a target shown to an attacker may be attacked this long after (the
   // client keeps its target list until it asks for a new one).
   std::uint32_t warOfferSeconds = 7 * 24 * 3600;

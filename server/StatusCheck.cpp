@@ -94,7 +94,8 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
   // The last accepted report, or the village the account started with when it was made.
   PlayerStatus last;
   std::vector<ItemAmount> lastItems;
-  if (const auto stored = ctx.storage.findStatus(ctx.accountId)) {
+  const auto stored = ctx.storage.findStatus(ctx.accountId);
+  if (stored) {
     last = *stored;
     lastItems = ctx.storage.items(ctx.accountId);
   } else {
@@ -108,7 +109,9 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
   const rules::VillageReport before = villageOf(last, lastItems);
   const rules::VillageReport after = villageOf(status, nextItems);
   if (!c.state.started) {
-    c.state.budget = rules::budgetFrom(before);
+    // A village checked from its start; one that reported before the checks began has a past
+    // they do not know.
+    c.state.budget = rules::budgetFrom(before, !stored);
     c.state.started = true;
   }
   // Time passes by the client's clock, but never faster than the server's since the last report

@@ -22,12 +22,12 @@ struct Inflow {
   double populationCeiling = 0.0;
 };
 
-Inflow inflowOver(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
-                  const VillageReport& next, double seconds, const KnownGrants& grants,
+Inflow inflowOver(const RuleCatalogue& catalogue, const BoundSettings& settings, const TechCeiling& techs,
+                  const VillageReport& last, const VillageReport& next, double seconds, const KnownGrants& grants,
                   const std::array<double, kResourceCount>& limits) {
   Inflow in;
   const double taps = settings.maxTapsPerSecond * seconds;
-  const double tapGain = taps * (1.0 + catalogue.maxTapBonus);
+  const double tapGain = taps * (1.0 + techs.tapBonus);
   // Population: every unemployed villager breeds at the happiest rate; taps add villagers too.
   const double growthPerSecond = kGrowthPerUnemployed * kMaxMoodMultiplier;
   const double growth = std::exp(std::min(growthPerSecond * seconds, 60.0));
@@ -40,7 +40,7 @@ Inflow inflowOver(const RuleCatalogue& catalogue, const BoundSettings& settings,
     const int r = kWorkerResources[job];
     const double tools = std::max(toolsOf(catalogue, last.items, static_cast<int>(job)),
                                   toolsOf(catalogue, next.items, static_cast<int>(job)));
-    const double base = workerBaseRate(workers, catalogue.maxTechMultiplier[static_cast<std::size_t>(r)], tools);
+    const double base = workerBaseRate(workers, techs.multiplier[static_cast<std::size_t>(r)], tools);
     const double rate = base * kMaxMoodMultiplier * kMaxBoostSpeed * kMaxGuildFactor;
     in.amount[static_cast<std::size_t>(r)] = rate * seconds + tapGain + grants.amount[static_cast<std::size_t>(r)];
   }
@@ -53,6 +53,35 @@ double levelUpCost(int level, int count) {
   double cost = 0.0;
   for (int k = 0; k < count; ++k) cost += nextExperience(level + k);
   return cost;
+}
+
+// How many level-ups in a row from `level` the experience `earned` pays for.
+int levelUpsPaid(int level, double earned) {
+  int k = 0;
+  double cost = nextExperience(level);
+  while (k < kMaxLevelUpsPerReport && cost <= earned) {
+    ++k;
+    cost += nextExperience(level + k);
+  }
+  return k;
+}
+
+// Research time of a technology and everything it needs, each counted once.
+double closureSeconds(const catalogue::CatalogueRecords& records, int id) {
+  std::map<int, bool> seen;
+  std::vector<int> open = {id};
+  double seconds = 0.0;
+  while (!open.empty()) {
+    const int next = open.back();
+    open.pop_back();
+    if (seen[next]) continue;
+    seen[next] = true;
+    const catalogue::ResearchSetting* tech = records.research(next);
+    if (tech == nullptr) continue;
+    seconds += std::max(0, tech->getResearchTime());
+    for (int need : tech->getPrerequisites()) open.push_back(need);
+  }
+  return seconds;
 }
 
 }  // namespace
@@ -73,12 +102,26 @@ RuleCatalogue ruleCatalogue(const catalogue::CatalogueRecords& records) {
   for (const auto& tech : records.allResearch()) techs[tech->getId()] = records.research(tech->getId());
   for (const auto& [id, tech] : techs) {
     if (tech == nullptr) continue;
-    c.maxTechMultiplier[kWater] += std::max(0, tech->getWaterBonus()) / 100.0;
-    c.maxTechMultiplier[kFood] += std::max(0, tech->getFoodBonus()) / 100.0;
-    c.maxTechMultiplier[kProduction] += std::max(0, tech->getProductionBonus()) / 100.0;
-    c.maxTapBonus += std::max(0, tech->getTapBonus());
+    TechRule rule;
+    rule.closureSeconds = closureSeconds(records, id);
+    rule.bonus[kWater] = std::max(0, tech->getWaterBonus());
+    rule.bonus[kFood] = std::max(0, tech->getFoodBonus());
+    rule.bonus[kProduction] = std::max(0, tech->getProductionBonus());
+    rule.tapBonus = std::max(0, tech->getTapBonus());
+    c.techs.push_back(rule);
+    c.longestResearch = std::max(c.longestResearch, static_cast<double>(tech->getResearchTime()));
   }
   return c;
+}
+
+TechCeiling techCeiling(const RuleCatalogue& catalogue, double researchSeconds) {
+  TechCeiling ceiling;
+  for (const TechRule& tech : catalogue.techs) {
+    if (tech.closureSeconds > researchSeconds) continue;
+    for (int r : kWorkerResources) ceiling.multiplier[static_cast<std::size_t>(r)] += tech.bonus[static_cast<std::size_t>(r)] / 100.0;
+    ceiling.tapBonus += tech.tapBonus;
+  }
+  return ceiling;
 }
 
 VillageReport newVillage() {
@@ -109,8 +152,9 @@ double toolsOf(const RuleCatalogue& catalogue, const std::map<int, double>& item
   return tools;
 }
 
-ReportBudget budgetFrom(const VillageReport& first) {
+ReportBudget budgetFrom(const VillageReport& first, bool fromStart) {
   ReportBudget b;
+  if (!fromStart) b.seconds = 1e15;  // long enough for any research
   for (int r : kCostResources) b.balance[static_cast<std::size_t>(r)] = first.amount[static_cast<std::size_t>(r)];
   return b;
 }
@@ -162,7 +206,14 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
     if (next.amount[i] > std::max(limits[i], last.amount[i]) + kWireSlack) return refuse(Implausible::AboveLimit);
   }
 
-  const Inflow in = inflowOver(catalogue, settings, last, next, seconds, grants, limits);
+  // The research that can have run by the end of the interval: its time, plus a longest research
+  // for every level-up all the experience so far can have paid for.
+  const double experienceGain = kMaxPrayerRate * seconds + settings.maxTapsPerSecond * seconds;
+  const double earnedInAll = budget.earnedExperience + experienceGain;
+  const double researchSeconds =
+      budget.seconds + seconds + levelUpsPaid(1, earnedInAll) * catalogue.longestResearch;
+  const TechCeiling techs = techCeiling(catalogue, researchSeconds);
+  const Inflow in = inflowOver(catalogue, settings, techs, last, next, seconds, grants, limits);
   if (next.amount[kPopulation] > in.populationCeiling + kWireSlack) return refuse(Implausible::PopulationGrowth);
   if (next.amount[kHappiness] > last.amount[kHappiness] + kMaxHappinessPerSecond * seconds + kWireSlack)
     return refuse(Implausible::HappinessGrowth);
@@ -179,10 +230,9 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
   }
 
   // Level-ups the prayer and taps of the interval can pay for, on top of what was saved up.
-  const double earned = budget.experience + kMaxPrayerRate * seconds + settings.maxTapsPerSecond * seconds;
+  const double earned = budget.experience + experienceGain;
   const int level = 1 + budget.levelUps;
-  int affordable = 0;
-  while (affordable < kMaxLevelUpsPerReport && levelUpCost(level, affordable + 1) <= earned) ++affordable;
+  const int affordable = levelUpsPaid(level, earned);
 
   // The fewest level-ups that explain the report: each fills food, production and water and pays
   // its coins.
@@ -209,6 +259,8 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
     }
     if (failure == Implausible::None) {
       budget.experience = earned - levelUpCost(level, k);
+      budget.seconds += seconds;
+      budget.earnedExperience = earnedInAll;
       budget.levelUps += k;
       budget.balance = balance;
       // Gold above the grants came from the rating reward or the clan gift code, each once.

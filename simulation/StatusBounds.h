@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace simulation::rules {
 
@@ -53,12 +54,27 @@ struct ItemRule {
   std::array<double, kResourceCount> raise{};  // limit raised per unit owned, by resource id
 };
 
+// A technology as the bounds need it: the research time of it and everything it needs (research
+// runs one at a time), and what it adds to the worker outputs and to a tap.
+struct TechRule {
+  double closureSeconds = 0.0;
+  std::array<double, kResourceCount> bonus{};  // percent, by resource id (food, production, water)
+  double tapBonus = 0.0;
+};
+
 struct RuleCatalogue {
   std::map<int, ItemRule> items;
-  // Technology multiplier of food, production and water with every technology researched.
-  std::array<double, kResourceCount> maxTechMultiplier{1, 1, 1, 1, 1, 1, 1, 1, 1};
-  double maxTapBonus = 0.0;
+  std::vector<TechRule> techs;
+  double longestResearch = 0.0;  // seconds of the longest single research
 };
+
+// The most the technologies can give when at most `researchSeconds` of research can have run:
+// every technology whose research, with all it needs, fits in that time.
+struct TechCeiling {
+  std::array<double, kResourceCount> multiplier{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  double tapBonus = 0.0;
+};
+TechCeiling techCeiling(const RuleCatalogue& catalogue, double researchSeconds);
 
 RuleCatalogue ruleCatalogue(const catalogue::CatalogueRecords& records);
 
@@ -88,11 +104,16 @@ struct KnownGrants {
 
 // Settings of the bounds that are the server's choice.
 struct BoundSettings {
-  double maxTapsPerSecond = 20.0;  // faster than any hand on a touch screen
+  double maxTapsPerSecond = 10.0;  // more than a hand keeps up on a touch screen
 };
 
 // The running budget between reports, kept per account.
 struct ReportBudget {
+  // Seconds the village has lived as the reports so far counted them, and all the god-power
+  // experience it can have earned in them: together they bound the research that can have run
+  // (a level-up finishes the running research at once).
+  double seconds = 0.0;
+  double earnedExperience = 0.0;
   // Most god-power experience earned and not yet spent on a level-up.
   double experience = 0.0;
   // Level-ups the reports so far needed: the god-power level is at least 1 + this.
@@ -104,8 +125,9 @@ struct ReportBudget {
   bool giftCodeUsed = false;
 };
 
-// The budget of an account whose first report is `first` (its past is not known).
-ReportBudget budgetFrom(const VillageReport& first);
+// The budget of an account at `first`: its start (a new village) when `fromStart`, otherwise a
+// report whose past is not known (every technology may have been researched).
+ReportBudget budgetFrom(const VillageReport& first, bool fromStart);
 
 enum class Implausible {
   None,

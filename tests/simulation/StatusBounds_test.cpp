@@ -34,9 +34,15 @@ RuleCatalogue smallCatalogue() {
   spear.cost[kFood] = 10;
   spear.cost[kPopulation] = 0;
   c.items[kSpear] = spear;
-  c.maxTechMultiplier[kFood] = 1.5;
-  c.maxTechMultiplier[kWater] = 1.0;
-  c.maxTechMultiplier[kProduction] = 1.0;
+  TechRule farming;  // +50 % food after ten minutes of research
+  farming.closureSeconds = 600;
+  farming.bonus[kFood] = 50;
+  c.techs.push_back(farming);
+  TechRule tapping;  // +1000 per tap after a day of research
+  tapping.closureSeconds = kDaySeconds;
+  tapping.tapBonus = 1000;
+  c.techs.push_back(tapping);
+  c.longestResearch = 600;
   return c;
 }
 
@@ -83,7 +89,7 @@ TEST(StatusBounds, EachChangeIsJudgedByItsRule) {
       {"population doubling in a second", 1, [](VillageReport& v, auto&, auto&) { v.amount[kPopulation] = 200; },
        Implausible::PopulationGrowth},
       {"population growing by taps and the happiest rate", 1,
-       [](VillageReport& v, auto&, auto&) { v.amount[kPopulation] = 124; }, Implausible::None},
+       [](VillageReport& v, auto&, auto&) { v.amount[kPopulation] = 113; }, Implausible::None},
       {"more workers than villagers", 10, [](VillageReport& v, auto&, auto&) { v.jobs[kJobSoldier] = 40; },
        Implausible::TooManyWorkers},
       {"happiness above 100", 10, [](VillageReport& v, auto&, auto&) { v.amount[kHappiness] = 101; },
@@ -141,7 +147,7 @@ TEST(StatusBounds, EachChangeIsJudgedByItsRule) {
     const VillageReport last = midGame();
     VillageReport next = midGame();
     KnownGrants grants;
-    ReportBudget budget = budgetFrom(last);
+    ReportBudget budget = budgetFrom(last, true);
     row.change(next, grants, budget);
     const ReportBudget before = budget;
     const ReportVerdict verdict = checkReport(catalogue, settings, last, next, row.seconds, grants, budget);
@@ -157,7 +163,7 @@ TEST(StatusBounds, ALevelUpIsPaidOnceAndTheNextCostsMore) {
   const RuleCatalogue catalogue = smallCatalogue();
   const BoundSettings settings;
   VillageReport last = midGame();
-  ReportBudget budget = budgetFrom(last);
+  ReportBudget budget = budgetFrom(last, true);
   budget.experience = 100;  // one level-up (70), not two (70 + 210)
   VillageReport next = last;
   next.amount[kFood] = 400;
@@ -165,7 +171,7 @@ TEST(StatusBounds, ALevelUpIsPaidOnceAndTheNextCostsMore) {
   ASSERT_TRUE(verdict.plausible()) << implausibleName(verdict.why);
   EXPECT_EQ(verdict.levelUps, 1);
   EXPECT_EQ(budget.levelUps, 1);
-  EXPECT_NEAR(budget.experience, 100 + 0.1 + 20 - 70, 1e-6);
+  EXPECT_NEAR(budget.experience, 100 + 0.1 + settings.maxTapsPerSecond - 70, 1e-6);
   // The stores were spent; filling them again needs the level 2 experience (210).
   last = next;
   last.amount[kFood] = 0;
@@ -181,7 +187,7 @@ TEST(StatusBounds, TheRatingAndTheGiftCodePayOnceEach) {
   const RuleCatalogue catalogue = smallCatalogue();
   const BoundSettings settings;
   VillageReport last = midGame();
-  ReportBudget budget = budgetFrom(last);
+  ReportBudget budget = budgetFrom(last, true);
   VillageReport next = last;
   next.amount[kGold] = last.amount[kGold] + kRatingGold;
   ASSERT_TRUE(checkReport(catalogue, settings, last, next, 10, {}, budget).plausible());
@@ -194,6 +200,25 @@ TEST(StatusBounds, TheRatingAndTheGiftCodePayOnceEach) {
   last = next;
   next.amount[kGold] = last.amount[kGold] + kGiftCodeGold;
   EXPECT_EQ(checkReport(catalogue, settings, last, next, 10, {}, budget).why, Implausible::GoldGrowth);
+}
+
+TEST(StatusBounds, TechnologiesCountOnlyOnceTheirResearchCanHaveRun) {
+  const RuleCatalogue catalogue = smallCatalogue();
+  EXPECT_EQ(techCeiling(catalogue, 599).multiplier[kFood], 1.0);
+  EXPECT_EQ(techCeiling(catalogue, 600).multiplier[kFood], 1.5);
+  EXPECT_EQ(techCeiling(catalogue, 600).tapBonus, 0.0);
+  EXPECT_EQ(techCeiling(catalogue, kDaySeconds).tapBonus, 1000.0);
+  // A new village's taps pay one unit each: a second of them cannot fill a store of 400; a
+  // village whose past is not known may tap with every bonus.
+  const BoundSettings settings;
+  VillageReport start = newVillage();
+  start.items = {{kHouse, 2}};
+  VillageReport next = start;
+  next.amount[kFood] = 390;
+  ReportBudget fresh = budgetFrom(start, true);
+  EXPECT_EQ(checkReport(catalogue, settings, start, next, 1, {}, fresh).why, Implausible::AmountGrowth);
+  ReportBudget unknown = budgetFrom(start, false);
+  EXPECT_TRUE(checkReport(catalogue, settings, start, next, 1, {}, unknown).plausible());
 }
 
 TEST(StatusBounds, LimitsComeFromTheBuildingsOwned) {
