@@ -155,6 +155,16 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          return p.post(result(p, target, true, 100, 10, 100000));
        },
        {188, 1}},
+      {"a trade giving more than a store holds",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         return p.post(Request{85, V(U(p.accountId), U(t.now), I(251), F(1e9f), I(253), F(1.0f))});
+       },
+       {185, 1}},
+      {"a trade giving gold",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         return p.post(Request{85, V(U(p.accountId), U(t.now), I(254), F(500.0f), I(253), F(10.0f))});
+       },
+       {185, 1}},
       {"a result without a permission",
        [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) { return p.post(result(p, target, true, 100, 10, 10)); },
        {188, 1}},
@@ -226,6 +236,19 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
   for (std::size_t i = 1; i < worst.size(); ++i) EXPECT_GE(worst[i - 1].refusals, worst[i].refusals);
   const auto honest = storage->findReportCheck(target.accountId);
   EXPECT_TRUE(!honest || honest->refusals == 0);
+}
+
+TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {
+  PacketDriver& p = honestPlayer("trader", 1);
+  now += 1;
+  // Food a second's rates cannot explain: refused, until an exchange gave it.
+  EXPECT_TRUE(p.post(status(p, {10, 150, 10, 10, 0, 0, 0, 0, 20}, kNewJobs)).first(194));
+  const Reply traded = p.post(Request{85, V(U(p.accountId), U(now), I(251), F(140.0f), I(253), F(5.0f))});
+  ASSERT_TRUE(traded.first(185));
+  EXPECT_EQ(traded.first(185)->i(0), 0);
+  now += 1;
+  EXPECT_EQ(p.post(status(p, {10, 150, 10, 5, 0, 0, 0, 0, 20}, kNewJobs)).first(194), nullptr);
+  EXPECT_EQ(storage->findStatus(p.accountId)->resources[1], 150);
 }
 
 } // namespace
