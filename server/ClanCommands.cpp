@@ -1,6 +1,8 @@
 #include "server/ClanCommands.h"
 
+#include "server/Refusals.h"
 #include "server/SecureRandom.h"
+#include "server/StatusCheck.h"
 
 namespace server {
 
@@ -121,6 +123,15 @@ CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
   if (flag < 1 || flag > kFlagCount) return answer(0, 2, "00000000");
   if (ctx.storage.clanOf(ctx.accountId)) return answer(0, 3, "00000000");
   if (ctx.storage.clanNameTaken(name)) return answer(0, 1, "00000000");
+  // With the rule checks the founding fee is charged: refused when the village cannot hold it.
+  if (ctx.rules) {
+    bool failed = false;
+    if (!StatusCheck::chargeGold(kClanFee, ctx, failed)) {
+      if (failed) return CommandOutcome::Failed;
+      return Refusals::refuse(79, "a clan founded without the gold", ctx) ? CommandOutcome::Refused
+                                                                         : CommandOutcome::Failed;
+    }
+  }
   ClanRecord clan{0, name, shortForm, flag, sloganText, 0, ctx.accountId, "", ctx.now};
   std::optional<std::uint32_t> id;
   for (int attempt = 0; attempt < 16 && !id; ++attempt) {

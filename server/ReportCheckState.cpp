@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 
-constexpr const char* kTag = "r2";
+constexpr const char* kTag = "r3";
 
 // The numbers in a fixed order: budget, then pending grants.
 std::vector<double*> fields(ReportCheckState& s) {
@@ -18,6 +18,7 @@ std::vector<double*> fields(ReportCheckState& s) {
   for (double& a : s.pending.amount) out.push_back(&a);
   out.push_back(&s.pending.battles);
   out.push_back(&s.pending.wonAttacks);
+  out.push_back(&s.pending.goldSpent);
   return out;
 }
 

@@ -88,6 +88,29 @@ bool StatusCheck::grant(std::uint32_t accountId, const std::function<void(rules:
   return ctx.storage.putReportCheck(c.record);
 }
 
+bool StatusCheck::chargeGold(double amount, CommandContext& ctx, bool& failed) {
+  failed = false;
+  Checked c = checkedOf(ctx.accountId, ctx);
+  rules::VillageReport last = rules::newVillage();
+  std::uint32_t since = 0;
+  if (const auto stored = ctx.storage.findStatus(ctx.accountId)) {
+    last.amount = stored->resources;
+    since = stored->receivedAt;
+  } else if (const auto account = ctx.storage.findAccount(ctx.accountId)) {
+    since = account->createdAt;
+  }
+  if (!c.state.started) c.state.budget = rules::budgetFrom(last, since != 0);
+  rules::BoundSettings bounds;
+  bounds.maxTapsPerSecond = ctx.settings.maxTapsPerSecond;
+  const double seconds = ctx.now > since ? static_cast<double>(ctx.now - since) : 0.0;
+  rules::KnownGrants known = c.state.pending;
+  known.gold += ctx.grantsAfterReport.gold;
+  known.goldSpent += ctx.grantsAfterReport.goldSpent;
+  if (rules::goldCeiling(bounds, last, seconds, known, c.state.budget) < amount) return false;
+  if (!grant(ctx.accountId, [amount](rules::KnownGrants& g) { g.goldSpent += amount; }, ctx)) failed = true;
+  return !failed;
+}
+
 CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
                                   const std::optional<std::vector<ItemAmount>>& items, CommandContext& ctx) {
   Checked c = checkedOf(ctx.accountId, ctx);
@@ -135,6 +158,7 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
     for (std::size_t r = 0; r < g.amount.size(); ++r) g.amount[r] += later.amount[r];
     g.battles += later.battles;
     g.wonAttacks += later.wonAttacks;
+    g.goldSpent += later.goldSpent;
   };
   if (!verdict.plausible()) {
     Refusals::answer(command, ctx);

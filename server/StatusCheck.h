@@ -29,6 +29,11 @@ public:
   static bool grant(std::uint32_t accountId, const std::function<void(simulation::rules::KnownGrants&)>& add,
                     CommandContext& ctx);
 
+  // Charges `amount` gold for something the server does (the clan fee): false with nothing
+  // charged when even the most gold the village can hold now does not pay it; the next report
+  // must show it paid. Storage failure leaves `failed` set.
+  static bool chargeGold(double amount, CommandContext& ctx, bool& failed);
+
   // The check itself, on a report and its items (none: the items stay as they were).
   static CommandOutcome judge(int command, const PlayerStatus& status, const std::optional<std::vector<ItemAmount>>& items,
                               CommandContext& ctx);

@@ -176,6 +176,16 @@ const char* implausibleName(Implausible why) {
   return "implausible";
 }
 
+double goldCeiling(const BoundSettings& settings, const VillageReport& last, double seconds, const KnownGrants& grants,
+                   const ReportBudget& budget) {
+  seconds = std::max(0.0, finiteOr(seconds, 0.0));
+  const double earned = budget.experience + kMaxPrayerRate * seconds + settings.maxTapsPerSecond * seconds;
+  const int levelUps = levelUpsPaid(1 + budget.levelUps, earned);
+  const double oneOff = (budget.ratingGoldUsed ? 0.0 : kRatingGold) + (budget.giftCodeUsed ? 0.0 : kGiftCodeGold);
+  return last.amount[kGold] + grants.gold + kLevelUpCoins * levelUps + kBattleCoins * grants.wonAttacks + oneOff -
+         grants.goldSpent + kWireSlack;
+}
+
 ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
                           const VillageReport& next, double seconds, const KnownGrants& grants, ReportBudget& budget) {
   ReportVerdict verdict;
@@ -245,7 +255,8 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
       const double fills = r == kPrayer ? 0.0 : k * limits[i];
       if (next.amount[i] > last.amount[i] + in.amount[i] + fills + kWireSlack) failure = Implausible::AmountGrowth;
     }
-    const double goldCeiling = last.amount[kGold] + grants.gold + kLevelUpCoins * k + kBattleCoins * grants.wonAttacks;
+    const double goldCeiling =
+        last.amount[kGold] + grants.gold + kLevelUpCoins * k + kBattleCoins * grants.wonAttacks - grants.goldSpent;
     if (failure == Implausible::None && next.amount[kGold] > goldCeiling + oneOffGold + kWireSlack)
       failure = Implausible::GoldGrowth;
     std::array<double, kResourceCount> balance = budget.balance;

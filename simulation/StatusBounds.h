@@ -100,6 +100,7 @@ struct KnownGrants {
   std::array<double, kResourceCount> amount{};     // accepted battle loot and trades received
   double battles = 0.0;                            // battles the village fought (morale)
   double wonAttacks = 0.0;                         // accepted won attacks (battle coins)
+  double goldSpent = 0.0;                          // fees the server charged (the clan fee)
 };
 
 // Settings of the bounds that are the server's choice.
@@ -153,6 +154,11 @@ struct ReportVerdict {
 // Checks `next` against `last`, `seconds` after it (0 while the clock runs backwards), with the
 // grants the server knows of. When plausible, `budget` is advanced to `next`; otherwise it is
 // left as it was.
+// The most gold a village can hold `seconds` after `last`: what `checkReport` would let the next
+// report show.
+double goldCeiling(const BoundSettings& settings, const VillageReport& last, double seconds, const KnownGrants& grants,
+                   const ReportBudget& budget);
+
 ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
                           const VillageReport& next, double seconds, const KnownGrants& grants, ReportBudget& budget);
 

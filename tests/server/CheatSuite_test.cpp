@@ -165,6 +165,19 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          return p.post(Request{85, V(U(p.accountId), U(t.now), I(254), F(500.0f), I(253), F(10.0f))});
        },
        {185, 1}},
+      {"a clan founded without the gold",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         // The rating reward and the gift code taken, the gold spent (reported so); seconds after
+         // its start nothing refills it.
+         t.now += 1;
+         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 140}, kNewJobs)).first(194), nullptr);
+         t.now += 1;
+         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 0}, kNewJobs)).first(194), nullptr);
+         return p.post(Request{79, V(U(p.accountId), U(t.now), S("Liars"), S("LIE"), I(3), S("we pay nothing"))});
+       },
+       {179, 0},
+       true,
+       1},
       {"a result without a permission",
        [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) { return p.post(result(p, target, true, 100, 10, 10)); },
        {188, 1}},
@@ -236,6 +249,25 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
   for (std::size_t i = 1; i < worst.size(); ++i) EXPECT_GE(worst[i - 1].refusals, worst[i].refusals);
   const auto honest = storage->findReportCheck(target.accountId);
   EXPECT_TRUE(!honest || honest->refusals == 0);
+}
+
+TEST_P(CheatSuiteTest, AClanFeeIsChargedAndTheNextReportMustShowItPaid) {
+  PacketDriver& p = honestPlayer("founder", 1);
+  // The rating reward and the gift code taken: 140 gold, and nothing else can bring more soon.
+  std::array<std::uint32_t, 9> rich = kNewVillage;
+  rich[8] = 140;
+  now += 1;
+  ASSERT_EQ(p.post(status(p, rich, kNewJobs)).first(194), nullptr);
+  now += 1;
+  const Reply founded = p.post(Request{79, V(U(p.accountId), U(now), S("Honest Folk"), S("HON"), I(3), S("we pay"))});
+  ASSERT_TRUE(founded.first(179));
+  EXPECT_NE(founded.first(179)->u(0), 0u) << "the village holds the fee";
+  now += 1;
+  // Still showing the 140 gold it had: the fee was not paid.
+  EXPECT_TRUE(p.post(status(p, rich, kNewJobs)).first(194));
+  std::array<std::uint32_t, 9> paid = rich;
+  paid[8] = 130;
+  EXPECT_EQ(p.post(status(p, paid, kNewJobs)).first(194), nullptr);
 }
 
 TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {
