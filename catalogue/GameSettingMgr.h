@@ -4,8 +4,8 @@
 // section to the text table (TextMgr) and the hair and tutorial sections to the consumers
 // registered for them.
 //
-// Owns: every record (retained in one map per kind, and in the group and research lists). Holds
-// the registered section consumers non-owning.
+// Owns: the records (CatalogueRecords, the part the server builds too). Holds the registered
+// section consumers non-owning.
 //
 // Not for: any of the player's state; records are never changed after loading.
 //
@@ -29,29 +29,22 @@
 // section 0 to TextMgr::sharedMgr() and sections 7–10 to the registered consumers.
 #pragma once
 
+#include "catalogue/CatalogueRecords.h"
 #include "catalogue/HairSettingsConsumer.h"
-#include "catalogue/ItemSetting.h"
-#include "catalogue/MilestoneSetting.h"
-#include "catalogue/OrganismSetting.h"
-#include "catalogue/PeopleArrangeSetting.h"
-#include "catalogue/ResearchSetting.h"
-#include "catalogue/ResourceSetting.h"
 #include "catalogue/TutorialSettingsConsumer.h"
 #include "engine/RefPtr.h"
 
 #include <rapidjson/document.h>
 
-#include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace catalogue {
 
 class GameSettingMgr {
 public:
-  static constexpr int kItemGroups = 9;  // groups 0 to 8 have a list
+  static constexpr int kItemGroups = CatalogueRecords::kItemGroups;
   static constexpr const char* kSettingsFileName = "01";
 
   // The process instance; the first call reads the settings file: the settings key from the
@@ -78,6 +71,8 @@ public:
   void init() {}  // nothing to do: loading happens on construction
   // True when the settings' "d" was an array (the catalogue may still have no records).
   bool isLoaded() const { return loaded_; }
+  // The records themselves, for code that is handed them rather than this manager.
+  const CatalogueRecords& records() const { return records_; }
 
   // The record with that id, or nullptr. Non-owning: valid while the catalogue lives.
   ResourceSetting* getResource(int id) const;
@@ -105,22 +100,9 @@ public:
 private:
   GameSettingMgr() = default;
   void load(const rapidjson::Value& sections);
-  void loadResourceSettings(const rapidjson::Value& section);
-  void loadPeopleArrangeSettings(const rapidjson::Value& section);
-  void loadItemSettings(const rapidjson::Value& section);
-  void loadResearchSettings(const rapidjson::Value& section);
-  void loadMilestoneSettings(const rapidjson::Value& section);
-  void loadOrganismSettings(const rapidjson::Value& section);
 
   bool loaded_ = false;
-  std::unordered_map<int, engine::RefPtr<ResourceSetting>> resources_;
-  std::unordered_map<int, engine::RefPtr<PeopleArrangeSetting>> arrangements_;
-  std::unordered_map<int, engine::RefPtr<ItemSetting>> items_;
-  std::unordered_map<int, engine::RefPtr<ResearchSetting>> research_;
-  std::unordered_map<int, engine::RefPtr<MilestoneSetting>> milestones_;
-  std::unordered_map<int, engine::RefPtr<OrganismSetting>> organisms_;
-  std::array<std::vector<engine::RefPtr<ItemSetting>>, kItemGroups> itemGroups_;
-  std::vector<engine::RefPtr<ResearchSetting>> researchList_;
+  CatalogueRecords records_;
 };
 
 }  // namespace catalogue

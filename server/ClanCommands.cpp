@@ -1,6 +1,8 @@
 #include "server/ClanCommands.h"
 
+#include "server/Refusals.h"
 #include "server/SecureRandom.h"
+#include "server/StatusCheck.h"
 
 #include "net/protocol/CommandIds.h"
 #include "net/protocol/FieldLimits.h"
@@ -127,6 +129,15 @@ CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
   if (flag < 1 || flag > kFlagCount) return answer(0, cmd::createClanError::kBadFlag, "00000000");
   if (ctx.storage.clanOf(ctx.accountId)) return answer(0, cmd::createClanError::kAlreadyInClan, "00000000");
   if (ctx.storage.clanNameTaken(name)) return answer(0, cmd::createClanError::kNameTaken, "00000000");
+  // With the rule checks the founding fee is charged: refused when the village cannot hold it.
+  if (ctx.rules) {
+    bool failed = false;
+    if (!StatusCheck::chargeGold(kClanFee, ctx, failed)) {
+      if (failed) return CommandOutcome::Failed;
+      return Refusals::refuse(cmd::request::kCreateClan, "a clan founded without the gold", ctx) ? CommandOutcome::Refused
+                                                                         : CommandOutcome::Failed;
+    }
+  }
   ClanRecord clan{0, name, shortForm, flag, sloganText, 0, ctx.accountId, "", ctx.now};
   std::optional<std::uint32_t> id;
   for (int attempt = 0; attempt < 16 && !id; ++attempt) {

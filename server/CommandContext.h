@@ -8,12 +8,16 @@
 #include "server/ServerConfig.h"
 #include "server/Storage.h"
 
+#include "simulation/StatusBounds.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace server {
 
 class PacketSeal;
+class RuleBook;
 
 struct CommandContext {
   Storage& storage;
@@ -24,6 +28,13 @@ struct CommandContext {
   std::uint32_t accountId = 0; // 0 while the ticket is not bound to an account
   std::string deviceKey; // its digest, as stored
   ReplyList& replies;
+  // The game's rules for the checks of reports and results; none: only their shape is checked.
+  const RuleBook* rules = nullptr;
+  // A status report waiting for the item list that follows it in the packet (StatusCheck).
+  std::optional<PlayerStatus> pendingStatus;
+  // Grants to the sender made while its report was held: they happened after that report was
+  // made, so they count towards the next one.
+  simulation::rules::KnownGrants grantsAfterReport;
 
   std::uint32_t period() const { return now / settings.ladderPeriodSeconds; }
   std::uint32_t periodEnd() const { return (period() + 1) * settings.ladderPeriodSeconds; }

@@ -100,7 +100,7 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   ServerConfig c = config;
   if (!r.allowOnly(doc, "the configuration",
                    {"listen", "port", "database", "gamePath", "versionPath", "limits", "rateLimits", "tls", "version",
-                    "game"}))
+                    "game", "catalogue"}))
     return error;
   r.texts(doc, "listen", c.listenAddresses);
   r.integer(doc, "port", c.port, 0, 65535);
@@ -176,13 +176,22 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
     const Value& g = doc["game"];
     if (r.allowOnly(g, "game",
                     {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
-                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates"})) {
+                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond",
+                     "warOfferSeconds"})) {
       r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
       r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
       r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
       r.integer(g, "ladderPeriodSeconds", c.game.ladderPeriodSeconds, 0, kU32Max);
       r.integer(g, "battleGrantSeconds", c.game.battleGrantSeconds, 0, kU32Max);
       r.integer(g, "battleCooldownSeconds", c.game.battleCooldownSeconds, 0, kU32Max);
+      r.integer(g, "warOfferSeconds", c.game.warOfferSeconds, 0, kU32Max);
+      if (r.ok() && g.HasMember("maxTapsPerSecond")) {
+        const Value& taps = g["maxTapsPerSecond"];
+        if (!taps.IsNumber() || taps.GetDouble() < 0 || taps.GetDouble() > 1000)
+          r.fail("setting \"maxTapsPerSecond\" must be a number from 0 to 1000");
+        else
+          c.game.maxTapsPerSecond = taps.GetDouble();
+      }
       if (r.ok() && g.HasMember("exchangeRates")) {
         const Value& rates = g["exchangeRates"];
         if (!rates.IsArray() || rates.Size() != 3) {
@@ -197,6 +206,13 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
           }
         }
       }
+    }
+  }
+  if (r.ok() && doc.HasMember("catalogue")) {
+    const Value& k = doc["catalogue"];
+    if (r.allowOnly(k, "catalogue", {"settingsFile", "keyFile"})) {
+      r.text(k, "settingsFile", c.catalogue.settingsFile);
+      r.text(k, "keyFile", c.catalogue.keyFile);
     }
   }
   if (!error.empty()) return error;
@@ -281,6 +297,12 @@ ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& argumen
       c.tls.privateKeyFile = value();
     } else if (flag == "--plain-http-outside-loopback") {
       c.tls.plainHttpOutsideLoopback = true;
+    } else if (flag == "--catalogue") {
+      if (!hasValue) return result.error = "--catalogue needs a settings file (empty: no rule checks)", result;
+      c.catalogue.settingsFile = value();
+    } else if (flag == "--catalogue-key") {
+      if (!hasValue) return result.error = "--catalogue-key needs a build settings file", result;
+      c.catalogue.keyFile = value();
     } else if (flag == "--threads") {
       if (!number(1, 256, n)) return result;
       c.limits.threads = static_cast<std::size_t>(n);
@@ -298,6 +320,7 @@ std::string ConfigLoader::usageText() {
          "                      [--client-version N] [--maintenance on|off]\n"
          "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
          "                      [--tls-cert FILE --tls-key FILE] [--plain-http-outside-loopback]\n"
+         "                      [--catalogue SETTINGS_FILE] [--catalogue-key BUILD_SETTINGS_FILE]\n"
          "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
          "HTTPS with the given PEM certificate chain and private key. Plain HTTP is served on\n"
          "loopback addresses only, unless --plain-http-outside-loopback says otherwise.\n"

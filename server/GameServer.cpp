@@ -5,6 +5,7 @@
 #include "server/PacketEndpoint.h"
 #include "server/PostgresStorage.h"
 #include "server/ProtocolSeal.h"
+#include "server/RuleBook.h"
 #include "server/SqliteStorage.h"
 #include "server/VersionService.h"
 
@@ -19,6 +20,13 @@ bool GameServer::start(std::string& error) {
   // Checked here too, for a configuration that did not come through the loader.
   error = plainHttpProblem(config_);
   if (!error.empty()) return false;
+  if (config_.catalogue.enabled()) {
+    rules_ = RuleBook::fromSettingsFile(config_.catalogue.settingsFile, config_.catalogue.keyFile, error);
+    if (!rules_) {
+      error = "the game's rules: " + error + " (an empty catalogue setting runs without the rule checks)";
+      return false;
+    }
+  }
   // A PostgreSQL address selects that backend; anything else names an SQLite file.
   if (OperatorSettings::isPostgres(config_.databasePath))
     storage_ = PostgresStorage::open(config_.databasePath, error);
@@ -37,6 +45,7 @@ bool GameServer::start(std::string& error) {
   packets_->setAccountLimits(config_.rateLimits.accountRequests, config_.rateLimits.accountFailures);
   packets_->setSignUpLimit(config_.rateLimits.addressSignUps);
   packets_->setOperatorSettings(operator_.get());
+  packets_->setRules(rules_.get());
   PacketEndpoint* packets = packets_.get();
   http_ = std::make_unique<HttpFrontend>(config_, *version_,
                                          [packets](const std::string& body, const std::string& address) {
@@ -57,6 +66,7 @@ void GameServer::stop() {
   version_.reset();
   operator_.reset();
   storage_.reset();
+  rules_.reset();
 }
 
 std::vector<int> GameServer::boundPorts() const { return http_ ? http_->boundPorts() : std::vector<int>{}; }

@@ -15,6 +15,7 @@ namespace server {
 class HttpFrontend;
 class OperatorSettings;
 class PacketEndpoint;
+class RuleBook;
 class PacketSeal;
 class Storage;
 class VersionService;
@@ -26,7 +27,8 @@ public:
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
-  // Opens the database and starts listening; on failure nothing runs and `error` says why.
+  // Reads the game's rules (unless the configuration turns them off), opens the database and
+  // starts listening; on failure nothing runs and `error` says why.
   bool start(std::string& error);
   void stop();
   std::vector<int> boundPorts() const;
@@ -43,6 +45,7 @@ private:
   std::unique_ptr<OperatorSettings> operator_;
   std::unique_ptr<VersionService> version_;
   std::unique_ptr<PacketSeal> seal_;
+  std::unique_ptr<RuleBook> rules_;
   std::unique_ptr<PacketEndpoint> packets_;
   std::unique_ptr<HttpFrontend> http_;
 };

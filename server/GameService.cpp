@@ -6,6 +6,7 @@
 #include "server/LadderCommands.h"
 #include "server/PayloadReader.h"
 #include "server/RefusalReply.h"
+#include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
 #include "server/TradeCommands.h"
 #include "server/WarCommands.h"
@@ -77,6 +78,10 @@ CommandOutcome GameService::run(int command, const MsgPack::Element* payload, Co
     case cmd::request::kItemRate: return TradeCommands::rates(r, ctx);
     default: return CommandOutcome::Unknown;
   }
+}
+
+CommandOutcome GameService::finishPacket(CommandContext& ctx) {
+  return ctx.rules ? StatusCheck::finishPacket(ctx) : CommandOutcome::Answered;
 }
 
 } // namespace server

@@ -15,6 +15,9 @@ namespace server {
 class GameService {
 public:
   static CommandOutcome handle(int command, const MsgPack::Element* payload, CommandContext& ctx);
+  // After the packet's last command: judges what was held for a later command (a status report
+  // whose item list did not follow). Answered when nothing was held.
+  static CommandOutcome finishPacket(CommandContext& ctx);
   // Ticket requests are answered without a valid ticket (they obtain one).
   static bool isTicketRequest(int command) {
     return command == net::protocol::request::kTicketBefore || command == net::protocol::request::kTicketAfter;

@@ -2,6 +2,7 @@
 
 #include "net/protocol/CommandIds.h"
 #include "net/protocol/RankGifts.h"
+#include "server/StatusCheck.h"
 
 namespace server {
 
@@ -84,6 +85,10 @@ bool LadderCommands::giveGifts(CommandContext& ctx) {
     ctx.replies.add(cmd::reply::kRankGift,
                     entries(i(static_cast<std::int32_t>(gift.ladder)), u(gift.rank), i(gift.amount), u(0)));
     if (!ctx.storage.removeRankGift(gift.id)) return false;
+    // The gold reaches the village once the player takes the gift: its next report may show it.
+    const double gold = gift.amount;
+    if (!StatusCheck::grant(ctx.accountId, [gold](simulation::rules::KnownGrants& g) { g.gold += gold; }, ctx))
+      return false;
   }
   return true;
 }

@@ -13,7 +13,8 @@ namespace server {
 
 namespace {
 
-const std::vector<std::string> kCommands = {"maintenance", "version", "recheck", "rates", "stats"};
+const std::vector<std::string> kCommands = {"maintenance", "version", "recheck", "rates", "stats", "refusals"};
+constexpr long long kDefaultRefusalRows = 20;
 
 bool positiveWhole(const std::string& text, long long& value) {
   if (text.empty() || text.size() > 9) return false;
@@ -51,6 +52,8 @@ std::string OperatorCommand::usageText() {
          "       tilvane-server recheck [--db PATH | --config FILE]     ask clients to re-check\n"
          "       tilvane-server rates FOOD WATER PRODUCTION [--db PATH | --config FILE]  (1000 = even)\n"
          "       tilvane-server stats [--db PATH | --config FILE]       accounts, clans, battles\n"
+         "       tilvane-server refusals [N] [--db PATH | --config FILE]  the N accounts (20) with the most\n"
+         "                                                  refused reports, with the last reason\n"
          "Servers running on the same database pick the change up within about a second.\n";
 }
 
@@ -73,6 +76,7 @@ int OperatorCommand::run(const std::string& command, const std::vector<std::stri
   const auto usage = [&](const std::string& why) { return err = command + ": " + why + "\n" + usageText(), 2; };
 
   std::vector<std::pair<std::string, std::string>> values;
+  long long refusalRows = kDefaultRefusalRows;
   if (command == "maintenance") {
     if (words.empty() || (words[0] != "on" && words[0] != "off")) return usage("say on or off");
     if (words[0] == "off") {
@@ -99,6 +103,9 @@ int OperatorCommand::run(const std::string& command, const std::vector<std::stri
     values = {{"exchangeRates", words[0] + " " + words[1] + " " + words[2]}};
   } else if (command == "stats") {
     if (!words.empty()) return usage("takes no arguments");
+  } else if (command == "refusals") {
+    if (words.size() > 1 || (words.size() == 1 && !positiveWhole(words[0], refusalRows)))
+      return usage("takes at most a number of accounts");
   } else {
     return err = "unknown command " + command + "\n" + usageText(), 2;
   }
@@ -112,9 +119,20 @@ int OperatorCommand::run(const std::string& command, const std::vector<std::stri
   // Opening the storage first refuses databases that are not a usable game database and makes
   // the schema of a new one, so the counts and settings below always have their tables.
   std::string error;
-  const bool usable = OperatorSettings::isPostgres(path) ? PostgresStorage::open(path, error) != nullptr
-                                                         : SqliteStorage::open(path, error) != nullptr;
-  if (!usable) return err = where + ": " + error + "\n", 1;
+  std::unique_ptr<Storage> storage;
+  if (OperatorSettings::isPostgres(path))
+    storage = PostgresStorage::open(path, error);
+  else
+    storage = SqliteStorage::open(path, error);
+  if (!storage) return err = where + ": " + error + "\n", 1;
+  if (command == "refusals") {
+    // One line per account: id, refused reports, the time of the last one, its reason.
+    for (const ReportCheckRecord& r : storage->mostRefused(static_cast<std::size_t>(refusalRows))) {
+      out += std::to_string(r.accountId) + " " + std::to_string(r.refusals) + " " + std::to_string(r.lastRefusedAt) +
+             " " + r.lastReason + "\n";
+    }
+    return 0;
+  }
   auto settings = OperatorSettings::open(path, error);
   if (!settings) return err = where + ": " + error + "\n", 1;
   if (command == "stats") {

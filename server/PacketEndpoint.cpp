@@ -227,15 +227,22 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
       return true;
     }
     ReplyList replies;
-    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies};
-    for (const Entry& entry : entries) {
-      switch (GameService::handle(entry.command, entry.payload, ctx)) {
-        case CommandOutcome::Answered: ++answered; break;
-        case CommandOutcome::Refused: ++refused; break;
-        case CommandOutcome::Unknown: ++unknown; break;
+    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_, {}, {}};
+    auto count = [&](CommandOutcome outcome) {
+      switch (outcome) {
+        case CommandOutcome::Answered: ++answered; return true;
+        case CommandOutcome::Refused: ++refused; return true;
+        case CommandOutcome::Unknown: ++unknown; return true;
         case CommandOutcome::Failed: return false;
       }
+      return false;
+    };
+    for (const Entry& entry : entries) {
+      if (!count(GameService::handle(entry.command, entry.payload, ctx))) return false;
     }
+    // A report whose item list did not follow is judged once the packet's commands have run.
+    if (const CommandOutcome last = GameService::finishPacket(ctx); last != CommandOutcome::Answered && !count(last))
+      return false;
     if (recheckAt) replies.add(cmd::reply::kRecheckVersion, reply::entries(reply::u(0)));
     replyBytes = replies.framedBytes();
     if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))

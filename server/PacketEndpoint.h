@@ -31,6 +31,7 @@
 namespace server {
 
 class OperatorSettings;
+class RuleBook;
 
 class PacketEndpoint {
 public:
@@ -48,6 +49,9 @@ public:
   // Lays the operator's exchange rates over the settings and adds a 102 (re-check your version)
   // to the next reply of each client after the operator asked for one (call before serving).
   void setOperatorSettings(OperatorSettings* operatorSettings) { operator_ = operatorSettings; }
+  // Checks status reports and battle results against the game's rules (none: their shape only).
+  // Non-owning; call before serving.
+  void setRules(const RuleBook* rules) { rules_ = rules; }
 
   // The answer to every failed check, and to a sender over its limits.
   static HttpReply refusal();
@@ -70,6 +74,7 @@ private:
   GameSettings settings_;
   Clock clock_;
   OperatorSettings* operator_ = nullptr;
+  const RuleBook* rules_ = nullptr;
   Counters counters_;
   std::atomic<std::uint32_t> lastCleanUp_{0};
   std::unique_ptr<RateLimiter> accountRequests_ = std::make_unique<RateLimiter>();

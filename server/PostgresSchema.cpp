@@ -155,10 +155,31 @@ INSERT INTO player_status(account_id, reported_at, received_at, r0, r1, r2, r3, 
   SELECT id, 0, 0, 60, 400, 400, 400, 50, 60, 60, 0, 0, 10, 10, 10, 10, 12 FROM accounts WHERE player_code = 'PRACTIC2';
 )sql";
 
+// Version 4: what the status checks keep per account (their running state, the reports they
+// refused), with the refusal count in its own index for the operator's list; and the war targets
+// shown to each attacker, with their armies as shown, which permissions and results are checked
+// against.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE report_checks(
+  account_id BIGINT PRIMARY KEY REFERENCES accounts(id),
+  state TEXT NOT NULL,
+  refusals BIGINT NOT NULL DEFAULT 0,
+  last_reason TEXT NOT NULL DEFAULT '',
+  last_refused_at BIGINT NOT NULL DEFAULT 0);
+CREATE INDEX report_checks_refusals ON report_checks(refusals DESC, account_id);
+CREATE TABLE war_offers(
+  attacker_id BIGINT NOT NULL REFERENCES accounts(id),
+  target_id BIGINT NOT NULL REFERENCES accounts(id),
+  offered_at BIGINT NOT NULL,
+  soldiers DOUBLE PRECISION NOT NULL,
+  items TEXT NOT NULL,
+  PRIMARY KEY(attacker_id, target_id));
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& PostgresSchema::migrations() {
-  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3};
+  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4};
   return list;
 }
 

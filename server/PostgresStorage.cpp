@@ -1,6 +1,7 @@
 #include "server/PostgresStorage.h"
 
 #include "server/HairCells.h"
+#include "server/ItemsText.h"
 #include "server/PostgresSchema.h"
 
 #include <libpq-fe.h>
@@ -1048,7 +1049,66 @@ bool PostgresStorage::removeRankGift(std::uint64_t giftId) {
   return changed("DELETE FROM rank_gifts WHERE id = $1", Params().add(static_cast<std::int64_t>(giftId))) == 1;
 }
 
+// Status checks.
+
+namespace {
+
+ReportCheckRecord reportCheckAt(const PGresult* r, int i) {
+  ReportCheckRecord c;
+  c.accountId = u32(r, i, 0);
+  c.state = text(r, i, 1);
+  c.refusals = static_cast<std::uint64_t>(integer(r, i, 2));
+  c.lastReason = text(r, i, 3);
+  c.lastRefusedAt = u32(r, i, 4);
+  return c;
+}
+
+} // namespace
+
+std::optional<ReportCheckRecord> PostgresStorage::findReportCheck(std::uint32_t accountId) {
+  Lease lease(*this);
+  Result r = run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+                 "WHERE account_id = $1",
+                 Params().add(accountId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return reportCheckAt(r.get(), 0);
+}
+
+bool PostgresStorage::putReportCheck(const ReportCheckRecord& c) {
+  Lease lease(*this);
+  return ok("INSERT INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
+            "VALUES($1, $2, $3, $4, $5) ON CONFLICT(account_id) DO UPDATE SET state = $2, refusals = $3, "
+            "last_reason = $4, last_refused_at = $5",
+            Params().add(c.accountId).add(c.state).add(static_cast<std::int64_t>(c.refusals)).add(c.lastReason)
+                .add(c.lastRefusedAt));
+}
+
+std::vector<ReportCheckRecord> PostgresStorage::mostRefused(std::size_t limit) {
+  Lease lease(*this);
+  std::vector<ReportCheckRecord> out;
+  Result r = run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+                 "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT $1",
+                 Params().add(static_cast<std::int64_t>(limit)));
+  for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(reportCheckAt(r.get(), i));
+  return out;
+}
+
 // War.
+
+bool PostgresStorage::putWarOffer(const WarOffer& o) {
+  Lease lease(*this);
+  return ok("INSERT INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) VALUES($1, $2, $3, $4, $5) "
+            "ON CONFLICT(attacker_id, target_id) DO UPDATE SET offered_at = $3, soldiers = $4, items = $5",
+            Params().add(o.attackerId).add(o.targetId).add(o.offeredAt).add(o.soldiers).add(itemsText(o.items)));
+}
+
+std::optional<WarOffer> PostgresStorage::findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) {
+  Lease lease(*this);
+  Result r = run("SELECT offered_at, soldiers, items FROM war_offers WHERE attacker_id = $1 AND target_id = $2",
+                 Params().add(attackerId).add(targetId));
+  if (!r || PQntuples(r.get()) == 0) return std::nullopt;
+  return WarOffer{attackerId, targetId, u32(r.get(), 0, 0), real(r.get(), 0, 1), itemsFromText(text(r.get(), 0, 2))};
+}
 
 bool PostgresStorage::putBattleGrant(const BattleGrant& g) {
   Lease lease(*this);

@@ -72,6 +72,9 @@ public:
   bool putStatus(const PlayerStatus& status) override;
   std::optional<PlayerStatus> findStatus(std::uint32_t accountId) override;
   bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) override;
+  std::optional<ReportCheckRecord> findReportCheck(std::uint32_t accountId) override;
+  bool putReportCheck(const ReportCheckRecord& record) override;
+  std::vector<ReportCheckRecord> mostRefused(std::size_t limit) override;
   std::vector<ItemAmount> items(std::uint32_t accountId) override;
   std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) override;
 
@@ -99,6 +102,8 @@ public:
   std::vector<RankGiftRecord> pendingRankGifts(std::uint32_t accountId) override;
   bool removeRankGift(std::uint64_t giftId) override;
 
+  bool putWarOffer(const WarOffer& offer) override;
+  std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) override;
   bool putBattleGrant(const BattleGrant& grant) override;
   std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) override;
   bool removeBattleGrant(std::uint32_t attackerId) override;

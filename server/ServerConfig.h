@@ -106,6 +106,22 @@ struct GameSettings {
   std::uint32_t battleCooldownSeconds = 60; // minimum time between two granted battles
   // Exchange rates of food, water and production (1000 = even).
   std::array<double, 3> exchangeRates{1000, 1000, 1000};
+  // Taps on the village per second the status checks allow for: more than a hand keeps up on a
+  // touch screen. Each tap may pay a unit of a resource and a point of god-power experience.
+  double maxTapsPerSecond = 10;
+  // With the rule checks, a target shown to an attacker may be attacked this long after (the
+  // client keeps its target list until it asks for a new one).
+  std::uint32_t warOfferSeconds = 7 * 24 * 3600;
+};
+
+// Where the game's rules come from: the settings file the game ships ("01") and the build
+// settings file that holds its key ("settingsFileKey"). The defaults are this build's own files;
+// an empty settings file runs the server without the rule checks (only the shape of reports and
+// results is checked then).
+struct CatalogueSettings {
+  std::string settingsFile = TILVANE_DEFAULT_SETTINGS_FILE;
+  std::string keyFile = TILVANE_DEFAULT_SETTINGS_KEY_FILE;
+  bool enabled() const { return !settingsFile.empty(); }
 };
 
 struct ServerConfig {
@@ -120,6 +136,7 @@ struct ServerConfig {
   TlsSettings tls;
   VersionSettings version;
   GameSettings game;
+  CatalogueSettings catalogue;
 };
 
 // Empty when the configuration can run; else a sentence naming the first bad setting.

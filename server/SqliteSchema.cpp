@@ -169,10 +169,31 @@ CREATE INDEX replies_age ON replies(stored_at);
 CREATE INDEX replies_ticket ON replies(ticket);
 )sql";
 
+// Version 5: what the status checks keep per account (their running state, the reports they
+// refused), with the refusal count in its own index for the operator's list; and the war targets
+// shown to each attacker, with their armies as shown, which permissions and results are checked
+// against.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE report_checks(
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  state TEXT NOT NULL,
+  refusals INTEGER NOT NULL DEFAULT 0,
+  last_reason TEXT NOT NULL DEFAULT '',
+  last_refused_at INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX report_checks_refusals ON report_checks(refusals DESC, account_id);
+CREATE TABLE war_offers(
+  attacker_id INTEGER NOT NULL REFERENCES accounts(id),
+  target_id INTEGER NOT NULL REFERENCES accounts(id),
+  offered_at INTEGER NOT NULL,
+  soldiers REAL NOT NULL,
+  items TEXT NOT NULL,
+  PRIMARY KEY(attacker_id, target_id));
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SqliteSchema::migrations() {
-  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4};
+  static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
   return list;
 }
 

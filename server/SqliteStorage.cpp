@@ -1,6 +1,7 @@
 #include "server/SqliteStorage.h"
 
 #include "server/HairCells.h"
+#include "server/ItemsText.h"
 #include "server/SqliteSchema.h"
 #include "server/SqliteStatement.h"
 
@@ -925,7 +926,71 @@ bool SqliteStorage::removeRankGift(std::uint64_t giftId) {
   return finish(s) && sqlite3_changes(writer_.db) == 1;
 }
 
+// Status checks.
+
+namespace {
+
+ReportCheckRecord reportCheckAt(const SqliteStatement& s) {
+  ReportCheckRecord c;
+  c.accountId = u32(s.integer(0));
+  c.state = s.text(1);
+  c.refusals = static_cast<std::uint64_t>(s.integer(2));
+  c.lastReason = s.text(3);
+  c.lastRefusedAt = u32(s.integer(4));
+  return c;
+}
+
+} // namespace
+
+std::optional<ReportCheckRecord> SqliteStorage::findReportCheck(std::uint32_t accountId) {
+  Use use(*this, Access::Read);
+  auto& s = statement("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+                      "WHERE account_id = ?1");
+  s.bind(1, u(accountId));
+  if (s.step()) return reportCheckAt(s);
+  if (s.failed()) fail(s);
+  return std::nullopt;
+}
+
+bool SqliteStorage::putReportCheck(const ReportCheckRecord& c) {
+  Use use(*this);
+  auto& s = statement("INSERT OR REPLACE INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  s.bind(1, u(c.accountId)).bind(2, c.state).bind(3, static_cast<std::int64_t>(c.refusals));
+  s.bind(4, c.lastReason).bind(5, u(c.lastRefusedAt));
+  return finish(s);
+}
+
+std::vector<ReportCheckRecord> SqliteStorage::mostRefused(std::size_t limit) {
+  Use use(*this, Access::Read);
+  std::vector<ReportCheckRecord> out;
+  auto& s = statement("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+                      "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT ?1");
+  s.bind(1, static_cast<std::int64_t>(limit));
+  while (s.step()) out.push_back(reportCheckAt(s));
+  if (s.failed()) fail(s);
+  return out;
+}
+
 // War.
+
+bool SqliteStorage::putWarOffer(const WarOffer& o) {
+  Use use(*this);
+  auto& s = statement("INSERT OR REPLACE INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  s.bind(1, u(o.attackerId)).bind(2, u(o.targetId)).bind(3, u(o.offeredAt)).bind(4, o.soldiers);
+  s.bind(5, itemsText(o.items));
+  return finish(s);
+}
+
+std::optional<WarOffer> SqliteStorage::findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) {
+  Use use(*this, Access::Read);
+  auto& s = statement("SELECT offered_at, soldiers, items FROM war_offers WHERE attacker_id = ?1 AND target_id = ?2");
+  s.bind(1, u(attackerId)).bind(2, u(targetId));
+  if (s.step()) return WarOffer{attackerId, targetId, u32(s.integer(0)), s.real(1), itemsFromText(s.text(2))};
+  if (s.failed()) fail(s);
+  return std::nullopt;
+}
 
 bool SqliteStorage::putBattleGrant(const BattleGrant& g) {
   Use use(*this);

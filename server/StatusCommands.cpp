@@ -1,5 +1,8 @@
 #include "server/StatusCommands.h"
 
+#include "server/Refusals.h"
+#include "server/StatusCheck.h"
+
 #include <set>
 
 namespace server {
@@ -39,7 +42,8 @@ std::optional<PlayerStatus> StatusCommands::plausibleStatus(PayloadReader& r, co
   if (p.resources[5] > 100 || p.resources[6] > 100) return std::nullopt;
   if (employed > p.resources[0]) return std::nullopt;
   if (!withinWindow(p.reportedAt, ctx)) return std::nullopt;
-  if (last && p.reportedAt < last->reportedAt) return std::nullopt;
+  // With the rules, a clock that runs backwards gains nothing (StatusCheck); without, it is refused.
+  if (!ctx.rules && last && p.reportedAt < last->reportedAt) return std::nullopt;
   return p;
 }
 
@@ -62,7 +66,11 @@ std::optional<std::vector<ItemAmount>> StatusCommands::itemList(PayloadReader li
 CommandOutcome StatusCommands::sendStatus(PayloadReader r, CommandContext& ctx) {
   const auto last = ctx.storage.findStatus(ctx.accountId);
   const auto status = plausibleStatus(r, last, ctx);
-  if (!status) return CommandOutcome::Refused;
+  if (!status) {
+    if (ctx.rules && !Refusals::refuse(77, "malformed report", ctx)) return CommandOutcome::Failed;
+    return CommandOutcome::Refused;
+  }
+  if (ctx.rules) return StatusCheck::holdStatus(*status, ctx);
   return ctx.storage.putStatus(*status) ? CommandOutcome::Answered : CommandOutcome::Failed;
 }
 
@@ -70,7 +78,11 @@ CommandOutcome StatusCommands::sendItems(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   r.u32(1);
   const auto items = itemList(r.array(2, kMaxItems));
-  if (!r.ok() || !items) return CommandOutcome::Refused;
+  if (!r.ok() || !items) {
+    if (ctx.rules && !Refusals::refuse(78, "malformed item list", ctx)) return CommandOutcome::Failed;
+    return CommandOutcome::Refused;
+  }
+  if (ctx.rules) return StatusCheck::takeItems(*items, ctx);
   return ctx.storage.putItems(ctx.accountId, *items) ? CommandOutcome::Answered : CommandOutcome::Failed;
 }
 

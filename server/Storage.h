@@ -65,6 +65,12 @@ public:
   virtual std::optional<PlayerStatus> findStatus(std::uint32_t accountId) = 0;
   virtual bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) = 0; // replaces all
   virtual std::vector<ItemAmount> items(std::uint32_t accountId) = 0;                     // by item id
+  // What the status checks keep per account (none before the account's first check or refusal),
+  // replaced whole; and the accounts with the most refused reports, most first, ties by the
+  // smaller id, only accounts with at least one.
+  virtual std::optional<ReportCheckRecord> findReportCheck(std::uint32_t accountId) = 0;
+  virtual bool putReportCheck(const ReportCheckRecord& record) = 0;
+  virtual std::vector<ReportCheckRecord> mostRefused(std::size_t limit) = 0;
   // Up to `count` other players that have reported a status, in random order, real players before
   // the world's practice villages.
   virtual std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) = 0;
@@ -101,6 +107,9 @@ public:
   virtual bool removeRankGift(std::uint64_t giftId) = 0;
 
   // War.
+  // War targets shown, one per attacker and target, replaced when shown again.
+  virtual bool putWarOffer(const WarOffer& offer) = 0;
+  virtual std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) = 0;
   virtual bool putBattleGrant(const BattleGrant& grant) = 0; // one per attacker, replaced
   virtual std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) = 0;
   virtual bool removeBattleGrant(std::uint32_t attackerId) = 0;

@@ -89,6 +89,16 @@ struct BattleGrant {
   std::uint32_t grantedAt = 0;
 };
 
+// A war target the server showed an attacker (reply 176), with its army as shown: what a
+// permission to attack it and the result of that battle are checked against.
+struct WarOffer {
+  std::uint32_t attackerId = 0;
+  std::uint32_t targetId = 0;
+  std::uint32_t offeredAt = 0;
+  double soldiers = 0;
+  std::vector<ItemAmount> items;
+};
+
 // One reported battle: the attacker's result against a target.
 struct BattleRecord {
   std::uint64_t id = 0;
@@ -120,6 +130,16 @@ struct TradeRecord {
   double count = 0;
   std::int32_t sourceType = 0;
   double sourceCount = 0;
+};
+
+// What the status checks keep per account: their running state (written and read by
+// ReportCheckState) and the reports they refused.
+struct ReportCheckRecord {
+  std::uint32_t accountId = 0;
+  std::string state; // empty until the account's first checked report
+  std::uint64_t refusals = 0;
+  std::string lastReason;
+  std::uint32_t lastRefusedAt = 0;
 };
 
 } // namespace server

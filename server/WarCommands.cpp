@@ -1,9 +1,13 @@
 #include "server/WarCommands.h"
 
+#include "server/Refusals.h"
+#include "server/RuleBook.h"
 #include "server/SecureRandom.h"
+#include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
 
 #include "net/protocol/CommandIds.h"
+#include "war/BattleBounds.h"
 
 namespace server {
 
@@ -38,13 +42,33 @@ MsgPack::ElementPtr itemRows(const std::vector<ItemAmount>& items) {
   return list(std::move(rows));
 }
 
-void addTarget(std::uint32_t id, CommandContext& ctx) {
+// Shows a target; with the rule checks the server keeps what it showed, which a permission and
+// the battle's result are then checked against. False only when storage failed.
+bool addTarget(std::uint32_t id, CommandContext& ctx) {
   const auto status = ctx.storage.findStatus(id);
-  if (!status) return;
+  if (!status) return true;
   std::int32_t flag = 0;
   std::string shortForm;
   clanMark(id, ctx, flag, shortForm);
-  ctx.replies.add(cmd::reply::kWarTarget, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(ctx.storage.items(id))));
+  const std::vector<ItemAmount> items = ctx.storage.items(id);
+  ctx.replies.add(cmd::reply::kWarTarget, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(items)));
+  if (!ctx.rules) return true;
+  WarOffer offer{ctx.accountId, id, ctx.now, soldiersOf(*status), {}};
+  for (const ItemAmount& item : items) {
+    if (isWarItem(item.itemId)) offer.items.push_back(item);
+  }
+  return ctx.storage.putWarOffer(offer);
+}
+
+// Costs of an item in food, water and production, from the rule book's catalogue.
+war::rules::ItemCosts itemCosts(const RuleBook& rules) {
+  return [&rules](int id, std::array<double, 3>& costs) {
+    const catalogue::ItemSetting* item = rules.records().item(id);
+    if (!item) return false;
+    costs = {static_cast<double>(item->getFoodCost()), static_cast<double>(item->getWaterCost()),
+             static_cast<double>(item->getProductionCost())};
+    return true;
+  };
 }
 
 } // namespace
@@ -72,18 +96,20 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
     const auto opponents = ctx.storage.randomOpponents(ctx.accountId, 2);
-    for (std::uint32_t opponent : opponents) addTarget(opponent, ctx);
-    if (opponents.size() == 1) addTarget(opponents.front(), ctx);
+    for (std::uint32_t opponent : opponents) {
+      if (!addTarget(opponent, ctx)) return CommandOutcome::Failed;
+    }
+    if (opponents.size() == 1 && !addTarget(opponents.front(), ctx)) return CommandOutcome::Failed;
   } else if (type == 1) {
-    if (id != ctx.accountId) addTarget(id, ctx);
+    if (id != ctx.accountId && !addTarget(id, ctx)) return CommandOutcome::Failed;
   } else {
     std::vector<std::uint32_t> candidates;
     for (std::uint32_t member : ctx.storage.members(id)) {
       if (member != ctx.accountId && ctx.storage.findStatus(member)) candidates.push_back(member);
     }
-    if (!candidates.empty()) {
-      addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx);
-    }
+    if (!candidates.empty() &&
+        !addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx))
+      return CommandOutcome::Failed;
   }
   // No one to fight: refused, so the screen that asked is told instead of waiting.
   if (ctx.replies.size() == before) return CommandOutcome::Refused;
@@ -100,7 +126,18 @@ CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) 
   if (const auto last = ctx.storage.lastBattleBy(ctx.accountId)) {
     if (ctx.now < last->time + ctx.settings.battleCooldownSeconds) granted = false;
   }
+  // With the rule checks, only a target the server showed this attacker, not too long ago.
+  if (granted && ctx.rules) {
+    const auto offer = ctx.storage.findWarOffer(ctx.accountId, targetId);
+    if (!offer || ctx.now > offer->offeredAt + ctx.settings.warOfferSeconds) {
+      granted = false;
+      if (!Refusals::count("battle with a target never shown", ctx)) return CommandOutcome::Failed;
+    }
+  }
   if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
+  // Every battle fought moves the attacker's morale, reported or not.
+  if (granted && !StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+    return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kBattlePermission, entries(i(granted ? 1 : 0), u(0)));
   return CommandOutcome::Answered;
 }
@@ -120,13 +157,46 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   b.items = *items;
   b.time = ctx.now;
   const auto grant = ctx.storage.findBattleGrant(ctx.accountId);
+  auto refuse = [&](const char* reason) {
+    if (ctx.rules && !Refusals::refuse(88, reason, ctx)) return CommandOutcome::Failed;
+    return CommandOutcome::Refused;
+  };
   if (!grant || grant->targetId != b.targetId || ctx.now > grant->grantedAt + ctx.settings.battleGrantSeconds)
+    return refuse("battle result without a permission");
+  const auto attacker = ctx.storage.findStatus(ctx.accountId);
+  if (!ctx.rules && !plausibleResult(b, attacker, ctx.storage.findStatus(b.targetId)))
     return CommandOutcome::Refused;
-  if (!plausibleResult(b, ctx.storage.findStatus(ctx.accountId), ctx.storage.findStatus(b.targetId)))
-    return CommandOutcome::Refused;
+  if (ctx.rules) {
+    // The shape, then the soldiers: no more than the attacker's village can hold (an army grows
+    // fast between two reports: a villager trains in a tenth of a second).
+    if (!attacker || (b.lost != 0 && b.lost != 1) || b.soldiers < 0 || b.kills < 0 || b.loot < 0 || b.loot > kMaxLoot)
+      return refuse("malformed battle result");
+    std::map<int, double> owned;
+    for (const ItemAmount& item : ctx.storage.items(ctx.accountId)) owned[item.itemId] = item.amount;
+    const double room = std::max(simulation::rules::storeLimits(ctx.rules->catalogue(), owned)[0], attacker->resources[0]);
+    if (b.soldiers > room + 1) return refuse("more soldiers than the village holds");
+    // The outcome against the army as it was shown to the attacker.
+    const auto offer = ctx.storage.findWarOffer(ctx.accountId, b.targetId);
+    if (!offer) return refuse("battle result against a target never shown");
+    std::map<int, double> weapons;
+    for (const ItemAmount& item : offer->items) weapons[item.itemId] = item.amount;
+    const auto why = war::rules::checkResult(offer->soldiers, weapons, b.lost == 0, b.kills, b.loot, itemCosts(*ctx.rules));
+    if (why != war::rules::ResultImplausible::None) return refuse(war::rules::resultImplausibleName(why));
+  }
   const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
   if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||
       !ctx.storage.addScore(ctx.accountId, ctx.period(), points))
+    return CommandOutcome::Failed;
+  // A won attack brings its loot home into one of food, water and production (the client draws
+  // which), and may pay battle coins.
+  const double loot = b.lost == 0 ? b.loot : 0.0;
+  const bool won = b.lost == 0;
+  if (!StatusCheck::grant(ctx.accountId,
+                          [loot, won](simulation::rules::KnownGrants& g) {
+                            for (int r : {1, 2, 3}) g.amount[static_cast<std::size_t>(r)] += loot;
+                            if (won) g.wonAttacks += 1;
+                          },
+                          ctx))
     return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kBattleResultTaken, entries(i(0), u(0)));
   return CommandOutcome::Answered;
@@ -158,6 +228,9 @@ bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
     ctx.replies.add(cmd::reply::kAttack, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
                                  itemRows(b.items)));
     if (!ctx.storage.markDelivered(b.id)) return false;
+    // The client replays the attack, and the replay moves its morale.
+    if (!StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+      return false;
   }
   return true;
 }

@@ -46,6 +46,8 @@ protected:
       config.databasePath = location;
       // Every player of these tests signs up from the same loopback address.
       config.rateLimits.addressSignUps = {};
+      // The villages here are made up; the rule checks have tests of their own.
+      config.catalogue.settingsFile.clear();
       servers.push_back(std::make_unique<server::GameServer>(config));
       std::string error;
       ASSERT_TRUE(servers.back()->start(error)) << error;

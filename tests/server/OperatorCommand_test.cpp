@@ -49,6 +49,8 @@ TEST(OperatorCommand, BadUsageExitsWithTwoAndSaysHow) {
       {"stats", "extra"},
       {"stats", "--db"},
       {"stats", "--bogus", "x"},
+      {"refusals", "ten"},
+      {"refusals", "5", "6"},
       {"frobnicate"},
   };
   for (const auto& c : cases) {
@@ -108,6 +110,38 @@ TEST(OperatorCommand, StatsCountsAccountsClansAndBattles) {
   const CommandRun after = ServerExecutable::run({"stats", "--db", db});
   ASSERT_EQ(after.exitCode, 0) << after.err;
   EXPECT_EQ(after.out, "accounts 3\nclans 1\nbattles 2\n");
+}
+
+TEST(OperatorCommand, RefusalsListsTheAccountsWithTheMostRefusedReports) {
+  ScratchDir dir;
+  const std::string db = dir.file("game.db");
+  {
+    std::string error;
+    auto storage = server::SqliteStorage::open(db, error);
+    ASSERT_TRUE(storage) << error;
+    const std::vector<std::pair<std::uint64_t, const char*>> counts = {{2, "gold beyond its sources"},
+                                                                       {0, ""},
+                                                                       {7, "kills beyond the target's army"},
+                                                                       {2, "amount above its limit"}};
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      auto a = storage->createAccount("device-" + std::to_string(k), "CODE000" + std::to_string(k), 1, 1);
+      ASSERT_TRUE(a);
+      server::ReportCheckRecord record;
+      record.accountId = a->id;
+      record.refusals = counts[k].first;
+      record.lastReason = counts[k].second;
+      record.lastRefusedAt = 1000 + static_cast<std::uint32_t>(k);
+      ASSERT_TRUE(storage->putReportCheck(record));
+    }
+  }
+  // Practice villages hold ids 1 and 2: the accounts above are 3 to 6.
+  const CommandRun all = ServerExecutable::run({"refusals", "--db", db});
+  ASSERT_EQ(all.exitCode, 0) << all.err;
+  EXPECT_EQ(all.out, "5 7 1002 kills beyond the target's army\n3 2 1000 gold beyond its sources\n"
+                     "6 2 1003 amount above its limit\n");
+  const CommandRun top = ServerExecutable::run({"refusals", "1", "--db", db});
+  ASSERT_EQ(top.exitCode, 0) << top.err;
+  EXPECT_EQ(top.out, "5 7 1002 kills beyond the target's army\n");
 }
 
 TEST(OperatorCommand, ARunningServerTakesMaintenanceAndVersionFromTheDatabase) {

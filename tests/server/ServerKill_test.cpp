@@ -53,7 +53,10 @@ struct Reporter {
 void killDuringReports(int players, int rounds) {
   ScratchDir dir;
   // Room for every client's kept-alive connection, so that their reports arrive together.
-  const std::string config = dir.write("server.json", R"({"limits": {"connectionsPerAddress": 64}})");
+  // The reports are made up (a population that grows by one each time), so the server runs without
+  // the rule checks, which have tests of their own.
+  const std::string config =
+      dir.write("server.json", R"({"limits": {"connectionsPerAddress": 64}, "catalogue": {"settingsFile": ""}})");
   const std::string db = dir.file("game.db");
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
@@ -129,7 +132,9 @@ TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) { 
 TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
   ScratchDir dir;
   const std::string db = dir.file("game.db");
-  const std::string config = dir.write("server.json", R"({"game": {"battleCooldownSeconds": 0}})");
+  // Made-up villages again: no rule checks.
+  const std::string config =
+      dir.write("server.json", R"({"game": {"battleCooldownSeconds": 0}, "catalogue": {"settingsFile": ""}})");
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));

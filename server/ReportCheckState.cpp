@@ -1,0 +1,71 @@
+#include "server/ReportCheckState.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kTag = "r3";
+
+// The numbers in a fixed order: budget, then pending grants.
+std::vector<double*> fields(ReportCheckState& s) {
+  std::vector<double*> out = {&s.budget.experience, &s.budget.seconds, &s.budget.earnedExperience};
+  for (double& b : s.budget.balance) out.push_back(&b);
+  out.push_back(&s.pending.gold);
+  for (double& a : s.pending.amount) out.push_back(&a);
+  out.push_back(&s.pending.battles);
+  out.push_back(&s.pending.wonAttacks);
+  out.push_back(&s.pending.goldSpent);
+  return out;
+}
+
+} // namespace
+
+std::string ReportCheckState::write() const {
+  ReportCheckState copy = *this;
+  std::string out = kTag;
+  out += ' ' + std::to_string(budget.levelUps);
+  out += budget.ratingGoldUsed ? " 1" : " 0";
+  out += budget.giftCodeUsed ? " 1" : " 0";
+  out += started ? " 1" : " 0";
+  for (double* v : fields(copy)) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *v).ptr; // shortest exact form
+    out += ' ';
+    out.append(buffer, end);
+  }
+  return out;
+}
+
+std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto word = [&]() -> std::string_view {
+    while (p < end && *p == ' ') ++p;
+    const char* start = p;
+    while (p < end && *p != ' ') ++p;
+    return {start, static_cast<std::size_t>(p - start)};
+  };
+  if (word() != kTag) return std::nullopt;
+  ReportCheckState s;
+  int flags[4] = {0, 0, 0, 0};
+  for (int& f : flags) {
+    const std::string_view w = word();
+    if (std::from_chars(w.data(), w.data() + w.size(), f).ec != std::errc{} || f < 0) return std::nullopt;
+  }
+  s.budget.levelUps = flags[0];
+  s.budget.ratingGoldUsed = flags[1] != 0;
+  s.budget.giftCodeUsed = flags[2] != 0;
+  s.started = flags[3] != 0;
+  for (double* v : fields(s)) {
+    const std::string_view w = word();
+    if (std::from_chars(w.data(), w.data() + w.size(), *v).ec != std::errc{} || !std::isfinite(*v)) return std::nullopt;
+  }
+  if (!word().empty()) return std::nullopt;
+  return s;
+}
+
+} // namespace server
