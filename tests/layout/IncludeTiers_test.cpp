@@ -51,6 +51,9 @@ TEST(IncludeTiers, DirectionDecidesAndTheServerNamesWhatItMayUse) {
        }) {
     EXPECT_EQ(layout::whyNot(c.from, c.included).empty(), c.allowed) << c.from << " -> " << c.included;
   }
+  // One header of an out-of-reach folder can be named on its own: the host's cipher for the server.
+  EXPECT_TRUE(layout::whyNot("server", "host", "host/Cipher.h").empty());
+  EXPECT_FALSE(layout::whyNot("server", "host", "host/Host.h").empty());
 }
 
 TEST(IncludeTiers, APlantedUpwardIncludeIsFoundWithItsFileAndLine) {

@@ -75,11 +75,11 @@ TEST_P(AccountCommandsTest, AccountCreationChecksItsFields) {
   bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))}); // key too long
   for (auto& request : bad) EXPECT_FALSE(p.post(std::move(request)).first(151));
   EXPECT_FALSE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-new")));
-  // Game commands are refused under a ticket that has no account yet, with the general refusal.
+  // Game commands do not belong to a ticket that has no account yet: refused as any failed check
+  // of the sender is (the same status, nothing run).
   Reply refused = p.post({72, V(U(0), U(now))});
-  ASSERT_EQ(refused.entries.size(), 1u);
-  ASSERT_TRUE(refused.first(200));
-  EXPECT_EQ(refused.first(200)->i(0), 72);
+  EXPECT_EQ(refused.status, 403);
+  EXPECT_TRUE(refused.entries.empty());
 }
 
 } // namespace

@@ -373,12 +373,15 @@ protected:
     otherId = other->id;
     otherClan = *clan;
 
-    first = std::make_unique<ServerExecutable>(location);
+    // The villages here are made up (failover is what is checked); the rule checks have tests of
+    // their own, so both processes run without them.
+    first = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--catalogue", ""});
     ASSERT_GT(first->pid, 0);
     // The second process serves 03 at a port the system gives it; the first hides behind 02 on
     // the same port. When another test holds that port on 02, the second process starts again.
     for (int attempt = 0; attempt < 10 && !proxy; ++attempt) {
-      auto second = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.103"});
+      auto second = std::make_unique<ServerExecutable>(
+          location, std::vector<std::string>{"--listen", "127.0.0.103", "--catalogue", ""});
       if (second->pid <= 0) continue;
       auto candidate = std::make_unique<KillingProxy>(first->port, [this] { first->killHard(); });
       if (!candidate->listen("127.0.0.102", second->portOn("127.0.0.103"))) continue;

@@ -69,6 +69,11 @@ struct AnswerCase {
   std::string answer;                // the line the client must write for the answer
   // What must hold in the database afterwards (empty text when it does).
   std::function<std::string(World&)> state;
+  // A packet whose requests do not belong to its ticket (another account's id, an account
+  // creation that does not name the ticket's installation) fails the sender check: nothing of it
+  // runs, and the server answers it as any failed check, with no reply the client could take for
+  // the account's own. The client is told by its connection alert instead of a cover.
+  bool failsSenderCheck = false;
 };
 
 std::string nameIs(World& w, const std::string& expected) {
@@ -170,7 +175,7 @@ std::vector<AnswerCase> answerCases() {
          payload.push_back(MsgPack::Factory(static_cast<unsigned long long>(wallClock())));
          w.raw(ids::request::kClanList, std::move(payload));
        },
-       "hideLoading", nullptr},
+       "", [](W& w) { return w.db.findAccount(w.leader) ? "" : "the leader's account gone"; }, true},
   };
   // Every request id with a payload the server cannot read: only the account id.
   std::vector<std::int32_t> requests = {ids::request::kDeviceInfo, ids::request::kHairData,
@@ -187,7 +192,8 @@ std::vector<AnswerCase> answerCases() {
                        payload.push_back(MsgPack::Factory(static_cast<unsigned long long>(w.me())));
                        w.raw(id, std::move(payload));
                      },
-                     refusalLine(id), nullptr});
+                     id == ids::request::kCreateAccount ? "" : refusalLine(id), nullptr,
+                     id == ids::request::kCreateAccount});
   }
   return cases;
 }
@@ -212,7 +218,12 @@ protected:
       auto member = db->createAccount("crowd-" + std::to_string(k), "CROWD" + std::to_string(100 + k), 1, wallClock());
       ASSERT_TRUE(member && db->addMember(crowded, member->id, wallClock()));
     }
-    server = std::make_unique<ServerExecutable>(location, std::vector<std::string>{"--listen", "127.0.0.102"});
+    // The villages here are made up, and every player signs up from this one address: the rule
+    // checks and the sign-up limit have tests of their own, so this server runs without them.
+    const std::string config = dir.write(
+        "server.json", R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0}}, "catalogue": {"settingsFile": ""}})");
+    server = std::make_unique<ServerExecutable>(
+        location, std::vector<std::string>{"--listen", "127.0.0.102", "--config", config});
     ASSERT_GT(server->pid, 0);
     port = server->portOn("127.0.0.102");
   }
@@ -239,6 +250,16 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     ASSERT_TRUE(client.settle());
     client.replies.calls.clear();
     c.act(w);
+    if (c.failsSenderCheck) {
+      // Not answered as the account's own: the player is told the connection failed, and the
+      // state below is unchanged.
+      client.settle();
+      EXPECT_FALSE(client.alerts.shown.empty());
+      if (c.state) {
+        EXPECT_EQ(c.state(w), "");
+      }
+      continue;
+    }
     // Answered while the client settles by itself: nothing queued or in flight, no alert.
     EXPECT_TRUE(client.settle());
     EXPECT_TRUE(client.alerts.shown.empty());

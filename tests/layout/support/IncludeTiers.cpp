@@ -31,13 +31,15 @@ constexpr Tier kTiers[] = {
 struct Beside {
   const char* folder;
   std::set<std::string> allowed;
+  std::set<std::string> allowedFiles;  // single headers of a folder otherwise out of reach
 };
 const Beside kBeside[] = {
     // The server runs the shared core, the packet protocol and the game's pure rules, never the
     // engine, the window, audio or the HTTP client.
-    {"server", {"core", "net/msgpack", "net/protocol", "catalogue", "simulation", "war"}},
+    // The host's cipher functions are a target of their own (host_cipher) for the settings file.
+    {"server", {"core", "net/msgpack", "net/protocol", "catalogue", "simulation", "war"}, {"host/Cipher.h"}},
     // The content tools run at build time over the engine's image and text code.
-    {"content", {"core", "engine", "host"}},
+    {"content", {"core", "engine", "host"}, {}},
 };
 
 const Tier* tierOf(const std::string& folder) {
@@ -76,10 +78,11 @@ std::string folderOf(const std::string& relativePath) {
   return best;
 }
 
-std::string whyNot(const std::string& fromFolder, const std::string& includedFolder) {
+std::string whyNot(const std::string& fromFolder, const std::string& includedFolder, const std::string& includedFile) {
   if (fromFolder == includedFolder || includedFolder.empty()) return {};
   if (const Beside* b = besideOf(fromFolder)) {
     if (b->allowed.count(includedFolder) || b->allowed.count(topFolder(includedFolder))) return {};
+    if (b->allowedFiles.count(includedFile)) return {};
     return fromFolder + " may not include " + includedFolder;
   }
   if (besideOf(includedFolder)) return fromFolder + " may not include the program folder " + includedFolder;
@@ -113,7 +116,7 @@ std::vector<UpwardInclude> findUpwardIncludes(const std::filesystem::path& root)
         std::smatch m;
         if (!std::regex_search(text, m, include)) continue;
         const std::string included = m[1].str();
-        const std::string reason = whyNot(from, folderOf(included));
+        const std::string reason = whyNot(from, folderOf(included), included);
         if (!reason.empty()) found.push_back({relative, lineNumber, included, reason});
       }
     }

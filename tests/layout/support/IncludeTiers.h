@@ -23,8 +23,9 @@ struct UpwardInclude {
 // ("net/protocol" before "net", "screens/clan" before "screens"); empty when none is known.
 std::string folderOf(const std::string& relativePath);
 
-// Why `fromFolder` may not include `includedFolder`, or empty when it may.
-std::string whyNot(const std::string& fromFolder, const std::string& includedFolder);
+// Why `fromFolder` may not include `includedFile` of `includedFolder`, or empty when it may.
+std::string whyNot(const std::string& fromFolder, const std::string& includedFolder,
+                   const std::string& includedFile = {});
 
 // Every quoted include of a .h/.cpp file under root's known folders that breaks the rule.
 std::vector<UpwardInclude> findUpwardIncludes(const std::filesystem::path& root);
