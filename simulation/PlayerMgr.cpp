@@ -3,6 +3,7 @@
 #include "simulation/PlayerMgr.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "simulation/ShortageRules.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -271,6 +272,7 @@ void PlayerMgr::update(double dt, bool offline) {
   updateQueueTime(dt);
 
   bool shortage = false;
+  int shortOf = 0;  // the resource (food or water) that ran short
   for (int i = 0; i < kResourceCount; ++i) {
     const double rate = rateOf(i);
     if (state_.boostTime[i] > 0.0) {
@@ -307,6 +309,7 @@ void PlayerMgr::update(double dt, bool offline) {
       consumeResource(i, -delta);
       if (!enough && (i == kFood || i == kWater)) {
         shortage = true;
+        if (shortOf == 0) shortOf = i;
       }
     }
   }
@@ -317,6 +320,10 @@ void PlayerMgr::update(double dt, bool offline) {
       if (state_.starveTimer >= 1.0f) {
         state_.starveTimer -= 1.0f;
         deadPPL(getDeadPPLCount());
+        if (!deathsTold_) {
+          deathsTold_ = true;
+          mainGame_->alertMsg(shortage_rules::dyingText(shortOf));
+        }
       }
     }
     if (!state_.starving) {
@@ -326,7 +333,9 @@ void PlayerMgr::update(double dt, bool offline) {
   } else {
     state_.starveTimer = 0.0f;
     state_.starving = false;
+    deathsTold_ = false;
   }
+  if (!offline) warnOfShortages();
 
   if (!offline) {
     state_.secondTimer += static_cast<float>(dt);
@@ -366,6 +375,17 @@ void PlayerMgr::update(double dt, bool offline) {
 void PlayerMgr::requestRanking(bool force) {
   state_.rankingCountdown = 600.0f;
   guild_->requestRanking(force);
+}
+
+void PlayerMgr::warnOfShortages() {
+  const std::pair<int, bool*> stores[] = {{kFood, &foodWarned_}, {kWater, &waterWarned_}};
+  for (const auto& [i, warned] : stores) {
+    const bool due = shortage_rules::warns(state_.amount[i], getResourcePerSec(i));
+    if (due && !*warned) mainGame_->alertMsg(shortage_rules::warningText(i));
+    // Warned again only once the store has recovered (it no longer falls that fast).
+    if (due || state_.amount[i] <= 0) *warned = true;
+    else *warned = false;
+  }
 }
 
 // --- Tutorial hints --------------------------------------------------------------------------

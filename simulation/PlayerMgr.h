@@ -218,6 +218,9 @@ private:
   void syncMultipliers(int i);
   void refreshRateDisplay();
   void handleDirtyFlags();
+  // Warns once when food or water is about to run out (ShortageRules), again only after it has
+  // recovered. Online ticks only.
+  void warnOfShortages();
   void completeQueueEntry(const QueueObject& entry);
   void recalcPrayer();
   bool prayTutorialStarted() const;
@@ -225,6 +228,9 @@ private:
 
   Services services_;
   PlayerState state_;
+  // Shown warnings and news, not part of the saved state: a food or water warning given (until
+  // the store recovers) and whether the deaths of the current shortage were told.
+  bool foodWarned_ = false, waterWarned_ = false, deathsTold_ = false;
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;
