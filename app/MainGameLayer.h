@@ -147,6 +147,9 @@ public:
   void clearTutorial(bool flag);
   // Takes a message out of the bubble (the next waiting one shows) and out of the queue.
   void dropMessage(const std::string& text);
+  // Shows a message at once, as the answer to what the player just did: a bubble showing
+  // another text goes back to the front of the queue and shows again after this one.
+  void showMessageNow(const std::string& text);
   void updateDisplay();
   TutorialMessageNode* getBubble() const { return bubble_.get(); }
   const std::deque<std::string>& getWaitingMessages() const { return waitingMessages_; }

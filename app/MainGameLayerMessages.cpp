@@ -131,6 +131,20 @@ void MainGameLayer::showAlertMessage(const std::string& text) { showBubble(text)
 void MainGameLayer::setTutorialMessage(const std::string& text) { showBubble(text); }
 void MainGameLayer::showTutorialMessage() { showBubble(simulation::TutorialMgr::sharedMgr()->getMsg()); }
 
+void MainGameLayer::showMessageNow(const std::string& text) {
+  if (text.empty() || (bubble_ && bubbleText_ == text)) return;
+  waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());
+  if (bubble_) {
+    const std::string shown = bubbleText_;
+    bubble_->stop();
+    bubble_->removeFromParent();
+    bubble_.reset();
+    bubbleText_.clear();
+    waitingMessages_.push_front(shown);
+  }
+  showBubble(text);
+}
+
 void MainGameLayer::dropMessage(const std::string& text) {
   if (text.empty()) return;
   waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());

@@ -7,7 +7,7 @@ bool warns(double amount, double rate) { return rate < 0 && amount > 0 && amount
 std::string warningText(int resource) {
   switch (resource) {
     case 1: return "Food runs out in under 30 s!\nTap [1] or give [16] farmers work in the jobs tab [5].";
-    case 3: return "Water runs out in under 30 s!\nTap [2] or give [17] water carriers work\nin the jobs tab [5].";
+    case 3: return "Water runs out in under 30 s!\nTap [2] or give [17] water carriers work in the jobs tab [5].";
     default: return {};
   }
 }

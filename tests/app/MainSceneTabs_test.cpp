@@ -100,12 +100,17 @@ TEST_F(MainSceneTabs, LockedTabsRefuseAndUnlockedOnesSwitch) {
   EXPECT_EQ(effects.back(), app::UITabLayer::kConfirmEffect);
 }
 
-TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItOnceHoweverOftenItIsTapped) {
-  layer->clearTutorial(false);
+// At once, over the tutorial's message (which comes back after it), and once however often the
+// tab is tapped.
+TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItAtOnceAndOnce) {
+  const std::string tutorialText = layer->getBubbleText();
+  ASSERT_FALSE(tutorialText.empty());  // the first tap step's message
   const std::string opens = simulation::tutorial_rules::lockedTabText(1);
   for (int i = 0; i < 3; ++i) touch(centreOf(layer->getTabBar()->getButton(1)));
   EXPECT_EQ(layer->getBubbleText(), opens);
-  EXPECT_TRUE(layer->getWaitingMessages().empty());
+  EXPECT_EQ(layer->getWaitingMessages(), std::deque<std::string>{tutorialText});
+  layer->clearTutorial(true);
+  EXPECT_EQ(layer->getBubbleText(), tutorialText);
 }
 
 // The tap steps played to the jobs tab: opening it takes its message away and the next goal
