@@ -131,6 +131,7 @@ void UIWarLayer::buildRefreshButton() {
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
+  wallet.payOnAnswer = true;  // new targets come from the server
   refreshButton_->setWallet(std::move(wallet));
   addChild(refreshButton_, 2);
 }
@@ -226,6 +227,7 @@ void UIWarLayer::refresh() {
 }
 
 void UIWarLayer::refreshCallback() {
+  refreshButton_->answered();  // a paid refresh is paid now that the targets came
   player().hideLoading();
   updateWarTarget();
   refreshButton_->refreshCountDown();
