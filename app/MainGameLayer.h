@@ -53,6 +53,7 @@ public:
   static constexpr int kTapTargets = 4;
   // Resource of each tap target: food, water, production, population.
   static constexpr std::array<int, kTapTargets> kTapResources{1, 3, 2, 0};
+  static constexpr std::uint8_t kStartBright = 255, kStartDim = 64;  // the blink of "start"
   static constexpr engine::Color3B kDisabledTint{80, 80, 80};
   static constexpr float kTouchMargin = 5.0f;
   static constexpr const char* kVersion = "v1.0.7";
