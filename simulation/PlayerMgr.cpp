@@ -427,6 +427,14 @@ void PlayerMgr::tutorialMsg(int id, int tab) {
     mainGame_->showTabAttention(tab);
   }
   tutorial->nextStep();
+  // Finishing it may have started the next automatic state: its goal is told at once too.
+  const int next = tutorial->getCurrentState();
+  if (next != 0 && next != id) {
+    mainGame_->showTutorialMessage(tutorial->getMsg());
+    mainGame_->updateTabButtons();
+    const int mark = tutorial_rules::hintTab(next);
+    if (mark > 0) mainGame_->showTabAttention(mark);
+  }
 }
 
 void PlayerMgr::showTutorialMsg(int hint) {

@@ -6,7 +6,8 @@
 //
 // Milestones and their bounds in game seconds, from the content's design (content/CATALOGUE.md:
 // the tap steps within three minutes, the first houses at about three minutes, five houses at
-// about eleven, Worship and god power level 2 at about fifteen for an active player): each must be reached within its bound, and the game times
+// about eleven, Worship and god power level 2 at about fifteen, twenty soldiers by twenty-five
+// for an active player): each must be reached within its bound, and the game times
 // at which they were are printed as a table.
 #include "app/BrushPanelEntry.h"
 #include "app/ManagementPanelEntry.h"
@@ -101,7 +102,7 @@ protected:
   std::vector<Milestone> milestones_;
 };
 
-TEST_F(NewPlayerPlay, FromTheFirstTapToTheBrushWithinTheDesignsTimes) {
+TEST_F(NewPlayerPlay, FromTheFirstTapToTheBrushAndTheTroopTabWithinTheDesignsTimes) {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   auto* player = simulation::PlayerMgr::sharedMgr();
   const auto started = std::chrono::steady_clock::now();
@@ -222,6 +223,29 @@ tapAddKnob(row);
                        [] {}));
   reach(brush);
   EXPECT_EQ(hair::PixmanMgr::sharedMgr()->getLv(), 2);  // a larger canvas to draw on
+
+  // Soldiers: the soldier job was told when Worship's lesson ended; villagers are tapped in and
+  // twenty of them trained one by one in the jobs tab, which tells of the troop tab.
+  Milestone soldiers{"twenty soldiers, troop tab told", 1500};
+  ASSERT_TRUE(tutorial->isStartOrCompleteTutorialState(10));
+  ASSERT_TRUE(playFast([&] { return layer_->getTabBar()->isUnlocked(3); }, soldiers.bound, [&] {
+    if (player->getPPLArrange(5) < 1) {
+      if (layer_->getCurrentTab() != 0) openTab(0);
+      tapTarget(0);
+      return;
+    }
+    if (layer_->getCurrentTab() != 1) {
+      openTab(1);
+      return;
+    }
+    const int row = rowOf(4);
+    if (row >= 0) tapAddKnob(row);
+  })) << player->getPPLArrange(4) << " soldiers at " << gameTime_;
+  reach(soldiers);
+  Milestone troops{"troop tab opened", 1530};
+  openTab(3);
+  ASSERT_TRUE(playFast([&] { return layer_->getCurrentTab() == 3; }, troops.bound, [] {}));
+  reach(troops);
   EXPECT_TRUE(host_->pendingAlerts().empty());
 }
 
