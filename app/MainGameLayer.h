@@ -167,6 +167,7 @@ public:
   bool isLogoShowing() override { return logoShowing_; }
   void popValue(const std::string& text, float x, float y) override { popValue(text, engine::Vec2(x, y)); }
   void alertMsg(const std::string& text) override { showAlertMessage(text); }
+  void answerMsg(const std::string& text) override { showMessageNow(text); }
   void hideLogo() override { hideLogoScreenForNewGame(); }
   void startBattleWithAcid(std::uint32_t targetId) override { switchWarWithBattle(targetId); }
   void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { changeBGColor(engine::Color3B(r, g, b)); }

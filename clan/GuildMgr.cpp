@@ -157,7 +157,7 @@ void GuildMgr::hideLoading() {
 
 bool GuildMgr::refusedOffline() {
   if (isOnline()) return false;
-  if (services_.player != nullptr) services_.player->alertMsg(kOffline);
+  if (services_.player != nullptr) services_.player->answerMsg(kOffline);
   return true;
 }
 

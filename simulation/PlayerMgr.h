@@ -192,6 +192,8 @@ public:
   void coinEffect(int coins) { mainGame_->coinEffect(coins); }
   void popValue(const std::string& text, float x, float y) { mainGame_->popValue(text, x, y); }
   void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
+  // The answer to what the player just did, shown at once (MainGameListener::answerMsg).
+  void answerMsg(const std::string& text) { mainGame_->answerMsg(text); }
   void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
   void hideLoading() { mainGame_->hideLoading(); }
   bool isLogoShowing() const { return mainGame_->isLogoShowing(); }

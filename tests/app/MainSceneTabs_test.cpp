@@ -1,6 +1,8 @@
 #include "app/MainGameLayer.h"
 
 #include "app/support/MainSceneFixture.h"
+#include "screens/ResourceExplanations.h"
+#include "screens/UILayer.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/TutorialRules.h"
@@ -111,6 +113,17 @@ TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItAtOnceAndOnce) {
   EXPECT_EQ(layer->getWaitingMessages(), std::deque<std::string>{tutorialText});
   layer->clearTutorial(true);
   EXPECT_EQ(layer->getBubbleText(), tutorialText);
+}
+
+// An explanation asked for by a tap on the resource bar answers at once, over the tutorial's
+// message, which follows it.
+TEST_F(MainSceneTabs, ATappedResourceIsExplainedAtOnce) {
+  const std::string tutorialText = layer->getBubbleText();
+  ASSERT_FALSE(tutorialText.empty());
+  const screens::ResourceComponent* faith = layer->getResourceBar()->getRow(4);
+  touch(faith->convertToWorldSpace(engine::Vec2(faith->getRowSize().width / 2, faith->getRowSize().height / 2)));
+  EXPECT_EQ(layer->getBubbleText(), screens::resourceExplanation(4));
+  EXPECT_EQ(layer->getWaitingMessages(), std::deque<std::string>{tutorialText});
 }
 
 // The tap steps played to the jobs tab: opening it takes its message away and the next goal
