@@ -146,6 +146,9 @@ public:
   void setTutorialMessage(const std::string& text);
   void showTutorialMessage();
   void clearTutorial(bool flag);
+  // Advances the tutorial past every tap step whose amount is reached, then shows the next
+  // state's message and gates; false when no step was reached.
+  bool advanceTapSteps();
   // Takes a message out of the bubble (the next waiting one shows) and out of the queue.
   void dropMessage(const std::string& text);
   // Shows a message at once, as the answer to what the player just did: a bubble showing

@@ -157,8 +157,12 @@ void MainGameLayer::hideLogoScreen() {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   tutorial->checkAllTutorial(false);
   tabBar_->updateTabButton();
-  const int state = tutorial->getCurrentState();
-  if (state >= 3 && state <= 6) updateDisplay();
+  // A tap step whose amount the village reached while away (its stores filled) is done: the
+  // player is not asked to tap for what is already there.
+  if (!advanceTapSteps()) {
+    const int state = tutorial->getCurrentState();
+    if (state >= 3 && state <= 6) updateDisplay();
+  }
   deactive();
 }
 

@@ -159,4 +159,24 @@ TEST_F(MainSceneTabs, OpeningTheTabAStateAsksForTellsTheNextGoalAtOnce) {
   EXPECT_TRUE(layer->getTabBar()->getAttention(2)->isVisible());
 }
 
+// A village whose stores filled while the player was away has reached the tap steps' amounts:
+// leaving the logo screen moves past them, and the jobs tab is told.
+class ReturningVillage : public apptest::MainSceneFixture {};
+
+TEST_F(ReturningVillage, TapStepsAlreadyReachedAreDoneWhenTheLogoGoes) {
+  load();
+  auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
+  state.noAccount = false;
+  state.amount[0] = 12;
+  state.amount[1] = 200;
+  state.amount[2] = 200;
+  state.amount[3] = 200;
+  touch(centreOf(layer->getStartLabel()));
+  seconds(1.5f);
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  EXPECT_EQ(tutorial->getCurrentState(), 7);
+  EXPECT_EQ(layer->getBubbleText(), tutorial->getTutorialMsg(7, 1));
+  EXPECT_TRUE(layer->getTabBar()->isUnlocked(1));
+}
+
 }  // namespace
