@@ -149,7 +149,7 @@ void MainGameLayer::buildPanels() {
   tabBar_->setFunc([this](int tab) { switchToTab(tab); });
   tabBar_->setLockedFunc([this](int tab) {
     const std::string text = simulation::tutorial_rules::lockedTabText(tab);
-    if (!text.empty()) showAlertMessage(text);
+    showMessageNow(text);
   });
   addChild(tabBar_, kTabBarZ);
 }

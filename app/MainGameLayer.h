@@ -53,6 +53,7 @@ public:
   static constexpr int kTapTargets = 4;
   // Resource of each tap target: food, water, production, population.
   static constexpr std::array<int, kTapTargets> kTapResources{1, 3, 2, 0};
+  static constexpr std::uint8_t kStartBright = 255, kStartDim = 64;  // the blink of "start"
   static constexpr engine::Color3B kDisabledTint{80, 80, 80};
   static constexpr float kTouchMargin = 5.0f;
   static constexpr const char* kVersion = "v1.0.7";
@@ -165,8 +166,14 @@ public:
   void setTutorialMessage(const std::string& text);
   void showTutorialMessage();
   void clearTutorial(bool flag);
+  // Advances the tutorial past every tap step whose amount is reached, then shows the next
+  // state's message and gates; false when no step was reached.
+  bool advanceTapSteps();
   // Takes a message out of the bubble (the next waiting one shows) and out of the queue.
   void dropMessage(const std::string& text);
+  // Shows a message at once, as the answer to what the player just did: a bubble showing
+  // another text goes back to the front of the queue and shows again after this one.
+  void showMessageNow(const std::string& text);
   void updateDisplay();
   TutorialMessageNode* getBubble() const { return bubble_.get(); }
   const std::deque<std::string>& getWaitingMessages() const { return waitingMessages_; }
@@ -183,6 +190,7 @@ public:
   bool isLogoShowing() override { return logoShowing_; }
   void popValue(const std::string& text, float x, float y) override { popValue(text, engine::Vec2(x, y)); }
   void alertMsg(const std::string& text) override { showAlertMessage(text); }
+  void answerMsg(const std::string& text) override { showMessageNow(text); }
   void hideLogo() override { hideLogoScreenForNewGame(); }
   void startBattleWithAcid(std::uint32_t targetId) override { switchWarWithBattle(targetId); }
   void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { changeBGColor(engine::Color3B(r, g, b)); }

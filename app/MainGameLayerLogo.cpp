@@ -50,7 +50,8 @@ void MainGameLayer::buildLogo() {
   credit_->setPosition(win.width / 2, 16 * f());
   addChild(credit_, kLogoZ);
 
-  start_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(2, 0), "start");
+  // The dark letters stand out on the sky and the clouds.
+  start_ = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(2, 1), "start");
   start_->setPosition(win.width / 2, win.height * 0.3f);
   addChild(start_, kLogoZ);
 
@@ -108,11 +109,13 @@ void MainGameLayer::showLogoScreen(bool showStart) {
   rateButton_->setVisible(canRate);
   rateLabel_->setVisible(canRate);
   rateGold_->setVisible(canRate);
-  // "start" blinks for ever: 64, down to 0 in 1 s, back to 64 in 1 s, held 1 s.
+  // "start" blinks for ever: full, down to a quarter in 1 s, back to full in 1 s, held 1 s. It
+  // never fades out of sight: over the light clouds behind it a faint word could not be read.
   start_->stopAllActions();
-  start_->setOpacity(64);
-  auto blink = engine::RepeatForever::create(engine::Sequence::create(
-      {engine::FadeTo::create(1, 0), engine::FadeTo::create(1, 64), engine::DelayTime::create(1)}));
+  start_->setOpacity(kStartBright);
+  auto blink = engine::RepeatForever::create(engine::Sequence::create({engine::FadeTo::create(1, kStartDim),
+                                                                        engine::FadeTo::create(1, kStartBright),
+                                                                        engine::DelayTime::create(1)}));
   blink->setTag(kStartBlinkTag);
   start_->runAction(blink);
 }
@@ -155,8 +158,12 @@ void MainGameLayer::hideLogoScreen() {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   tutorial->checkAllTutorial(false);
   tabBar_->updateTabButton();
-  const int state = tutorial->getCurrentState();
-  if (state >= 3 && state <= 6) updateDisplay();
+  // A tap step whose amount the village reached while away (its stores filled) is done: the
+  // player is not asked to tap for what is already there.
+  if (!advanceTapSteps()) {
+    const int state = tutorial->getCurrentState();
+    if (state >= 3 && state <= 6) updateDisplay();
+  }
   deactive();
 }
 

@@ -95,16 +95,23 @@ void MainGameLayer::tapTarget(int i) {
   const double added = player->addTapResource(resource);
   village_->showAddResource(resource, added);
   // A tap may finish the tutorial's tap step: the next state's message and gates follow.
+  advanceTapSteps();
+}
+
+bool MainGameLayer::advanceTapSteps() {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
-  if (tutorial->checkCompleteTutorial()) {
-    clearTutorial(false);
-    if (tutorial->getCurrentState() == 7) {
-      showTutorialMessage();
-      tabBar_->showAttention(1);
-      tabBar_->updateTabButton();
-    }
-    updateDisplay();
+  bool advanced = false;
+  // Every step whose amount is reached, one after another (a full store may finish several).
+  for (int guard = 0; guard < 8 && tutorial->checkCompleteTutorial(); ++guard) advanced = true;
+  if (!advanced) return false;
+  clearTutorial(false);
+  if (tutorial->getCurrentState() == 7) {
+    showTutorialMessage();
+    tabBar_->showAttention(1);
+    tabBar_->updateTabButton();
   }
+  updateDisplay();
+  return true;
 }
 
 // --- Messages ------------------------------------------------------------------------------
@@ -130,6 +137,20 @@ void MainGameLayer::showBubble(const std::string& text) {
 void MainGameLayer::showAlertMessage(const std::string& text) { showBubble(text); }
 void MainGameLayer::setTutorialMessage(const std::string& text) { showBubble(text); }
 void MainGameLayer::showTutorialMessage() { showBubble(simulation::TutorialMgr::sharedMgr()->getMsg()); }
+
+void MainGameLayer::showMessageNow(const std::string& text) {
+  if (text.empty() || (bubble_ && bubbleText_ == text)) return;
+  waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());
+  if (bubble_) {
+    const std::string shown = bubbleText_;
+    bubble_->stop();
+    bubble_->removeFromParent();
+    bubble_.reset();
+    bubbleText_.clear();
+    waitingMessages_.push_front(shown);
+  }
+  showBubble(text);
+}
 
 void MainGameLayer::dropMessage(const std::string& text) {
   if (text.empty()) return;

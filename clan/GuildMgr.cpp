@@ -157,7 +157,7 @@ void GuildMgr::hideLoading() {
 
 bool GuildMgr::refusedOffline() {
   if (isOnline()) return false;
-  if (services_.player != nullptr) services_.player->alertMsg(kOffline);
+  if (services_.player != nullptr) services_.player->answerMsg(kOffline);
   return true;
 }
 
@@ -209,7 +209,10 @@ bool GuildMgr::kickMember(std::uint32_t playerId) {
 
 // --- Replies: clan list and own clan ---------------------------------------------------------------------
 
-void GuildMgr::clearGuildList() { clanList_.clear(); }
+void GuildMgr::clearGuildList() {
+  clanList_.clear();
+  layer_->guildListArrived();  // only a reply of the server clears the list
+}
 
 void GuildMgr::setClanInfo(std::uint32_t id, float win, float rob, float kill, std::int32_t memberCount,
                            std::uint32_t sloganVersion) {

@@ -11,6 +11,7 @@
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -160,10 +161,7 @@ std::uint32_t PacketMgr::getServerTimeLeft(std::uint32_t t) {
 }
 
 void PacketMgr::flushPacket() {
-  if (retryAt_ != 0 && getTimeStamp() >= retryAt_) {
-    retryAt_ = 0;
-    runRetry(retryTag_);
-  }
+  if (retryTicksLeft_ > 0 && --retryTicksLeft_ == 0) runRetry(retryTag_);
   replies_->requestPendingClanName();
   replies_->requestPendingName();
   replies_->requestPendingClanSlogan();
@@ -277,7 +275,7 @@ void PacketMgr::retry(int tag) {
   }
   // The transport stays paused (and further failures silent) until the wait is over; the
   // flush tick runs the retry then.
-  retryAt_ = getTimeStamp() + wait;
+  retryTicksLeft_ = static_cast<int>(std::ceil(static_cast<float>(wait) / ServerMgr::kFlushInterval));
   retryTag_ = tag;
 }
 

@@ -192,9 +192,10 @@ public:
   void versionCorrect() override {}
   bool isAlertShowing() const { return alertShowing_; }
   bool sawNetworkFailure() const { return networkFailure_; }
-  // The game time at which a Retry the player gave waits to run (RetryBackoff), 0 when none
-  // waits; and how many Retries in a row have had no answer from the servers since.
-  std::uint32_t getRetryAt() const { return retryAt_; }
+  // The seconds a Retry the player gave still waits to run (RetryBackoff), counted in the
+  // transport's flush ticks (so it passes with the frames, whatever the game clock does); 0 when
+  // none waits. And how many Retries in a row have had no answer from the servers since.
+  float getRetryWaitLeft() const { return static_cast<float>(retryTicksLeft_) * ServerMgr::kFlushInterval; }
   int getRetriesInARow() const { return retriesInARow_; }
 
 private:
@@ -228,7 +229,7 @@ private:
   int seqType_ = 0;
   int seqStep_ = 0;
   int retriesInARow_ = 0;
-  std::uint32_t retryAt_ = 0;
+  int retryTicksLeft_ = 0;
   int retryTag_ = 0;
   std::function<void(int tag, int button)> retryCallback_;
 };

@@ -110,6 +110,8 @@ void ResourceComponent::placeRate() {
 
 void ResourceComponent::setSpeed(double x) {
   if (!rateLabel_) return;
+  // A rate that shows as 0.0 is no fall: never "-0.0/s" in red.
+  if (std::fabs(x) < 0.05) x = 0;
   const std::string t = zkextension::UtilMgr::convertDoubleToShortForm(x, 4, true, 1, "\t", true);
   const int sign = x >= 0 ? kNonNegative : kNegative;
   rateLabel_->setString(sign == kNonNegative ? "+" + t + "/s" : t + "/s");

@@ -1,5 +1,7 @@
 #include "screens/UILayer.h"
 
+#include "screens/ResourceExplanations.h"
+
 #include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
 #include "simulation/PlayerMgr.h"
@@ -158,6 +160,18 @@ void UILayer::godPowerLevelUp() {
   if (built_) rows_[kPrayer]->showLvUpEffect();
 }
 
-bool UILayer::onTouchBegan(engine::Touch*, engine::Event*) { return false; }
+bool UILayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+  // A tap on a row says what its resource is for; anything else passes on.
+  if (!built_ || !registered_ || !isVisible()) return false;
+  const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+  for (int i = 0; i < kRows; ++i) {
+    const ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
+    const engine::Rect area(row->getPosition(), row->getRowSize());
+    if (!area.containsPoint(p)) continue;
+    player_->answerMsg(resourceExplanation(i));
+    return true;
+  }
+  return false;
+}
 
 }  // namespace screens

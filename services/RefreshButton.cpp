@@ -122,7 +122,8 @@ void RefreshButton::run() {
       const double gold = wallet_.gold ? wallet_.gold() : 0.0;
       if (wallet_.gold && gold >= price_) {
         if (wallet_.effect) wallet_.effect(4);
-        if (wallet_.pay) wallet_.pay(price_);
+        if (wallet_.payOnAnswer) owed_ = price_;
+        else if (wallet_.pay) wallet_.pay(price_);
         if (action_) action_();
       } else {
         if (wallet_.effect) wallet_.effect(5);
@@ -134,6 +135,12 @@ void RefreshButton::run() {
       if (action_) action_();
       break;
   }
+}
+
+void RefreshButton::answered() {
+  const int owed = owed_;
+  owed_ = 0;
+  if (owed > 0 && wallet_.pay) wallet_.pay(owed);
 }
 
 bool RefreshButton::updateRefreshTime(float dt) {

@@ -40,6 +40,9 @@ public:
     // Why the refresh cannot run at all now (the game is offline and it asks the server), or
     // empty when it can. A refused refresh takes nothing, shows the reason and does not run.
     std::function<std::string()> refusal;
+    // The refresh asks the server: a gold refresh is paid when the owner reports the answer
+    // (answered()), not at the tap, so a request the server never answers costs nothing.
+    bool payOnAnswer = false;
 
     // The game's showVideo: the advert manager's rewarded video.
     static void advertVideo(Callback click, Callback close);
@@ -60,6 +63,10 @@ public:
 
   // The tap: a video, a paid or a free refresh by the state.
   void run();
+  // The server answered the refresh: a gold refresh still owed (payOnAnswer) is paid now, once.
+  void answered();
+  // Gold a refresh asked for and not yet answered will cost (payOnAnswer), 0 when none.
+  int getOwed() const { return owed_; }
   // Advances the countdown; true when it has just run out.
   bool updateRefreshTime(float dt);
   void setRefreshTimeLeft(float t);
@@ -96,6 +103,7 @@ private:
   float accumulator_ = 0;
   float perGold_ = 0;
   bool fixedPrice_ = false;
+  int owed_ = 0;
   int price_ = 0;
   int state_ = kFree;
   Callback action_;

@@ -42,6 +42,9 @@ public:
   // Forwarded for the other managers.
   virtual void popValue(const std::string& text, float x, float y) { (void)text; (void)x; (void)y; }
   virtual void alertMsg(const std::string& text) { (void)text; }
+  // A message that answers what the player just did (a refusal, an explanation): shown at once,
+  // before messages already waiting. By default the same as alertMsg.
+  virtual void answerMsg(const std::string& text) { alertMsg(text); }
   virtual void showLoading(float delay) { (void)delay; }
   virtual void hideLoading() {}
   virtual void hideLogo() {}

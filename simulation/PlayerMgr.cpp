@@ -4,6 +4,7 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "host/Host.h"
+#include "simulation/ShortageRules.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -276,6 +277,7 @@ void PlayerMgr::update(double dt, bool offline) {
   updateQueueTime(dt);
 
   bool shortage = false;
+  int shortOf = 0;  // the resource (food or water) that ran short
   for (int i = 0; i < kResourceCount; ++i) {
     const double rate = rateOf(i);
     if (state_.boostTime[i] > 0.0) {
@@ -320,6 +322,7 @@ void PlayerMgr::update(double dt, bool offline) {
       consumeResource(i, -delta);
       if (!enough && (i == kFood || i == kWater)) {
         shortage = true;
+        if (shortOf == 0) shortOf = i;
       }
     }
   }
@@ -330,6 +333,10 @@ void PlayerMgr::update(double dt, bool offline) {
       if (state_.starveTimer >= 1.0f) {
         state_.starveTimer -= 1.0f;
         deadPPL(getDeadPPLCount());
+        if (!deathsTold_) {
+          deathsTold_ = true;
+          mainGame_->alertMsg(shortage_rules::dyingText(shortOf));
+        }
       }
     }
     if (!state_.starving) {
@@ -339,7 +346,9 @@ void PlayerMgr::update(double dt, bool offline) {
   } else {
     state_.starveTimer = 0.0f;
     state_.starving = false;
+    deathsTold_ = false;
   }
+  if (!offline) warnOfShortages();
 
   if (!offline) {
     state_.secondTimer += static_cast<float>(dt);
@@ -382,6 +391,17 @@ void PlayerMgr::requestRanking(bool force) {
   guild_->requestRanking(force);
 }
 
+void PlayerMgr::warnOfShortages() {
+  const std::pair<int, bool*> stores[] = {{kFood, &foodWarned_}, {kWater, &waterWarned_}};
+  for (const auto& [i, warned] : stores) {
+    const bool due = shortage_rules::warns(state_.amount[i], getResourcePerSec(i));
+    if (due && !*warned) mainGame_->alertMsg(shortage_rules::warningText(i));
+    // Warned again only once the store has recovered (it no longer falls that fast).
+    if (due || state_.amount[i] <= 0) *warned = true;
+    else *warned = false;
+  }
+}
+
 // --- Tutorial hints --------------------------------------------------------------------------
 
 bool PlayerMgr::prayTutorialStarted() const {
@@ -421,6 +441,14 @@ void PlayerMgr::tutorialMsg(int id, int tab) {
     mainGame_->showTabAttention(tab);
   }
   tutorial->nextStep();
+  // Finishing it may have started the next automatic state: its goal is told at once too.
+  const int next = tutorial->getCurrentState();
+  if (next != 0 && next != id) {
+    mainGame_->showTutorialMessage(tutorial->getMsg());
+    mainGame_->updateTabButtons();
+    const int mark = tutorial_rules::hintTab(next);
+    if (mark > 0) mainGame_->showTabAttention(mark);
+  }
 }
 
 void PlayerMgr::showTutorialMsg(int hint) {

@@ -215,6 +215,8 @@ public:
   void coinEffect(int coins) { mainGame_->coinEffect(coins); }
   void popValue(const std::string& text, float x, float y) { mainGame_->popValue(text, x, y); }
   void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
+  // The answer to what the player just did, shown at once (MainGameListener::answerMsg).
+  void answerMsg(const std::string& text) { mainGame_->answerMsg(text); }
   void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
   void hideLoading() { mainGame_->hideLoading(); }
   bool isLogoShowing() const { return mainGame_->isLogoShowing(); }
@@ -241,6 +243,9 @@ private:
   void syncMultipliers(int i);
   void refreshRateDisplay();
   void handleDirtyFlags();
+  // Warns once when food or water is about to run out (ShortageRules), again only after it has
+  // recovered. Online ticks only.
+  void warnOfShortages();
   void completeQueueEntry(const QueueObject& entry);
   void recalcPrayer();
   bool prayTutorialStarted() const;
@@ -254,6 +259,9 @@ private:
   CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
   std::optional<ReturnReport> returnReport_;
   bool askedForRating_ = false;  // once per run of the game, not saved
+  // Shown warnings and news, not part of the saved state: a food or water warning given (until
+  // the store recovers) and whether the deaths of the current shortage were told.
+  bool foodWarned_ = false, waterWarned_ = false, deathsTold_ = false;
 
   ResourceBarListener* resourceBar_;
   ManagementPanelListener* panel_;

@@ -9,12 +9,12 @@ std::string whole(double v) { return std::to_string(static_cast<long>(v)); }
 std::string lockedTabText(int tab) {
   switch (tab) {
     case 1: return "The jobs tab opens when " + whole(kJobsTabPopulation) + " villagers live here.";
-    case 2: return "The village tab opens once you have\nopened the jobs tab and given out jobs.";
-    case 3: return "The troop tab opens when\n" + whole(kTroopTabSoldiers) + " soldiers stand ready.";
-    case 4: return "The war tab opens when your\nsoldiers have " + whole(kWarTabWeapons) + " of one weapon.";
+    case 2: return "The village tab opens once you have opened the jobs tab.";
+    case 3: return "The troop tab opens when " + whole(kTroopTabSoldiers) + " soldiers stand ready.";
+    case 4: return "The war tab opens when your soldiers have " + whole(kWarTabWeapons) + " of one weapon.";
     case 5: return "The clan tab opens after your first battle.";
-    case 6: return "The research tab opens when\n" + whole(kResearchTabHouses) + " houses stand in the village.";
-    case 7: return "The trade tab opens when\n" + whole(kTradeTabPopulation) + " people live in the village.";
+    case 6: return "The research tab opens when " + whole(kResearchTabHouses) + " houses stand in the village.";
+    case 7: return "The trade tab opens when " + whole(kTradeTabPopulation) + " people live in the village.";
     case 8: return "The hair tab opens at god power level 2.";
     default: return {};
   }

@@ -183,7 +183,8 @@ void UIGuildLayer::buildListPage() {
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
-  wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
+  wallet.alert = [this](const std::string& text) { player().answerMsg(text); };
+  wallet.payOnAnswer = true;  // the list comes from the server
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };

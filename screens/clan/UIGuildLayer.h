@@ -88,6 +88,8 @@ public:
 
   // --- What the clan manager and the main scene call ----------------------------------------
   void showGuild() override;
+  // A paid refresh of the list is paid now that the server answered.
+  void guildListArrived() override { refreshButton_->answered(); }
   void showMemberList() override;
   void joinGuildFail(std::uint32_t clanId, int code) override;
   void createGuildSuccess() { showMemberList(); }

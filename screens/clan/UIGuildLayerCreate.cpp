@@ -136,12 +136,12 @@ void UIGuildLayer::createClan() {
   // when the server accepts the clan.
   if (!guild().isOnline()) {
     effect(kEffectRefused);
-    player().alertMsg(clan::GuildMgr::kOffline);
+    player().answerMsg(clan::GuildMgr::kOffline);
     return;
   }
   if (player().getResource(kGold) < kCreatePrice) {
     effect(kEffectRefused);
-    player().alertMsg(kNeedGold);
+    player().answerMsg(kNeedGold);
     return;
   }
   effect(kEffectTap);

@@ -133,10 +133,10 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
     if (hit(row->getBattleButton(), p, kBattleMargin)) {
       if (player().getPPLArrange(kSoldiers) == 0) {
         effect(kEffectRefused);
-        player().alertMsg(kNeedSoldiers);
+        player().answerMsg(kNeedSoldiers);
       } else if (!player().isOnline()) {
         effect(kEffectRefused);
-        player().alertMsg(simulation::PlayerMgr::kOffline);
+        player().answerMsg(simulation::PlayerMgr::kOffline);
       } else {
         effect(kEffectTap);
         player().showLoading();
@@ -154,7 +154,7 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
         row->checkBattleTime(now(), challengedAt(*row));
       } else {
         effect(kEffectRefused);
-        player().alertMsg(kNeedGold);
+        player().answerMsg(kNeedGold);
       }
       return;
     }

@@ -9,6 +9,7 @@
 #include "hair/HairColorSetting.h"
 
 #include <array>
+#include <algorithm>
 #include <string>
 
 namespace hair {
@@ -35,8 +36,10 @@ public:
   static engine::Vec2 brushPosition(int i, float s);
   // Columns of a palette of n colours (two brushes a column).
   static int brushColumns(int n) { return (n + 1) / 2; }
-  // The unused count: the allowance less the used cells (negative once more are used).
-  static std::string unusedText(int allowance, int used) { return std::to_string(allowance - used); }
+  // The unused count: the allowance less the used cells, never below 0. A canvas that starts
+  // with more cells painted than the allowance (a new player's full first hair) has none left
+  // for new cells, which is what 0 says; a negative count told a new player nothing.
+  static std::string unusedText(int allowance, int used) { return std::to_string(std::max(0, allowance - used)); }
   // An attribute sum as the value grid shows it: the sum less the base 1, two digits.
   static std::string attributeValueText(int sum);
 

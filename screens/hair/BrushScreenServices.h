@@ -20,6 +20,8 @@ struct BrushScreenServices {
   // The owner's name when the clan manager knows it, none while it is still being fetched.
   std::function<std::optional<std::string>(long ownerId)> ownerName;
   std::function<void()> showLoading;
+  // Why the own hair cannot be sent to the server now (offline), empty when it can.
+  std::function<std::string()> uploadRefusal;
   services::RefreshButton::Wallet wallet;  // the player's gold, alerts, effects and videos
   float imageScale = 1.0f;  // the sprite manager's image-set scale
 

@@ -25,9 +25,6 @@ TradeScreenServices TradeScreenServices::processServices() {
   s.wallet.alert = s.alert;
   s.wallet.effect = s.effect;
   s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
-  s.wallet.refusal = [] {
-    return simulation::PlayerMgr::sharedMgr()->isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline);
-  };
   return s;
 }
 

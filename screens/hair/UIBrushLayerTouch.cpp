@@ -55,7 +55,7 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   }
   if (confirmButton_->isVisible() && near(confirmButton_.get(), p)) {
     // The hair goes to the server; offline it is refused with the reason.
-    if (const std::string reason = services_.wallet.refusal ? services_.wallet.refusal() : std::string();
+    if (const std::string reason = services_.uploadRefusal ? services_.uploadRefusal() : std::string();
         !reason.empty()) {
       if (services_.wallet.effect) services_.wallet.effect(5);
       if (services_.wallet.alert) services_.wallet.alert(reason);

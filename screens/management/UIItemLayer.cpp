@@ -461,7 +461,7 @@ void UIItemLayer::play(int effect) const {
 }
 
 void UIItemLayer::alert(const std::string& message) const {
-  if (services_.player) services_.player->alertMsg(message);
+  if (services_.player) services_.player->answerMsg(message);  // each one answers a tap
 }
 
 void UIItemLayer::popAt(const std::string& message, const engine::Vec2& world) const {

@@ -127,10 +127,11 @@ void UIWarLayer::buildRefreshButton() {
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
-  wallet.alert = [this](const std::string& text) { player().alertMsg(text); };
+  wallet.alert = [this](const std::string& text) { player().answerMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
+  wallet.payOnAnswer = true;  // new targets come from the server
   refreshButton_->setWallet(std::move(wallet));
   addChild(refreshButton_, 2);
 }
@@ -226,6 +227,7 @@ void UIWarLayer::refresh() {
 }
 
 void UIWarLayer::refreshCallback() {
+  refreshButton_->answered();  // a paid refresh is paid now that the targets came
   player().hideLoading();
   updateWarTarget();
   refreshButton_->refreshCountDown();

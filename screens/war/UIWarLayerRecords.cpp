@@ -138,10 +138,10 @@ bool UIWarLayer::touchCards(const engine::Vec2& world) {
   for (std::size_t k = 0; k < kCards; ++k) {
     if (!cards_[k] || cards_[k]->clickItem(world) == 0) continue;
     if (cardTap(player().getPPLArrange(kSoldiers)) == TapOutcome::kNeedSoldiers) {
-      player().alertMsg(kNeedSoldiers);
+      player().answerMsg(kNeedSoldiers);
     } else if (!player().isOnline()) {
       effect(kEffectRefused);
-      player().alertMsg(simulation::PlayerMgr::kOffline);
+      player().answerMsg(simulation::PlayerMgr::kOffline);
     } else {
       effect(kEffectTap);
       player().showLoading();
@@ -194,12 +194,12 @@ void UIWarLayer::touchRecords(const engine::Vec2& p) {
       case TapOutcome::kNothing: break;
       case TapOutcome::kNeedSoldiers:
         effect(kEffectRefused);
-        player().alertMsg(kNeedSoldiers);
+        player().answerMsg(kNeedSoldiers);
         break;
       case TapOutcome::kStrike:
         if (!player().isOnline()) {
           effect(kEffectRefused);
-          player().alertMsg(simulation::PlayerMgr::kOffline);
+          player().answerMsg(simulation::PlayerMgr::kOffline);
           break;
         }
         effect(kEffectTap);

@@ -13,6 +13,11 @@
 
 namespace {
 
+// The player's link to the servers, connected: a player online whose account has not come yet.
+struct ConnectedLink : simulation::PacketListener {
+  bool isConnected() const override { return true; }
+};
+
 class AccountPanelEntry : public apptest::MainSceneFixture {
 protected:
   void SetUp() override {
@@ -40,6 +45,8 @@ TEST_F(AccountPanelEntry, StartOpensTheScreenWithAProposedPlayerName) {
 
 TEST_F(AccountPanelEntry, ConfirmingWithoutAnAccountWaitsOnTheScreen) {
   load();
+  ConnectedLink link;
+  simulation::PlayerMgr::sharedMgr()->setPacket(&link);
   touch(centreOf(layer->getStartLabel()));
   auto* panel = dynamic_cast<app::AccountPanel*>(layer->getAccountScreen());
   ASSERT_NE(panel, nullptr);
@@ -49,6 +56,21 @@ TEST_F(AccountPanelEntry, ConfirmingWithoutAnAccountWaitsOnTheScreen) {
   EXPECT_TRUE(panel->getScreen()->isWaitingForAccount());
   EXPECT_EQ(layer->getTopSubLayer(), panel);
   EXPECT_NE(net::PacketMgr::sharedMgr()->getSequenceType(), 2);
+  EXPECT_EQ(simulation::PlayerMgr::sharedMgr()->getAccountName(), "");
+  simulation::PlayerMgr::sharedMgr()->setPacket(nullptr);
+}
+
+// Played offline, no account can come: the confirmation is refused with the reason and nothing
+// waits on the screen.
+TEST_F(AccountPanelEntry, ConfirmingOfflineSaysWhyAndWaitsForNothing) {
+  load();
+  touch(centreOf(layer->getStartLabel()));
+  auto* panel = dynamic_cast<app::AccountPanel*>(layer->getAccountScreen());
+  ASSERT_NE(panel, nullptr);
+  touch(centreOf(panel->getScreen()->getConfirmLabel()));
+  frames(10);
+  EXPECT_FALSE(panel->getScreen()->isWaitingForAccount());
+  EXPECT_EQ(layer->getBubbleText(), net::UICreateAccount::kOfflineAlert);
   EXPECT_EQ(simulation::PlayerMgr::sharedMgr()->getAccountName(), "");
 }
 

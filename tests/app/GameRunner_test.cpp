@@ -234,6 +234,31 @@ TEST_F(GameRunnerTest, ALandscapeWindowStartsInLandscapeAndFillsTheWindow) {
   }
 }
 
+// With no server to answer, the connection alert is shown once and waits for the player: no
+// run answers it by itself (which used to retry and show it again many times a second).
+TEST_F(GameRunnerTest, AConnectionAlertWaitsAndIsNotAnsweredByTheRun) {
+  auto o = options(150);
+  o.offline = false;
+  // The game's servers at loopback addresses where nothing listens.
+  std::ifstream in(o.assetsDirectory + "/settings.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string json = text.str();
+  const std::string from = "http://127.0.0.1%02d";
+  for (std::size_t at = json.find(from); at != std::string::npos; at = json.find(from, at + 1))
+    json.replace(at, from.size(), "http://127.0.9.1%02d");
+  o.settingsFile = (dir_ / "nowhere.json").string();
+  std::ofstream(o.settingsFile) << json;
+  std::ostringstream out;
+  ASSERT_EQ(app::runGame(o, out), 0) << out.str();
+  const std::string log = out.str();
+  std::size_t alerts = 0;
+  for (std::size_t at = log.find("alert: Connection fail"); at != std::string::npos;
+       at = log.find("alert: Connection fail", at + 1))
+    ++alerts;
+  EXPECT_EQ(alerts, 1u) << log;
+}
+
 TEST_F(GameRunnerTest, HeadlessRunCannotTakeAScreenshot) {
   auto o = options(3);
   o.screenshotFile = (dir_ / "shot.png").string();

@@ -1,6 +1,8 @@
 #include "app/MainGameLayer.h"
 
 #include "app/support/MainSceneFixture.h"
+#include "screens/ResourceExplanations.h"
+#include "screens/UILayer.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
 #include "simulation/TutorialRules.h"
@@ -100,12 +102,28 @@ TEST_F(MainSceneTabs, LockedTabsRefuseAndUnlockedOnesSwitch) {
   EXPECT_EQ(effects.back(), app::UITabLayer::kConfirmEffect);
 }
 
-TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItOnceHoweverOftenItIsTapped) {
-  layer->clearTutorial(false);
+// At once, over the tutorial's message (which comes back after it), and once however often the
+// tab is tapped.
+TEST_F(MainSceneTabs, ALockedTabSaysWhatOpensItAtOnceAndOnce) {
+  const std::string tutorialText = layer->getBubbleText();
+  ASSERT_FALSE(tutorialText.empty());  // the first tap step's message
   const std::string opens = simulation::tutorial_rules::lockedTabText(1);
   for (int i = 0; i < 3; ++i) touch(centreOf(layer->getTabBar()->getButton(1)));
   EXPECT_EQ(layer->getBubbleText(), opens);
-  EXPECT_TRUE(layer->getWaitingMessages().empty());
+  EXPECT_EQ(layer->getWaitingMessages(), std::deque<std::string>{tutorialText});
+  layer->clearTutorial(true);
+  EXPECT_EQ(layer->getBubbleText(), tutorialText);
+}
+
+// An explanation asked for by a tap on the resource bar answers at once, over the tutorial's
+// message, which follows it.
+TEST_F(MainSceneTabs, ATappedResourceIsExplainedAtOnce) {
+  const std::string tutorialText = layer->getBubbleText();
+  ASSERT_FALSE(tutorialText.empty());
+  const screens::ResourceComponent* faith = layer->getResourceBar()->getRow(4);
+  touch(faith->convertToWorldSpace(engine::Vec2(faith->getRowSize().width / 2, faith->getRowSize().height / 2)));
+  EXPECT_EQ(layer->getBubbleText(), screens::resourceExplanation(4));
+  EXPECT_EQ(layer->getWaitingMessages(), std::deque<std::string>{tutorialText});
 }
 
 // The tap steps played to the jobs tab: opening it takes its message away and the next goal
@@ -139,6 +157,26 @@ TEST_F(MainSceneTabs, OpeningTheTabAStateAsksForTellsTheNextGoalAtOnce) {
                   layer->getWaitingMessages().end());
   EXPECT_TRUE(layer->getTabBar()->isUnlocked(2));
   EXPECT_TRUE(layer->getTabBar()->getAttention(2)->isVisible());
+}
+
+// A village whose stores filled while the player was away has reached the tap steps' amounts:
+// leaving the logo screen moves past them, and the jobs tab is told.
+class ReturningVillage : public apptest::MainSceneFixture {};
+
+TEST_F(ReturningVillage, TapStepsAlreadyReachedAreDoneWhenTheLogoGoes) {
+  load();
+  auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
+  state.noAccount = false;
+  state.amount[0] = 12;
+  state.amount[1] = 200;
+  state.amount[2] = 200;
+  state.amount[3] = 200;
+  touch(centreOf(layer->getStartLabel()));
+  seconds(1.5f);
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  EXPECT_EQ(tutorial->getCurrentState(), 7);
+  EXPECT_EQ(layer->getBubbleText(), tutorial->getTutorialMsg(7, 1));
+  EXPECT_TRUE(layer->getTabBar()->isUnlocked(1));
 }
 
 }  // namespace

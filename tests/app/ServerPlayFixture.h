@@ -43,6 +43,7 @@ protected:
     config.listenAddresses.clear();
     for (int i = 1; i <= 4; ++i) config.listenAddresses.push_back(net + (i < 10 ? "0" : "") + std::to_string(i));
     config.databasePath = (dir_ / "server.db").string();
+    configure(config);
     game_ = std::make_unique<server::GameServer>(config);
     std::string error;
     ASSERT_TRUE(game_->start(error)) << error;
@@ -87,6 +88,9 @@ protected:
     return done();
   }
   static void touch(const engine::Node* node) { apptest::GameWindow::touch(node); }
+
+  // A test's own server settings, before the server starts.
+  virtual void configure(server::ServerConfig&) {}
 
   // A new player names the village, confirms, and plays once the logo screen has gone.
   void playAsNewPlayer(const std::string& name) {

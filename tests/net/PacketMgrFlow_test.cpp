@@ -219,7 +219,6 @@ TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredO
       [&] {
         for (int k = 0; k < 2 && next <= kRequests; ++k) pm->getClanMemberName(next++);
         alerts.answerNew();  // the player presses Retry on every connection alert
-        util.updateTimeDiff(0.05);  // the game's clock runs with the frames (Retry may wait)
         return next > kRequests && answered.size() == kRequests && settled();
       },
       0.05f, std::chrono::seconds(120));
@@ -235,11 +234,10 @@ TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredO
 // starts the count again.
 TEST_F(PacketMgrFlow, RetriesInARowWaitLongerEachTimeUntilTheServersAnswer) {
   makeAccount();
-  const auto advance = [this](double seconds) {
-    for (double t = 0; t < seconds; t += 0.5) {
-      util.updateTimeDiff(0.5);
-      engine::Director::getInstance()->mainLoop(0.5f);
-    }
+  // Frames of half a second: one flush tick each (the game clock stands still, as in the
+  // fixture; the wait is counted in ticks).
+  const auto advance = [](double seconds) {
+    for (double t = 0; t < seconds; t += 0.5) engine::Director::getInstance()->mainLoop(0.5f);
   };
   // The player presses Retry on the newest alert (the one just shown).
   const auto retry = [this] { alerts.answer(alerts.shown.size() - 1); };
@@ -248,13 +246,12 @@ TEST_F(PacketMgrFlow, RetriesInARowWaitLongerEachTimeUntilTheServersAnswer) {
   ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 1; }));
   retry();
   EXPECT_EQ(alerts.shown.size(), 2u);  // tried at once, still no network
-  EXPECT_EQ(pm->getRetryAt(), 0u);
+  EXPECT_EQ(pm->getRetryWaitLeft(), 0.0f);
   for (const std::uint32_t wait : {2u, 4u, 8u}) {
     SCOPED_TRACE(wait);
     const std::size_t shown = alerts.shown.size();
-    const std::uint32_t now = pm->getTimeStamp();
     retry();
-    EXPECT_EQ(pm->getRetryAt(), now + wait);
+    EXPECT_EQ(pm->getRetryWaitLeft(), static_cast<float>(wait));
     advance(wait - 1);
     EXPECT_EQ(alerts.shown.size(), shown);
     EXPECT_TRUE(mgr->isPaused());
@@ -264,7 +261,7 @@ TEST_F(PacketMgrFlow, RetriesInARowWaitLongerEachTimeUntilTheServersAnswer) {
   EXPECT_EQ(pm->getRetriesInARow(), 4);
   host.network = true;
   retry();
-  EXPECT_EQ(pm->getRetryAt(), pm->getTimeStamp() + 16);
+  EXPECT_EQ(pm->getRetryWaitLeft(), 16.0f);
   advance(16.5);
   ASSERT_TRUE(settle());
   EXPECT_EQ(posted(72), 1u);

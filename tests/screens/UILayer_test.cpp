@@ -1,6 +1,9 @@
 #include "screens/UILayer.h"
 
+#include "screens/ResourceExplanations.h"
 #include "screens/support/ScreenFixture.h"
+#include "engine/support/Touches.h"
+#include "simulation/MainGameListener.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/UtilMgr.h"
 
@@ -257,6 +260,43 @@ TEST_F(UILayerTest, TouchesPassThroughTheBar) {
   bar->active();
   engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(100, 305);
   EXPECT_TRUE(heard);
+}
+
+// A tap on a row says what its resource is for; a tap below the bar is not taken.
+TEST_F(UILayerTest, ATapOnARowExplainsItsResource) {
+  struct Alerts : simulation::MainGameListener {
+    std::vector<std::string> texts;
+    void alertMsg(const std::string& text) override { texts.push_back(text); }
+  } alerts;
+  player_->setMainGame(&alerts);
+  frames(1);
+  for (int i = 0; i < 9; ++i) {
+    const ResourceComponent* row = bar->getRow(i);
+    const engine::Vec2 middle(row->getPositionX() + row->getRowSize().width / 2,
+                              row->getPositionY() + row->getRowSize().height / 2);
+    enginetest::tapAt(bar->convertToWorldSpace(middle));
+    ASSERT_EQ(alerts.texts.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(alerts.texts.back(), screens::resourceExplanation(i));
+  }
+  enginetest::tapAt(engine::Vec2(100, 100));
+  EXPECT_EQ(alerts.texts.size(), 9u);
+  player_->setMainGame(nullptr);
+}
+
+TEST(ResourceExplanations, EveryResourceIsExplained) {
+  const char* words[9] = {"Population", "Food", "Production", "Water", "Faith", "Happiness", "Morale", "Prayer", "Gold"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(screens::resourceExplanation(i).rfind(words[i], 0), 0u) << i;
+  EXPECT_EQ(screens::resourceExplanation(9), "");
+}
+
+TEST_F(UILayerTest, ARateThatShowsAsNothingIsNoFall) {
+  bar->refreshResource();
+  ResourceComponent* row = bar->getRow(1);
+  row->setSpeed(-0.01);
+  EXPECT_EQ(row->getRateLabel()->getString(), "+0.0/s");
+  EXPECT_EQ(row->getSignState(), ResourceComponent::kNonNegative);
+  row->setSpeed(-0.06);
+  EXPECT_EQ(row->getRateLabel()->getString(), "-0.1/s");
 }
 
 }  // namespace

@@ -132,3 +132,33 @@ TEST_F(RefreshButtonTest, TheGoldIconStandsRightOfThePrice) {
   const engine::Rect coin = b->getGoldIcon()->getBoundingBox();
   EXPECT_GE(coin.getMinX(), price.getMaxX());
 }
+
+// A refresh the server is asked for: refused with the reason while it cannot be asked (nothing
+// taken, nothing run); otherwise run at once and paid only when the answer is reported, once.
+TEST_F(RefreshButtonTest, AServerRefreshIsRefusedOfflineAndPaidOnItsAnswer) {
+  auto b = make(600, 600, 2, true);
+  RefreshButton::Wallet w;
+  w.gold = [this] { return gold; };
+  w.pay = [this](double n) { gold -= n; };
+  w.alert = [this](const std::string& t) { alerts.push_back(t); };
+  w.effect = [this](int id) { effects.push_back(id); };
+  bool online = false;
+  w.refusal = [&online] { return online ? std::string() : std::string("offline"); };
+  w.payOnAnswer = true;
+  b->setWallet(std::move(w));
+  gold = 5;
+  b->run();
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(alerts, std::vector<std::string>{"offline"});
+  EXPECT_DOUBLE_EQ(gold, 5);
+  online = true;
+  b->run();
+  EXPECT_EQ(actions, 1);
+  EXPECT_DOUBLE_EQ(gold, 5);
+  EXPECT_EQ(b->getOwed(), 2);
+  b->answered();
+  EXPECT_DOUBLE_EQ(gold, 3);
+  b->answered();
+  EXPECT_DOUBLE_EQ(gold, 3);
+  EXPECT_EQ(b->getOwed(), 0);
+}

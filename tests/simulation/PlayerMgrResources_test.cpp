@@ -1,5 +1,6 @@
 // Resources, rates and the tick of PlayerMgr: limits, gold, starvation, boosts, happiness and the
 // tick's clocks.
+#include "simulation/ShortageRules.h"
 #include "simulation/support/SimulationFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace {
 
 using namespace simulation::rules;
+namespace shortage_rules = simulation::shortage_rules;
 using simtest::SimulationTest;
 
 class PlayerMgrResources : public SimulationTest {};
@@ -97,6 +99,43 @@ TEST_F(PlayerMgrStarvation, DeathsComeOncePerSecondOfShortageAcrossTicks) {
   player->update(0.6, false);
   EXPECT_EQ(player->getResource(kPopulation), 99.0);  // one batch: 100 × 0.0005 raised to 1
   EXPECT_NEAR(player->state().starveTimer, 0.2f, 1e-6);
+}
+
+// The first deaths of a shortage are told once, with what is missing; a new shortage tells again.
+TEST_F(PlayerMgrStarvation, TheFirstDeathsOfAShortageAreToldOnce) {
+  auto& s = player->mutableState();
+  s.amount[kWater] = 100000;  // only food is short (and water lasts)
+  for (int i = 0; i < 30; ++i) player->update(0.5, false);
+  EXPECT_LT(player->getResource(kPopulation), 100.0);
+  EXPECT_EQ(rec.alerts, std::vector<std::string>{shortage_rules::dyingText(kFood)});
+  s.amount[kFood] = 500;
+  player->update(0.1, false);
+  s.amount[kFood] = 0;
+  for (int i = 0; i < 4; ++i) player->update(0.5, false);
+  EXPECT_EQ(rec.alerts.size(), 2u);
+}
+
+// Food about to run out is warned of once, 30 s ahead, and again only after it recovered.
+TEST_F(PlayerMgrStarvation, FoodAboutToRunOutIsWarnedOfOnce) {
+  auto& s = player->mutableState();
+  s.amount[kWater] = 10000;
+  s.amount[kFood] = 200;  // 100 villagers eat 2.5 a second: 80 s of food
+  player->update(0.1, false);
+  EXPECT_TRUE(rec.alerts.empty());
+  s.amount[kFood] = 70;  // 28 s left
+  for (int i = 0; i < 10; ++i) player->update(0.1, false);
+  EXPECT_EQ(rec.alerts, std::vector<std::string>{shortage_rules::warningText(kFood)});
+  s.amount[kFood] = 1000;
+  player->update(0.1, false);
+  s.amount[kFood] = 50;
+  player->update(0.1, false);
+  EXPECT_EQ(rec.alerts.size(), 2u);
+  // The catch-up of the time away warns of nothing.
+  s.amount[kFood] = 1000;
+  player->update(0.1, false);
+  s.amount[kFood] = 50;
+  player->update(0.1, true);
+  EXPECT_EQ(rec.alerts.size(), 2u);
 }
 
 TEST_F(PlayerMgrStarvation, ALongTickKillsOneBatchOnly) {

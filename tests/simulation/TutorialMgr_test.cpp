@@ -194,15 +194,16 @@ TEST_F(TutorialMgrTest, GatesFollowTheStates) {
 TEST_F(TutorialMgrTest, AHintShowsItsMessageMarksItsTabAndAdvances) {
   finishOpening();
   player->showTutorialMsg(8);
-  EXPECT_EQ(rec.tutorialTexts, (std::vector<std::string>{"A store is full"}));
-  EXPECT_EQ(rec.count("updateTabButtons"), 1);
+  // The hint's message, then the goal of the automatic state its end started.
+  EXPECT_EQ(rec.tutorialTexts, (std::vector<std::string>{"A store is full", "After eight"}));
+  EXPECT_EQ(rec.count("updateTabButtons"), 2);
   EXPECT_EQ(rec.tabAttention, (std::vector<int>{2}));
   EXPECT_TRUE(t().isCompleteTutorialState(8));  // one step: the hint's advance completed it
   EXPECT_EQ(t().getCurrentState(), 20);         // its automatic follower
   player->showTutorialMsg(8);
-  EXPECT_EQ(rec.tutorialTexts.size(), 1u);
+  EXPECT_EQ(rec.tutorialTexts.size(), 2u);
   player->showTutorialMsg(0);
-  EXPECT_EQ(rec.tutorialTexts.size(), 1u);
+  EXPECT_EQ(rec.tutorialTexts.size(), 2u);
 }
 
 struct HintCase {

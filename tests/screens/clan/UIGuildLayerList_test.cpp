@@ -98,8 +98,15 @@ TEST_F(GuildScreenTest, RefreshForGoldWhileCountingAndRefusedWithoutIt) {
   setGold(5);
   tap(s.getRefreshButton()->getButton());
   EXPECT_EQ(packet.count("getClanList"), 1);
-  EXPECT_DOUBLE_EQ(player->getResource(8), 3);
   EXPECT_FLOAT_EQ(s.getRefreshButton()->getTimeLeft(), 600);
+  // Paid when the server's list comes, once; showing the list again costs nothing more.
+  EXPECT_DOUBLE_EQ(player->getResource(8), 5);
+  s.showGuild();
+  EXPECT_DOUBLE_EQ(player->getResource(8), 5);
+  receiveList(*guild, clock, kNow, 10);
+  EXPECT_DOUBLE_EQ(player->getResource(8), 3);
+  receiveList(*guild, clock, kNow, 10);
+  EXPECT_DOUBLE_EQ(player->getResource(8), 3);
 }
 
 TEST_F(GuildScreenTest, ACodeOfSevenCharactersIsNotSent) {

@@ -31,7 +31,8 @@ TEST(BrushRules, BrushesGoInTwoRowsAColumnPerPair) {
 
 TEST(BrushRules, CountsAndValuesAsShown) {
   EXPECT_EQ(BrushRules::unusedText(10, 4), "6");
-  EXPECT_EQ(BrushRules::unusedText(1, 12), "-11");
+  EXPECT_EQ(BrushRules::unusedText(1, 12), "0");  // a new player's full first hair
+  EXPECT_EQ(BrushRules::unusedText(12, 12), "0");
   EXPECT_EQ(BrushRules::attributeValueText(1), "00");
   EXPECT_EQ(BrushRules::attributeValueText(8), "07");
   EXPECT_EQ(BrushRules::attributeValueText(124), "123");

@@ -42,8 +42,9 @@ TEST_F(UIBrushLayerTest, OpeningShowsTheDIYModeWithThePaletteAndTheFirstBrush) {
 
 TEST_F(UIBrushLayerTest, TheCanvasSitsOnTheLevelBackgroundAndTheViewScalesByLevel) {
   open();
-  // Level 1 without an own hair: every one of the 4 × 3 cells is painted, against an allowance of 1.
-  EXPECT_EQ(screen->getUnusedLabel()->getString(), "-11");
+  // Level 1 without an own hair: every one of the 4 × 3 cells is painted, against an allowance of
+  // 1: none is left for a new cell.
+  EXPECT_EQ(screen->getUnusedLabel()->getString(), "0");
   ASSERT_NE(screen->getCanvas(), nullptr);
   EXPECT_FLOAT_EQ(screen->getHairView()->getScale(), 6);
   const engine::Size bg = screen->getBackground()->getContentSize();
@@ -59,7 +60,7 @@ TEST_F(UIBrushLayerTest, TheCanvasSitsOnTheLevelBackgroundAndTheViewScalesByLeve
   screen->updatePixman();
   EXPECT_EQ(screen->getLevelLabel()->getString(), "LV 2");
   EXPECT_FLOAT_EQ(screen->getHairView()->getScale(), 6);
-  EXPECT_EQ(screen->getUnusedLabel()->getString(), "-19");
+  EXPECT_EQ(screen->getUnusedLabel()->getString(), "0");
   EXPECT_EQ(hair->canvas().width(), 5);
 }
 
@@ -111,7 +112,7 @@ TEST_F(UIBrushLayerTest, TheEraserErasesAndARefusedEraseSaysSo) {
   EXPECT_EQ(hair->getCurrentColor(), 0);
   tap(cellPoint(0, 0));
   EXPECT_EQ(hair->canvas().cell(0, 0), 0);
-  EXPECT_EQ(screen->getUnusedLabel()->getString(), "-10");
+  EXPECT_EQ(screen->getUnusedLabel()->getString(), "0");  // 11 painted, allowance 1
   // Erase the middle column: (1, 1) then (1, 0) and (1, 2) would cut the drawing in two.
   tap(cellPoint(1, 0));
   tap(cellPoint(1, 1));

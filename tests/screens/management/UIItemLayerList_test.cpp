@@ -5,6 +5,8 @@
 #include "screens/management/ItemLists.h"
 #include "simulation/QueueObject.h"
 
+#include "engine/support/Touches.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +78,19 @@ TEST_F(UIItemLayerList, SpeedUpForGoldFinishesTheOrderAtOnce) {
   EXPECT_TRUE(player_->state().queue.empty());
   EXPECT_FALSE(p.getRow(0)->isWaiting());
   EXPECT_EQ(p.getRow(0)->getValueLabel()->getString(), "5");
+}
+
+// A tap on the speed-up button itself (over the row's add knob) speeds the order up too.
+TEST_F(UIItemLayerList, ATapOnTheSpeedUpButtonItselfSpeedsUp) {
+  setAmount(8, 20);
+  queue(4, 20, 5, 1000, 901, false);
+  UIItemLayer& p = open(items({20}), 2);
+  engine::Sprite* button = p.getRow(0)->getSpeedUpButton();
+  ASSERT_TRUE(button->isVisibleInTree());
+  touch(enginetest::centreOf(button));
+  EXPECT_EQ(effects, std::vector<int>{4});
+  EXPECT_DOUBLE_EQ(player_->getResource(8), 18);
+  EXPECT_TRUE(player_->state().queue.empty());
 }
 
 TEST_F(UIItemLayerList, SpeedUpWithoutEnoughGoldAsksForMore) {

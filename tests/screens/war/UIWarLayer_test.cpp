@@ -46,11 +46,27 @@ TEST_F(WarScreen, AListThatCameAfterTheScreenWasMadeCountsDownOnTheVisit) {
   EXPECT_EQ(screen->getRefreshButton()->getImage(), "btn_gold.png");
   EXPECT_TRUE(screen->getRefreshButton()->getCountDownLabel()->isVisible());
   EXPECT_FLOAT_EQ(screen->getRefreshButton()->getTimeLeft(), 260);
-  // While it counts a refresh costs the gold price.
+  // While it counts a refresh costs the gold price, paid when the new targets come.
   setGold(3);
   tapAt(screen->getRefreshButton()->getPosition());
-  EXPECT_EQ(player->getResource(8), 2);
   EXPECT_EQ(warPacket.targetRequests.size(), 1u);
+  EXPECT_EQ(player->getResource(8), 3);
+  EXPECT_EQ(screen->getRefreshButton()->getOwed(), 1);
+  war->runLayerRefresh();  // the answer
+  EXPECT_EQ(player->getResource(8), 2);
+  war->runLayerRefresh();  // paid once
+  EXPECT_EQ(player->getResource(8), 2);
+}
+
+// A paid refresh the server never answers (it is gone) costs nothing.
+TEST_F(WarScreen, APaidRefreshThatIsNeverAnsweredCostsNothing) {
+  targetsReceived(40);
+  open();
+  setGold(3);
+  tapAt(screen->getRefreshButton()->getPosition());
+  EXPECT_EQ(warPacket.targetRequests.size(), 1u);
+  frames(600);
+  EXPECT_EQ(player->getResource(8), 3);
 }
 
 TEST_F(WarScreen, AVisitToAListFiveMinutesOldAsksForNewTargets) {
@@ -171,10 +187,11 @@ TEST_F(WarScreen, WhileABattleIsPendingOnlyTheRefreshButtonAnswers) {
   tapWarButton(0);
   EXPECT_TRUE(warPacket.battleRequests.empty());
   EXPECT_TRUE(warPacket.targetRequests.empty());
-  // The countdown still runs: the refresh costs its gold and asks for targets.
+  // The countdown still runs: the refresh asks for targets and costs its gold once they come.
   tapAt(screen->getRefreshButton()->getPosition());
-  EXPECT_EQ(player->getResource(8), 4);
   EXPECT_EQ(warPacket.targetRequests.size(), 1u);
+  war->runLayerRefresh();
+  EXPECT_EQ(player->getResource(8), 4);
 }
 
 TEST_F(WarScreen, DuringABattleNothingAnswers) {

@@ -99,6 +99,7 @@ public:
   std::vector<float> lastItemCounts;
   std::vector<double> boughtCounts;
   std::vector<int> godLevelsFollowed;  // followGodPowerLevel
+  std::vector<std::string> alerts;     // alertMsg
 
   void followGodPowerLevel(int level) override { godLevelsFollowed.push_back(level); }
   void refreshSpeed() override { ++calls["refreshSpeed"]; }
@@ -128,6 +129,7 @@ public:
   void coinEffect(int n) override { ++calls["coinEffect"]; lastCoins = n; }
   void showTutorialMessage(const std::string& text) override { ++calls["showTutorialMessage"]; tutorialTexts.push_back(text); }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
+  void alertMsg(const std::string& text) override { alerts.push_back(text); }
   void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
   bool isLogoShowing() override { return logoShowing; }
   void saveAllName() override { ++calls["saveAllName"]; }
