@@ -84,7 +84,18 @@ protected:
     for (int i = 0; i < app::MainGameLayer::kTapTargets; ++i)
       if (app::MainGameLayer::kTapResources[static_cast<std::size_t>(i)] == resource) touch(layer_->getTapTarget(i));
   }
-  void openTab(int tab) { touch(layer_->getTabBar()->getButton(tab)); }
+  // A tap on the tab's button. A display the game put up meanwhile (a new technology, a level-up)
+  // takes the first taps and closes, as a player closes it before going on.
+  void openTab(int tab) {
+    for (int k = 0; k < 8 && layer_->isPopupShowing(); ++k) {
+      touch(layer_->getTabBar()->getButton(tab));
+      for (int frame = 0; frame < 60; ++frame) {
+        engine::Director::getInstance()->mainLoop(kFastFrame);
+        gameTime_ += kFastFrame;
+      }
+    }
+    touch(layer_->getTabBar()->getButton(tab));
+  }
   screens::UIItemLayer* panel() const {
     auto* entry = dynamic_cast<app::ManagementScenePanel*>(layer_->getPanel(0));
     return entry ? entry->getPanel() : nullptr;
