@@ -13,7 +13,11 @@
 //                                    the same header and body limits, request and answer
 //                                    deadlines and keep-alive count; it has no per-address share,
 //                                    connection cap or TLS, so it does less than the current
-//                                    front.
+//                                    front;
+//   BM_EchoH2o/io_threads:N/threads:T  the same on libh2o's evloop (H2oEchoServer.h): N loops,
+//                                    one per thread, each with a listening socket of its own on
+//                                    the port; body limit and request time-out only. Built when
+//                                    libh2o-evloop is installed.
 // All servers run in this process, started on first use and kept; an idle one costs nothing
 // measurable. Counters (the last client thread out reports them; the others report zero):
 //   server_cpu_s        CPU seconds (user and system) of the whole process during the run minus
@@ -26,6 +30,9 @@
 //   failed              requests not answered 200 with the body's length.
 // `--benchmark_repetitions=3 --benchmark_report_aggregates_only=true` gives medians.
 #include "BeastEchoServer.h"
+#ifdef TILVANE_BENCH_H2O
+#include "H2oEchoServer.h"
+#endif
 #include "LatencyHistogram.h"
 
 #include "server/GuardedServer.h"
@@ -219,7 +226,32 @@ void clientCounts(benchmark::internal::Benchmark* b) {
   for (int threads : {1, 8, 32, 64}) b->Threads(threads);
 }
 
+#ifdef TILVANE_BENCH_H2O
+benchfront::H2oEchoServer& h2oFront(int threads) {
+  static std::mutex mutex;
+  static std::map<int, std::unique_ptr<benchfront::H2oEchoServer>> fronts;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& slot = fronts[threads];
+  if (!slot) {
+    const server::HttpLimits limits = shippedLimits();
+    benchfront::H2oEchoLimits h2o;
+    h2o.bodyBytes = limits.maxBodyBytes;
+    h2o.requestTimeout = std::chrono::seconds(limits.readTimeoutSeconds);
+    slot = std::make_unique<benchfront::H2oEchoServer>(threads, h2o);
+  }
+  return *slot;
+}
+
+void BM_EchoH2o(benchmark::State& state) {
+  benchfront::H2oEchoServer& front = h2oFront(static_cast<int>(state.range(0)));
+  runEcho(state, front.port(), front.threads());
+}
+#endif
+
 BENCHMARK(BM_EchoCurrentFront)->Apply(clientCounts);
 BENCHMARK(BM_EchoBeast)->ArgName("io_threads")->Arg(1)->Arg(4)->Apply(clientCounts);
+#ifdef TILVANE_BENCH_H2O
+BENCHMARK(BM_EchoH2o)->ArgName("io_threads")->Arg(1)->Arg(4)->Apply(clientCounts);
+#endif
 
 } // namespace
