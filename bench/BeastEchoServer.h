@@ -1,8 +1,10 @@
 // BeastEchoServer: a minimal HTTP/1.1 keep-alive server on Boost.Beast (over Boost.Asio) that
 // answers every request with its body unchanged, on 127.0.0.1 at a free port, for the HTTP front
-// benchmark to set beside the server's current front. Event driven: one io_context run by a
-// given number of threads; each connection is a chain of asynchronous reads and writes on its own
-// strand, so no thread waits on a client. What it keeps of the current front's limits: the header
+// benchmark to set beside the server's current front. Event driven: each of a given number of
+// threads runs an io_context of its own with an acceptor of its own on the same port
+// (SO_REUSEPORT: the kernel spreads new connections over them), so a connection stays on one
+// thread; each connection is a chain of asynchronous reads and writes, so no thread waits on a
+// client. What it keeps of the current front's limits: the header
 // and body byte limits (a larger stated body is refused by the parser before it is read), a
 // deadline on each whole request (the wait for it included) and on each whole answer, and the
 // keep-alive request count. What it does not have: a share of connections per client address, a
@@ -10,9 +12,7 @@
 // For benchmarks only: it serves one echo path and nothing else.
 #pragma once
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -35,28 +35,28 @@ struct BeastEchoLimits {
 
 class BeastEchoServer {
 public:
-  BeastEchoServer(int threads, BeastEchoLimits limits) : limits_(limits), acceptor_(io_) {
-    namespace asio = boost::asio;
-    const asio::ip::tcp::endpoint where(asio::ip::make_address("127.0.0.1"), 0);
-    acceptor_.open(where.protocol());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(where);
-    acceptor_.listen(asio::socket_base::max_listen_connections);
-    port_ = acceptor_.local_endpoint().port();
-    accept();
-    for (int k = 0; k < threads; ++k) threads_.emplace_back([this] { io_.run(); });
+  BeastEchoServer(int threads, BeastEchoLimits limits) : limits_(limits) {
+    for (int k = 0; k < threads; ++k) {
+      auto loop = std::make_unique<Loop>();
+      listen(*loop);
+      loops_.push_back(std::move(loop));
+    }
+    for (auto& l : loops_) {
+      Loop* loop = l.get();
+      loop->thread = std::thread([loop] { loop->io.run(); });
+    }
   }
 
   ~BeastEchoServer() {
-    io_.stop();
-    for (auto& t : threads_) t.join();
+    for (auto& loop : loops_) loop->io.stop();
+    for (auto& loop : loops_) loop->thread.join();
   }
 
   BeastEchoServer(const BeastEchoServer&) = delete;
   BeastEchoServer& operator=(const BeastEchoServer&) = delete;
 
   int port() const { return port_; }
-  std::size_t threads() const { return threads_.size(); }
+  std::size_t threads() const { return loops_.size(); }
 
 private:
   class Session : public std::enable_shared_from_this<Session> {
@@ -64,10 +64,7 @@ private:
     Session(boost::asio::ip::tcp::socket socket, const BeastEchoLimits& limits)
         : stream_(std::move(socket)), limits_(limits) {}
 
-    // The first read starts on the connection's strand, as every later step runs.
-    void start() {
-      boost::asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read(); });
-    }
+    void start() { read(); }
 
   private:
     void read() {
@@ -111,21 +108,39 @@ private:
     std::size_t served_ = 0;
   };
 
-  void accept() {
-    acceptor_.async_accept(boost::asio::make_strand(io_), [this](boost::beast::error_code ec, boost::asio::ip::tcp::socket socket) {
+  struct Loop {
+    boost::asio::io_context io{1}; // run by one thread
+    boost::asio::ip::tcp::acceptor acceptor{io};
+    std::thread thread;
+  };
+
+  // The loop's acceptor on 127.0.0.1 at the server's port (a free one for the first loop).
+  void listen(Loop& loop) {
+    namespace asio = boost::asio;
+    using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+    const asio::ip::tcp::endpoint where(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_));
+    loop.acceptor.open(where.protocol());
+    loop.acceptor.set_option(asio::socket_base::reuse_address(true));
+    loop.acceptor.set_option(reusePort(true));
+    loop.acceptor.bind(where);
+    loop.acceptor.listen(asio::socket_base::max_listen_connections);
+    port_ = loop.acceptor.local_endpoint().port();
+    accept(loop);
+  }
+
+  void accept(Loop& loop) {
+    loop.acceptor.async_accept([this, &loop](boost::beast::error_code ec, boost::asio::ip::tcp::socket socket) {
       if (!ec) {
         boost::beast::error_code ignored;
         socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
         std::make_shared<Session>(std::move(socket), limits_)->start();
       }
-      if (acceptor_.is_open()) accept();
+      if (loop.acceptor.is_open()) accept(loop);
     });
   }
 
   BeastEchoLimits limits_;
-  boost::asio::io_context io_;
-  boost::asio::ip::tcp::acceptor acceptor_;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<Loop>> loops_;
   int port_ = 0;
 };
 

@@ -9,7 +9,8 @@
 //                                    hold 64 full connections (every client here comes from the
 //                                    same loopback address);
 //   BM_EchoBeast/io_threads:N/threads:T  a minimal keep-alive echo server on Boost.Beast
-//                                    (BeastEchoServer.h), one io_context run by N threads, with
+//                                    (BeastEchoServer.h), N io_contexts, one per thread, each
+//                                    with an acceptor of its own on the port, with
 //                                    the same header and body limits, request and answer
 //                                    deadlines and keep-alive count; it has no per-address share,
 //                                    connection cap or TLS, so it does less than the current
