@@ -1,7 +1,8 @@
 // ProcessCpu: CPU seconds (user and system) that other processes on this machine have spent, read
 // from /proc, for benchmarks whose servers run as processes of their own (spawned executables, a
 // database cluster). A process's own time, or a process with its children: its own time, what it
-// collected of children that ended, and its children still running. A process that is gone
+// collected of children that ended, and its children still running; and how many children a
+// process has. A process that is gone
 // reads as zero, so read before stopping it. For benchmark programs only (Linux).
 #pragma once
 
@@ -60,6 +61,19 @@ inline double processTreeCpu(pid_t pid) {
     else if (s.ppid == pid) ticks += s.utime + s.stime;
   }
   return ticksToSeconds(ticks);
+}
+
+// How many processes have `pid` as their parent now (a database cluster's backends, say).
+inline int childProcesses(pid_t pid) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const ProcStat s = procStat(entry.path() / "stat");
+    if (s.read && s.ppid == pid) ++count;
+  }
+  return count;
 }
 
 } // namespace benchcpu

@@ -11,7 +11,8 @@
 //     as the answer is in). The client seals, posts and unseals as the game does (the server
 //     tests' SealedClient seals each report and opens each reply).
 //     Each process count runs on a database of its own, created for it, and the processes of the
-//     one before are stopped first, so idle processes hold no database connections.
+//     one before are stopped first (and their database connections gone), so idle processes hold
+//     none of the cluster's 40.
 // Items are round trips, so items_per_second is reports per second of all processes together.
 // Counters (reported by the last client thread out; the others report zero, so sums are its):
 //   server_cpu_s, server_us_per_item  CPU seconds (user and system) of the server processes
@@ -20,6 +21,9 @@
 //                       backends, the WAL writer, the checkpointer and the like); the cluster runs
 //                       with fsync off, as the server tests start it, so no disk sync is in it;
 //   client_us_per_item  CPU of the client threads per report (they share the machine);
+//   rollbacks_per_1k    transactions the database rolled back per 1,000 reports (its own count,
+//                       pg_stat_database.xact_rollback): units run again after colliding with
+//                       another's under SERIALIZABLE, or after a guess the database refused;
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
 //   failed              round trips that did not come back as a stored report; the first few
 //                       are described on the standard error.
@@ -40,6 +44,7 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <chrono>
@@ -71,9 +76,30 @@ void reportFailure(const std::string& what) {
   if (shown++ < 5) std::fprintf(stderr, "round trip failed: %s\n", what.c_str());
 }
 
+int clusterPid() {
+  std::string why;
+  servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
+  return cluster ? cluster->serverPid() : 0;
+}
+
+// The database's count of rolled-back transactions so far (pg_stat_database, which the
+// statistics collector updates within about half a second; read after a pause), or -1.
+double rollbacks(const std::string& database) {
+  PGconn* conn = PQconnectdb(database.c_str());
+  double count = -1;
+  if (PQstatus(conn) == CONNECTION_OK) {
+    PGresult* r = PQexec(conn, "SELECT xact_rollback FROM pg_stat_database WHERE datname = current_database()");
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) count = std::stod(PQgetvalue(r, 0, 0));
+    PQclear(r);
+  }
+  PQfinish(conn);
+  return count;
+}
+
 // N server processes on one new database of the shared cluster.
 struct ScaleRig {
   int processes = 0;
+  std::string database;
   std::filesystem::path dir; // the settings file the processes read
   std::vector<std::unique_ptr<servertest::ServerExecutable>> servers;
   std::string why;
@@ -81,7 +107,7 @@ struct ScaleRig {
   explicit ScaleRig(int n) : processes(n) {
     servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
     if (!cluster) return;
-    const std::string database = cluster->newDatabase(why);
+    database = cluster->newDatabase(why);
     if (database.empty()) return;
     dir = std::filesystem::temp_directory_path() / ("tilvane-scale-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
@@ -111,12 +137,6 @@ struct ScaleRig {
     return total;
   }
 };
-
-int clusterPid() {
-  std::string why;
-  servertest::PgCluster* cluster = servertest::PgCluster::shared(why);
-  return cluster ? cluster->serverPid() : 0;
-}
 
 // One player on one kept-alive connection to one process. Signs up through SealedClient (each
 // sign-up request on a connection of its own, as SealedClient posts), then posts its reports over
@@ -191,6 +211,7 @@ struct RunStats {
   std::atomic<double> clientCpu{0};
   double serverCpuStart = 0;
   double dbCpuStart = 0;
+  double rollbacksStart = 0;
 };
 
 RunStats stats;
@@ -216,7 +237,13 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   {
     std::lock_guard<std::mutex> lock(rigMutex);
     if (!currentRig || currentRig->processes != processes) {
-      currentRig.reset(); // the processes of the last count stop first
+      // The processes of the last count stop first, and the backends that served them end.
+      static int idleBackends = -1;
+      if (idleBackends < 0) idleBackends = benchcpu::childProcesses(clusterPid());
+      currentRig.reset();
+      const auto deadline = Clock::now() + std::chrono::seconds(10);
+      while (benchcpu::childProcesses(clusterPid()) > idleBackends && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       currentRig = std::make_unique<ScaleRig>(processes);
     }
     rig = currentRig.get();
@@ -240,6 +267,8 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   if (state.thread_index() == 0) {
     // Every thread has signed up (and waits at the start of its loop) before the clocks start.
     while (stats.signedUp.load() < state.threads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the sign-ups' statistics
+    stats.rollbacksStart = rollbacks(rig->database);
     stats.serverCpuStart = rig->serverCpu();
     stats.dbCpuStart = benchcpu::processTreeCpu(clusterPid());
   }
@@ -253,11 +282,13 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   stats.clientCpu = stats.clientCpu + (threadCpu() - clientStart);
   stats.failed += failed;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-  double server = 0, db = 0, p50 = 0, p99 = 0, failedAll = 0, items = 0, client = 0;
+  double server = 0, db = 0, p50 = 0, p99 = 0, failedAll = 0, items = 0, client = 0, rolledBack = 0;
   const bool last = leaveRun(state);
   if (last) {
     server = rig->serverCpu() - stats.serverCpuStart;
     db = benchcpu::processTreeCpu(clusterPid()) - stats.dbCpuStart;
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the run's statistics
+    rolledBack = rollbacks(rig->database) - stats.rollbacksStart;
     p50 = stats.latency.percentileMicros(0.50);
     p99 = stats.latency.percentileMicros(0.99);
     failedAll = static_cast<double>(stats.failed.load());
@@ -271,6 +302,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   state.counters["db_cpu_s"] = db;
   state.counters["db_us_per_item"] = perItem(db);
   state.counters["client_us_per_item"] = perItem(client);
+  state.counters["rollbacks_per_1k"] = items > 0 ? rolledBack * 1000 / items : 0;
   state.counters["p50_us"] = p50;
   state.counters["p99_us"] = p99;
   state.counters["failed"] = failedAll;
