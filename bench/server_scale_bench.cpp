@@ -2,7 +2,7 @@
 // Sealed status reports (command 77) against 1, 2 and 4 tilvane-server processes (the built
 // executable, spawned) sharing one PostgreSQL database on a throw-away cluster: how far the game
 // service grows by adding stateless processes, and what the shared database pays for it.
-//   BM_SealedStatusReportProcesses/processes:N/threads:T
+//   BM_SealedStatusReportProcesses/processes:N/vacuum_hz:V/threads:T
 //     N server processes, process k serving on 127.0.0.21(k+1) (and on 127.0.0.1, where the
 //     launcher asks whether it is up), each with the shipped settings except that one client
 //     address may hold 64 full connections (every client here comes from the same loopback
@@ -27,9 +27,14 @@
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
 //   failed              round trips that did not come back as a stored report; the first few
 //                       are described on the standard error.
-// Each client's player posts under one ticket far more often than a real one, so the database's
-// removal of a ticket's older replies meets every version of them since the last vacuum: part of
-// the database's time per report grows with the length of the run, the same for every N.
+// Each client's player posts under one ticket far more often than a real one (hundreds of reports
+// a second), so the database's removal of a ticket's older replies (DELETE ... WHERE ticket, each
+// report) meets every dead version of them since the last vacuum, and autovacuum (once a minute)
+// never runs inside a run of seconds: with V = 0 the database's time per report grows with the
+// reports per player in the run (each run signs up new players), so it is larger where the rate
+// is higher. With V > 0 a thread of the benchmark vacuums the tables a report writes (replies,
+// player_status, tickets) V times a second during the run, standing in for an autovacuum that
+// keeps up; its work is the cluster's and counts in db_cpu_s.
 // `--benchmark_repetitions=3 --benchmark_report_aggregates_only=true` gives medians.
 #include "LatencyHistogram.h"
 #include "ProcessCpu.h"
@@ -48,6 +53,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -95,6 +101,41 @@ double rollbacks(const std::string& database) {
   PQfinish(conn);
   return count;
 }
+
+// Vacuums the tables a status report writes, `perSecond` times a second, until it goes.
+class VacuumLoop {
+public:
+  VacuumLoop(const std::string& database, int perSecond) {
+    if (perSecond <= 0) return;
+    thread_ = std::thread([this, database, perSecond] {
+      PGconn* conn = PQconnectdb(database.c_str());
+      const auto every = std::chrono::microseconds(1'000'000 / perSecond);
+      auto next = Clock::now();
+      while (PQstatus(conn) == CONNECTION_OK && !stop_) {
+        PQclear(PQexec(conn, "VACUUM replies, player_status, tickets"));
+        next += every;
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait_until(lock, next, [this] { return stop_.load(); });
+      }
+      PQfinish(conn);
+    });
+  }
+
+  ~VacuumLoop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread thread_;
+};
 
 // N server processes on one new database of the shared cluster.
 struct ScaleRig {
@@ -212,6 +253,7 @@ struct RunStats {
   double serverCpuStart = 0;
   double dbCpuStart = 0;
   double rollbacksStart = 0;
+  std::unique_ptr<VacuumLoop> vacuum;
 };
 
 RunStats stats;
@@ -269,6 +311,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
     while (stats.signedUp.load() < state.threads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the sign-ups' statistics
     stats.rollbacksStart = rollbacks(rig->database);
+    stats.vacuum = std::make_unique<VacuumLoop>(rig->database, static_cast<int>(state.range(1)));
     stats.serverCpuStart = rig->serverCpu();
     stats.dbCpuStart = benchcpu::processTreeCpu(clusterPid());
   }
@@ -287,6 +330,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   if (last) {
     server = rig->serverCpu() - stats.serverCpuStart;
     db = benchcpu::processTreeCpu(clusterPid()) - stats.dbCpuStart;
+    stats.vacuum.reset();
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the run's statistics
     rolledBack = rollbacks(rig->database) - stats.rollbacksStart;
     p50 = stats.latency.percentileMicros(0.50);
@@ -297,6 +341,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   }
   const auto perItem = [&](double seconds) { return items > 0 ? seconds * 1e6 / items : 0; };
   state.counters["processes"] = last ? processes : 0;
+  state.counters["vacuum_hz"] = last ? static_cast<double>(state.range(1)) : 0;
   state.counters["server_cpu_s"] = server;
   state.counters["server_us_per_item"] = perItem(server);
   state.counters["db_cpu_s"] = db;
@@ -311,12 +356,11 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
 
 // The cluster takes 40 connections and a process opens up to 16 (one per worker using the
 // database at the time): 32 clients keep 2 and 4 processes under the cluster's limit (at most 16
-// or 8 clients each), while one process at 32 clients waits for its 16.
+// or 8 clients each, with the processes' own few and the vacuum's one), while one process at 32
+// clients waits for its 16.
 BENCHMARK(BM_SealedStatusReportProcesses)
-    ->ArgName("processes")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
+    ->ArgNames({"processes", "vacuum_hz"})
+    ->ArgsProduct({{1, 2, 4}, {0, 10}})
     ->UseRealTime()
     ->MinTime(2.0)
     ->Threads(4)
