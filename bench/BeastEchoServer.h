@@ -4,7 +4,9 @@
 // threads runs an io_context of its own with an acceptor of its own on the same port
 // (SO_REUSEPORT: the kernel spreads new connections over them), so a connection stays on one
 // thread; each connection is a chain of asynchronous reads and writes, so no thread waits on a
-// client. What it keeps of the current front's limits: the header
+// client. With handler threads, each request's answer is made on a pool of those threads and handed
+// back to the connection's loop to be written, as a front must do for handlers that block (the
+// game's wait for its database); without, the loop answers it itself. What it keeps of the current front's limits: the header
 // and body byte limits (a larger stated body is refused by the parser before it is read), a
 // deadline on each whole request (the wait for it included) and on each whole answer, and the
 // keep-alive request count. What it does not have: a share of connections per client address, a
@@ -13,6 +15,8 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -35,7 +39,9 @@ struct BeastEchoLimits {
 
 class BeastEchoServer {
 public:
-  BeastEchoServer(int threads, BeastEchoLimits limits) : limits_(limits) {
+  BeastEchoServer(int threads, BeastEchoLimits limits, int handlerThreads = 0) : limits_(limits) {
+    if (handlerThreads > 0) handlers_ = std::make_unique<boost::asio::thread_pool>(static_cast<std::size_t>(handlerThreads));
+    handlerThreads_ = handlerThreads;
     for (int k = 0; k < threads; ++k) {
       auto loop = std::make_unique<Loop>();
       listen(*loop);
@@ -48,6 +54,10 @@ public:
   }
 
   ~BeastEchoServer() {
+    if (handlers_) {
+      handlers_->stop();
+      handlers_->join();
+    }
     for (auto& loop : loops_) loop->io.stop();
     for (auto& loop : loops_) loop->thread.join();
   }
@@ -57,12 +67,13 @@ public:
 
   int port() const { return port_; }
   std::size_t threads() const { return loops_.size(); }
+  int handlerThreads() const { return handlerThreads_; }
 
 private:
   class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(boost::asio::ip::tcp::socket socket, const BeastEchoLimits& limits)
-        : stream_(std::move(socket)), limits_(limits) {}
+    Session(boost::asio::ip::tcp::socket socket, const BeastEchoLimits& limits, boost::asio::thread_pool* handlers)
+        : stream_(std::move(socket)), limits_(limits), handlers_(handlers) {}
 
     void start() { read(); }
 
@@ -79,13 +90,22 @@ private:
     void answer(boost::beast::error_code ec) {
       namespace http = boost::beast::http;
       if (ec) return close();
-      http::request<http::string_body> request = parser_->release();
-      const bool keep = request.keep_alive() && ++served_ < limits_.keepAliveMaxCount;
+      request_ = parser_->release();
+      if (!handlers_) return respond(std::move(request_.body()));
+      boost::asio::post(*handlers_, [self = shared_from_this()] {
+        std::string body = std::move(self->request_.body()); // the handler's work
+        boost::asio::post(self->stream_.get_executor(), [self, body = std::move(body)]() mutable { self->respond(std::move(body)); });
+      });
+    }
+
+    void respond(std::string body) {
+      namespace http = boost::beast::http;
+      const bool keep = request_.keep_alive() && ++served_ < limits_.keepAliveMaxCount;
       response_ = {};
-      response_.version(request.version());
+      response_.version(request_.version());
       response_.result(http::status::ok);
       response_.set(http::field::content_type, "text/plain");
-      response_.body() = std::move(request.body());
+      response_.body() = std::move(body);
       response_.keep_alive(keep);
       response_.prepare_payload();
       stream_.expires_after(limits_.answerDeadline);
@@ -103,8 +123,10 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    boost::beast::http::request<boost::beast::http::string_body> request_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     const BeastEchoLimits& limits_;
+    boost::asio::thread_pool* handlers_; // null: the loop answers
     std::size_t served_ = 0;
   };
 
@@ -133,7 +155,7 @@ private:
       if (!ec) {
         boost::beast::error_code ignored;
         socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
-        std::make_shared<Session>(std::move(socket), limits_)->start();
+        std::make_shared<Session>(std::move(socket), limits_, handlers_.get())->start();
       }
       if (loop.acceptor.is_open()) accept(loop);
     });
@@ -141,6 +163,8 @@ private:
 
   BeastEchoLimits limits_;
   std::vector<std::unique_ptr<Loop>> loops_;
+  std::unique_ptr<boost::asio::thread_pool> handlers_; // after the loops: it goes first
+  int handlerThreads_ = 0;
   int port_ = 0;
 };
 

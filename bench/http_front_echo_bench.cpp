@@ -15,6 +15,12 @@
 //                                    deadlines and keep-alive count; it has no per-address share,
 //                                    connection cap or TLS, so it does less than the current
 //                                    front;
+//   BM_EchoBeastHandlerPool/io_threads:N/handler_threads:H/threads:T  the same Beast server with
+//                                    each answer made on a pool of H threads and handed back to
+//                                    the connection's loop to be written: the two hand-offs a
+//                                    front on an event loop pays for a handler that blocks (the
+//                                    game's wait for its database); H 8, and the current
+//                                    front's shipped worker count;
 //   BM_EchoH2o/io_threads:N/threads:T  the same on libh2o's evloop (H2oEchoServer.h): N loops,
 //                                    one per thread, each with a listening socket of its own on
 //                                    the port; body limit and request time-out only. Built when
@@ -51,6 +57,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -124,12 +131,12 @@ CurrentFront& currentFront() {
   return *front;
 }
 
-benchfront::BeastEchoServer& beastFront(int threads) {
+benchfront::BeastEchoServer& beastFront(int threads, int handlerThreads = 0) {
   static std::mutex mutex;
-  static std::map<int, std::unique_ptr<benchfront::BeastEchoServer>> fronts;
+  static std::map<std::pair<int, int>, std::unique_ptr<benchfront::BeastEchoServer>> fronts;
   std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = fronts[threads];
-  if (!slot) slot = std::make_unique<benchfront::BeastEchoServer>(threads, beastLimits());
+  auto& slot = fronts[{threads, handlerThreads}];
+  if (!slot) slot = std::make_unique<benchfront::BeastEchoServer>(threads, beastLimits(), handlerThreads);
   return *slot;
 }
 
@@ -222,6 +229,11 @@ void BM_EchoBeast(benchmark::State& state) {
   runEcho(state, front.port(), front.threads());
 }
 
+void BM_EchoBeastHandlerPool(benchmark::State& state) {
+  benchfront::BeastEchoServer& front = beastFront(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  runEcho(state, front.port(), front.threads() + static_cast<std::size_t>(front.handlerThreads()));
+}
+
 void clientCounts(benchmark::internal::Benchmark* b) {
   b->UseRealTime()->MinTime(2.0);
   for (int threads : {1, 8, 32, 64}) b->Threads(threads);
@@ -251,6 +263,11 @@ void BM_EchoH2o(benchmark::State& state) {
 
 BENCHMARK(BM_EchoCurrentFront)->Apply(clientCounts);
 BENCHMARK(BM_EchoBeast)->ArgName("io_threads")->Arg(1)->Arg(4)->Apply(clientCounts);
+BENCHMARK(BM_EchoBeastHandlerPool)
+    ->ArgNames({"io_threads", "handler_threads"})
+    ->Args({4, 8})
+    ->Args({4, static_cast<int>(server::defaultWorkerThreads())})
+    ->Apply(clientCounts);
 #ifdef TILVANE_BENCH_H2O
 BENCHMARK(BM_EchoH2o)->ArgName("io_threads")->Arg(1)->Arg(4)->Apply(clientCounts);
 #endif
