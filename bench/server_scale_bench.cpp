@@ -35,9 +35,13 @@
 // is higher. With V > 0 a thread of the benchmark vacuums the tables a report writes (replies,
 // player_status, tickets) V times a second during the run, standing in for an autovacuum that
 // keeps up; its work is the cluster's and counts in db_cpu_s.
-// `--benchmark_repetitions=3 --benchmark_report_aggregates_only=true` gives medians.
+// `--benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// --benchmark_report_aggregates_only=true` gives medians of runs taken in a random order (so a
+// change in the machine's load spreads over all of them); after the table the program prints,
+// for each load, the rate with 1, 2 and 4 processes, its growth over one, and the CPU per report.
 #include "LatencyHistogram.h"
 #include "ProcessCpu.h"
+#include "ProcessGrowthReport.h"
 
 #include "server/support/PgCluster.h"
 #include "server/support/SealedClient.h"
@@ -369,3 +373,8 @@ BENCHMARK(BM_SealedStatusReportProcesses)
     ->Threads(32);
 
 } // namespace
+
+int main(int argc, char** argv) {
+  return benchgrowth::runBenchmarksWithProcessGrowth(
+      argc, argv, {"server_us_per_item", "db_us_per_item", "client_us_per_item", "p99_us", "rollbacks_per_1k"});
+}
