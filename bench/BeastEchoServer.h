@@ -6,12 +6,11 @@
 // thread; each connection is a chain of asynchronous reads and writes, so no thread waits on a
 // client. With handler threads, each request's answer is made on a pool of those threads and handed
 // back to the connection's loop to be written, as a front must do for handlers that block (the
-// game's wait for its database); without, the loop answers it itself. What it keeps of the current front's limits: the header
-// and body byte limits (a larger stated body is refused by the parser before it is read), a
-// deadline on each whole request (the wait for it included) and on each whole answer, and the
-// keep-alive request count. What it does not have: a share of connections per client address, a
-// cap on open connections, TLS, the idle keep-alive time-out apart from the request deadline.
-// For benchmarks only: it serves one echo path and nothing else.
+// game's wait for its database); without, the loop answers it itself. What it keeps of the current front's limits: the
+// header and body byte limits (a larger stated body is refused by the parser before it is read), a deadline on each
+// whole request (the wait for it included) and on each whole answer, and the keep-alive request count. What it does not
+// have: a share of connections per client address, a cap on open connections, TLS, the idle keep-alive time-out apart
+// from the request deadline. For benchmarks only: it serves one echo path and nothing else.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -40,7 +39,8 @@ struct BeastEchoLimits {
 class BeastEchoServer {
 public:
   BeastEchoServer(int threads, BeastEchoLimits limits, int handlerThreads = 0) : limits_(limits) {
-    if (handlerThreads > 0) handlers_ = std::make_unique<boost::asio::thread_pool>(static_cast<std::size_t>(handlerThreads));
+    if (handlerThreads > 0)
+      handlers_ = std::make_unique<boost::asio::thread_pool>(static_cast<std::size_t>(handlerThreads));
     handlerThreads_ = handlerThreads;
     for (int k = 0; k < threads; ++k) {
       auto loop = std::make_unique<Loop>();
@@ -83,8 +83,9 @@ private:
       parser_->header_limit(static_cast<std::uint32_t>(limits_.headerBytes));
       parser_->body_limit(limits_.bodyBytes);
       stream_.expires_after(limits_.requestDeadline);
-      boost::beast::http::async_read(stream_, buffer_, *parser_,
-                                     [self = shared_from_this()](boost::beast::error_code ec, std::size_t) { self->answer(ec); });
+      boost::beast::http::async_read(
+          stream_, buffer_, *parser_,
+          [self = shared_from_this()](boost::beast::error_code ec, std::size_t) { self->answer(ec); });
     }
 
     void answer(boost::beast::error_code ec) {
@@ -93,8 +94,9 @@ private:
       request_ = parser_->release();
       if (!handlers_) return respond(std::move(request_.body()));
       boost::asio::post(*handlers_, [self = shared_from_this()] {
-        std::string body = std::move(self->request_.body()); // the handler's work
-        boost::asio::post(self->stream_.get_executor(), [self, body = std::move(body)]() mutable { self->respond(std::move(body)); });
+        std::string body = std::move(self->request_.body());  // the handler's work
+        boost::asio::post(self->stream_.get_executor(),
+                          [self, body = std::move(body)]() mutable { self->respond(std::move(body)); });
       });
     }
 
@@ -109,10 +111,11 @@ private:
       response_.keep_alive(keep);
       response_.prepare_payload();
       stream_.expires_after(limits_.answerDeadline);
-      http::async_write(stream_, response_, [self = shared_from_this(), keep](boost::beast::error_code written, std::size_t) {
-        if (written || !keep) return self->close();
-        self->read();
-      });
+      http::async_write(stream_, response_,
+                        [self = shared_from_this(), keep](boost::beast::error_code written, std::size_t) {
+                          if (written || !keep) return self->close();
+                          self->read();
+                        });
     }
 
     void close() {
@@ -126,12 +129,12 @@ private:
     boost::beast::http::request<boost::beast::http::string_body> request_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     const BeastEchoLimits& limits_;
-    boost::asio::thread_pool* handlers_; // null: the loop answers
+    boost::asio::thread_pool* handlers_;  // null: the loop answers
     std::size_t served_ = 0;
   };
 
   struct Loop {
-    boost::asio::io_context io{1}; // run by one thread
+    boost::asio::io_context io{1};  // run by one thread
     boost::asio::ip::tcp::acceptor acceptor{io};
     std::thread thread;
   };
@@ -163,9 +166,9 @@ private:
 
   BeastEchoLimits limits_;
   std::vector<std::unique_ptr<Loop>> loops_;
-  std::unique_ptr<boost::asio::thread_pool> handlers_; // after the loops: it goes first
+  std::unique_ptr<boost::asio::thread_pool> handlers_;  // after the loops: it goes first
   int handlerThreads_ = 0;
   int port_ = 0;
 };
 
-} // namespace benchfront
+}  // namespace benchfront

@@ -133,4 +133,4 @@ private:
   int port_ = 0;
 };
 
-} // namespace benchfront
+}  // namespace benchfront

@@ -18,7 +18,7 @@ namespace benchcpu {
 
 struct ProcStat {
   long ppid = 0;
-  long utime = 0, stime = 0, cutime = 0, cstime = 0; // clock ticks
+  long utime = 0, stime = 0, cutime = 0, cstime = 0;  // clock ticks
   bool read = false;
 };
 
@@ -40,7 +40,9 @@ inline ProcStat procStat(const std::filesystem::path& statFile) {
   return s;
 }
 
-inline double ticksToSeconds(long ticks) { return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)); }
+inline double ticksToSeconds(long ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // The process's own CPU seconds (all its threads).
 inline double processCpu(pid_t pid) {
@@ -57,8 +59,10 @@ inline double processTreeCpu(pid_t pid) {
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
     const ProcStat s = procStat(entry.path() / "stat");
     if (!s.read) continue;
-    if (std::stol(name) == pid) ticks += s.utime + s.stime + s.cutime + s.cstime;
-    else if (s.ppid == pid) ticks += s.utime + s.stime;
+    if (std::stol(name) == pid)
+      ticks += s.utime + s.stime + s.cutime + s.cstime;
+    else if (s.ppid == pid)
+      ticks += s.utime + s.stime;
   }
   return ticksToSeconds(ticks);
 }
@@ -76,4 +80,4 @@ inline int childProcesses(pid_t pid) {
   return count;
 }
 
-} // namespace benchcpu
+}  // namespace benchcpu

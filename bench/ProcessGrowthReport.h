@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -21,7 +23,9 @@ namespace benchgrowth {
 
 class ProcessGrowthReporter : public benchmark::ConsoleReporter {
 public:
-  explicit ProcessGrowthReporter(std::vector<std::string> counters) : counters_(std::move(counters)) {}
+  // Colours only on a terminal, so a table sent to a file reads plainly.
+  explicit ProcessGrowthReporter(std::vector<std::string> counters)
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), counters_(std::move(counters)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -37,8 +41,10 @@ public:
         const auto slash = args.find('/');
         const std::string part = args.substr(0, slash);
         args = slash == std::string::npos ? "" : args.substr(slash + 1);
-        if (part.rfind("processes:", 0) == 0) processes = std::stoi(part.substr(10));
-        else load += part + "/";
+        if (part.rfind("processes:", 0) == 0)
+          processes = std::stoi(part.substr(10));
+        else
+          load += part + "/";
       }
       if (processes == 0) continue;
       const std::pair<std::string, int> key{run.run_name.function_name + "/" + load, run.threads};
@@ -73,7 +79,7 @@ public:
 
 private:
   struct Sample {
-    std::vector<double> values; // rate, then the named counters
+    std::vector<double> values;  // rate, then the named counters
   };
 
   static std::vector<double> medianOf(const std::vector<Sample>& samples) {
@@ -102,4 +108,4 @@ inline int runBenchmarksWithProcessGrowth(int argc, char** argv, std::vector<std
   return 0;
 }
 
-} // namespace benchgrowth
+}  // namespace benchgrowth

@@ -100,7 +100,8 @@ struct CurrentFront {
     http->set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
     http->set_keep_alive_max_count(limits.keepAliveMaxCount);
     http->set_tcp_nodelay(limits.tcpNoDelay);
-    http->Post("/sa", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    http->Post("/sa",
+               [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     port = http->bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { http->listen_after_bind(); });
     while (!http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -171,7 +172,7 @@ double cpuSeconds(clockid_t id) {
 }
 
 struct RunStats {
-  benchlatency::LatencyHistogram<5, 40000> latency; // up to 200 ms; longer ones land in the last
+  benchlatency::LatencyHistogram<5, 40000> latency;  // up to 200 ms; longer ones land in the last
   std::atomic<double> clientCpu{0};
   std::atomic<int> finished{0};
   std::atomic<std::uint64_t> failed{0};
@@ -272,4 +273,4 @@ BENCHMARK(BM_EchoBeastHandlerPool)
 BENCHMARK(BM_EchoH2o)->ArgName("io_threads")->Arg(1)->Arg(4)->Apply(clientCounts);
 #endif
 
-} // namespace
+}  // namespace

@@ -77,9 +77,13 @@ using servertest::I;
 using servertest::U;
 using servertest::V;
 
-std::uint32_t now() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t now() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
-std::string processAddress(std::size_t k) { return "127.0.0.21" + std::to_string(k + 1); }
+std::string processAddress(std::size_t k) {
+  return "127.0.0.21" + std::to_string(k + 1);
+}
 
 void reportFailure(const std::string& what) {
   static std::atomic<int> shown{0};
@@ -145,7 +149,7 @@ private:
 struct ScaleRig {
   int processes = 0;
   std::string database;
-  std::filesystem::path dir; // the settings file the processes read
+  std::filesystem::path dir;  // the settings file the processes read
   std::vector<std::unique_ptr<servertest::ServerExecutable>> servers;
   std::string why;
 
@@ -160,7 +164,8 @@ struct ScaleRig {
     std::ofstream(settings) << R"({"limits": {"connectionsPerAddress": 64}})" << '\n';
     for (int k = 0; k < n; ++k) {
       auto server = std::make_unique<servertest::ServerExecutable>(
-          database, std::vector<std::string>{"--listen", processAddress(static_cast<std::size_t>(k)), "--config", settings.string()});
+          database, std::vector<std::string>{"--listen", processAddress(static_cast<std::size_t>(k)), "--config",
+                                             settings.string()});
       if (server->pid == 0) {
         why = "server process " + std::to_string(k + 1) + " did not come up";
         servers.clear();
@@ -171,7 +176,7 @@ struct ScaleRig {
   }
 
   ~ScaleRig() {
-    servers.clear(); // stops them
+    servers.clear();  // stops them
     std::error_code ignored;
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
   }
@@ -249,7 +254,7 @@ double threadCpu() {
 }
 
 struct RunStats {
-  benchlatency::LatencyHistogram<5, 40000> latency; // up to 200 ms; longer ones land in the last
+  benchlatency::LatencyHistogram<5, 40000> latency;  // up to 200 ms; longer ones land in the last
   std::atomic<int> signedUp{0};
   std::atomic<int> finished{0};
   std::atomic<std::uint64_t> failed{0};
@@ -265,7 +270,9 @@ RunStats stats;
 // Each thread of a run calls this once as it leaves, after adding what it measured; true for the
 // last one, which reads the whole run and then clears the statistics for the next (they start
 // cleared).
-bool leaveRun(const benchmark::State& state) { return stats.finished.fetch_add(1) + 1 == state.threads(); }
+bool leaveRun(const benchmark::State& state) {
+  return stats.finished.fetch_add(1) + 1 == state.threads();
+}
 
 void clearRun() {
   stats.latency.clear();
@@ -313,7 +320,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
   if (state.thread_index() == 0) {
     // Every thread has signed up (and waits at the start of its loop) before the clocks start.
     while (stats.signedUp.load() < state.threads()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the sign-ups' statistics
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the sign-ups' statistics
     stats.rollbacksStart = rollbacks(rig->database);
     stats.vacuum = std::make_unique<VacuumLoop>(rig->database, static_cast<int>(state.range(1)));
     stats.serverCpuStart = rig->serverCpu();
@@ -335,7 +342,7 @@ void BM_SealedStatusReportProcesses(benchmark::State& state) {
     server = rig->serverCpu() - stats.serverCpuStart;
     db = benchcpu::processTreeCpu(clusterPid()) - stats.dbCpuStart;
     stats.vacuum.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the run's statistics
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the run's statistics
     rolledBack = rollbacks(rig->database) - stats.rollbacksStart;
     p50 = stats.latency.percentileMicros(0.50);
     p99 = stats.latency.percentileMicros(0.99);
@@ -372,7 +379,7 @@ BENCHMARK(BM_SealedStatusReportProcesses)
     ->Threads(16)
     ->Threads(32);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   return benchgrowth::runBenchmarksWithProcessGrowth(
