@@ -4,13 +4,14 @@
 // threads runs an io_context of its own with an acceptor of its own on the same port
 // (SO_REUSEPORT: the kernel spreads new connections over them), so a connection stays on one
 // thread; each connection is a chain of asynchronous reads and writes, so no thread waits on a
-// client. With handler threads, each request's answer is made on a pool of those threads and handed
-// back to the connection's loop to be written, as a front must do for handlers that block (the
-// game's wait for its database); without, the loop answers it itself. What it keeps of the current front's limits: the
-// header and body byte limits (a larger stated body is refused by the parser before it is read), a deadline on each
-// whole request (the wait for it included) and on each whole answer, and the keep-alive request count. What it does not
-// have: a share of connections per client address, a cap on open connections, TLS, the idle keep-alive time-out apart
-// from the request deadline. For benchmarks only: it serves one echo path and nothing else.
+// client. With handler threads, each request's answer is made on a pool of those threads and
+// handed back to the connection's loop to be written, as a front must do for handlers that block
+// (the game's wait for its database); without, the loop answers it itself.
+// What it keeps of the current front's limits: the header and body byte limits (a larger stated
+// body is refused by the parser before it is read), a deadline on each whole request (the wait for
+// it included) and on each whole answer, and the keep-alive request count. What it does not have:
+// a share of connections per client address, a cap on open connections, TLS, the idle keep-alive
+// time-out apart from the request deadline. For benchmarks only: it serves one echo path.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>

@@ -35,7 +35,9 @@
 //   p50_us, p99_us      round-trip latency over all client threads (5 µs buckets);
 //   server_threads      threads serving (the worker pool, or the io_context's threads);
 //   failed              requests not answered 200 with the body's length.
-// `--benchmark_repetitions=3 --benchmark_report_aggregates_only=true` gives medians.
+// `--benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// --benchmark_report_aggregates_only=true` gives medians of runs taken in a random order, so a
+// change in the machine's load spreads over every front.
 #include "BeastEchoServer.h"
 #ifdef TILVANE_BENCH_H2O
 #include "H2oEchoServer.h"
