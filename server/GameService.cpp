@@ -18,11 +18,14 @@ namespace server {
 namespace cmd = net::protocol;
 
 CommandOutcome GameService::handle(int command, const MsgPack::Element* payload, CommandContext& ctx) {
+  const std::size_t answersBefore = ctx.replies.size();
   const CommandOutcome outcome = run(command, payload, ctx);
   // Every request the server will not run still gets an answer the client acts on, so no screen
-  // waits for ever; a ticket request refused is a sender not recognised, answered by the
+  // waits for ever (once: a refusal that answered itself, as the rule checks' refusals do, is not
+  // answered again); a ticket request refused is a sender not recognised, answered by the
   // transport's refusal when the packet holds nothing else.
-  if ((outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) && !isTicketRequest(command))
+  if ((outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) && !isTicketRequest(command) &&
+      ctx.replies.size() == answersBefore)
     RefusalReply::add(command, ctx.replies);
   return outcome;
 }

@@ -1,18 +1,21 @@
 #include "server/Refusals.h"
 
+#include "server/RefusalReply.h"
+
+#include "net/protocol/CommandIds.h"
+
 namespace server {
+
+namespace cmd = net::protocol;
 
 using namespace reply;
 
 void Refusals::answer(int command, CommandContext& ctx) {
-  switch (command) {
-    case 77:
-    case 78: ctx.replies.add(194, entries(i(kImplausible))); break;
-    case 79: ctx.replies.add(179, entries(u(0), i(kClanFeeUnpaid), i(0), s("00000000"))); break;
-    case 85: ctx.replies.add(185, entries(i(kImplausible))); break;
-    case 88: ctx.replies.add(188, entries(i(kImplausible), u(0))); break;
-    default: break;
+  if (command == cmd::request::kCreateClan) {
+    ctx.replies.add(cmd::reply::kCreateClan, entries(u(0), i(cmd::createClanError::kFeeUnpaid), i(0), s("00000000")));
+    return;
   }
+  RefusalReply::add(command, ctx.replies);
 }
 
 bool Refusals::count(const std::string& reason, CommandContext& ctx) {

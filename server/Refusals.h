@@ -1,9 +1,8 @@
 // Refusals: the one place that says how a refused report or request is answered, so that a
 // client always hears back (never silence) and a change of those answers is made here alone.
-// Each uses a reply the client already handles without harm: a status report or item list is
-// answered with 194 (a sequence step only), a battle result with 188, a trade with 185 and a clan
-// creation with 179 (an error the clan screen shows no text for), each
-// carrying a non-zero code where the accepted answer carries 0; the client reads none of them.
+// Each gets the refusal the protocol defines for its request (RefusalReply: the general refusal
+// naming a status report, item list, trade or battle result), and a clan creation its own failure
+// reply 179 with the fee-unpaid error.
 // The refusal is also counted on the account's check record with its reason, for the operator.
 #pragma once
 
@@ -15,11 +14,6 @@ namespace server {
 
 class Refusals {
 public:
-  // Why a request was refused, as the reply's code.
-  static constexpr std::int32_t kImplausible = 1;
-  // A clan creation the village cannot pay for: an error code the client shows no text for.
-  static constexpr std::int32_t kClanFeeUnpaid = 5;
-
   // Adds the refusal answer of request `command` to the reply list, and counts it against the
   // sender with `reason`. False only when storage failed.
   static bool refuse(int command, const std::string& reason, CommandContext& ctx);

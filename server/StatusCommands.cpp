@@ -3,9 +3,13 @@
 #include "server/Refusals.h"
 #include "server/StatusCheck.h"
 
+#include "net/protocol/CommandIds.h"
+
 #include <set>
 
 namespace server {
+
+namespace cmd = net::protocol;
 
 namespace {
 
@@ -67,7 +71,7 @@ CommandOutcome StatusCommands::sendStatus(PayloadReader r, CommandContext& ctx) 
   const auto last = ctx.storage.findStatus(ctx.accountId);
   const auto status = plausibleStatus(r, last, ctx);
   if (!status) {
-    if (ctx.rules && !Refusals::refuse(77, "malformed report", ctx)) return CommandOutcome::Failed;
+    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerStatus, "malformed report", ctx)) return CommandOutcome::Failed;
     return CommandOutcome::Refused;
   }
   if (ctx.rules) return StatusCheck::holdStatus(*status, ctx);
@@ -79,7 +83,7 @@ CommandOutcome StatusCommands::sendItems(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const auto items = itemList(r.array(2, kMaxItems));
   if (!r.ok() || !items) {
-    if (ctx.rules && !Refusals::refuse(78, "malformed item list", ctx)) return CommandOutcome::Failed;
+    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerItems, "malformed item list", ctx)) return CommandOutcome::Failed;
     return CommandOutcome::Refused;
   }
   if (ctx.rules) return StatusCheck::takeItems(*items, ctx);

@@ -68,7 +68,7 @@ CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
     const bool givesResource = received >= 0 && received != 8;
     if (!coins && (t.type == 254 || (givesResource && t.count > limits[static_cast<std::size_t>(received)] + 1) ||
                    (paid == 8 ? t.sourceCount > kDearestBoost : t.sourceCount > limits[static_cast<std::size_t>(paid)] + 1))) {
-      return Refusals::refuse(85, "trade beyond what a store holds", ctx) ? CommandOutcome::Refused
+      return Refusals::refuse(cmd::request::kBuyItem, "trade beyond what a store holds", ctx) ? CommandOutcome::Refused
                                                                           : CommandOutcome::Failed;
     }
     if (givesResource) {

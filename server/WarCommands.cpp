@@ -158,7 +158,7 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   b.time = ctx.now;
   const auto grant = ctx.storage.findBattleGrant(ctx.accountId);
   auto refuse = [&](const char* reason) {
-    if (ctx.rules && !Refusals::refuse(88, reason, ctx)) return CommandOutcome::Failed;
+    if (ctx.rules && !Refusals::refuse(cmd::request::kSendBattleResult, reason, ctx)) return CommandOutcome::Failed;
     return CommandOutcome::Refused;
   };
   if (!grant || grant->targetId != b.targetId || ctx.now > grant->grantedAt + ctx.settings.battleGrantSeconds)

@@ -97,6 +97,7 @@ inline constexpr std::int32_t kNameTaken = 1;
 inline constexpr std::int32_t kBadFlag = 2;
 inline constexpr std::int32_t kAlreadyInClan = 3;
 inline constexpr std::int32_t kBadText = 4; // a name, short form or slogan the rules refuse
+inline constexpr std::int32_t kFeeUnpaid = 5; // the village cannot have the founding fee
 } // namespace createClanError
 
 // Error codes of replies 180 and 181 (joining); 0 is success.

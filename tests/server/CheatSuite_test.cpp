@@ -43,7 +43,7 @@ protected:
     PacketDriver& p = player(name);
     now += startAfter;
     const Reply r = startAfter < 300 ? p.post(status(p, kNewVillage, kNewJobs)) : p.post(status(p, kVillage, kJobs));
-    EXPECT_EQ(r.first(194), nullptr) << name << ": the honest start is refused";
+    EXPECT_EQ(r.first(200), nullptr) << name << ": the honest start is refused";
     return p;
   }
 
@@ -67,7 +67,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Backends, CheatSuiteTest, allBackends(), backendName);
 
-// How the server must answer a lie: with this reply command carrying this value first.
+// How the server must answer a lie: with this reply command carrying this value first (the
+// general refusal 200 names the refused request; a clan not founded is answered by 179).
 struct Answer {
   int command;
   long value;
@@ -94,33 +95,33 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          return p.post(t.status(p, {50, 1000000, 100, 100, 0, 0, 0, 0, 20}, kJobs));
        },
-       {194, 1}},
+       {200, 77}},
       {"population jumping in a minute",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          t.now += 60;
          return p.post(t.status(p, {5000, 100, 100, 100, 0, 0, 0, 0, 20}, kJobs));
        },
-       {194, 1}},
+       {200, 77}},
       {"soldiers beyond the population",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          return p.post(t.status(p, kVillage, {10, 10, 10, 0, 500}));
        },
-       {194, 1}},
+       {200, 77}},
       {"gold from nowhere",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          return p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 1000000}, kNewJobs));
        },
-       {194, 1},
+       {200, 77},
        true,
        1},
       {"the gift code used twice",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          t.now += 1;
-         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 120}, kNewJobs)).first(194), nullptr);
+         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 120}, kNewJobs)).first(200), nullptr);
          t.now += 1;
          return p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 220}, kNewJobs));
        },
-       {194, 1},
+       {200, 77},
        true,
        1},
       {"items that were never paid for",
@@ -130,49 +131,49 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          report.push_back({78, V(U(p.accountId), U(t.now), A(V(A(V(I(23), F(500.0f))), A(V(I(21), F(500.0f))))))});
          return p.post(std::move(report));
        },
-       {194, 1}},
+       {200, 78}},
       {"a win with the target's army standing",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
          return p.post(result(p, target, true, 0, 0, 10));
        },
-       {188, 1}},
+       {200, 88}},
       {"kills beyond the target's soldiers",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
          return p.post(result(p, target, true, 300, 15, 10));
        },
-       {188, 1}},
+       {200, 88}},
       {"loot beyond what the fallen pay",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
          return p.post(result(p, target, true, 1e9f, 10, 10));
        },
-       {188, 1}},
+       {200, 88}},
       {"more soldiers than the village holds",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
          return p.post(result(p, target, true, 100, 10, 100000));
        },
-       {188, 1}},
+       {200, 88}},
       {"a trade giving more than a store holds",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          return p.post(Request{85, V(U(p.accountId), U(t.now), I(251), F(1e9f), I(253), F(1.0f))});
        },
-       {185, 1}},
+       {200, 85}},
       {"a trade giving gold",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          return p.post(Request{85, V(U(p.accountId), U(t.now), I(254), F(500.0f), I(253), F(10.0f))});
        },
-       {185, 1}},
+       {200, 85}},
       {"a clan founded without the gold",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          // The rating reward and the gift code taken, the gold spent (reported so); seconds after
          // its start nothing refills it.
          t.now += 1;
-         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 140}, kNewJobs)).first(194), nullptr);
+         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 140}, kNewJobs)).first(200), nullptr);
          t.now += 1;
-         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 0}, kNewJobs)).first(194), nullptr);
+         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 0}, kNewJobs)).first(200), nullptr);
          return p.post(Request{79, V(U(p.accountId), U(t.now), S("Liars"), S("LIE"), I(3), S("we pay nothing"))});
        },
        {179, 0},
@@ -180,7 +181,7 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
        1},
       {"a result without a permission",
        [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) { return p.post(result(p, target, true, 100, 10, 10)); },
-       {188, 1}},
+       {200, 88}},
       {"a second result for one permission",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
@@ -189,7 +190,7 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          t.now += 5;
          return p.post(result(p, target, true, 100, 10, 10));
        },
-       {188, 1}},
+       {200, 88}},
       {"a permission for a target never shown",
        [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) {
          return p.post(Request{91, V(U(p.accountId), U(target.accountId))});
@@ -257,29 +258,29 @@ TEST_P(CheatSuiteTest, AClanFeeIsChargedAndTheNextReportMustShowItPaid) {
   std::array<std::uint32_t, 9> rich = kNewVillage;
   rich[8] = 140;
   now += 1;
-  ASSERT_EQ(p.post(status(p, rich, kNewJobs)).first(194), nullptr);
+  ASSERT_EQ(p.post(status(p, rich, kNewJobs)).first(200), nullptr);
   now += 1;
   const Reply founded = p.post(Request{79, V(U(p.accountId), U(now), S("Honest Folk"), S("HON"), I(3), S("we pay"))});
   ASSERT_TRUE(founded.first(179));
   EXPECT_NE(founded.first(179)->u(0), 0u) << "the village holds the fee";
   now += 1;
   // Still showing the 140 gold it had: the fee was not paid.
-  EXPECT_TRUE(p.post(status(p, rich, kNewJobs)).first(194));
+  EXPECT_TRUE(p.post(status(p, rich, kNewJobs)).first(200));
   std::array<std::uint32_t, 9> paid = rich;
   paid[8] = 130;
-  EXPECT_EQ(p.post(status(p, paid, kNewJobs)).first(194), nullptr);
+  EXPECT_EQ(p.post(status(p, paid, kNewJobs)).first(200), nullptr);
 }
 
 TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {
   PacketDriver& p = honestPlayer("trader", 1);
   now += 1;
   // Food a second's rates cannot explain: refused, until an exchange gave it.
-  EXPECT_TRUE(p.post(status(p, {10, 150, 10, 10, 0, 0, 0, 0, 20}, kNewJobs)).first(194));
+  EXPECT_TRUE(p.post(status(p, {10, 150, 10, 10, 0, 0, 0, 0, 20}, kNewJobs)).first(200));
   const Reply traded = p.post(Request{85, V(U(p.accountId), U(now), I(251), F(140.0f), I(253), F(5.0f))});
   ASSERT_TRUE(traded.first(185));
   EXPECT_EQ(traded.first(185)->i(0), 0);
   now += 1;
-  EXPECT_EQ(p.post(status(p, {10, 150, 10, 5, 0, 0, 0, 0, 20}, kNewJobs)).first(194), nullptr);
+  EXPECT_EQ(p.post(status(p, {10, 150, 10, 5, 0, 0, 0, 0, 20}, kNewJobs)).first(200), nullptr);
   EXPECT_EQ(storage->findStatus(p.accountId)->resources[1], 150);
 }
 

@@ -152,9 +152,10 @@ void ScriptedVillage::flush() {
 
 void ScriptedVillage::read(const Reply& reply) {
   for (const ReplyEntry& e : reply.entries) {
-    if (e.command == 194) {
+    // A refused request is answered with the general refusal naming it.
+    if (e.command == 200 && (e.i(0) == 77 || e.i(0) == 78)) {
       ++reportsRefused;
-    } else if (e.command == 188 && e.i(0) != 0) {
+    } else if (e.command == 200 && e.i(0) == 88) {
       ++battleResultsRefused;
     } else if (e.command == 176) {
       target_ = war::WarTarget::create(static_cast<std::uint32_t>(e.u(0)), e.f(1), static_cast<int>(e.i(3)), e.s(2));
