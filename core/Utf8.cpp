@@ -96,6 +96,17 @@ std::string encode(std::u32string_view codePoints) {
   return out;
 }
 
+std::optional<std::size_t> strictCharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) {
+    char32_t value;
+    const std::size_t length = decodeOne(text, pos, value);
+    if (length == 0) return std::nullopt;
+    pos += length;
+  }
+  return count;
+}
+
 std::optional<std::u16string> toUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());

@@ -22,6 +22,10 @@ std::u32string decode(std::string_view text);
 void append(std::string& out, char32_t codePoint);
 std::string encode(std::u32string_view codePoints);
 
+// The number of characters of well-formed text; none when it is not well-formed (a bad or
+// overlong sequence, an encoded surrogate, a value past U+10FFFF): how limits on names are counted.
+std::optional<std::size_t> strictCharacterCount(std::string_view text);
+
 // Strict conversions: none when the input is not well-formed (a bad or overlong UTF-8 sequence,
 // an encoded surrogate, or an unpaired UTF-16 surrogate).
 std::optional<std::u16string> toUtf16(std::string_view text);

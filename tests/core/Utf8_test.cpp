@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace core;
@@ -88,6 +90,23 @@ TEST(UtfConversion, PrefixBytesNeverSplitsASequence) {
   // A byte that starts no valid sequence is one character of its own.
   EXPECT_EQ(utf8::prefixBytes("\xFF\xC3\xA9", 1), 1u);
   EXPECT_EQ(utf8::prefixBytes("\xE4\xB8" "a", 2), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Utf8Strict, CountsWellFormedTextAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<std::size_t> count;
+  };
+  for (const Case& c : {Case{"", 0u}, Case{"abc", 3u}, Case{"\xE4\xB8\xAD\xE6\x96\x87", 2u},
+                        Case{"a\xF0\x9F\x98\x80", 2u}, Case{"a\x80", std::nullopt}, Case{"\xC0\xAF", std::nullopt},
+                        Case{"\xED\xA0\x80", std::nullopt}, Case{"\xF4\x90\x80\x80", std::nullopt},
+                        Case{"\xE4\xB8", std::nullopt}}) {
+    EXPECT_EQ(core::utf8::strictCharacterCount(c.text), c.count) << ::testing::PrintToString(std::string(c.text));
+  }
 }
 
 }  // namespace
