@@ -40,7 +40,9 @@ GameMgr* GameMgr::sharedMgr() {
   return instance;
 }
 
-GameMgr* GameMgr::peekMgr() { return instance; }
+GameMgr* GameMgr::peekMgr() {
+  return instance;
+}
 
 void GameMgr::purgeMgr() {
   delete instance;
@@ -140,7 +142,9 @@ void GameMgr::setFrameSize(float w, float h) {
   currentFrameSize_ = frameSize_;
 }
 
-int GameMgr::getOrientationType() { return initialised_ ? shownOrientation_ : requestedOrientation_; }
+int GameMgr::getOrientationType() {
+  return initialised_ ? shownOrientation_ : requestedOrientation_;
+}
 
 int GameMgr::getDeviceOrientationType() {
   const auto direction = host::current().getDeviceOrientationDirection();
@@ -194,8 +198,8 @@ void GameMgr::nativeOnSurfaceChanged(int width, int height) {
   const float h = static_cast<float>(height);
   if (frame.width == w && frame.height == h) return;
   const bool landscape = width > height;
-  const bool accepted = landscape ? (lockOrientation_ == 1 || lockOrientation_ == 3)
-                                  : (lockOrientation_ == 0 || lockOrientation_ == 3);
+  const bool accepted =
+      landscape ? (lockOrientation_ == 1 || lockOrientation_ == 3) : (lockOrientation_ == 0 || lockOrientation_ == 3);
   if (!accepted) return;
   setFrameSize(w, h);
   orientationUpdate(landscape ? 1 : 0, false);
@@ -234,7 +238,9 @@ void GameMgr::purgeCachedData() {
       timers_.get(), kPurgeTimer, 2.0f, false);
 }
 
-std::string GameMgr::getKey() { return host::current().getUniqueKey().value_or(""); }
+std::string GameMgr::getKey() {
+  return host::current().getUniqueKey().value_or("");
+}
 
 std::string GameMgr::getUniqueKey() {
   if (!keyDerived_) {
@@ -250,11 +256,23 @@ std::string GameMgr::getDeviceName() {
   return name;
 }
 
-void GameMgr::openURL(const std::string& link) { host::current().openURL(link); }
-void GameMgr::showQuitPopup() { host::current().showQuitPopup(); }
-void GameMgr::showGameCenter(const std::string& board) { host::current().showLeaderboards(board); }
-void GameMgr::showAchievement(const std::string&) { host::current().showAchievements(); }
-std::string GameMgr::getDateTimeString() { return host::current().getDateTimeString().value_or(""); }
-std::string GameMgr::getClientVersion() { return host::current().getClientVersion().value_or(""); }
+void GameMgr::openURL(const std::string& link) {
+  host::current().openURL(link);
+}
+void GameMgr::showQuitPopup() {
+  host::current().showQuitPopup();
+}
+void GameMgr::showGameCenter(const std::string& board) {
+  host::current().showLeaderboards(board);
+}
+void GameMgr::showAchievement(const std::string&) {
+  host::current().showAchievements();
+}
+std::string GameMgr::getDateTimeString() {
+  return host::current().getDateTimeString().value_or("");
+}
+std::string GameMgr::getClientVersion() {
+  return host::current().getClientVersion().value_or("");
+}
 
 }  // namespace app

@@ -73,9 +73,9 @@ public:
   // 2 s later: drops cached file paths (and, with the renderer, unused textures and fonts).
   void purgeCachedData();
 
-  std::string getKey();                   // the host's key as it is
-  std::string getUniqueKey() override;    // the derived 32-character store key, cached
-  std::string getDeviceName();            // "Player" and 8 random digits
+  std::string getKey();                 // the host's key as it is
+  std::string getUniqueKey() override;  // the derived 32-character store key, cached
+  std::string getDeviceName();          // "Player" and 8 random digits
 
   void openURL(const std::string& link);
   void showQuitPopup();

@@ -80,7 +80,8 @@ void printStoreOpening(const engine::UserDefault::Opening& opening, std::ostream
     out << "store: the save and its backup could not be read; starting empty\n";
   }
   for (const std::string& path : opening.keptAside) out << "store: unreadable file kept as " << path << "\n";
-  if (!opening.keepAsideError.empty()) out << "store: could not keep it aside (" << opening.keepAsideError << "); no saves\n";
+  if (!opening.keepAsideError.empty())
+    out << "store: could not keep it aside (" << opening.keepAsideError << "); no saves\n";
 }
 
 constexpr float kFrameStep = 1.0f / 60.0f;
@@ -195,8 +196,9 @@ int runGame(const RunOptions& options, std::ostream& out) {
 
   ManagerLoadSteps steps(options.offline ? ManagerLoadSteps::Tickets::Local : ManagerLoadSteps::Tickets::Server);
   out << "servers: "
-      << (options.offline ? std::string("none, offline")
-                          : "game " + settings.settings->serverAddress(zkextension::BuildSettings::Server::kGame, 1) + " first")
+      << (options.offline
+              ? std::string("none, offline")
+              : "game " + settings.settings->serverAddress(zkextension::BuildSettings::Server::kGame, 1) + " first")
       << "\n";
   LogicMgr::sharedMgr()->setLoadSteps(&steps);
   services::AdMgr::sharedMgr()->setStorePageAddress(settings.settings->storePageAddress());
@@ -208,8 +210,10 @@ int runGame(const RunOptions& options, std::ostream& out) {
   }
   // The window's shape is the device's orientation (2 landscape, 1 portrait).
   const auto reportOrientation = [&desktop](float w, float h) {
-    if (w > h) desktop.setDeviceOrientation(host::DesktopHost::kLandscape, 3);
-    else desktop.setDeviceOrientation(1, 1);
+    if (w > h)
+      desktop.setDeviceOrientation(host::DesktopHost::kLandscape, 3);
+    else
+      desktop.setDeviceOrientation(1, 1);
   };
   reportOrientation(director->getView().getFrameSize().width, director->getView().getFrameSize().height);
 
@@ -298,9 +302,9 @@ int runGame(const RunOptions& options, std::ostream& out) {
 
   auto* player = simulation::PlayerMgr::sharedMgr();
   auto* layer = dynamic_cast<MainGameLayer*>(LogicMgr::sharedMgr()->getMainGameLayer());
-  out << "ran " << (director->getTotalFrames() - firstFrame) << " frames (" << now << " s); loaded: "
-      << (layer && layer->isLogoStartShown() ? "yes" : "no") << ", account: " << (player->hasAccount() ? "yes" : "no")
-      << "\n";
+  out << "ran " << (director->getTotalFrames() - firstFrame) << " frames (" << now
+      << " s); loaded: " << (layer && layer->isLogoStartShown() ? "yes" : "no")
+      << ", account: " << (player->hasAccount() ? "yes" : "no") << "\n";
   out << "village: population " << player->getResource(0) << ", food " << player->getResource(1) << ", water "
       << player->getResource(3) << ", production " << player->getResource(2) << ", gold " << player->getResource(8)
       << "\n";

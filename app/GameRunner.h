@@ -27,7 +27,6 @@ class WindowedDirector;
 
 namespace app {
 
-
 // The window a run asks for, or null (and the reason on out) when the run goes headless: no
 // display and no screenshot asked for, or no window or GL context to be had.
 std::unique_ptr<engine::WindowedDirector> openGameWindow(const RunOptions& options, std::ostream& out);

@@ -10,6 +10,8 @@ std::optional<int> GuildRankGifts::getRankGift() {
   return static_cast<int>(gift->ladder);
 }
 
-void GuildRankGifts::useRankGift() { clan::GuildMgr::sharedMgr()->useRankGift(); }
+void GuildRankGifts::useRankGift() {
+  clan::GuildMgr::sharedMgr()->useRankGift();
+}
 
 }  // namespace app

@@ -11,14 +11,22 @@ void HostEntryPoints::nativeOnSurfaceChanged(int width, int height) {
   GameMgr::sharedMgr()->nativeOnSurfaceChanged(width, height);
 }
 
-void HostEntryPoints::nativeActivityResume() { LogicMgr::sharedMgr()->activityResume(); }
+void HostEntryPoints::nativeActivityResume() {
+  LogicMgr::sharedMgr()->activityResume();
+}
 
 void HostEntryPoints::alertDidDismiss(const std::string& alertId, int buttonIndex) {
   NativeAlert::alertDidDismiss(alertId, buttonIndex);
 }
 
-void HostEntryPoints::nativeCloseFullScreenAdv() { services::AdMgr::sharedMgr()->closeFullScreenAdv(); }
-void HostEntryPoints::nativeClickFullScreenAdv() { services::AdMgr::sharedMgr()->clickFullScreenAdv(); }
-void HostEntryPoints::nativeShowZkAdv() { services::AdMgr::sharedMgr()->showZkAdv(); }
+void HostEntryPoints::nativeCloseFullScreenAdv() {
+  services::AdMgr::sharedMgr()->closeFullScreenAdv();
+}
+void HostEntryPoints::nativeClickFullScreenAdv() {
+  services::AdMgr::sharedMgr()->clickFullScreenAdv();
+}
+void HostEntryPoints::nativeShowZkAdv() {
+  services::AdMgr::sharedMgr()->showZkAdv();
+}
 
 }  // namespace app

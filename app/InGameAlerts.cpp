@@ -5,7 +5,9 @@
 
 namespace app {
 
-InGameAlerts::~InGameAlerts() { clear(); }
+InGameAlerts::~InGameAlerts() {
+  clear();
+}
 
 void InGameAlerts::clear() {
   if (showing_) showing_->removeFromParent();
@@ -13,7 +15,9 @@ void InGameAlerts::clear() {
   waiting_.clear();
 }
 
-void InGameAlerts::present(const host::Alert& alert) { waiting_.push_back(alert); }
+void InGameAlerts::present(const host::Alert& alert) {
+  waiting_.push_back(alert);
+}
 
 void InGameAlerts::update() {
   if (showing_) {

@@ -38,7 +38,9 @@ engine::RefPtr<engine::Scene> MainGameLayer::scene() {
   return scene;
 }
 
-engine::RefPtr<MainGameLayer> MainGameLayer::create() { return engine::createWithInit<MainGameLayer>(); }
+engine::RefPtr<MainGameLayer> MainGameLayer::create() {
+  return engine::createWithInit<MainGameLayer>();
+}
 
 MainGameLayer::~MainGameLayer() = default;
 
@@ -169,13 +171,21 @@ void MainGameLayer::orientationUpdate(int, int, bool) {
   // again when they are built for the new one.
 }
 
-void MainGameLayer::onSubLayerCallback(zkextension::ZkLayer*, int) { popSubLayer(); }
+void MainGameLayer::onSubLayerCallback(zkextension::ZkLayer*, int) {
+  popSubLayer();
+}
 
-void MainGameLayer::pushSubLayer(zkextension::ZkLayer* layer) { stack_.push(layer); }
+void MainGameLayer::pushSubLayer(zkextension::ZkLayer* layer) {
+  stack_.push(layer);
+}
 
-int MainGameLayer::popSubLayer() { return stack_.pop(); }
+int MainGameLayer::popSubLayer() {
+  return stack_.pop();
+}
 
-void MainGameLayer::eraseSubLayer(zkextension::ZkLayer* layer) { stack_.erase(layer); }
+void MainGameLayer::eraseSubLayer(zkextension::ZkLayer* layer) {
+  stack_.erase(layer);
+}
 
 void MainGameLayer::showLoading(float delay) {
   if (isLoadingShown()) return;

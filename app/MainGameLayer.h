@@ -193,7 +193,9 @@ public:
   void answerMsg(const std::string& text) override { showMessageNow(text); }
   void hideLogo() override { hideLogoScreenForNewGame(); }
   void startBattleWithAcid(std::uint32_t targetId) override { switchWarWithBattle(targetId); }
-  void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override { changeBGColor(engine::Color3B(r, g, b)); }
+  void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {
+    changeBGColor(engine::Color3B(r, g, b));
+  }
 
   // --- Nodes, for the screens above and tests ------------------------------------------------
   const TickAccumulator& tickAccumulator() const { return accumulator_; }
@@ -262,7 +264,7 @@ private:
   engine::RefPtr<UILoadingLayer> loading_;
   bool loadingPending_ = false;  // the cover waits for its delay
   std::function<void()> loadingTimeout_;
-  GuildRankGifts guildGifts_;             // the clan manager's gifts unless the factory names others
+  GuildRankGifts guildGifts_;            // the clan manager's gifts unless the factory names others
   RankGiftSource* rankGifts_ = nullptr;  // non-owning
   int currentTab_ = 0;
   bool tabLocked_ = false;

@@ -32,7 +32,9 @@ constexpr int kCoinEffect = 9;
 constexpr int kGold = 8;
 constexpr std::uint8_t kFlashOpacity = 153;
 
-float randomIn(float a, float b) { return zkextension::ZkMath::randomFloat(a, b); }
+float randomIn(float a, float b) {
+  return zkextension::ZkMath::randomFloat(a, b);
+}
 }  // namespace
 
 void MainGameLayer::buildDisplays() {
@@ -70,7 +72,8 @@ void MainGameLayer::coinEffect(int n) {
     coin->runAction(engine::Sequence::create({
         engine::DelayTime::create(randomIn(0.1f, 0.3f)),
         engine::ScaleTo::create(0.1f, 1),
-        engine::Spawn::create({engine::JumpBy::create(jumpTime, jump, height, 1), engine::RotateTo::create(jumpTime, turn)}),
+        engine::Spawn::create(
+            {engine::JumpBy::create(jumpTime, jump, height, 1), engine::RotateTo::create(jumpTime, turn)}),
         engine::DelayTime::create(1),
         engine::CallFunc::create([this, raw] { resolveCoin(raw, false); }),
     }));
@@ -205,7 +208,8 @@ void MainGameLayer::runRankGiftDisplay() {
   rankLogo_->setScale(1);
   rankLogo_->setOpacity(255);
   rankLogo_->setVisible(true);
-  rankLogo_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(1.2f, 1.7f)}));
+  rankLogo_->runAction(
+      engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(1.2f, 1.7f)}));
   rankLogo_->runAction(engine::Sequence::create({
       engine::DelayTime::create(0.2f),
       engine::FadeOut::create(1.2f),

@@ -28,7 +28,9 @@ constexpr int kStartBlinkTag = 7301;
 constexpr int kRateGold = 20;
 
 // A node's box in the layer's space widened by margin on every side.
-engine::Rect widened(const engine::Node* node, float margin) { return node->getBoundingBox().widened(margin); }
+engine::Rect widened(const engine::Node* node, float margin) {
+  return node->getBoundingBox().widened(margin);
+}
 }  // namespace
 
 void MainGameLayer::buildLogo() {
@@ -42,7 +44,8 @@ void MainGameLayer::buildLogo() {
 
   version_ = zkextension::ZkNodeFactory::bitmapLabel(font, kVersion);
   // Under the logo picture (60 points under the logo's centre when there is no picture).
-  const float logoBottom = logo_->getContentSize().height > 0 ? logo_->getBoundingBox().getMinY() : win.height * 0.62f - 50 * f();
+  const float logoBottom =
+      logo_->getContentSize().height > 0 ? logo_->getBoundingBox().getMinY() : win.height * 0.62f - 50 * f();
   version_->setPosition(win.width / 2, logoBottom - 10 * f());
   addChild(version_, kLogoZ);
 
@@ -82,7 +85,9 @@ void MainGameLayer::updateSoundSwitch() {
   zkextension::ZkNodeFactory::setPicture(soundSwitch_.get(), on ? "ico/btn/btn_snd01.png" : "ico/btn/btn_snd02.png");
 }
 
-bool MainGameLayer::isLogoStartShown() const { return logoShowing_ && start_ && start_->isVisible(); }
+bool MainGameLayer::isLogoStartShown() const {
+  return logoShowing_ && start_ && start_->isVisible();
+}
 
 void MainGameLayer::showLogoScreen(bool showStart) {
   if (logoShowing_) return;
@@ -113,9 +118,8 @@ void MainGameLayer::showLogoScreen(bool showStart) {
   // never fades out of sight: over the light clouds behind it a faint word could not be read.
   start_->stopAllActions();
   start_->setOpacity(kStartBright);
-  auto blink = engine::RepeatForever::create(engine::Sequence::create({engine::FadeTo::create(1, kStartDim),
-                                                                        engine::FadeTo::create(1, kStartBright),
-                                                                        engine::DelayTime::create(1)}));
+  auto blink = engine::RepeatForever::create(engine::Sequence::create(
+      {engine::FadeTo::create(1, kStartDim), engine::FadeTo::create(1, kStartBright), engine::DelayTime::create(1)}));
   blink->setTag(kStartBlinkTag);
   start_->runAction(blink);
 }
@@ -141,17 +145,16 @@ void MainGameLayer::hideLogoScreen() {
         {engine::FadeTo::create(0.2f, 0), engine::CallFunc::create([node] { node->setVisible(false); })}));
   }
   resourceBar_->stopAllActions();
-  resourceBar_->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                                    engine::MoveTo::create(0.2f, engine::Vec2(0, 0)),
-                                                    engine::DelayTime::create(0.5f),
-                                                    engine::CallFunc::create([this] { setHideLogo(); })}));
+  resourceBar_->runAction(
+      engine::Sequence::create({engine::DelayTime::create(0.5f), engine::MoveTo::create(0.2f, engine::Vec2(0, 0)),
+                                engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { setHideLogo(); })}));
   tabBar_->stopAllActions();
-  tabBar_->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f),
-                                               engine::MoveTo::create(0.2f, engine::Vec2(0, 0)),
-                                               engine::CallFunc::create([this] {
-                                                 tabBarIn_ = true;
-                                                 showNext();
-                                               })}));
+  tabBar_->runAction(
+      engine::Sequence::create({engine::DelayTime::create(0.5f), engine::MoveTo::create(0.2f, engine::Vec2(0, 0)),
+                                engine::CallFunc::create([this] {
+                                  tabBarIn_ = true;
+                                  showNext();
+                                })}));
   showTapTargets(true);
   village_->setFullScreen(false);
   switchClick();
@@ -195,7 +198,9 @@ void MainGameLayer::showGameResume() {
   engine::Director::getInstance()->drawScene();
 }
 
-void MainGameLayer::newGame() { showCreateAccount(); }
+void MainGameLayer::newGame() {
+  showCreateAccount();
+}
 
 void MainGameLayer::showCreateAccount() {
   logo_->setVisible(false);

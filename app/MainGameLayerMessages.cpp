@@ -22,8 +22,10 @@ constexpr const char* kTapPictures[MainGameLayer::kTapTargets] = {
     "ico/resource/ico_food.png", "ico/resource/ico_water.png", "ico/resource/ico_product.png",
     "ico/resource/ico_pop.png"};
 // Places of the targets as fractions of the management panel's rectangle.
-constexpr engine::Vec2 kPadPlaces[MainGameLayer::kTapTargets] = {{0.3f, 0.75f}, {0.7f, 0.75f}, {0.3f, 0.3f}, {0.7f, 0.3f}};
-constexpr engine::Vec2 kPhonePlaces[MainGameLayer::kTapTargets] = {{0.3f, 0.7f}, {0.7f, 0.7f}, {0.3f, 0.35f}, {0.7f, 0.35f}};
+constexpr engine::Vec2 kPadPlaces[MainGameLayer::kTapTargets] = {
+    {0.3f, 0.75f}, {0.7f, 0.75f}, {0.3f, 0.3f}, {0.7f, 0.3f}};
+constexpr engine::Vec2 kPhonePlaces[MainGameLayer::kTapTargets] = {
+    {0.3f, 0.7f}, {0.7f, 0.7f}, {0.3f, 0.35f}, {0.7f, 0.35f}};
 }  // namespace
 
 void MainGameLayer::buildTapTargets() {
@@ -120,7 +122,8 @@ void MainGameLayer::showBubble(const std::string& text) {
   if (text.empty()) return;
   if (bubble_) {
     // A message already showing or waiting is not queued twice (a locked tab tapped again).
-    if (text != bubbleText_ && std::find(waitingMessages_.begin(), waitingMessages_.end(), text) == waitingMessages_.end())
+    if (text != bubbleText_ &&
+        std::find(waitingMessages_.begin(), waitingMessages_.end(), text) == waitingMessages_.end())
       waitingMessages_.push_back(text);
     return;
   }
@@ -134,9 +137,15 @@ void MainGameLayer::showBubble(const std::string& text) {
   bubble_->setMessage(text, 0);
 }
 
-void MainGameLayer::showAlertMessage(const std::string& text) { showBubble(text); }
-void MainGameLayer::setTutorialMessage(const std::string& text) { showBubble(text); }
-void MainGameLayer::showTutorialMessage() { showBubble(simulation::TutorialMgr::sharedMgr()->getMsg()); }
+void MainGameLayer::showAlertMessage(const std::string& text) {
+  showBubble(text);
+}
+void MainGameLayer::setTutorialMessage(const std::string& text) {
+  showBubble(text);
+}
+void MainGameLayer::showTutorialMessage() {
+  showBubble(simulation::TutorialMgr::sharedMgr()->getMsg());
+}
 
 void MainGameLayer::showMessageNow(const std::string& text) {
   if (text.empty() || (bubble_ && bubbleText_ == text)) return;

@@ -32,9 +32,9 @@ struct TabRule {
 };
 
 const TabRule kTabRules[MainGameLayer::kTabs] = {
-    {0, {17, 15, 32}, {}},          {-20, {25, 35, 12}, {7, 10}}, {-40, {35, 30, 12}, {8}},
-    {-60, {32, 15, 15}, {11}},      {-80, {16, 31, 29}, {15}},    {-100, {31, 12, 35}, {}},
-    {-120, {35, 12, 20}, {9}},      {-140, {35, 22, 12}, {13}},   {-160, {35, 22, 12}, {12}},
+    {0, {17, 15, 32}, {}},     {-20, {25, 35, 12}, {7, 10}}, {-40, {35, 30, 12}, {8}},
+    {-60, {32, 15, 15}, {11}}, {-80, {16, 31, 29}, {15}},    {-100, {31, 12, 35}, {}},
+    {-120, {35, 12, 20}, {9}}, {-140, {35, 22, 12}, {13}},   {-160, {35, 22, 12}, {12}},
 };
 
 }  // namespace
@@ -94,26 +94,60 @@ void MainGameLayer::switchClick() {
   switchTo(0, kNoPanel, 0);
   showNext();
 }
-void MainGameLayer::switchPPL() { switchTo(1, kManagement, 1); }
-void MainGameLayer::switchInternal() { switchTo(2, kManagement, 2); }
-void MainGameLayer::switchTroop() { switchTo(3, kManagement, 3); }
-void MainGameLayer::switchWar() { switchTo(4, kWar, 0); }
-void MainGameLayer::switchGuild() { switchTo(5, kClan, 0); }
-void MainGameLayer::switchCollection() { switchTo(6, kManagement, 6); }
-void MainGameLayer::switchSetting() { switchTo(7, kTrade, 0); }
-void MainGameLayer::switchHair() { switchTo(8, kBrush, 0); }
+void MainGameLayer::switchPPL() {
+  switchTo(1, kManagement, 1);
+}
+void MainGameLayer::switchInternal() {
+  switchTo(2, kManagement, 2);
+}
+void MainGameLayer::switchTroop() {
+  switchTo(3, kManagement, 3);
+}
+void MainGameLayer::switchWar() {
+  switchTo(4, kWar, 0);
+}
+void MainGameLayer::switchGuild() {
+  switchTo(5, kClan, 0);
+}
+void MainGameLayer::switchCollection() {
+  switchTo(6, kManagement, 6);
+}
+void MainGameLayer::switchSetting() {
+  switchTo(7, kTrade, 0);
+}
+void MainGameLayer::switchHair() {
+  switchTo(8, kBrush, 0);
+}
 
 void MainGameLayer::switchToTab(int tab) {
   switch (tab) {
-    case 1: switchPPL(); break;
-    case 2: switchInternal(); break;
-    case 3: switchTroop(); break;
-    case 4: switchWar(); break;
-    case 5: switchGuild(); break;
-    case 6: switchCollection(); break;
-    case 7: switchSetting(); break;
-    case 8: switchHair(); break;
-    default: switchClick(); break;
+    case 1:
+      switchPPL();
+      break;
+    case 2:
+      switchInternal();
+      break;
+    case 3:
+      switchTroop();
+      break;
+    case 4:
+      switchWar();
+      break;
+    case 5:
+      switchGuild();
+      break;
+    case 6:
+      switchCollection();
+      break;
+    case 7:
+      switchSetting();
+      break;
+    case 8:
+      switchHair();
+      break;
+    default:
+      switchClick();
+      break;
   }
 }
 
@@ -126,12 +160,17 @@ void MainGameLayer::switchWarWithBattle(std::uint32_t target) {
   if (currentTab_ != 4) switchWar();
   simulation::PlayerMgr::sharedMgr()->lockTab(true);
   runAction(engine::Sequence::create({engine::DelayTime::create(kBattleDelay), engine::CallFunc::create([this, target] {
-                                        if (war::BattleMgr::sharedMgr()->newBattle(target)) panels_[kWar]->startBattle();
+                                        if (war::BattleMgr::sharedMgr()->newBattle(target))
+                                          panels_[kWar]->startBattle();
                                       })}));
 }
 
-void MainGameLayer::updateTabButtons() { tabBar_->updateTabButton(); }
-void MainGameLayer::showTabAttention(int tab) { tabBar_->showAttention(tab); }
+void MainGameLayer::updateTabButtons() {
+  tabBar_->updateTabButton();
+}
+void MainGameLayer::showTabAttention(int tab) {
+  tabBar_->showAttention(tab);
+}
 
 void MainGameLayer::lockTab(bool locked) {
   tabLocked_ = locked;

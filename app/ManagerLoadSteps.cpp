@@ -22,13 +22,23 @@
 
 namespace app {
 namespace {
-MainGameLayer* mainGameLayer() { return dynamic_cast<MainGameLayer*>(LogicMgr::sharedMgr()->getMainGameLayer()); }
+MainGameLayer* mainGameLayer() {
+  return dynamic_cast<MainGameLayer*>(LogicMgr::sharedMgr()->getMainGameLayer());
+}
 }  // namespace
 
-void ManagerLoadSteps::resumePlayer(bool firstLoad) { simulation::PlayerMgr::sharedMgr()->resumeLastUpdate(firstLoad); }
-bool ManagerLoadSteps::playerHasAccount() { return simulation::PlayerMgr::sharedMgr()->hasAccount(); }
-void ManagerLoadSteps::savePlayer() { simulation::PlayerMgr::sharedMgr()->saveLastUpdate(); }
-void ManagerLoadSteps::refreshVillageObject() { simulation::PlayerMgr::sharedMgr()->refreshVillageObject(); }
+void ManagerLoadSteps::resumePlayer(bool firstLoad) {
+  simulation::PlayerMgr::sharedMgr()->resumeLastUpdate(firstLoad);
+}
+bool ManagerLoadSteps::playerHasAccount() {
+  return simulation::PlayerMgr::sharedMgr()->hasAccount();
+}
+void ManagerLoadSteps::savePlayer() {
+  simulation::PlayerMgr::sharedMgr()->saveLastUpdate();
+}
+void ManagerLoadSteps::refreshVillageObject() {
+  simulation::PlayerMgr::sharedMgr()->refreshVillageObject();
+}
 
 bool ManagerLoadSteps::askAboutUnreadableSave(std::function<void()> startAnew) {
   const engine::UserDefault::Opening& opening = zkextension::EncryptMgr::sharedMgr()->engineStore().opening();
@@ -53,8 +63,12 @@ void ManagerLoadSteps::tellRestoredFromBackup() {
   NativeAlert::show(notice.title, notice.message, "OK");
 }
 
-void ManagerLoadSteps::loadWar() { war::WarMgr::sharedMgr()->load(); }
-void ManagerLoadSteps::loadGuild() { clan::GuildMgr::sharedMgr()->loadSave(); }
+void ManagerLoadSteps::loadWar() {
+  war::WarMgr::sharedMgr()->load();
+}
+void ManagerLoadSteps::loadGuild() {
+  clan::GuildMgr::sharedMgr()->loadSave();
+}
 
 void ManagerLoadSteps::requestMissingNames() {
   auto* guild = clan::GuildMgr::sharedMgr();
@@ -64,7 +78,9 @@ void ManagerLoadSteps::requestMissingNames() {
   war::WarMgr::sharedMgr()->requestMissingName();
 }
 
-void ManagerLoadSteps::loadTutorial() { simulation::TutorialMgr::sharedMgr()->loadTutorial(); }
+void ManagerLoadSteps::loadTutorial() {
+  simulation::TutorialMgr::sharedMgr()->loadTutorial();
+}
 
 void ManagerLoadSteps::connectServers() {
   if (connected_) return;

@@ -45,9 +45,12 @@ std::string NativeAlert::show(const std::string& title, const std::string& messa
 
 int NativeAlert::buttonTypeForIndex(int buttonIndex) {
   switch (buttonIndex) {
-    case -1: return 1;
-    case -2: return -1;
-    default: return 0;
+    case -1:
+      return 1;
+    case -2:
+      return -1;
+    default:
+      return 0;
   }
 }
 
@@ -61,8 +64,12 @@ void NativeAlert::alertDidDismiss(const std::string& alertId, int buttonIndex) {
   entry.callback(entry.tag, buttonTypeForIndex(buttonIndex));
 }
 
-std::size_t NativeAlert::pendingCount() { return table().size(); }
-void NativeAlert::clear() { table().clear(); }
+std::size_t NativeAlert::pendingCount() {
+  return table().size();
+}
+void NativeAlert::clear() {
+  table().clear();
+}
 
 zkextension::AlertPresenter& NativeAlert::presenter() {
   static Presenter instance;

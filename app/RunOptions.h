@@ -22,7 +22,7 @@ struct RunOptions {
   static constexpr int kDefaultFrames = -1;
   static constexpr int kHeadlessFrames = 600;
   int frames = kDefaultFrames;
-  std::string screenshotFile;     // after the frames, the window saved as PNG here
+  std::string screenshotFile;                   // after the frames, the window saved as PNG here
   float width = 640, height = 1136, dpi = 326;  // the window, in pixels
 };
 

@@ -14,8 +14,12 @@ std::string localTime(std::time_t when) {
   return text;
 }
 
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+std::string fileName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+std::string folderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
 
 std::string keptText(const engine::UserDefault::Opening& opening, const char* one, const char* many) {
   if (opening.keptAside.empty()) return {};
@@ -30,13 +34,15 @@ Notice restoredFromBackupNotice(const engine::UserDefault::Opening& opening) {
   Notice notice;
   notice.title = "Your village was restored from its backup";
   // Short lines: a native message box does not wrap them.
-  notice.message = opening.currentProblem.empty() ? "The save file was missing."
-                                                  : "The last save could not be read\n(" + opening.currentProblem + ").";
+  notice.message = opening.currentProblem.empty()
+                       ? "The save file was missing."
+                       : "The last save could not be read\n(" + opening.currentProblem + ").";
   notice.message += "\nYour village was restored from the save before it";
   if (opening.backupWrittenAt) notice.message += ",\nmade " + localTime(*opening.backupWrittenAt);
   notice.message += ":\n";
   if (opening.secondsLost) {
-    notice.message += "the last " + simulation::durationText(*opening.secondsLost) + " of play before the lost save are gone.";
+    notice.message +=
+        "the last " + simulation::durationText(*opening.secondsLost) + " of play before the lost save are gone.";
   } else {
     notice.message += "anything saved after it is gone.";
   }
@@ -55,15 +61,16 @@ Notice unreadableSaveNotice(const engine::UserDefault::Opening& opening) {
   notice.message = "Both the save and its backup are damaged";
   std::string why;
   if (!opening.currentProblem.empty()) why += "save: " + opening.currentProblem;
-  if (!opening.backupProblem.empty()) why += (why.empty() ? "" : "; ") + std::string("backup: ") + opening.backupProblem;
+  if (!opening.backupProblem.empty())
+    why += (why.empty() ? "" : "; ") + std::string("backup: ") + opening.backupProblem;
   if (!why.empty()) notice.message += "\n(" + why + ")";
   notice.message += ".";
   const std::string kept = keptText(opening, "\nNothing was written over it; it is kept as",
                                     "\nNothing was written over them; they are kept as");
   notice.message += kept;
   if (!opening.keepAsideError.empty()) {
-    notice.message += "\nThey could not be moved aside\n(" + opening.keepAsideError +
-                      "),\nso the game will not save until they are.";
+    notice.message +=
+        "\nThey could not be moved aside\n(" + opening.keepAsideError + "),\nso the game will not save until they are.";
   }
   if (!opening.keptAside.empty()) {
     notice.message += "\nTo try one again later, quit and copy it back as\n" +
@@ -78,8 +85,8 @@ std::string quitLine(bool hasAccount, const simulation::SaveHealth& health, std:
   if (!health.lastSaveFailed()) return "saved; bye";
   std::string line = "NOT saved (" + health.error() + "); ";
   if (health.lastGoodSave()) {
-    line += "the last good save, from " + simulation::durationText(static_cast<std::int64_t>(now) - *health.lastGoodSave()) +
-            " ago, is kept";
+    line += "the last good save, from " +
+            simulation::durationText(static_cast<std::int64_t>(now) - *health.lastGoodSave()) + " ago, is kept";
   } else {
     line += "there is no good save of this village";
   }

@@ -2,8 +2,8 @@
 // screens) or a screen it pushes (the account screen), as the main scene drives it: shown and
 // hidden, given a mode (the management panel lists jobs in mode 1, village items in mode 2,
 // troops and structures in mode 3, technologies in mode 6), asked to start a battle (the war
-// screen), given the village whose strip it may show its cards in. The subsystems that own those screens derive from it; on its own it is the plain
-// layer that stands in for a screen not built yet, recording what it was asked.
+// screen), given the village whose strip it may show its cards in. The subsystems that own those screens derive from
+// it; on its own it is the plain layer that stands in for a screen not built yet, recording what it was asked.
 #pragma once
 
 #include "engine/Rect.h"

@@ -23,15 +23,24 @@ ZkLayoutType chooseLayoutType(float widthPixels, float heightPixels, float dpi) 
 
 SizeF designSizeFor(ZkLayoutType layout) {
   switch (layout) {
-    case 0: return {480, 320};
-    case 4: return {1024, 768};
-    default: return {568, 320};
+    case 0:
+      return {480, 320};
+    case 4:
+      return {1024, 768};
+    default:
+      return {568, 320};
   }
 }
 
-float dimensionFactorFor(ZkLayoutType layout) { return layout == 4 ? 2.0f : 1.0f; }
-bool is16_9Size(ZkLayoutType layout) { return layout >= 1 && layout <= 3; }
-bool isPadSize(ZkLayoutType layout) { return layout == 4; }
+float dimensionFactorFor(ZkLayoutType layout) {
+  return layout == 4 ? 2.0f : 1.0f;
+}
+bool is16_9Size(ZkLayoutType layout) {
+  return layout >= 1 && layout <= 3;
+}
+bool isPadSize(ZkLayoutType layout) {
+  return layout == 4;
+}
 
 int chooseResourceType(ZkLayoutType layout, float shortSidePixels) {
   // Strict comparisons in single precision.
@@ -41,17 +50,23 @@ int chooseResourceType(ZkLayoutType layout, float shortSidePixels) {
 
 float referenceHeightFor(int resourceType, ZkLayoutType layout) {
   switch (resourceType) {
-    case 1: return 1536;
-    case 3: return 320;
-    default: return isPadSize(layout) ? 768.0f : 640.0f;
+    case 1:
+      return 1536;
+    case 3:
+      return 320;
+    default:
+      return isPadSize(layout) ? 768.0f : 640.0f;
   }
 }
 
 std::string resourcePathFor(int resourceType) {
   switch (resourceType) {
-    case 2: return "x2";
-    case 3: return "x1";
-    default: return "x4";
+    case 2:
+      return "x2";
+    case 3:
+      return "x1";
+    default:
+      return "x4";
   }
 }
 
@@ -66,11 +81,16 @@ SizeF orientFrameSize(SizeF frame, ZkOrientationType orientation) {
 int mapDeviceOrientationDirection(int hostDirection, bool answered) {
   if (!answered) return 2;
   switch (hostDirection) {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 3;
-    default: return 2;
+    case 1:
+      return 0;
+    case 2:
+      return 2;
+    case 3:
+      return 1;
+    case 4:
+      return 3;
+    default:
+      return 2;
   }
 }
 

@@ -11,7 +11,9 @@ namespace {
 // The scene panel around the trade screen.
 class TradePanel : public ScenePanel {
 public:
-  static engine::RefPtr<TradePanel> create(const engine::Rect& area) { return engine::createWithInit<TradePanel>(area); }
+  static engine::RefPtr<TradePanel> create(const engine::Rect& area) {
+    return engine::createWithInit<TradePanel>(area);
+  }
 
   bool init(const engine::Rect& area) {
     if (!ScenePanel::init("trade", area)) return false;

@@ -18,15 +18,15 @@ constexpr const char* kGuidePicture = "ico/btn/but_help.png";
 constexpr float kGuideSlide = 0.2f;
 
 constexpr TutorialMessageNode::IconLook kIcons[] = {
-    {"ico/resource/ico_food.png", 0.5f, 0, 0},      {"ico/resource/ico_water.png", 0.5f, 0, 0},
-    {"ico/resource/ico_product.png", 0.5f, 0, 0},   {"ico/resource/ico_pop.png", 0.5f, 0, 0},
-    {"ico/btn/btn_pop00.png", 0.5f, 0, 0},          {"ico/btn/btn_home00.png", 0.5f, 0, 0},
-    {"ico/btn/btn_weapon00.png", 0.5f, 0, 0},       {"ico/btn/btn_war00.png", 0.5f, 0, 0},
-    {"ico/btn/btn_clan00.png", 0.5f, 0, 0},         {"ico/btn/btn_research00.png", 0.5f, 0, 0},
-    {"ico/btn/btn_hair00.png", 0.5f, 0, 0},         {"ico/btn/btn_setting00.png", 0.5f, 0, 0},
-    {"ico/resource/ico_gold.png", 0.6f, -2, 0},     {"ico/pop/pop_unemployed.png", 0.5f, 0, 0},
-    {"ico/pop/pop_soldier.png", 0.4f, 0, -3},       {"ico/pop/pop_food.png", 0.4f, 0, -3},
-    {"ico/pop/pop_water.png", 0.4f, 0, -3},         {"ico/pop/pop_production.png", 0.4f, 0, -3},
+    {"ico/resource/ico_food.png", 0.5f, 0, 0},    {"ico/resource/ico_water.png", 0.5f, 0, 0},
+    {"ico/resource/ico_product.png", 0.5f, 0, 0}, {"ico/resource/ico_pop.png", 0.5f, 0, 0},
+    {"ico/btn/btn_pop00.png", 0.5f, 0, 0},        {"ico/btn/btn_home00.png", 0.5f, 0, 0},
+    {"ico/btn/btn_weapon00.png", 0.5f, 0, 0},     {"ico/btn/btn_war00.png", 0.5f, 0, 0},
+    {"ico/btn/btn_clan00.png", 0.5f, 0, 0},       {"ico/btn/btn_research00.png", 0.5f, 0, 0},
+    {"ico/btn/btn_hair00.png", 0.5f, 0, 0},       {"ico/btn/btn_setting00.png", 0.5f, 0, 0},
+    {"ico/resource/ico_gold.png", 0.6f, -2, 0},   {"ico/pop/pop_unemployed.png", 0.5f, 0, 0},
+    {"ico/pop/pop_soldier.png", 0.4f, 0, -3},     {"ico/pop/pop_food.png", 0.4f, 0, -3},
+    {"ico/pop/pop_water.png", 0.4f, 0, -3},       {"ico/pop/pop_production.png", 0.4f, 0, -3},
 };
 
 std::string bubbleName(int style) {
@@ -37,7 +37,9 @@ std::string bubbleName(int style) {
 
 }  // namespace
 
-engine::RefPtr<TutorialMessageNode> TutorialMessageNode::create() { return engine::createWithInit<TutorialMessageNode>(); }
+engine::RefPtr<TutorialMessageNode> TutorialMessageNode::create() {
+  return engine::createWithInit<TutorialMessageNode>();
+}
 
 const TutorialMessageNode::IconLook* TutorialMessageNode::iconFor(int code) {
   return code >= 1 && code <= static_cast<int>(std::size(kIcons)) ? &kIcons[code - 1] : nullptr;
@@ -157,7 +159,8 @@ void TutorialMessageNode::setMessage(const std::string& text, int style, engine:
     if (!look) continue;
     const std::size_t lineStart = shown.rfind('\n', c.offset == 0 ? 0 : c.offset - 1);
     const std::size_t from = lineStart == std::string::npos || c.offset == 0 ? 0 : lineStart + 1;
-    const int line = static_cast<int>(std::count(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(c.offset), '\n'));
+    const int line =
+        static_cast<int>(std::count(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(c.offset), '\n'));
     auto icon = zkextension::ZkNodeFactory::sprite(look->picture);
     icon->setScale(look->scale);
     const float x = label_->getPositionX() + textWidth(shown.substr(from, c.offset - from)) + spaces / 2;

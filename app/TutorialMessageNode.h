@@ -45,7 +45,10 @@ public:
   // Shows the text in the bubble of that style; when layer is given and the node has no parent
   // yet, the node adds itself to it.
   void setMessage(const std::string& text, int style, engine::Node* layer = nullptr);
-  void stop() { stopAllActions(); guide_->stopAllActions(); }
+  void stop() {
+    stopAllActions();
+    guide_->stopAllActions();
+  }
 
   const std::string& getShownText() const { return label_->getString(); }
   int getStyle() const { return style_; }

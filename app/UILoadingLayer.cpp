@@ -6,7 +6,9 @@
 
 namespace app {
 
-engine::RefPtr<UILoadingLayer> UILoadingLayer::create() { return engine::createWithInit<UILoadingLayer>(); }
+engine::RefPtr<UILoadingLayer> UILoadingLayer::create() {
+  return engine::createWithInit<UILoadingLayer>();
+}
 
 engine::RefPtr<engine::Scene> UILoadingLayer::scene() {
   auto scene = engine::Scene::create();
@@ -14,7 +16,9 @@ engine::RefPtr<engine::Scene> UILoadingLayer::scene() {
   return scene;
 }
 
-bool UILoadingLayer::init() { return ZkLayer::init(); }
+bool UILoadingLayer::init() {
+  return ZkLayer::init();
+}
 
 void UILoadingLayer::onEnter() {
   ZkLayer::onEnter();
@@ -52,6 +56,8 @@ void UILoadingLayer::update(float dt) {
   was->setColor(kDarkTint);
 }
 
-bool UILoadingLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool UILoadingLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 
 }  // namespace app

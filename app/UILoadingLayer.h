@@ -32,7 +32,9 @@ public:
   void orientationUpdate(int, int, bool) override {}
 
   int getLitDot() const { return lit_; }
-  engine::Sprite* getDot(int i) const { return i >= 0 && i < kDots ? dots_[static_cast<std::size_t>(i)].get() : nullptr; }
+  engine::Sprite* getDot(int i) const {
+    return i >= 0 && i < kDots ? dots_[static_cast<std::size_t>(i)].get() : nullptr;
+  }
   // The picture dot i shows now.
   const char* getDotPicture(int i) const { return i == lit_ ? kLitPicture : kDarkPicture; }
 

@@ -9,7 +9,9 @@
 
 namespace app {
 
-engine::RefPtr<UIPopupLayer> UIPopupLayer::create() { return engine::createWithInit<UIPopupLayer>(); }
+engine::RefPtr<UIPopupLayer> UIPopupLayer::create() {
+  return engine::createWithInit<UIPopupLayer>();
+}
 
 bool UIPopupLayer::init() {
   if (!ZkLayer::init()) return false;
@@ -65,7 +67,9 @@ void UIPopupLayer::close() {
   }
 }
 
-bool UIPopupLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool UIPopupLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 
 void UIPopupLayer::onTouchEnded(engine::Touch*, engine::Event*) {
   engine::RefPtr<UIPopupLayer> self = engine::RefPtr<UIPopupLayer>::retain(this);  // popping drops the stack's

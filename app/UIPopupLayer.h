@@ -54,7 +54,7 @@ public:
   engine::LayerColor* getVeil() const { return veil_.get(); }
 
 private:
-  simulation::PlayerMgr* player_ = nullptr;             // non-owning
+  simulation::PlayerMgr* player_ = nullptr;               // non-owning
   const catalogue::GameSettingMgr* catalogue_ = nullptr;  // non-owning
   engine::RefPtr<engine::LayerColor> veil_;
   engine::RefPtr<engine::Sprite> picture_;

@@ -11,9 +11,9 @@ namespace app {
 
 namespace {
 constexpr int kSubLayerZOrder = 1000;
-constexpr const char* kBases[UITabLayer::kTabs] = {
-    "ico/btn/btn_clicker", "ico/btn/btn_pop",      "ico/btn/btn_home",    "ico/btn/btn_weapon", "ico/btn/btn_war",
-    "ico/btn/btn_clan",    "ico/btn/btn_research", "ico/btn/btn_setting", "ico/btn/btn_hair"};
+constexpr const char* kBases[UITabLayer::kTabs] = {"ico/btn/btn_clicker",  "ico/btn/btn_pop",     "ico/btn/btn_home",
+                                                   "ico/btn/btn_weapon",   "ico/btn/btn_war",     "ico/btn/btn_clan",
+                                                   "ico/btn/btn_research", "ico/btn/btn_setting", "ico/btn/btn_hair"};
 
 float dimensionFactor() {
   auto* context = zkextension::appContext();
@@ -21,7 +21,9 @@ float dimensionFactor() {
 }
 }  // namespace
 
-engine::RefPtr<UITabLayer> UITabLayer::create() { return engine::createWithInit<UITabLayer>(); }
+engine::RefPtr<UITabLayer> UITabLayer::create() {
+  return engine::createWithInit<UITabLayer>();
+}
 
 engine::RefPtr<engine::Scene> UITabLayer::scene() {
   auto scene = engine::Scene::create();
@@ -29,7 +31,9 @@ engine::RefPtr<engine::Scene> UITabLayer::scene() {
   return scene;
 }
 
-std::string UITabLayer::imageBase(int tab) { return tab >= 0 && tab < kTabs ? kBases[tab] : std::string(); }
+std::string UITabLayer::imageBase(int tab) {
+  return tab >= 0 && tab < kTabs ? kBases[tab] : std::string();
+}
 
 bool UITabLayer::init() {
   if (!ZkLayer::init()) return false;
@@ -137,6 +141,8 @@ bool UITabLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   return false;
 }
 
-void UITabLayer::onSubLayerCallback(zkextension::ZkLayer*, int) { stack_.pop(); }
+void UITabLayer::onSubLayerCallback(zkextension::ZkLayer*, int) {
+  stack_.pop();
+}
 
 }  // namespace app

@@ -1,8 +1,8 @@
 // VillagePanel: the village view as the main scene drives it: full screen on the logo screen,
 // panned to the current tab, showing the battle information on the war tab, and showing the
 // amount a tap on a target gave. The tab panels show their cards in its strip through the
-// village's info interface (the management panel: the selected row, the technology card). The village subsystem derives its view from it; on its own it
-// is the plain layer that stands in for the view, recording what it was asked.
+// village's info interface (the management panel: the selected row, the technology card). The village subsystem derives
+// its view from it; on its own it is the plain layer that stands in for the view, recording what it was asked.
 #pragma once
 
 #include "engine/Rect.h"
@@ -23,11 +23,17 @@ public:
   bool isFullScreen() const { return fullScreen_; }
   virtual void moveToTab(int tab) { tab_ = tab; }
   int getTab() const { return tab_; }
-  virtual void setBattleInfo(bool shown, bool large) { battleInfo_ = shown; battleInfoLarge_ = shown && large; }
+  virtual void setBattleInfo(bool shown, bool large) {
+    battleInfo_ = shown;
+    battleInfoLarge_ = shown && large;
+  }
   bool isBattleInfoShown() const { return battleInfo_; }
   bool isBattleInfoLarge() const { return battleInfoLarge_; }
   // A tap on a target gave `amount` of `resource`.
-  virtual void showAddResource(int resource, double amount) { lastResource_ = resource; lastAmount_ = amount; }
+  virtual void showAddResource(int resource, double amount) {
+    lastResource_ = resource;
+    lastAmount_ = amount;
+  }
   int getLastResource() const { return lastResource_; }
   double getLastAmount() const { return lastAmount_; }
   const engine::Rect& getArea() const { return area_; }

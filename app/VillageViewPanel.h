@@ -14,7 +14,8 @@ namespace app {
 
 class VillageViewPanel : public VillagePanel {
 public:
-  static engine::RefPtr<VillageViewPanel> create(const engine::Rect& area, const screens::UIVillageLayer::Services& services);
+  static engine::RefPtr<VillageViewPanel> create(const engine::Rect& area,
+                                                 const screens::UIVillageLayer::Services& services);
   bool init(const engine::Rect& area, const screens::UIVillageLayer::Services& services);
   // The process managers' services.
   static screens::UIVillageLayer::Services processServices();

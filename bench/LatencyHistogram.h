@@ -40,4 +40,4 @@ private:
   std::array<std::atomic<std::uint64_t>, Buckets> buckets_{};
 };
 
-} // namespace benchlatency
+}  // namespace benchlatency

@@ -34,7 +34,8 @@ std::string catalogueJson() {
     if (!items.empty()) items += ",";
     const int group = id == 16 ? 8 : 3;
     items += "[" + std::to_string(id) + "," + std::to_string(group) + ",\"n\",\"d\",\"i.png\",10,5,5,5,0,0,0,0,0,0,0," +
-             "0,0,0,0,0," + std::to_string(5 + id) + ".0," + std::to_string(10 + 2 * id) + ".0,0.5,0.5,0.5,0.5,1.5,0.5]";
+             "0,0,0,0,0," + std::to_string(5 + id) + ".0," + std::to_string(10 + 2 * id) +
+             ".0,0.5,0.5,0.5,0.5,1.5,0.5]";
   }
   return R"({"d":[[],[],[],[)" + items + R"(],[],[],[],[],[],[],[]]})";
 }
@@ -56,8 +57,8 @@ struct Fixture {
     player = std::make_unique<simulation::PlayerMgr>(std::move(ps));
     player->mutableState().jobs[4] = soldiers;
     player->mutableState().amount[5] = 50;
-    const std::map<int, double> weapons = {{4, soldiers * 0.3}, {6, soldiers * 0.2}, {12, soldiers * 0.2},
-                                           {15, soldiers * 0.1}, {16, 2}};
+    const std::map<int, double> weapons = {
+        {4, soldiers * 0.3}, {6, soldiers * 0.2}, {12, soldiers * 0.2}, {15, soldiers * 0.1}, {16, 2}};
     player->mutableState().items = weapons;
     source.target = war::WarTarget::create(9, soldiers, 1, "AAA");
     source.target->weapons = weapons;

@@ -57,11 +57,21 @@ struct Fixture {
     for (int i = 0; i < 2000; ++i) {
       std::string key = "s" + std::to_string(i / 8) + "_" + std::to_string(i % 8);
       switch (i % 5) {
-        case 0: mgr.setIntegerForKey(key, i * 37); break;
-        case 1: mgr.setDoubleForKey(key, i * 1234.5678 + 0.1); break;
-        case 2: mgr.setBoolForKey(key, i % 2 == 0); break;
-        case 3: mgr.setFloatForKey(key, static_cast<float>(i) / 3.0f); break;
-        default: mgr.setStringForKey(key, "name" + std::to_string(i)); break;
+        case 0:
+          mgr.setIntegerForKey(key, i * 37);
+          break;
+        case 1:
+          mgr.setDoubleForKey(key, i * 1234.5678 + 0.1);
+          break;
+        case 2:
+          mgr.setBoolForKey(key, i % 2 == 0);
+          break;
+        case 3:
+          mgr.setFloatForKey(key, static_cast<float>(i) / 3.0f);
+          break;
+        default:
+          mgr.setStringForKey(key, "name" + std::to_string(i));
+          break;
       }
     }
     otherFile = dir.path() + "/parts.txt";

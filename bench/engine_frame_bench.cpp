@@ -18,7 +18,7 @@
 namespace {
 
 class NullRenderer : public engine::Renderer {
- public:
+public:
   void beginFrame(const engine::View&) override {}
   void endFrame() override {}
 };

@@ -5,8 +5,8 @@
 // showing. Measured two ways: the Director's main loop alone (the per-frame update, the scene walk
 // and the draw calls handed to GL) and the whole frame with the buffer swap (where the software
 // renderer does its pixel work; on the offscreen driver the window finishes each frame, so every
-// frame measured is a finished one). Peak RSS is reported with the figures. The counters give the draw calls of one frame, and the calls
-// left with each main part of the screen hidden, which tells where the calls come from.
+// frame measured is a finished one). Peak RSS is reported with the figures. The counters give the draw calls of one
+// frame, and the calls left with each main part of the screen hidden, which tells where the calls come from.
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"

@@ -55,8 +55,8 @@ std::vector<ReplyEntry> replyValues() {
   for (std::uint64_t i = 0; i < 40; ++i) {
     // Widths from positive fixint up to uint64, as counts, levels, amounts and times mix them.
     // Texts "name1000".."name1039", 8 characters each.
-    entries.push_back({1000 + i, {i, 200 + i, 40000 + i, 3000000000ULL + i, (1ULL << 40) + i},
-                       "name" + std::to_string(1000 + i)});
+    entries.push_back(
+        {1000 + i, {i, 200 + i, 40000 + i, 3000000000ULL + i, (1ULL << 40) + i}, "name" + std::to_string(1000 + i)});
   }
   return entries;
 }
@@ -261,8 +261,8 @@ bool requestAgrees(Bytes& wire) {
   std::vector<std::int32_t> fromTree, fromPeer;
   auto read = readTree(wire);
   const auto handle = unpackBytes(wire);
-  return requestFromTree(read.get(), fromTree) && requestFromObject(handle.get(), fromPeer) &&
-         fromTree == request() && fromPeer == request();
+  return requestFromTree(read.get(), fromTree) && requestFromObject(handle.get(), fromPeer) && fromTree == request() &&
+         fromPeer == request();
 }
 
 template <bool (*Agrees)(Bytes&)>

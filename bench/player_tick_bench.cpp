@@ -135,11 +135,6 @@ void BM_OfflineCatchUp(benchmark::State& state) {
   state.counters["of_frame"] = total / static_cast<double>(state.iterations()) / kFrameSeconds;
   state.counters["queue_left"] = static_cast<double>(player->getQueueList().size());
 }
-BENCHMARK(BM_OfflineCatchUp)
-    ->UseManualTime()
-    ->Arg(3600)
-    ->Arg(86400)
-    ->Arg(30 * 86400)
-    ->Arg(365 * 86400);
+BENCHMARK(BM_OfflineCatchUp)->UseManualTime()->Arg(3600)->Arg(86400)->Arg(30 * 86400)->Arg(365 * 86400);
 
 }  // namespace

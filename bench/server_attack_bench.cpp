@@ -43,7 +43,9 @@ using namespace servertest;
 
 constexpr int kPlayers = 20000;
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // A server on a fresh database of kPlayers players with one live ticket each, for the whole run.
 struct World {
@@ -73,7 +75,7 @@ struct World {
         return true;
       });
     }
-    server::ServerConfig config; // the shipped defaults, on one loopback address
+    server::ServerConfig config;  // the shipped defaults, on one loopback address
     config.listenAddresses = {"127.0.0.1"};
     config.port = 0;
     config.databasePath = db;
@@ -113,11 +115,16 @@ void BM_TicketGuessing(benchmark::State& state) {
     one.push_back({72, V(U(account), U(wallClock()))});
     const auto body = protocol::seal(record, frame(std::move(one)), wallClock(), crypto, protocol::systemRandom());
     auto res = http.Post("/sa", body.value_or(""), "text/plain");
-    if (!res) ++other;
-    else if (res->status == 200) ++found;
-    else if (res->status == 403) ++refused;
-    else if (res->status == 429) ++held;
-    else ++other;
+    if (!res)
+      ++other;
+    else if (res->status == 200)
+      ++found;
+    else if (res->status == 403)
+      ++refused;
+    else if (res->status == 429)
+      ++held;
+    else
+      ++other;
   }
   state.counters["found"] = found;
   state.counters["refused"] = refused;
@@ -132,11 +139,13 @@ void BM_MassSignUp(benchmark::State& state) {
   std::atomic<unsigned> next{0};
   double created = 0, held = 0;
   for (auto _ : state) {
-    SealedClient client("127.0.0.1", w.port,
-                        "mass-signup-" + std::to_string(state.thread_index()) + "-" + std::to_string(next++) +
-                            "-0123456789abcdef");
-    if (client.requestTicket(0, wallClock()) && client.createAccount(wallClock())) ++created;
-    else ++held;
+    SealedClient client(
+        "127.0.0.1", w.port,
+        "mass-signup-" + std::to_string(state.thread_index()) + "-" + std::to_string(next++) + "-0123456789abcdef");
+    if (client.requestTicket(0, wallClock()) && client.createAccount(wallClock()))
+      ++created;
+    else
+      ++held;
   }
   state.counters["created"] = created;
   state.counters["held"] = held;
@@ -144,4 +153,4 @@ void BM_MassSignUp(benchmark::State& state) {
 }
 BENCHMARK(BM_MassSignUp)->Threads(8)->UseRealTime();
 
-} // namespace
+}  // namespace

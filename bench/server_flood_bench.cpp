@@ -85,7 +85,7 @@ bool postOnce(const std::string& source, int port) {
 void BM_ConnectionFlood(benchmark::State& state) {
   const int rate = static_cast<int>(state.range(0));
   const int flooders = static_cast<int>(state.range(1));
-  server::ServerConfig config; // the shipped limits, on one loopback address
+  server::ServerConfig config;  // the shipped limits, on one loopback address
   config.listenAddresses = {"127.0.0.1"};
   config.port = 0;
   server::VersionService version{server::VersionSettings{}};
@@ -158,4 +158,4 @@ BENCHMARK(BM_ConnectionFlood)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
-} // namespace
+}  // namespace

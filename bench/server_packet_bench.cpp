@@ -71,9 +71,8 @@ BENCHMARK(BM_SealReply);
 void BM_OpenRequest(benchmark::State& state) {
   server::ProtocolSeal seal;
   protocol::DirectCrypto crypto;
-  const auto body =
-      protocol::seal(clientRecord(0x0A0B0C0D), framedStatus(1, 1'800'000'000), 1'800'000'000, crypto,
-                     protocol::systemRandom());
+  const auto body = protocol::seal(clientRecord(0x0A0B0C0D), framedStatus(1, 1'800'000'000), 1'800'000'000, crypto,
+                                   protocol::systemRandom());
   for (auto _ : state) benchmark::DoNotOptimize(seal.open(*body));
   state.SetItemsProcessed(state.iterations());
 }
@@ -113,7 +112,7 @@ void BM_HandleStatusReport(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HandleStatusReport)->Unit(benchmark::kMicrosecond)->UseRealTime(); // the commit waits for the disk
+BENCHMARK(BM_HandleStatusReport)->Unit(benchmark::kMicrosecond)->UseRealTime();  // the commit waits for the disk
 
 void BM_RefusedSender(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("tilvane-bench-" + std::to_string(std::random_device{}()));
@@ -142,7 +141,8 @@ void BM_RefusedSender(benchmark::State& state) {
     server::PacketEndpoint endpoint(*storage, seal, settings, [&now] { return now; });
     protocol::DirectCrypto crypto;
     // b's ticket is served once, so the server keeps it.
-    const auto served = protocol::seal(clientRecord(ticketB), framedStatus(b->id, now), now, crypto, protocol::systemRandom());
+    const auto served =
+        protocol::seal(clientRecord(ticketB), framedStatus(b->id, now), now, crypto, protocol::systemRandom());
     if (endpoint.handle(*served).status != 200) {
       state.SkipWithError("the served ticket was refused");
       return;
@@ -163,4 +163,4 @@ void BM_RefusedSender(benchmark::State& state) {
 }
 BENCHMARK(BM_RefusedSender)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -76,11 +76,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxClients = 64;
 
-std::uint32_t now() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t now() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
-MsgPack::ElementPtr U(std::uint64_t v) { return MsgPack::Factory(static_cast<unsigned long long>(v)); }
-MsgPack::ElementPtr I(std::int32_t v) { return MsgPack::gameInteger(v); }
-MsgPack::ElementPtr S(const std::string& v) { return MsgPack::Factory(v); }
+MsgPack::ElementPtr U(std::uint64_t v) {
+  return MsgPack::Factory(static_cast<unsigned long long>(v));
+}
+MsgPack::ElementPtr I(std::int32_t v) {
+  return MsgPack::gameInteger(v);
+}
+MsgPack::ElementPtr S(const std::string& v) {
+  return MsgPack::Factory(v);
+}
 
 std::vector<std::uint8_t> frame(int command, MsgPack::ElementVector payload) {
   MsgPack::ElementVector pair;
@@ -181,7 +189,8 @@ public:
   bool echo(const std::string& body) {
     auto res = http_.Post("/sa", body, "text/plain");
     if (res && res->status == 200 && res->body.size() == body.size()) return true;
-    reportFailure(res ? "echo answered " + std::to_string(res->status) : "echo: no answer: " + httplib::to_string(res.error()));
+    reportFailure(res ? "echo answered " + std::to_string(res->status)
+                      : "echo: no answer: " + httplib::to_string(res.error()));
     return false;
   }
 
@@ -189,8 +198,8 @@ private:
   bool ticket(int connection, bool after, const std::string& device) {
     std::array<std::uint8_t, 4> bytes{};
     protocol::systemRandom()(bytes.data(), bytes.size());
-    const std::uint32_t token =
-        protocol::makeTicketToken(after ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, bytes);
+    const std::uint32_t token = protocol::makeTicketToken(
+        after ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, bytes);
     MsgPack::ElementVector p;
     p.push_back(U(4));
     p.push_back(U(account_));
@@ -214,8 +223,10 @@ private:
     if (!body) return false;
     auto res = http_.Post("/sa", *body, "text/plain");
     if (!res || res->status != 200) {
-      if (res) reportFailure("answered " + std::to_string(res->status) + " " + res->body.substr(0, 60));
-      else reportFailure("no answer: " + httplib::to_string(res.error()));
+      if (res)
+        reportFailure("answered " + std::to_string(res->status) + " " + res->body.substr(0, 60));
+      else
+        reportFailure("no answer: " + httplib::to_string(res.error()));
       return false;
     }
     auto opened = protocol::unseal(record, res->body, protocol::swapTables(), crypto);
@@ -299,9 +310,8 @@ struct Rig {
     echo->set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
     echo->set_keep_alive_max_count(limits.keepAliveMaxCount);
     echo->set_tcp_nodelay(limits.tcpNoDelay);
-    echo->Post("/sa", [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.body, "text/plain");
-    });
+    echo->Post("/sa",
+               [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     echoPort = echo->bind_to_any_port("127.0.0.1");
     echoThread = std::thread([this] { echo->listen_after_bind(); });
     while (!echo->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -327,7 +337,7 @@ Rig& rig(std::size_t workers) {
 
 // Latency histogram and CPU accounting shared by the threads of one benchmark run.
 struct RunStats {
-  benchlatency::LatencyHistogram<5, 40000> latency; // up to 200 ms; longer ones land in the last
+  benchlatency::LatencyHistogram<5, 40000> latency;  // up to 200 ms; longer ones land in the last
   std::atomic<double> clientCpu{0};
   std::atomic<int> finished{0};
   std::atomic<std::uint64_t> failed{0};
@@ -388,8 +398,8 @@ void runLoad(benchmark::State& state, std::size_t serverWorkers, Step&& step, Ou
   state.counters["server_threads"] = last ? static_cast<double>(serverWorkers) : 0;
   // Round trips per server CPU second: the thread's own share over the whole server time does
   // not sum right, so only the last thread reports it, from the whole run's item count.
-  state.counters["per_server_core"] =
-      benchmark::Counter(last && serverCpu > 0 ? static_cast<double>(state.iterations()) * state.threads() / serverCpu : 0);
+  state.counters["per_server_core"] = benchmark::Counter(
+      last && serverCpu > 0 ? static_cast<double>(state.iterations()) * state.threads() / serverCpu : 0);
   if (outsideCpu) {
     const double items = static_cast<double>(state.iterations()) * state.threads();
     state.counters["db_cpu_s"] = outside;
@@ -456,8 +466,10 @@ double clusterCpu() {
     long utime = 0, stime = 0, cutime = 0, cstime = 0;
     rest >> utime >> stime >> cutime >> cstime;
     const long pid = std::stol(name);
-    if (pid == clusterPid) total += static_cast<double>(utime + stime + cutime + cstime);
-    else if (ppid == clusterPid) total += static_cast<double>(utime + stime);
+    if (pid == clusterPid)
+      total += static_cast<double>(utime + stime + cutime + cstime);
+    else if (ppid == clusterPid)
+      total += static_cast<double>(utime + stime);
   }
   return total / static_cast<double>(ticks);
 }
@@ -510,7 +522,8 @@ void BM_SealedStatusReportTwoServersPostgres(benchmark::State& state) {
   }
   // server_cpu_s covers the two game servers; the PostgreSQL server's own processes are counted
   // apart, in db_cpu_s.
-  runLoad(state, 2 * 8, [&] { return player.statusReport(); }, clusterPid ? clusterCpu : nullptr);
+  runLoad(
+      state, 2 * 8, [&] { return player.statusReport(); }, clusterPid ? clusterCpu : nullptr);
 }
 
 BENCHMARK(BM_SealedStatusReport)->Apply(loadShapes);
@@ -523,4 +536,4 @@ BENCHMARK(BM_SealedStatusReportTwoServersPostgres)
     ->Threads(16);
 BENCHMARK(BM_Echo)->Apply(loadShapes);
 
-} // namespace
+}  // namespace

@@ -107,8 +107,12 @@ void runSprites(benchmark::State& state, int atlasCount) {
   engine::Director::resetInstance();
 }
 
-void BM_SpritesOneAtlas(benchmark::State& state) { runSprites(state, 1); }
-void BM_SpritesTextureChangeEverySprite(benchmark::State& state) { runSprites(state, 2); }
+void BM_SpritesOneAtlas(benchmark::State& state) {
+  runSprites(state, 1);
+}
+void BM_SpritesTextureChangeEverySprite(benchmark::State& state) {
+  runSprites(state, 2);
+}
 
 BENCHMARK(BM_SpritesOneAtlas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpritesTextureChangeEverySprite)->Unit(benchmark::kMicrosecond);

@@ -63,7 +63,7 @@ double processCpu() {
 }
 
 struct RunStats {
-  benchlatency::LatencyHistogram<10, 20000> latency; // up to 200 ms; longer ones land in the last
+  benchlatency::LatencyHistogram<10, 20000> latency;  // up to 200 ms; longer ones land in the last
   std::atomic<int> finished{0};
   double cpuStart = 0;
   std::uint64_t batchesStart = 0, unitsStart = 0;
@@ -133,4 +133,4 @@ void BM_StatusReportUnit(benchmark::State& state) {
 
 BENCHMARK(BM_StatusReportUnit)->UseRealTime()->MinTime(2.0)->Threads(1)->Threads(8)->Threads(32)->Threads(64);
 
-} // namespace
+}  // namespace

@@ -32,10 +32,18 @@ namespace {
 namespace protocol = net::protocol;
 using MsgPack::ElementVector;
 
-MsgPack::ElementPtr u(unsigned long long v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr i(int v) { return MsgPack::gameInteger(v); }
-MsgPack::ElementPtr f(float v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr list(ElementVector v) { return std::make_unique<MsgPack::Array>(std::move(v)); }
+MsgPack::ElementPtr u(unsigned long long v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr i(int v) {
+  return MsgPack::gameInteger(v);
+}
+MsgPack::ElementPtr f(float v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr list(ElementVector v) {
+  return std::make_unique<MsgPack::Array>(std::move(v));
+}
 template <class... E>
 ElementVector v(E&&... e) {
   ElementVector out;
@@ -45,7 +53,8 @@ ElementVector v(E&&... e) {
 
 std::vector<std::uint8_t> framed(std::vector<std::pair<int, ElementVector>> commands) {
   ElementVector pairs;
-  for (auto& [command, payload] : commands) pairs.push_back(list(v(u(static_cast<unsigned>(command)), list(std::move(payload)))));
+  for (auto& [command, payload] : commands)
+    pairs.push_back(list(v(u(static_cast<unsigned>(command)), list(std::move(payload)))));
   MsgPack::Array outer(std::move(pairs));
   std::vector<std::uint8_t> bytes(4, 0);
   MsgPack::ByteOutput out(bytes);
@@ -58,11 +67,11 @@ std::vector<std::uint8_t> framed(std::vector<std::pair<int, ElementVector>> comm
 // A village of a few hours, unchanged from report to report (an honest report every second).
 std::vector<std::pair<int, ElementVector>> statusReport(std::uint32_t account, std::uint32_t now) {
   std::vector<std::pair<int, ElementVector>> packet;
-  packet.emplace_back(77, v(u(account), u(now), u(150), u(180), u(190), u(170), u(60), i(50), i(0), i(10), i(20),
-                            u(30), u(30), u(30), u(10), u(20)));
+  packet.emplace_back(77, v(u(account), u(now), u(150), u(180), u(190), u(170), u(60), i(50), i(0), i(10), i(20), u(30),
+                            u(30), u(30), u(10), u(20)));
   packet.emplace_back(78, v(u(account), u(now),
-                            list(v(list(v(i(1), f(3))), list(v(i(4), f(10))), list(v(i(16), f(0))), list(v(i(17), f(0))),
-                                   list(v(i(22), f(0))), list(v(i(23), f(2)))))));
+                            list(v(list(v(i(1), f(3))), list(v(i(4), f(10))), list(v(i(16), f(0))),
+                                   list(v(i(17), f(0))), list(v(i(22), f(0))), list(v(i(23), f(2)))))));
   return packet;
 }
 
@@ -138,8 +147,8 @@ void BM_StatusReport(benchmark::State& state) {
     state.PauseTiming();
     ++world.now;
     auto packet = statusReport(world.attacker, world.now);
-    const auto body = protocol::seal(world.record, framed(std::move(packet)), world.now, world.crypto,
-                                     protocol::systemRandom());
+    const auto body =
+        protocol::seal(world.record, framed(std::move(packet)), world.now, world.crypto, protocol::systemRandom());
     state.ResumeTiming();
     const server::HttpReply reply = world.endpoint->handle(*body);
     if (reply.status != 200) {
@@ -169,8 +178,8 @@ void BM_BattleResult(benchmark::State& state) {
     std::vector<std::pair<int, ElementVector>> result;
     result.emplace_back(88, v(u(world.attacker), i(static_cast<int>(world.now)), u(world.target), i(0), f(250), f(8),
                               f(20), list(v(list(v(i(4), f(10)))))));
-    const auto body = protocol::seal(world.record, framed(std::move(result)), world.now, world.crypto,
-                                     protocol::systemRandom());
+    const auto body =
+        protocol::seal(world.record, framed(std::move(result)), world.now, world.crypto, protocol::systemRandom());
     state.ResumeTiming();
     const server::HttpReply reply = world.endpoint->handle(*body);
     if (reply.status != 200) {
@@ -203,10 +212,9 @@ void BM_CheckReport(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReport);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
-  return benchratio::runBenchmarksWithRatios(argc, argv,
-                                             {{"BM_StatusReport/1", "BM_StatusReport/0", 1.2},
-                                              {"BM_BattleResult/1", "BM_BattleResult/0", 1.2}});
+  return benchratio::runBenchmarksWithRatios(
+      argc, argv, {{"BM_StatusReport/1", "BM_StatusReport/0", 1.2}, {"BM_BattleResult/1", "BM_BattleResult/0", 1.2}});
 }

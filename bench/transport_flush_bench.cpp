@@ -53,7 +53,9 @@ void queue20(ServerMgr& mgr) {
   }
 }
 
-void pack(ServerMgr& mgr) { mgr.packPending(kConnectGame); }
+void pack(ServerMgr& mgr) {
+  mgr.packPending(kConnectGame);
+}
 
 // A reply of 20 entries [175, [player id, name]] sealed as the server seals it.
 std::string sealedReply() {

@@ -6,8 +6,7 @@ namespace {
 // Builds every well-formed row of a section into `map` (a later id replaces an earlier record)
 // and calls `listed` with each record built, in file order.
 template <typename Record, typename Listed>
-void loadRecords(const rapidjson::Value& section, std::unordered_map<int, engine::RefPtr<Record>>& map,
-                 Listed listed) {
+void loadRecords(const rapidjson::Value& section, std::unordered_map<int, engine::RefPtr<Record>>& map, Listed listed) {
   for (const rapidjson::Value& row : section.GetArray()) {
     engine::RefPtr<Record> record = Record::create(row);
     if (!record) continue;
@@ -71,12 +70,24 @@ bool CatalogueRecords::loadDocumentText(const std::string& documentText) {
   return load(d->value);
 }
 
-ResourceSetting* CatalogueRecords::resource(int id) const { return find(resources_, id); }
-PeopleArrangeSetting* CatalogueRecords::arrangement(int id) const { return find(arrangements_, id); }
-ItemSetting* CatalogueRecords::item(int id) const { return find(items_, id); }
-ResearchSetting* CatalogueRecords::research(int id) const { return find(research_, id); }
-MilestoneSetting* CatalogueRecords::milestone(int id) const { return find(milestones_, id); }
-OrganismSetting* CatalogueRecords::organism(int id) const { return find(organisms_, id); }
+ResourceSetting* CatalogueRecords::resource(int id) const {
+  return find(resources_, id);
+}
+PeopleArrangeSetting* CatalogueRecords::arrangement(int id) const {
+  return find(arrangements_, id);
+}
+ItemSetting* CatalogueRecords::item(int id) const {
+  return find(items_, id);
+}
+ResearchSetting* CatalogueRecords::research(int id) const {
+  return find(research_, id);
+}
+MilestoneSetting* CatalogueRecords::milestone(int id) const {
+  return find(milestones_, id);
+}
+OrganismSetting* CatalogueRecords::organism(int id) const {
+  return find(organisms_, id);
+}
 
 const std::vector<engine::RefPtr<ItemSetting>>& CatalogueRecords::itemGroup(int group) const {
   static const std::vector<engine::RefPtr<ItemSetting>> none;
@@ -84,8 +95,14 @@ const std::vector<engine::RefPtr<ItemSetting>>& CatalogueRecords::itemGroup(int 
   return itemGroups_[static_cast<std::size_t>(group)];
 }
 
-std::vector<engine::RefPtr<ItemSetting>> CatalogueRecords::allItems() const { return values(items_); }
-std::vector<engine::RefPtr<MilestoneSetting>> CatalogueRecords::allMilestones() const { return values(milestones_); }
-std::vector<engine::RefPtr<OrganismSetting>> CatalogueRecords::allOrganisms() const { return values(organisms_); }
+std::vector<engine::RefPtr<ItemSetting>> CatalogueRecords::allItems() const {
+  return values(items_);
+}
+std::vector<engine::RefPtr<MilestoneSetting>> CatalogueRecords::allMilestones() const {
+  return values(milestones_);
+}
+std::vector<engine::RefPtr<OrganismSetting>> CatalogueRecords::allOrganisms() const {
+  return values(organisms_);
+}
 
 }  // namespace catalogue

@@ -24,7 +24,9 @@ GameSettingMgr* GameSettingMgr::sharedMgr() {
   return sharedInstance.get();
 }
 
-void GameSettingMgr::purgeMgr() { sharedInstance.reset(); }
+void GameSettingMgr::purgeMgr() {
+  sharedInstance.reset();
+}
 
 GameSettingMgr* GameSettingMgr::installShared(std::unique_ptr<GameSettingMgr> catalogue) {
   sharedInstance = std::move(catalogue);
@@ -55,10 +57,16 @@ std::unique_ptr<GameSettingMgr> GameSettingMgr::createFromJsonText(const std::st
   return createFromSections(d->value);
 }
 
-void GameSettingMgr::setHairSettingsConsumer(HairSettingsConsumer* consumer) { hairConsumer = consumer; }
+void GameSettingMgr::setHairSettingsConsumer(HairSettingsConsumer* consumer) {
+  hairConsumer = consumer;
+}
 
-void GameSettingMgr::setTutorialSettingsConsumer(TutorialSettingsConsumer* consumer) { tutorialConsumer = consumer; }
-TutorialSettingsConsumer* GameSettingMgr::tutorialSettingsConsumer() { return tutorialConsumer; }
+void GameSettingMgr::setTutorialSettingsConsumer(TutorialSettingsConsumer* consumer) {
+  tutorialConsumer = consumer;
+}
+TutorialSettingsConsumer* GameSettingMgr::tutorialSettingsConsumer() {
+  return tutorialConsumer;
+}
 
 void GameSettingMgr::load(const rapidjson::Value& sections) {
   using S = CatalogueRecords;
@@ -75,24 +83,40 @@ void GameSettingMgr::load(const rapidjson::Value& sections) {
   }
 }
 
-ResourceSetting* GameSettingMgr::getResource(int id) const { return records_.resource(id); }
-PeopleArrangeSetting* GameSettingMgr::getPPLArrange(int id) const { return records_.arrangement(id); }
-ItemSetting* GameSettingMgr::getItem(int id) const { return records_.item(id); }
-ResearchSetting* GameSettingMgr::getResearch(int id) const { return records_.research(id); }
-MilestoneSetting* GameSettingMgr::getMilestone(int id) const { return records_.milestone(id); }
-OrganismSetting* GameSettingMgr::getOrganism(int id) const { return records_.organism(id); }
+ResourceSetting* GameSettingMgr::getResource(int id) const {
+  return records_.resource(id);
+}
+PeopleArrangeSetting* GameSettingMgr::getPPLArrange(int id) const {
+  return records_.arrangement(id);
+}
+ItemSetting* GameSettingMgr::getItem(int id) const {
+  return records_.item(id);
+}
+ResearchSetting* GameSettingMgr::getResearch(int id) const {
+  return records_.research(id);
+}
+MilestoneSetting* GameSettingMgr::getMilestone(int id) const {
+  return records_.milestone(id);
+}
+OrganismSetting* GameSettingMgr::getOrganism(int id) const {
+  return records_.organism(id);
+}
 
 std::vector<engine::RefPtr<ItemSetting>> GameSettingMgr::getItemGroup(int group) const {
   return records_.itemGroup(group);
 }
 
-std::vector<engine::RefPtr<ResearchSetting>> GameSettingMgr::getAllResearch() const { return records_.allResearch(); }
+std::vector<engine::RefPtr<ResearchSetting>> GameSettingMgr::getAllResearch() const {
+  return records_.allResearch();
+}
 
 std::vector<engine::RefPtr<MilestoneSetting>> GameSettingMgr::getAllTriggerMilestone() const {
   return records_.allMilestones();
 }
 
-std::vector<engine::RefPtr<OrganismSetting>> GameSettingMgr::getAllOrganism() const { return records_.allOrganisms(); }
+std::vector<engine::RefPtr<OrganismSetting>> GameSettingMgr::getAllOrganism() const {
+  return records_.allOrganisms();
+}
 
 std::string GameSettingMgr::getTTFFont(float size, int style) {
   zkextension::AppContext* context = zkextension::appContext();
@@ -109,8 +133,10 @@ std::string GameSettingMgr::getTTFFont(float size, int style) {
 }
 
 std::string GameSettingMgr::getFlagIcon(int n) {
-  if (n == 0) n = 1;
-  else if (n > 20) n = n % 10 + 1;
+  if (n == 0)
+    n = 1;
+  else if (n > 20)
+    n = n % 10 + 1;
   char name[48];
   std::snprintf(name, sizeof name, "ico/clanflag/clanflag%02d.png", n);
   return name;

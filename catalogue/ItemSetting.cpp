@@ -40,23 +40,35 @@ bool ItemSetting::init(const rapidjson::Value& row) {
 
 int ItemSetting::getCost(int resourceId) const {
   switch (resourceId) {
-    case 0: return populationCost_;
-    case 1: return foodCost_;
-    case 2: return productionCost_;
-    case 3: return waterCost_;
-    case 7: return prayerCost_;
-    default: return 0;
+    case 0:
+      return populationCost_;
+    case 1:
+      return foodCost_;
+    case 2:
+      return productionCost_;
+    case 3:
+      return waterCost_;
+    case 7:
+      return prayerCost_;
+    default:
+      return 0;
   }
 }
 
 int ItemSetting::getLimitRaise(int resourceId) const {
   switch (resourceId) {
-    case 0: return populationLimit_;
-    case 1: return foodLimit_;
-    case 2: return productionLimit_;
-    case 3: return waterLimit_;
-    case 7: return prayerLimit_;
-    default: return 0;
+    case 0:
+      return populationLimit_;
+    case 1:
+      return foodLimit_;
+    case 2:
+      return productionLimit_;
+    case 3:
+      return waterLimit_;
+    case 7:
+      return prayerLimit_;
+    default:
+      return 0;
   }
 }
 

@@ -33,12 +33,18 @@ bool ResearchSetting::init(const rapidjson::Value& row) {
 
 int ResearchSetting::getCost(int resourceId) const {
   switch (resourceId) {
-    case 0: return populationCost_;
-    case 1: return foodCost_;
-    case 2: return productionCost_;
-    case 3: return waterCost_;
-    case 7: return prayerCost_;
-    default: return 0;
+    case 0:
+      return populationCost_;
+    case 1:
+      return foodCost_;
+    case 2:
+      return productionCost_;
+    case 3:
+      return waterCost_;
+    case 7:
+      return prayerCost_;
+    default:
+      return 0;
   }
 }
 

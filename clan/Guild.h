@@ -23,9 +23,9 @@ public:
   float win = 0.0f;
   float rob = 0.0f;
   float kill = 0.0f;
-  std::int32_t memberCount = 0;     // at most 20
+  std::int32_t memberCount = 0;  // at most 20
   std::uint32_t sloganVersion = 0;
-  std::int32_t entryTime = 0;       // game-clock second received; 1 never expires
+  std::int32_t entryTime = 0;  // game-clock second received; 1 never expires
 
 private:
   Guild() = default;

@@ -43,25 +43,35 @@ GuildMgr* GuildMgr::sharedMgr() {
   return mgr.get();
 }
 
-void GuildMgr::purgeMgr() { instance().reset(); }
+void GuildMgr::purgeMgr() {
+  instance().reset();
+}
 
 GuildMgr::GuildMgr(Services services) : services_(std::move(services)), layer_(&noLayer), packet_(&noPacket) {}
 
 GuildMgr::~GuildMgr() = default;
 
-void GuildMgr::setGuildLayer(GuildLayerListener* l) { layer_ = l != nullptr ? l : &noLayer; }
-void GuildMgr::setPacket(GuildPacket* p) { packet_ = p != nullptr ? p : &noPacket; }
+void GuildMgr::setGuildLayer(GuildLayerListener* l) {
+  layer_ = l != nullptr ? l : &noLayer;
+}
+void GuildMgr::setPacket(GuildPacket* p) {
+  packet_ = p != nullptr ? p : &noPacket;
+}
 
 std::uint32_t GuildMgr::deviceNow() const {
   if (services_.deviceClock) return services_.deviceClock();
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-std::uint32_t GuildMgr::now() const { return services_.clock != nullptr ? services_.clock->getTime() : deviceNow(); }
+std::uint32_t GuildMgr::now() const {
+  return services_.clock != nullptr ? services_.clock->getTime() : deviceNow();
+}
 
 // --- Requests ---------------------------------------------------------------------------------------
 
-void GuildMgr::requestGuildList() { packet_->getClanList(); }
+void GuildMgr::requestGuildList() {
+  packet_->getClanList();
+}
 
 bool GuildMgr::requestRanking(bool force) {
   if (clanId_ == 0) {
@@ -84,7 +94,9 @@ void GuildMgr::requestGuildInfo(bool force) {
   }
 }
 
-void GuildMgr::updateGuildSlogan(const std::string& slogan) { packet_->updateClanSlogan(clanId_, slogan); }
+void GuildMgr::updateGuildSlogan(const std::string& slogan) {
+  packet_->updateClanSlogan(clanId_, slogan);
+}
 
 void GuildMgr::requestPendingName() {
   for (auto& [id, state] : pendingNames_) {
@@ -113,13 +125,25 @@ void GuildMgr::requestPendingClanSlogan() {
   }
 }
 
-void GuildMgr::addRequestName(std::uint32_t id) { pendingNames_.emplace(id, 0); }
-void GuildMgr::addRequestClanName(std::uint32_t id) { pendingClanNames_.emplace(id, 0); }
-void GuildMgr::addRequestClanSlogan(std::uint32_t id) { pendingSlogans_.emplace(id, 0); }
+void GuildMgr::addRequestName(std::uint32_t id) {
+  pendingNames_.emplace(id, 0);
+}
+void GuildMgr::addRequestClanName(std::uint32_t id) {
+  pendingClanNames_.emplace(id, 0);
+}
+void GuildMgr::addRequestClanSlogan(std::uint32_t id) {
+  pendingSlogans_.emplace(id, 0);
+}
 
-int GuildMgr::pendingName(std::uint32_t id) const { return valueOr(pendingNames_, id, -1); }
-int GuildMgr::pendingClanName(std::uint32_t id) const { return valueOr(pendingClanNames_, id, -1); }
-int GuildMgr::pendingClanSlogan(std::uint32_t id) const { return valueOr(pendingSlogans_, id, -1); }
+int GuildMgr::pendingName(std::uint32_t id) const {
+  return valueOr(pendingNames_, id, -1);
+}
+int GuildMgr::pendingClanName(std::uint32_t id) const {
+  return valueOr(pendingClanNames_, id, -1);
+}
+int GuildMgr::pendingClanSlogan(std::uint32_t id) const {
+  return valueOr(pendingSlogans_, id, -1);
+}
 
 void GuildMgr::requestMissingGuildName() {
   if (clanList_.size() <= 4) {
@@ -237,10 +261,16 @@ void GuildMgr::setClanInfo(std::uint32_t id, float win, float rob, float kill, s
   }
 }
 
-void GuildMgr::showGuild() { layer_->showGuild(); }
-void GuildMgr::showGuildMember() { layer_->showMemberList(); }
+void GuildMgr::showGuild() {
+  layer_->showGuild();
+}
+void GuildMgr::showGuildMember() {
+  layer_->showMemberList();
+}
 
-void GuildMgr::setGuildMemberID(std::uint32_t id) { members_[id] = Member::create(id); }
+void GuildMgr::setGuildMemberID(std::uint32_t id) {
+  members_[id] = Member::create(id);
+}
 
 void GuildMgr::setClanBasicInfo(std::uint32_t id, std::uint32_t leaderId, std::uint32_t sloganVersion,
                                 const std::string& code) {
@@ -253,7 +283,9 @@ void GuildMgr::setClanBasicInfo(std::uint32_t id, std::uint32_t leaderId, std::u
   saveAllName();
 }
 
-void GuildMgr::setMemberInfoCount(int count) { expectedMembers_ = count; }
+void GuildMgr::setMemberInfoCount(int count) {
+  expectedMembers_ = count;
+}
 
 void GuildMgr::setGuildMember(std::uint32_t id, float victories, float rob, float kills) {
   if (auto it = members_.find(id); it != members_.end()) {
@@ -327,7 +359,9 @@ void GuildMgr::setGuildID(std::uint32_t id, const std::string& code) {
   storeClanId();
 }
 
-void GuildMgr::joinGuildFail(std::uint32_t id, int code) { layer_->joinGuildFail(id, code); }
+void GuildMgr::joinGuildFail(std::uint32_t id, int code) {
+  layer_->joinGuildFail(id, code);
+}
 
 void GuildMgr::requestRefused() {
   kicking_ = false;
@@ -407,13 +441,19 @@ void GuildMgr::setGuildSlogan(std::uint32_t id, const std::string& slogan, std::
   saveSlogan();
 }
 
-void GuildMgr::setGuildSloganVersion(std::uint32_t id, std::uint32_t version) { sloganVersions_[id] = version; }
+void GuildMgr::setGuildSloganVersion(std::uint32_t id, std::uint32_t version) {
+  sloganVersions_[id] = version;
+}
 
-void GuildMgr::updateSloganVersion(std::uint32_t version) { sloganVersion_ = version; }
+void GuildMgr::updateSloganVersion(std::uint32_t version) {
+  sloganVersion_ = version;
+}
 
 // --- Queries ---------------------------------------------------------------------------------------------------
 
-bool GuildMgr::isLeader() { return accountId() == leaderId_; }
+bool GuildMgr::isLeader() {
+  return accountId() == leaderId_;
+}
 
 Guild* GuildMgr::getVictoryGuild(int rank) const {
   auto it = victoryLadder_.find(rank);
@@ -477,16 +517,34 @@ std::string GuildMgr::getGuildSlogan(std::uint32_t id) {
   return it->second;
 }
 
-std::string GuildMgr::getName() { return clanNames_[clanId_]; }
-std::string GuildMgr::getSlogan() { return slogans_[clanId_]; }
+std::string GuildMgr::getName() {
+  return clanNames_[clanId_];
+}
+std::string GuildMgr::getSlogan() {
+  return slogans_[clanId_];
+}
 
-std::string GuildMgr::getGuildShorten(std::uint32_t id) const { return valueOr(clanShortForms_, id, std::string("AAA")); }
-int GuildMgr::getGuildFlag(std::uint32_t id) const { return valueOr(clanFlags_, id, 1); }
-std::uint32_t GuildMgr::getChallengeTime(std::uint32_t id) const { return valueOr(challengePlayers_, id, 0u); }
-std::uint32_t GuildMgr::getChallengeGuildTime(std::uint32_t id) const { return valueOr(challengeClans_, id, 0u); }
-std::int32_t GuildMgr::getNameTime(std::uint32_t id) const { return valueOr(playerNameTimes_, id, 0); }
-std::int32_t GuildMgr::getGuildNameTime(std::uint32_t id) const { return valueOr(clanNameTimes_, id, 0); }
-std::int32_t GuildMgr::getSloganTime(std::uint32_t id) const { return valueOr(sloganTimes_, id, 0); }
+std::string GuildMgr::getGuildShorten(std::uint32_t id) const {
+  return valueOr(clanShortForms_, id, std::string("AAA"));
+}
+int GuildMgr::getGuildFlag(std::uint32_t id) const {
+  return valueOr(clanFlags_, id, 1);
+}
+std::uint32_t GuildMgr::getChallengeTime(std::uint32_t id) const {
+  return valueOr(challengePlayers_, id, 0u);
+}
+std::uint32_t GuildMgr::getChallengeGuildTime(std::uint32_t id) const {
+  return valueOr(challengeClans_, id, 0u);
+}
+std::int32_t GuildMgr::getNameTime(std::uint32_t id) const {
+  return valueOr(playerNameTimes_, id, 0);
+}
+std::int32_t GuildMgr::getGuildNameTime(std::uint32_t id) const {
+  return valueOr(clanNameTimes_, id, 0);
+}
+std::int32_t GuildMgr::getSloganTime(std::uint32_t id) const {
+  return valueOr(sloganTimes_, id, 0);
+}
 
 // --- Challenge timers ----------------------------------------------------------------------------------------------
 

@@ -49,9 +49,9 @@ public:
   };
 
   static constexpr const char* kLoading = "Loading...";
-  static constexpr std::int64_t kNameLife = 604800;      // a cached entry expires after this
-  static constexpr std::int64_t kChallengeLife = 1000;   // a challenge timer is kept this long
-  static constexpr std::uint32_t kRequestInterval = 300; // ranking and own-clan requests
+  static constexpr std::int64_t kNameLife = 604800;       // a cached entry expires after this
+  static constexpr std::int64_t kChallengeLife = 1000;    // a challenge timer is kept this long
+  static constexpr std::uint32_t kRequestInterval = 300;  // ranking and own-clan requests
   static constexpr int kGold = 8;
   // Shown, before anything is taken or sent, when a clan action is asked for offline.
   static constexpr const char* kOffline = "Clans live on the game's server:\nplay online to found or join one.";

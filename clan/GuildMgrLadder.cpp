@@ -83,11 +83,17 @@ void GuildMgr::setMySlayRank(std::int32_t rank, float value, std::uint32_t end) 
 
 // --- Bonus ---------------------------------------------------------------------------------------------
 
-double GuildMgr::getMemberRate() const { return static_cast<double>(members_.size()) * 0.005; }
+double GuildMgr::getMemberRate() const {
+  return static_cast<double>(members_.size()) * 0.005;
+}
 
-double GuildMgr::getRobRankRate() const { return clanId_ == 0 ? 0.0 : rules::rankRate(robRank_); }
+double GuildMgr::getRobRankRate() const {
+  return clanId_ == 0 ? 0.0 : rules::rankRate(robRank_);
+}
 
-double GuildMgr::getSlayRankRate() const { return clanId_ == 0 ? 0.0 : rules::rankRate(slayRank_); }
+double GuildMgr::getSlayRankRate() const {
+  return clanId_ == 0 ? 0.0 : rules::rankRate(slayRank_);
+}
 
 void GuildMgr::updateGuildRate() {
   const double factor = 1.0 + getMemberRate() + getRobRankRate() + getSlayRankRate();
@@ -165,7 +171,8 @@ void GuildMgr::addMyResult(int result, long robbed, long kills) {
   const std::uint32_t clanId = clanId_;
   auto freshGuild = [clanId] { return Guild::create(clanId); };
   if (pVictory != 0 && pVictory != victoryRank_) {
-    rules::placeOwnEntry<engine::RefPtr<Guild>>(victoryLadder_, victoryRank_, pVictory, freshGuild)->win = victoryValue_;
+    rules::placeOwnEntry<engine::RefPtr<Guild>>(victoryLadder_, victoryRank_, pVictory, freshGuild)->win =
+        victoryValue_;
     victoryRank_ = pVictory;
   }
   if (pRob != 0 && pRob != robRank_) {

@@ -30,14 +30,18 @@ bool storedId(std::int64_t v, std::uint32_t& id) {
 }
 
 std::int32_t storedTime(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-float storedValue(float v) { return std::isfinite(v) ? v : 0.0f; }
+float storedValue(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
 
 // Whether an entry received at `time` is still fresh at `now`: 1 marks one that never expires.
-bool fresh(std::int64_t time, std::int64_t now, std::int64_t life) { return time == 1 || time + life >= now; }
+bool fresh(std::int64_t time, std::int64_t now, std::int64_t life) {
+  return time == 1 || time + life >= now;
+}
 
 }  // namespace
 

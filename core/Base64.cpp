@@ -8,7 +8,9 @@ namespace core::base64 {
 
 namespace {
 
-bool isAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isAsciiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // A text without white space, through the strict decoder (Base64Decoder.h).
 bool decodeCompact(std::string_view text, std::vector<std::uint8_t>& out) {
@@ -26,7 +28,9 @@ std::string encode(const std::uint8_t* data, std::size_t length) {
   return out;
 }
 
-std::string encode(const std::vector<std::uint8_t>& data) { return encode(data.data(), data.size()); }
+std::string encode(const std::vector<std::uint8_t>& data) {
+  return encode(data.data(), data.size());
+}
 
 std::string encode(std::string_view text) {
   return encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

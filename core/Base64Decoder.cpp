@@ -42,7 +42,9 @@ constexpr GroupTables makeTables() {
 
 constexpr GroupTables kTables = makeTables();
 
-inline std::uint32_t lookup(unsigned place, char c) { return kTables.place[place][static_cast<unsigned char>(c)]; }
+inline std::uint32_t lookup(unsigned place, char c) {
+  return kTables.place[place][static_cast<unsigned char>(c)];
+}
 
 // The trailing '=' characters (0, 1 or 2) of a text of whole groups.
 std::size_t paddingOf(std::string_view text) {
@@ -90,19 +92,19 @@ bool decodeTail(std::string_view text, const char* in, std::uint8_t* out) {
 // Steps stop while at least 16 characters remain, so the last group (which may carry padding)
 // and the 8 bytes each store writes past its 24 stay with the portable code.
 __attribute__((target("avx2"))) bool wideGroups(const char*& in, const char* end, std::uint8_t*& out) {
-  const __m256i lutLo = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
-                                         0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                         0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-  const __m256i lutHi = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
-                                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
-                                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-  const __m256i lutRoll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
-                                           -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i lutLo =
+      _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A,
+                       0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+  const __m256i lutHi =
+      _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10,
+                       0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+  const __m256i lutRoll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4, -65,
+                                           -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i mask2F = _mm256_set1_epi8(0x2F);
   const __m256i mergePairs = _mm256_set1_epi32(0x01400140);
   const __m256i mergeQuads = _mm256_set1_epi32(0x00011000);
-  const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5,
-                                             4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m256i packBytes = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
+                                             10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
   const __m256i packLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, -1, -1);
   while (end - in >= 48) {
     __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
@@ -161,6 +163,8 @@ bool wideAvailable() {
 #endif
 }
 
-bool decodeGroups(std::string_view text, std::uint8_t* out) { return decodeGroupsWide(text, out); }
+bool decodeGroups(std::string_view text, std::uint8_t* out) {
+  return decodeGroupsWide(text, out);
+}
 
 }  // namespace core::base64

@@ -2,9 +2,13 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+  target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 void Action::update(float) {}
 

@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
- public:
+public:
   static constexpr int kInvalidTag = -1;
 
   // Called when the action starts on a node; resets any progress.
@@ -29,12 +29,12 @@ class Action : public Ref {
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
 
- protected:
+protected:
   Action() = default;
 
   Node* target_ = nullptr;  // non-owning, see above
 
- private:
+private:
   int tag_ = kInvalidTag;
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class ActionEase : public ActionInterval {
- public:
+public:
   bool init(RefPtr<ActionInterval> action);
 
   void startWithTarget(Node* target) override;
@@ -16,7 +16,7 @@ class ActionEase : public ActionInterval {
   virtual float ease(float t) const = 0;
   ActionInterval* getInnerAction() const { return inner_.get(); }
 
- private:
+private:
   RefPtr<ActionInterval> inner_;
 };
 

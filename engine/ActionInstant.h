@@ -7,15 +7,15 @@
 namespace engine {
 
 class ActionInstant : public FiniteTimeAction {
- public:
+public:
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return done_; }
 
- protected:
+protected:
   ActionInstant() = default;
 
- private:
+private:
   bool done_ = false;
 };
 

@@ -25,6 +25,8 @@ void ActionInterval::step(float dt) {
   update(static_cast<float>(t));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeSlack >= getDuration(); }
+bool ActionInterval::isDone() const {
+  return elapsed_ + kTimeSlack >= getDuration();
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class ActionInterval : public FiniteTimeAction {
- public:
+public:
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override;
@@ -16,11 +16,11 @@ class ActionInterval : public FiniteTimeAction {
   // Seconds run so far (may exceed the duration in the frame that finishes the action).
   double getElapsed() const { return elapsed_; }
 
- protected:
+protected:
   ActionInterval() = default;
   bool initWithDuration(float duration);
 
- private:
+private:
   double elapsed_ = 0;
 };
 

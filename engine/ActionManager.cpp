@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RefPtr<ActionManager> ActionManager::create() { return makeRef<ActionManager>(); }
+RefPtr<ActionManager> ActionManager::create() {
+  return makeRef<ActionManager>();
+}
 
 ActionManager::ActionManager() = default;
 
@@ -178,7 +180,8 @@ void ActionManager::compact() {
     }
     t->pending.clear();
   }
-  auto keep = std::stable_partition(targets_.begin(), targets_.end(), [](const auto& t) { return !t->actions.empty(); });
+  auto keep =
+      std::stable_partition(targets_.begin(), targets_.end(), [](const auto& t) { return !t->actions.empty(); });
   std::move(keep, targets_.end(), std::back_inserter(freedTargets));
   targets_.erase(keep, targets_.end());
   freedActions.clear();

@@ -21,7 +21,7 @@ namespace engine {
 class Node;
 
 class ActionManager : public Ref {
- public:
+public:
   static RefPtr<ActionManager> create();
   ActionManager();
   ~ActionManager() override;
@@ -44,7 +44,7 @@ class ActionManager : public Ref {
   void pauseTarget(const Node* target);
   void resumeTarget(const Node* target);
 
- private:
+private:
   struct Slot {
     RefPtr<Action> action;
     bool dead = false;

@@ -26,8 +26,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& o) const {
-  return {a * o.a + c * o.b,  b * o.a + d * o.b,  a * o.c + c * o.d,
-          b * o.c + d * o.d,  a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

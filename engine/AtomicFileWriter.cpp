@@ -17,8 +17,7 @@ std::string describe(const char* op, const std::string& path, int err) {
 bool linksUnsupported(int err) {
   // ENOTSUP and EOPNOTSUPP are one value on Linux and two elsewhere.
   // NOLINTBEGIN(misc-redundant-expression)
-  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
-         err == ENOSYS;
+  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
   // NOLINTEND(misc-redundant-expression)
 }
 
@@ -62,8 +61,7 @@ bool AtomicFileWriter::syncFolder(const std::string& path, std::string* error, i
   return ok;
 }
 
-AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::string_view bytes,
-                                                 bool keepBackup) {
+AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::string_view bytes, bool keepBackup) {
   Result result;
   const std::string tmp = temporaryPath(path);
   const std::string bak = backupPath(path);
@@ -120,8 +118,7 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
   return result;
 }
 
-std::optional<std::string> AtomicFileWriter::read(const std::string& path, int* error,
-                                                  std::size_t maxBytes) {
+std::optional<std::string> AtomicFileWriter::read(const std::string& path, int* error, std::size_t maxBytes) {
   int fd = fs_.open(path.c_str(), O_RDONLY, 0);
   if (fd < 0) {
     *error = errno;

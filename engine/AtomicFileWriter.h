@@ -37,8 +37,7 @@ public:
 
   // The whole content of `path`, or none with errno's value in *error (ENOENT when absent).
   // Files larger than maxBytes are refused with EFBIG.
-  std::optional<std::string> read(const std::string& path, int* error,
-                                  std::size_t maxBytes = std::size_t{1} << 30);
+  std::optional<std::string> read(const std::string& path, int* error, std::size_t maxBytes = std::size_t{1} << 30);
 
   static std::string backupPath(const std::string& path) { return path + ".bak"; }
   static std::string temporaryPath(const std::string& path) { return path + ".tmp"; }

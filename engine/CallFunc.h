@@ -9,7 +9,7 @@
 namespace engine {
 
 class CallFunc : public ActionInstant {
- public:
+public:
   static RefPtr<CallFunc> create(std::function<void()> fn) { return createWithInit<CallFunc>(std::move(fn)); }
   bool init(std::function<void()> fn) {
     fn_ = std::move(fn);
@@ -19,7 +19,7 @@ class CallFunc : public ActionInstant {
     if (fn_) fn_();
   }
 
- private:
+private:
   std::function<void()> fn_;
 };
 

@@ -25,8 +25,7 @@ struct Color4B {
   std::uint8_t a = 255;
 
   constexpr Color4B() = default;
-  constexpr Color4B(std::uint8_t pr, std::uint8_t pg, std::uint8_t pb, std::uint8_t pa)
-      : r(pr), g(pg), b(pb), a(pa) {}
+  constexpr Color4B(std::uint8_t pr, std::uint8_t pg, std::uint8_t pb, std::uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
   constexpr Color4B(const Color3B& c, std::uint8_t pa) : r(c.r), g(c.g), b(c.b), a(pa) {}
   constexpr bool operator==(const Color4B& o) const = default;
 };
@@ -39,8 +38,7 @@ struct Color4F {
 
   constexpr Color4F() = default;
   constexpr Color4F(float pr, float pg, float pb, float pa) : r(pr), g(pg), b(pb), a(pa) {}
-  constexpr explicit Color4F(const Color4B& c)
-      : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+  constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
   constexpr bool operator==(const Color4F& o) const = default;
 };
 

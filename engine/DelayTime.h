@@ -6,7 +6,7 @@
 namespace engine {
 
 class DelayTime : public ActionInterval {
- public:
+public:
   static RefPtr<DelayTime> create(float duration) { return createWithInit<DelayTime>(duration); }
   bool init(float duration) { return initWithDuration(duration); }
 };

@@ -16,7 +16,9 @@ Director* Director::getInstance() {
   return instance;
 }
 
-Director* Director::peekInstance() { return instance; }
+Director* Director::peekInstance() {
+  return instance;
+}
 
 void Director::resetInstance() {
   Director* old = instance;
@@ -25,7 +27,9 @@ void Director::resetInstance() {
 }
 
 Director::Director()
-    : scheduler_(Scheduler::create()), actionManager_(ActionManager::create()), eventDispatcher_(EventDispatcher::create()) {
+    : scheduler_(Scheduler::create()),
+      actionManager_(ActionManager::create()),
+      eventDispatcher_(EventDispatcher::create()) {
   ActionManager* actions = actionManager_.get();
   scheduler_->scheduleUpdate(actions, Scheduler::kPrioritySystem, false, [actions](float dt) { actions->update(dt); });
 }
@@ -47,7 +51,9 @@ Director::~Director() {
   eventDispatcher_->removeAllEventListeners();
 }
 
-void Director::setRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = std::move(renderer);
+}
 
 void Director::runWithScene(Scene* scene) {
   assert(scene && !runningScene_ && "runWithScene starts the first scene");

@@ -40,7 +40,7 @@ namespace engine {
 class Scene;
 
 class Director {
- public:
+public:
   static Director* getInstance();
   // The director if one exists, without creating it.
   static Director* peekInstance();
@@ -117,7 +117,7 @@ class Director {
   // Runs fn on the main thread at the start of the next frame. Safe from any thread.
   void performInMainThread(std::function<void()> fn);
 
- private:
+private:
   Director();
   ~Director();
 

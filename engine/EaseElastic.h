@@ -7,7 +7,7 @@
 namespace engine {
 
 class EaseElastic : public ActionEase {
- public:
+public:
   static constexpr float kDefaultPeriod = 0.3f;
 
   bool init(RefPtr<ActionInterval> action, float period) {
@@ -16,7 +16,7 @@ class EaseElastic : public ActionEase {
   }
   float getPeriod() const { return period_; }
 
- private:
+private:
   float period_ = kDefaultPeriod;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseElasticIn : public EaseElastic {
- public:
+public:
   static RefPtr<EaseElasticIn> create(RefPtr<ActionInterval> action, float period = kDefaultPeriod) {
     return createWithInit<EaseElasticIn>(std::move(action), period);
   }

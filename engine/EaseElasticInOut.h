@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseElasticInOut : public EaseElastic {
- public:
+public:
   static RefPtr<EaseElasticInOut> create(RefPtr<ActionInterval> action, float period = kDefaultPeriod) {
     return createWithInit<EaseElasticInOut>(std::move(action), period);
   }

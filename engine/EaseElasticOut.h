@@ -6,7 +6,7 @@
 namespace engine {
 
 class EaseElasticOut : public EaseElastic {
- public:
+public:
   static RefPtr<EaseElasticOut> create(RefPtr<ActionInterval> action, float period = kDefaultPeriod) {
     return createWithInit<EaseElasticOut>(std::move(action), period);
   }

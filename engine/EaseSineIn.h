@@ -6,8 +6,10 @@
 namespace engine {
 
 class EaseSineIn : public ActionEase {
- public:
-  static RefPtr<EaseSineIn> create(RefPtr<ActionInterval> action) { return createWithInit<EaseSineIn>(std::move(action)); }
+public:
+  static RefPtr<EaseSineIn> create(RefPtr<ActionInterval> action) {
+    return createWithInit<EaseSineIn>(std::move(action));
+  }
   float ease(float t) const override;
 };
 

@@ -6,8 +6,10 @@
 namespace engine {
 
 class EaseSineInOut : public ActionEase {
- public:
-  static RefPtr<EaseSineInOut> create(RefPtr<ActionInterval> action) { return createWithInit<EaseSineInOut>(std::move(action)); }
+public:
+  static RefPtr<EaseSineInOut> create(RefPtr<ActionInterval> action) {
+    return createWithInit<EaseSineInOut>(std::move(action));
+  }
   float ease(float t) const override;
 };
 

@@ -6,8 +6,10 @@
 namespace engine {
 
 class EaseSineOut : public ActionEase {
- public:
-  static RefPtr<EaseSineOut> create(RefPtr<ActionInterval> action) { return createWithInit<EaseSineOut>(std::move(action)); }
+public:
+  static RefPtr<EaseSineOut> create(RefPtr<ActionInterval> action) {
+    return createWithInit<EaseSineOut>(std::move(action));
+  }
   float ease(float t) const override;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 class Node;
 
 class Event {
- public:
+public:
   enum class Type { Touch, Keyboard, Custom };
 
   explicit Event(Type type) : type_(type) {}
@@ -20,7 +20,7 @@ class Event {
   Node* getCurrentTarget() const { return currentTarget_; }
   void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
- private:
+private:
   Type type_;
   bool stopped_ = false;
   Node* currentTarget_ = nullptr;  // non-owning

@@ -9,14 +9,14 @@
 namespace engine {
 
 class EventCustom : public Event {
- public:
+public:
   explicit EventCustom(std::string name, void* userData = nullptr)
       : Event(Type::Custom), name_(std::move(name)), userData_(userData) {}
 
   const std::string& getName() const { return name_; }
   void* getUserData() const { return userData_; }
 
- private:
+private:
   std::string name_;
   void* userData_;  // non-owning
 };

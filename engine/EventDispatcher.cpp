@@ -18,7 +18,7 @@ namespace {
 // Assigns each node under root its place in the drawing order (the order Node::visit draws in),
 // skipping invisible subtrees, which draw nothing and hear nothing.
 class DrawOrder {
- public:
+public:
   void index(Node* root) {
     if (!root->isVisible()) return;
     std::vector<Node*> children = root->getChildren();
@@ -32,7 +32,7 @@ class DrawOrder {
   bool indexed(const Node* root) const { return roots_.count(root) != 0; }
   void markRoot(const Node* root) { roots_[root] = true; }
 
- private:
+private:
   std::unordered_map<const Node*, std::uint64_t> order_;
   std::unordered_map<const Node*, bool> roots_;
   std::uint64_t next_ = 0;
@@ -45,7 +45,9 @@ Node* topAncestor(Node* n) {
 
 }  // namespace
 
-RefPtr<EventDispatcher> EventDispatcher::create() { return makeRef<EventDispatcher>(); }
+RefPtr<EventDispatcher> EventDispatcher::create() {
+  return makeRef<EventDispatcher>();
+}
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -190,9 +192,15 @@ std::vector<EventListener*> EventDispatcher::ordered(int type) const {
   return out;
 }
 
-void EventDispatcher::dispatchTouchBegan(float x, float y, int id) { dispatchTouch(Phase::Began, id, {x, y}); }
-void EventDispatcher::dispatchTouchMoved(float x, float y, int id) { dispatchTouch(Phase::Moved, id, {x, y}); }
-void EventDispatcher::dispatchTouchEnded(float x, float y, int id) { dispatchTouch(Phase::Ended, id, {x, y}); }
+void EventDispatcher::dispatchTouchBegan(float x, float y, int id) {
+  dispatchTouch(Phase::Began, id, {x, y});
+}
+void EventDispatcher::dispatchTouchMoved(float x, float y, int id) {
+  dispatchTouch(Phase::Moved, id, {x, y});
+}
+void EventDispatcher::dispatchTouchEnded(float x, float y, int id) {
+  dispatchTouch(Phase::Ended, id, {x, y});
+}
 void EventDispatcher::dispatchTouchCancelled(float x, float y, int id) {
   dispatchTouch(Phase::Cancelled, id, {x, y});
 }
@@ -248,7 +256,7 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
         }
       } else if (l->hasClaimed(id)) {
         if (phase != Phase::Moved) l->unclaim(id);
-        const auto& fn = phase == Phase::Moved ? l->onTouchMoved
+        const auto& fn = phase == Phase::Moved   ? l->onTouchMoved
                          : phase == Phase::Ended ? l->onTouchEnded
                                                  : l->onTouchCancelled;
         if (fn) fn(touch, &event);
@@ -264,7 +272,8 @@ void EventDispatcher::dispatchTouch(Phase phase, int id, const Vec2& location) {
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
     for (const auto* list : {&listeners_, &pending_}) {
       for (const auto& l : *list) {
-        if (l->type_ == EventListener::Type::TouchOneByOne) static_cast<EventListenerTouchOneByOne*>(l.get())->unclaim(id);
+        if (l->type_ == EventListener::Type::TouchOneByOne)
+          static_cast<EventListenerTouchOneByOne*>(l.get())->unclaim(id);
       }
     }
   }

@@ -32,7 +32,7 @@ class EventListener;
 class Node;
 
 class EventDispatcher : public Ref {
- public:
+public:
   // Posted when the on-screen keyboard is hidden (by the text field or the window).
   static inline const std::string kKeyboardHiddenEvent = "engine.keyboard_hidden";
 
@@ -75,7 +75,7 @@ class EventDispatcher : public Ref {
   void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
   void dispatchKeyboardHidden() { dispatchCustomEvent(kKeyboardHiddenEvent); }
 
- private:
+private:
   enum class Phase { Began, Moved, Ended, Cancelled };
   struct Registration;
 

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class EventListener : public Ref {
- public:
+public:
   enum class Type { TouchOneByOne, Keyboard, Custom };
 
   Type getType() const { return type_; }
@@ -24,10 +24,10 @@ class EventListener : public Ref {
   Node* getSceneGraphNode() const { return node_; }
   int getFixedPriority() const { return fixedPriority_; }
 
- protected:
+protected:
   explicit EventListener(Type type) : type_(type) {}
 
- private:
+private:
   friend class EventDispatcher;
 
   Type type_;

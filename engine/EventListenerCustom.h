@@ -13,7 +13,7 @@ namespace engine {
 class EventCustom;
 
 class EventListenerCustom : public EventListener {
- public:
+public:
   using Callback = std::function<void(EventCustom*)>;
 
   static RefPtr<EventListenerCustom> create(const std::string& eventName, Callback fn) {
@@ -29,7 +29,7 @@ class EventListenerCustom : public EventListener {
   const std::string& getEventName() const { return eventName_; }
   void invoke(EventCustom* event) const { callback_(event); }
 
- private:
+private:
   std::string eventName_;
   Callback callback_;
 };

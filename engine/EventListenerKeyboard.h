@@ -13,7 +13,7 @@ namespace engine {
 class Event;
 
 class EventListenerKeyboard : public EventListener {
- public:
+public:
   using Callback = std::function<void(KeyCode, Event*)>;
 
   static RefPtr<EventListenerKeyboard> create() { return createWithInit<EventListenerKeyboard>(); }

@@ -15,7 +15,7 @@ class Event;
 class Touch;
 
 class EventListenerTouchOneByOne : public EventListener {
- public:
+public:
   using BeganCallback = std::function<bool(Touch*, Event*)>;
   using Callback = std::function<void(Touch*, Event*)>;
 
@@ -33,7 +33,7 @@ class EventListenerTouchOneByOne : public EventListener {
 
   bool hasClaimed(int touchId) const;
 
- private:
+private:
   friend class EventDispatcher;
   void claim(int touchId);
   void unclaim(int touchId);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class FadeIn : public FadeTo {
- public:
+public:
   static RefPtr<FadeIn> create(float duration) { return createWithInit<FadeIn>(duration, std::uint8_t{255}); }
 };
 

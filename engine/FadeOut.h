@@ -6,7 +6,7 @@
 namespace engine {
 
 class FadeOut : public FadeTo {
- public:
+public:
   static RefPtr<FadeOut> create(float duration) { return createWithInit<FadeOut>(duration, std::uint8_t{0}); }
 };
 

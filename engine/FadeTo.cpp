@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) { return createWithInit<FadeTo>(duration, opacity); }
+RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) {
+  return createWithInit<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
   end_ = opacity;

@@ -9,13 +9,13 @@
 namespace engine {
 
 class FadeTo : public ActionInterval {
- public:
+public:
   static RefPtr<FadeTo> create(float duration, std::uint8_t opacity);
   bool init(float duration, std::uint8_t opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   std::uint8_t end_ = 255;
   std::uint8_t start_ = 255;
 };

@@ -41,15 +41,25 @@ int FileSystem::fsync(int fd) {
 }
 
 // close() is not retried on EINTR: on Linux the descriptor is released either way.
-int FileSystem::close(int fd) { return ::close(fd); }
+int FileSystem::close(int fd) {
+  return ::close(fd);
+}
 
-int FileSystem::rename(const char* from, const char* to) { return std::rename(from, to); }
+int FileSystem::rename(const char* from, const char* to) {
+  return std::rename(from, to);
+}
 
-int FileSystem::link(const char* existing, const char* newPath) { return ::link(existing, newPath); }
+int FileSystem::link(const char* existing, const char* newPath) {
+  return ::link(existing, newPath);
+}
 
-int FileSystem::unlink(const char* path) { return ::unlink(path); }
+int FileSystem::unlink(const char* path) {
+  return ::unlink(path);
+}
 
-int FileSystem::stat(const char* path, struct stat* out) { return ::stat(path, out); }
+int FileSystem::stat(const char* path, struct stat* out) {
+  return ::stat(path, out);
+}
 
 FileSystem& FileSystem::posix() {
   static FileSystem real;

@@ -67,11 +67,15 @@ FileUtils* FileUtils::getInstance() {
   return slot.get();
 }
 
-void FileUtils::resetInstance() { instanceSlot().reset(); }
+void FileUtils::resetInstance() {
+  instanceSlot().reset();
+}
 
 FileUtils::FileUtils() : root_(withSlash(TILVANE_ASSETS_DIR)) {}
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
   root_ = withSlash(path);
@@ -117,9 +121,13 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
   return full;
 }
 
-bool FileUtils::isFileExist(const std::string& filename) { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) {
+  return !fullPathForFilename(filename).empty();
+}
 
-void FileUtils::purgeCachedEntries() { cache_.clear(); }
+void FileUtils::purgeCachedEntries() {
+  cache_.clear();
+}
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& filename) {
   return readWhole<std::string>(fullPathForFilename(filename));

@@ -19,7 +19,7 @@
 namespace engine {
 
 class FileUtils {
- public:
+public:
   static FileUtils* getInstance();
   // Drops the process-wide instance; the next getInstance() starts from the defaults.
   static void resetInstance();
@@ -58,7 +58,7 @@ class FileUtils {
 
   static bool isAbsolutePath(const std::string& path);
 
- private:
+private:
   std::string resolve(const std::string& filename) const;
   std::string writableTarget(const std::string& path);
 

@@ -8,14 +8,14 @@
 namespace engine {
 
 class FiniteTimeAction : public Action {
- public:
+public:
   float getDuration() const { return duration_; }
 
- protected:
+protected:
   FiniteTimeAction() = default;
   void setDuration(float d) { duration_ = d < 0 ? 0 : d; }
 
- private:
+private:
   float duration_ = 0;
 };
 

@@ -7,13 +7,13 @@
 namespace engine {
 
 class JumpBy : public ActionInterval {
- public:
+public:
   static RefPtr<JumpBy> create(float duration, const Vec2& delta, float height, int jumps);
   bool init(float duration, const Vec2& delta, float height, int jumps);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   Vec2 delta_;
   float height_ = 0;
   int jumps_ = 1;

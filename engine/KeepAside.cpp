@@ -19,8 +19,7 @@ std::string stamp(std::time_t when) {
 }
 
 bool linksUnsupported(int err) {
-  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK ||
-         err == ENOSYS;
+  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
 }
 
 KeptAside failure(const char* op, const std::string& target, int err) {

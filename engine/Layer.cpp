@@ -5,9 +5,13 @@
 
 namespace engine {
 
-RefPtr<Layer> Layer::create() { return createWithInit<Layer>(); }
+RefPtr<Layer> Layer::create() {
+  return createWithInit<Layer>();
+}
 
-Layer::~Layer() { setTouchEnabled(false); }
+Layer::~Layer() {
+  setTouchEnabled(false);
+}
 
 bool Layer::init() {
   setIgnoreAnchorPointForPosition(true);
@@ -37,7 +41,9 @@ void Layer::setSwallowsTouches(bool swallow) {
   if (touchListener_) touchListener_->setSwallowTouches(swallow);
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+  return false;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}

@@ -14,7 +14,7 @@ class Event;
 class Touch;
 
 class Layer : public Node {
- public:
+public:
   static RefPtr<Layer> create();
   ~Layer() override;
   bool init() override;
@@ -31,7 +31,7 @@ class Layer : public Node {
   virtual void onTouchEnded(Touch* touch, Event* event);
   virtual void onTouchCancelled(Touch* touch, Event* event);
 
- private:
+private:
   RefPtr<EventListenerTouchOneByOne> touchListener_;
   bool swallowTouches_ = true;
 };

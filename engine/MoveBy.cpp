@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) { return createWithInit<MoveBy>(duration, delta); }
+RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
+  return createWithInit<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
   delta_ = delta;

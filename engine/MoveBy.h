@@ -7,13 +7,13 @@
 namespace engine {
 
 class MoveBy : public ActionInterval {
- public:
+public:
   static RefPtr<MoveBy> create(float duration, const Vec2& delta);
   bool init(float duration, const Vec2& delta);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   Vec2 delta_;
   Vec2 start_;
 };

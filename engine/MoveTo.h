@@ -7,13 +7,13 @@
 namespace engine {
 
 class MoveTo : public ActionInterval {
- public:
+public:
   static RefPtr<MoveTo> create(float duration, const Vec2& position);
   bool init(float duration, const Vec2& position);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   Vec2 end_;
   Vec2 start_;
 };

@@ -18,7 +18,9 @@ std::uint64_t nextOrderOfArrival() {
 }
 }  // namespace
 
-RefPtr<Node> Node::create() { return createWithInit<Node>(); }
+RefPtr<Node> Node::create() {
+  return createWithInit<Node>();
+}
 
 Node::Node() {
   Director* director = Director::getInstance();
@@ -37,21 +39,31 @@ Node::~Node() {
   }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
 // ---- layout -------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setPosition(const Vec2& p) {
+  position_ = p;
+}
 
-void Node::setAnchorPoint(const Vec2& a) { anchorPoint_ = a; }
+void Node::setAnchorPoint(const Vec2& a) {
+  anchorPoint_ = a;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
   return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::setContentSize(const Size& s) {
+  contentSize_ = s;
+}
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchorForPosition_ = ignore;
+}
 
 void Node::setScale(float s) {
   setScaleX(s);
@@ -63,11 +75,17 @@ void Node::setScale(float sx, float sy) {
   setScaleY(sy);
 }
 
-void Node::setScaleX(float sx) { scaleX_ = sx; }
+void Node::setScaleX(float sx) {
+  scaleX_ = sx;
+}
 
-void Node::setScaleY(float sy) { scaleY_ = sy; }
+void Node::setScaleY(float sy) {
+  scaleY_ = sy;
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+}
 
 // ---- appearance ---------------------------------------------------------------------------
 
@@ -118,7 +136,9 @@ void Node::setCascadeColorEnabled(bool enabled) {
   setColor(color_);
 }
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+  visible_ = visible;
+}
 
 bool Node::isVisibleInTree() const {
   for (const Node* n = this; n; n = n->parent_) {
@@ -129,9 +149,13 @@ bool Node::isVisibleInTree() const {
 
 // ---- children -----------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->localZOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+  insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
   assert(child);
@@ -297,7 +321,9 @@ AffineTransform Node::getNodeToParentTransform() const {
   return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+  return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
   AffineTransform t = getNodeToParentTransform();
@@ -305,11 +331,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+  return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+  return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+  return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
   return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -351,13 +383,17 @@ void Node::cleanup() {
 
 // ---- scheduling ---------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+  scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
   scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  scheduler_->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -377,11 +413,17 @@ void Node::scheduleOnce(Scheduler::Callback fn, float delay, const std::string& 
   scheduler_->scheduleOnce(std::move(fn), this, key, delay, !running_);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+  scheduler_->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+  return scheduler_->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+  scheduler_->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
   scheduler_->pauseTarget(this);
@@ -402,15 +444,25 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  actionManager_->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
+void Node::stopAction(Action* action) {
+  actionManager_->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  actionManager_->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+  actionManager_->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+  return actionManager_->getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
   return actionManager_->getNumberOfRunningActionsInTarget(this);

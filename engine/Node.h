@@ -42,7 +42,7 @@ class Renderer;
 class Scene;
 
 class Node : public Ref {
- public:
+public:
   static constexpr int kInvalidTag = -1;
 
   static RefPtr<Node> create();
@@ -166,7 +166,7 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();
-  void pause();   // pauses this node's timers and actions
+  void pause();  // pauses this node's timers and actions
   void resume();
 
   // Actions on the node's action manager.
@@ -197,7 +197,7 @@ class Node : public Ref {
   // dropped when the node goes.
   void markHasEventListeners() { hasEventListeners_ = true; }
 
- protected:
+protected:
   // Calls fn for each live child in draw order, guarding the child list while it runs.
   template <class F>
   void walkChildren(F&& fn) {
@@ -214,7 +214,7 @@ class Node : public Ref {
   void updateDisplayedOpacity(std::uint8_t parentOpacity);
   void updateDisplayedColor(const Color3B& parentColor);
 
- private:
+private:
   void insertChild(Node* child, int localZOrder);
   void detachChild(Node* child, bool cleanup);
   void beginWalk() { ++walking_; }
@@ -241,8 +241,8 @@ class Node : public Ref {
   int localZOrder_ = 0;
   std::uint64_t orderOfArrival_ = 0;
 
-  Node* parent_ = nullptr;  // non-owning: the parent retains this node
-  std::vector<RefPtr<Node>> children_;   // null slots are children removed during a walk
+  Node* parent_ = nullptr;                     // non-owning: the parent retains this node
+  std::vector<RefPtr<Node>> children_;         // null slots are children removed during a walk
   std::vector<RefPtr<Node>> pendingChildren_;  // added during a walk
   int walking_ = 0;
   bool reorderDirty_ = false;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Ref {
- public:
+public:
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
 
@@ -20,11 +20,11 @@ class Ref {
   void release();
   std::uint32_t getReferenceCount() const { return referenceCount_; }
 
- protected:
+protected:
   Ref() = default;
   virtual ~Ref();
 
- private:
+private:
   std::uint32_t referenceCount_ = 1;
 };
 

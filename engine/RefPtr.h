@@ -18,7 +18,7 @@ namespace engine {
 
 template <class T>
 class RefPtr {
- public:
+public:
   RefPtr() = default;
   RefPtr(std::nullptr_t) {}  // NOLINT: a null handle converts implicitly
 
@@ -69,7 +69,7 @@ class RefPtr {
   bool operator==(std::nullptr_t) const { return p_ == nullptr; }
   bool operator==(const T* o) const { return p_ == o; }
 
- private:
+private:
   T* p_ = nullptr;
 };
 

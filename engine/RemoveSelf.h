@@ -7,7 +7,7 @@
 namespace engine {
 
 class RemoveSelf : public ActionInstant {
- public:
+public:
   static RefPtr<RemoveSelf> create(bool cleanup = true) { return createWithInit<RemoveSelf>(cleanup); }
   bool init(bool cleanup) {
     cleanup_ = cleanup;
@@ -15,7 +15,7 @@ class RemoveSelf : public ActionInstant {
   }
   void update(float) override;
 
- private:
+private:
   bool cleanup_ = true;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 class View;
 
 class Renderer {
- public:
+public:
   virtual ~Renderer() = default;
 
   // Start of a frame; the view gives the frame size, viewport and design resolution.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RepeatForever : public Action {
- public:
+public:
   static RefPtr<RepeatForever> create(RefPtr<ActionInterval> action);
   bool init(RefPtr<ActionInterval> action);
 
@@ -18,7 +18,7 @@ class RepeatForever : public Action {
   bool isDone() const override { return false; }
   ActionInterval* getInnerAction() const { return inner_.get(); }
 
- private:
+private:
   RefPtr<ActionInterval> inner_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return createWithInit<RotateTo>(duration, degrees); }
+RefPtr<RotateTo> RotateTo::create(float duration, float degrees) {
+  return createWithInit<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
   end_ = degrees;

@@ -7,13 +7,13 @@
 namespace engine {
 
 class RotateTo : public ActionInterval {
- public:
+public:
   static RefPtr<RotateTo> create(float duration, float degrees);
   bool init(float duration, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   float end_ = 0;
   float start_ = 0;
   float diff_ = 0;

@@ -6,14 +6,14 @@
 namespace engine {
 
 class ScaleTo : public ActionInterval {
- public:
+public:
   static RefPtr<ScaleTo> create(float duration, float scale);
   static RefPtr<ScaleTo> create(float duration, float scaleX, float scaleY);
   bool init(float duration, float scaleX, float scaleY);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   float endX_ = 1, endY_ = 1;
   float startX_ = 1, startY_ = 1;
 };

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Scene> Scene::create() { return createWithInit<Scene>(); }
+RefPtr<Scene> Scene::create() {
+  return createWithInit<Scene>();
+}
 
 bool Scene::init() {
   setIgnoreAnchorPointForPosition(true);

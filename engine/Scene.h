@@ -8,7 +8,7 @@
 namespace engine {
 
 class Scene : public Node {
- public:
+public:
   static RefPtr<Scene> create();
   bool init() override;
 };

@@ -26,7 +26,9 @@ struct Scheduler::Entry {
   bool dead = false;
 };
 
-RefPtr<Scheduler> Scheduler::create() { return makeRef<Scheduler>(); }
+RefPtr<Scheduler> Scheduler::create() {
+  return makeRef<Scheduler>();
+}
 
 Scheduler::Scheduler() = default;
 
@@ -104,10 +106,12 @@ void Scheduler::unscheduleUpdate(Ref* target) {
   }
 }
 
-bool Scheduler::isUpdateScheduled(const Ref* target) const { return findUpdate(target) != nullptr; }
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+  return findUpdate(target) != nullptr;
+}
 
-void Scheduler::schedule(Callback fn, Ref* target, const std::string& key, float interval, unsigned repeat,
-                         float delay, bool paused) {
+void Scheduler::schedule(Callback fn, Ref* target, const std::string& key, float interval, unsigned repeat, float delay,
+                         bool paused) {
   assert(target && fn);
   unschedule(key, target);
   auto e = std::make_unique<Entry>();

@@ -29,7 +29,7 @@
 namespace engine {
 
 class Scheduler : public Ref {
- public:
+public:
   using Callback = std::function<void(float)>;
   static constexpr unsigned kRepeatForever = UINT_MAX;
   // Reserved for the engine's own per-frame work (the action manager); unscheduleAll keeps it.
@@ -70,7 +70,7 @@ class Scheduler : public Ref {
   // Number of live entries (updates and timers), for diagnostics and tests.
   std::size_t getEntryCount() const;
 
- private:
+private:
   struct Entry;
   using EntryList = std::vector<std::unique_ptr<Entry>>;
 

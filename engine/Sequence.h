@@ -13,7 +13,7 @@
 namespace engine {
 
 class Sequence : public ActionInterval {
- public:
+public:
   static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
   static RefPtr<Sequence> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
     return create(std::vector<RefPtr<FiniteTimeAction>>(actions));
@@ -24,7 +24,7 @@ class Sequence : public ActionInterval {
   void stop() override;
   void update(float t) override;
 
- private:
+private:
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   std::vector<double> starts_;  // start time of each action
   std::vector<bool> started_;

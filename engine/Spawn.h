@@ -10,7 +10,7 @@
 namespace engine {
 
 class Spawn : public ActionInterval {
- public:
+public:
   static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
   static RefPtr<Spawn> create(std::initializer_list<RefPtr<FiniteTimeAction>> actions) {
     return create(std::vector<RefPtr<FiniteTimeAction>>(actions));
@@ -21,7 +21,7 @@ class Spawn : public ActionInterval {
   void stop() override;
   void update(float t) override;
 
- private:
+private:
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   std::vector<bool> instantDone_;
 };

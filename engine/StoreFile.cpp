@@ -36,12 +36,18 @@ bool digest(std::string_view data, unsigned char out[32]) {
 
 std::size_t encodedSize(const StoreValue& v) {
   switch (v.index()) {
-    case kBool: return 1;
-    case kInt: return 8;
-    case kFloat: return 4;
-    case kDouble: return 8;
-    case kString: return 4 + std::get<std::string>(v).size();
-    default: return 4 + std::get<std::vector<std::uint8_t>>(v).size();
+    case kBool:
+      return 1;
+    case kInt:
+      return 8;
+    case kFloat:
+      return 4;
+    case kDouble:
+      return 8;
+    case kString:
+      return 4 + std::get<std::string>(v).size();
+    default:
+      return 4 + std::get<std::vector<std::uint8_t>>(v).size();
   }
 }
 
@@ -83,8 +89,12 @@ std::string encode(const StoreEntries& entries) {
     putU32(out, static_cast<std::uint32_t>(key.size()));
     out.append(key);
     switch (value.index()) {
-      case kBool: out.push_back(std::get<bool>(value) ? 1 : 0); break;
-      case kInt: putU64(out, static_cast<std::uint64_t>(std::get<std::int64_t>(value))); break;
+      case kBool:
+        out.push_back(std::get<bool>(value) ? 1 : 0);
+        break;
+      case kInt:
+        putU64(out, static_cast<std::uint64_t>(std::get<std::int64_t>(value)));
+        break;
       case kFloat: {
         std::uint32_t bits;
         float f = std::get<float>(value);
@@ -183,7 +193,8 @@ std::optional<StoreEntries> decode(std::string_view file, std::string* reason) {
         }
         break;
       }
-      default: return refuse("unknown value kind");
+      default:
+        return refuse("unknown value kind");
     }
     entries.insert_or_assign(std::move(key), std::move(value));
   }

@@ -18,7 +18,9 @@ RefPtr<TintTo> TintTo::create(float duration, std::uint8_t r, std::uint8_t g, st
   return create(duration, Color3B(r, g, b));
 }
 
-RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) { return createWithInit<TintTo>(duration, color); }
+RefPtr<TintTo> TintTo::create(float duration, const Color3B& color) {
+  return createWithInit<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
   end_ = color;

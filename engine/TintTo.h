@@ -7,14 +7,14 @@
 namespace engine {
 
 class TintTo : public ActionInterval {
- public:
+public:
   static RefPtr<TintTo> create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b);
   static RefPtr<TintTo> create(float duration, const Color3B& color);
   bool init(float duration, const Color3B& color);
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+private:
   Color3B end_;
   Color3B start_;
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Touch {
- public:
+public:
   Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
 
   int getId() const { return id_; }
@@ -22,7 +22,7 @@ class Touch {
     location_ = location;
   }
 
- private:
+private:
   int id_;
   Vec2 location_;
   Vec2 previous_;

@@ -25,12 +25,18 @@ std::unique_ptr<UserDefault>& sharedInstance() {
   return instance;
 }
 
-void warn(const std::string& message) { std::cerr << "UserDefault: warning: " << message << '\n'; }
+void warn(const std::string& message) {
+  std::cerr << "UserDefault: warning: " << message << '\n';
+}
 
 }  // namespace
 
-void UserDefault::setStoreDirectory(std::string directory) { storeDirectory() = std::move(directory); }
-const std::string& UserDefault::getStoreDirectory() { return storeDirectory(); }
+void UserDefault::setStoreDirectory(std::string directory) {
+  storeDirectory() = std::move(directory);
+}
+const std::string& UserDefault::getStoreDirectory() {
+  return storeDirectory();
+}
 
 UserDefault* UserDefault::getInstance() {
   auto& instance = sharedInstance();
@@ -38,7 +44,9 @@ UserDefault* UserDefault::getInstance() {
   return instance.get();
 }
 
-void UserDefault::destroyInstance() { sharedInstance().reset(); }
+void UserDefault::destroyInstance() {
+  sharedInstance().reset();
+}
 
 UserDefault::UserDefault(std::string directory, std::string fileName, FileSystem* fs)
     : directory_(directory.empty() ? std::string(".") : std::move(directory)),
@@ -47,7 +55,9 @@ UserDefault::UserDefault(std::string directory, std::string fileName, FileSystem
   load();
 }
 
-std::string UserDefault::backupPath() const { return AtomicFileWriter::backupPath(path_); }
+std::string UserDefault::backupPath() const {
+  return AtomicFileWriter::backupPath(path_);
+}
 
 void UserDefault::load() {
   AtomicFileWriter files(*fs_);
@@ -180,17 +190,31 @@ std::vector<std::uint8_t> UserDefault::getDataForKey(std::string_view key,
   return v && std::holds_alternative<Bytes>(*v) ? std::get<Bytes>(*v) : defaultValue;
 }
 
-void UserDefault::setBoolForKey(std::string_view key, bool value) { set(key, value); }
-void UserDefault::setIntegerForKey(std::string_view key, int value) { set(key, std::int64_t{value}); }
-void UserDefault::setLongForKey(std::string_view key, std::int64_t value) { set(key, value); }
-void UserDefault::setFloatForKey(std::string_view key, float value) { set(key, value); }
-void UserDefault::setDoubleForKey(std::string_view key, double value) { set(key, value); }
-void UserDefault::setStringForKey(std::string_view key, std::string value) { set(key, std::move(value)); }
+void UserDefault::setBoolForKey(std::string_view key, bool value) {
+  set(key, value);
+}
+void UserDefault::setIntegerForKey(std::string_view key, int value) {
+  set(key, std::int64_t{value});
+}
+void UserDefault::setLongForKey(std::string_view key, std::int64_t value) {
+  set(key, value);
+}
+void UserDefault::setFloatForKey(std::string_view key, float value) {
+  set(key, value);
+}
+void UserDefault::setDoubleForKey(std::string_view key, double value) {
+  set(key, value);
+}
+void UserDefault::setStringForKey(std::string_view key, std::string value) {
+  set(key, std::move(value));
+}
 void UserDefault::setDataForKey(std::string_view key, std::vector<std::uint8_t> value) {
   set(key, std::move(value));
 }
 
-bool UserDefault::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool UserDefault::hasKey(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
 void UserDefault::deleteValueForKey(std::string_view key) {
   auto it = entries_.find(key);

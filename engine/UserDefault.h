@@ -89,10 +89,10 @@ public:
   // What opening found, for telling the player.
   struct Opening {
     Source source = Source::Empty;
-    std::string currentProblem;  // why the current file was not taken ("checksum mismatch"), empty if it was
-    std::string backupProblem;   // why the backup was not taken, when it was looked at
+    std::string currentProblem;          // why the current file was not taken ("checksum mismatch"), empty if it was
+    std::string backupProblem;           // why the backup was not taken, when it was looked at
     std::vector<std::string> keptAside;  // where unusable files were moved, in the order current, backup
-    std::string keepAsideError;  // set when an unusable file could not be moved (flushes are then refused)
+    std::string keepAsideError;          // set when an unusable file could not be moved (flushes are then refused)
     // Seconds of play the backup lacks: from the backup's writing to the damaged file's
     // writing, when both times are known.
     std::optional<std::int64_t> secondsLost;

@@ -10,7 +10,9 @@ constexpr float kDefaultFrameWidth = 640;
 constexpr float kDefaultFrameHeight = 1136;
 }  // namespace
 
-View::View() { setFrameSize(kDefaultFrameWidth, kDefaultFrameHeight); }
+View::View() {
+  setFrameSize(kDefaultFrameWidth, kDefaultFrameHeight);
+}
 
 void View::setFrameSize(float width, float height) {
   frameSize_ = {width, height};

@@ -16,7 +16,7 @@ namespace engine {
 enum class ResolutionPolicy { None, ShowAll };
 
 class View {
- public:
+public:
   View();
 
   void setFrameSize(float width, float height);
@@ -41,7 +41,7 @@ class View {
   void setDpi(float dpi) { dpi_ = dpi; }
   float getDpi() const { return dpi_; }
 
- private:
+private:
   void recompute();
 
   Size frameSize_;

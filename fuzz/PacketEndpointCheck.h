@@ -149,4 +149,4 @@ private:
   std::uint32_t probe_ = 0;
 };
 
-} // namespace fuzzcheck
+}  // namespace fuzzcheck

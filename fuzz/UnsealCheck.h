@@ -71,9 +71,15 @@ inline bool unsealInputHolds(const std::uint8_t* data, std::size_t size) {
   const Bytes rest(data + 1, data + size);
   std::string body;
   switch (data[0] % 3) {
-    case 0: body.assign(rest.begin(), rest.end()); break;
-    case 1: body = core::base64::encode(rest); break;
-    default: body = sealInner(fixedRecord(), rest); break;
+    case 0:
+      body.assign(rest.begin(), rest.end());
+      break;
+    case 1:
+      body = core::base64::encode(rest);
+      break;
+    default:
+      body = sealInner(fixedRecord(), rest);
+      break;
   }
   DirectCrypto crypto;
   SealingRecord client = fixedRecord();
@@ -93,9 +99,8 @@ inline bool unsealInputHolds(const std::uint8_t* data, std::size_t size) {
   // Sealing the input as a raw packet (in one buffer) gives the layout built layer by layer, and
   // the packet comes back after its 4-byte length.
   const std::uint32_t time = 0x0A0B0C0D;
-  const auto sealed = seal(fixedRecord(), rest, time, crypto, [](std::uint8_t* b, std::size_t n) {
-    std::fill_n(b, n, std::uint8_t{0x3C});
-  });
+  const auto sealed = seal(fixedRecord(), rest, time, crypto,
+                           [](std::uint8_t* b, std::size_t n) { std::fill_n(b, n, std::uint8_t{0x3C}); });
   Bytes inner{kInnerMarker};
   inner.insert(inner.end(), fixedRecord().ticket.begin(), fixedRecord().ticket.end());
   inner.insert(inner.end(), {0x0A, 0x0B, 0x0C, 0x0D});

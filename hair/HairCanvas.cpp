@@ -55,7 +55,7 @@ bool HairCanvas::checkContinuousErase(int column, int row) const {
   std::vector<int> copy = cells_;
   copy[index(column, row)] = 0;
   std::set<int> targets;
-  auto collect = [&](const int (&dirs)[4][2]) {
+  auto collect = [&](const int(&dirs)[4][2]) {
     for (const auto& d : dirs) {
       const int c = column + d[0], r = row + d[1];
       if (inside(c, r) && copy[index(c, r)] != 0) targets.insert(static_cast<int>(index(c, r)));

@@ -23,11 +23,13 @@ std::array<int, kAttributeCount> PixmanHair::getColorCount(
   for (int p : pixels) {
     if (p == 0) continue;
     if (const HairColorSetting* c = colorSettingOf(palette, p)) {
-      for (int k = 0; k < kAttributeCount; ++k) sums[static_cast<std::size_t>(k)] += static_cast<float>(c->getIncrements()[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < kAttributeCount; ++k)
+        sums[static_cast<std::size_t>(k)] += static_cast<float>(c->getIncrements()[static_cast<std::size_t>(k)]);
     }
   }
   std::array<int, kAttributeCount> out{};
-  for (int k = 0; k < kAttributeCount; ++k) out[static_cast<std::size_t>(k)] = static_cast<int>(std::ceil(sums[static_cast<std::size_t>(k)]));
+  for (int k = 0; k < kAttributeCount; ++k)
+    out[static_cast<std::size_t>(k)] = static_cast<int>(std::ceil(sums[static_cast<std::size_t>(k)]));
   return out;
 }
 

@@ -63,9 +63,15 @@ PixmanMgr::PixmanMgr(Services services)
 
 PixmanMgr::~PixmanMgr() = default;
 
-void PixmanMgr::setPacket(HairPacket* p) { packet_ = p != nullptr ? p : &noPacket; }
-void PixmanMgr::setGuild(simulation::GuildListener* g) { guild_ = g != nullptr ? g : &noGuild; }
-void PixmanMgr::setMainGame(simulation::MainGameListener* m) { mainGame_ = m != nullptr ? m : &noMainGame; }
+void PixmanMgr::setPacket(HairPacket* p) {
+  packet_ = p != nullptr ? p : &noPacket;
+}
+void PixmanMgr::setGuild(simulation::GuildListener* g) {
+  guild_ = g != nullptr ? g : &noGuild;
+}
+void PixmanMgr::setMainGame(simulation::MainGameListener* m) {
+  mainGame_ = m != nullptr ? m : &noMainGame;
+}
 
 std::uint32_t PixmanMgr::now() const {
   if (services_.clock != nullptr) return services_.clock->getTime();
@@ -149,7 +155,8 @@ engine::RefPtr<engine::Node> PixmanMgr::createDrawNode(engine::Node*) {
   if (record == nullptr) return nullptr;
   const int w = record->getWidth();
   const int h = record->getHeight();
-  const float scale = services_.imageScale > 0.0f ? services_.imageScale : zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
+  const float scale =
+      services_.imageScale > 0.0f ? services_.imageScale : zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
   cellSize_ = static_cast<float>(record->getCellSize()) * scale;
   canvas_.build(w, h, myHair_.get(), getColorCount());
 
@@ -287,7 +294,8 @@ bool PixmanMgr::requestHairData() {
   if (ids.empty()) return false;
   for (std::size_t i = 0; i < ids.size(); i += kHairsPerRequest) {
     const std::size_t end = std::min(ids.size(), i + kHairsPerRequest);
-    std::vector<long> batch(ids.begin() + static_cast<std::ptrdiff_t>(i), ids.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<long> batch(ids.begin() + static_cast<std::ptrdiff_t>(i),
+                            ids.begin() + static_cast<std::ptrdiff_t>(end));
     packet_->getHairShapeByID(static_cast<int>(batch.size()), batch);
   }
   for (long id : ids) hairRequests_.erase(id);

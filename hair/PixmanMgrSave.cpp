@@ -51,8 +51,8 @@ void PixmanMgr::savePixmanHairData() {
 }
 
 void PixmanMgr::removeSavedHairFile(long id) const {
-  const std::string dir =
-      !services_.writableDir.empty() ? services_.writableDir + "/" : engine::FileUtils::getInstance()->getWritablePath();
+  const std::string dir = !services_.writableDir.empty() ? services_.writableDir + "/"
+                                                         : engine::FileUtils::getInstance()->getWritablePath();
   if (dir.empty()) return;
   std::error_code ec;
   std::filesystem::remove(dir + getPixmanFilename(id), ec);  // already gone: nothing to do

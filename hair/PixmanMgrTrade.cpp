@@ -23,7 +23,9 @@ int toInt(double v) {
 }
 
 // Rounded to the nearest integer, halves away from zero.
-double rounded(double v) { return std::round(v); }
+double rounded(double v) {
+  return std::round(v);
+}
 
 }  // namespace
 
@@ -106,10 +108,13 @@ void PixmanMgr::setExchangeRate(int code, double rate) {
   rates_[code] = toInt(rate);
 }
 
-float PixmanMgr::getTradeRate(int a, int b) const { return rules::tradeRate(a, b, rates_); }
+float PixmanMgr::getTradeRate(int a, int b) const {
+  return rules::tradeRate(a, b, rates_);
+}
 
 void PixmanMgr::buyItem(int type, double count, int sourceType, double sourceCount) {
-  packet_->buyItem(packet_->getTimeStamp(), type, static_cast<float>(count), sourceType, static_cast<float>(sourceCount));
+  packet_->buyItem(packet_->getTimeStamp(), type, static_cast<float>(count), sourceType,
+                   static_cast<float>(sourceCount));
 }
 
 // --- Traded hairs ----------------------------------------------------------------------------------------

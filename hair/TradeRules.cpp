@@ -6,15 +6,22 @@ namespace hair::rules {
 
 int tradeCodeOfResource(int resource) {
   switch (resource) {
-    case 0: return kTradePopulation;
-    case 1: return kTradeFood;
-    case 2: return kTradeProduction;
-    case 3: return kTradeWater;
-    default: return 0;
+    case 0:
+      return kTradePopulation;
+    case 1:
+      return kTradeFood;
+    case 2:
+      return kTradeProduction;
+    case 3:
+      return kTradeWater;
+    default:
+      return 0;
   }
 }
 
-int boostSourceCount(int tier) { return tier == 2 ? 5 : tier == 1 ? 2 : 1; }
+int boostSourceCount(int tier) {
+  return tier == 2 ? 5 : tier == 1 ? 2 : 1;
+}
 
 Scarcest scarcest(const std::array<double, 3>& fills) {
   int lowest = -1, second = -1;
@@ -36,10 +43,14 @@ double exchangeRate(int a, int b, double populationPerSec, double foodPerSec, do
   const double p = atLeastOne(populationPerSec);
   auto rate = [&](int code) {
     switch (code) {
-      case kTradeFood: return atLeastOne(foodPerSec);
-      case kTradeWater: return atLeastOne(waterPerSec);
-      case kTradeProduction: return atLeastOne(productionPerSec);
-      default: return p;
+      case kTradeFood:
+        return atLeastOne(foodPerSec);
+      case kTradeWater:
+        return atLeastOne(waterPerSec);
+      case kTradeProduction:
+        return atLeastOne(productionPerSec);
+      default:
+        return p;
     }
   };
   if (a == kTradePopulation && b == kTradePopulation) return 1.0;

@@ -64,9 +64,9 @@ void AlertQueue::pump() {
     delivering.swap(answers_);
     for (const auto& answer : delivering) {
       const std::string& id = answer.first;
-      entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                    [&id](const Entry& entry) { return entry.alert.id == id; }),
-                     entries_.end());
+      entries_.erase(
+          std::remove_if(entries_.begin(), entries_.end(), [&id](const Entry& entry) { return entry.alert.id == id; }),
+          entries_.end());
     }
     for (const auto& [id, index] : delivering) points->alertDidDismiss(id, index);
   }

@@ -16,7 +16,9 @@ struct ContextFree {
 };
 using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 
-bool fitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
+bool fitsInt(std::size_t size) {
+  return size <= static_cast<std::size_t>(INT_MAX);
+}
 
 Bytes digest(const EVP_MD* type, const Bytes& data) {
   Bytes out(static_cast<std::size_t>(EVP_MD_get_size(type)));
@@ -38,7 +40,8 @@ std::optional<Bytes> runCbc(bool encrypting, const Bytes& data, const Bytes& key
   }
   Context context(EVP_CIPHER_CTX_new());
   if (!context) return std::nullopt;
-  if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), vector.data(), encrypting ? 1 : 0) != 1) {
+  if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), vector.data(), encrypting ? 1 : 0) !=
+      1) {
     return std::nullopt;
   }
   Bytes out(data.size() + kBinaryVectorSize);
@@ -69,8 +72,8 @@ std::optional<std::string> encryptText(const std::string& keyText, const Bytes& 
     return std::nullopt;
   }
   int written = 0;
-  if (!associated.empty() &&
-      EVP_EncryptUpdate(context.get(), nullptr, &written, associated.data(), static_cast<int>(associated.size())) != 1) {
+  if (!associated.empty() && EVP_EncryptUpdate(context.get(), nullptr, &written, associated.data(),
+                                               static_cast<int>(associated.size())) != 1) {
     return std::nullopt;
   }
   std::uint8_t* body = out.data() + kTextNonceSize;
@@ -108,8 +111,8 @@ std::optional<std::string> decryptText(const std::string& keyText, const std::st
     return std::nullopt;
   }
   int written = 0;
-  if (!associated.empty() &&
-      EVP_DecryptUpdate(context.get(), nullptr, &written, associated.data(), static_cast<int>(associated.size())) != 1) {
+  if (!associated.empty() && EVP_DecryptUpdate(context.get(), nullptr, &written, associated.data(),
+                                               static_cast<int>(associated.size())) != 1) {
     return std::nullopt;
   }
   std::string plain(bodySize, '\0');
@@ -137,7 +140,11 @@ std::optional<Bytes> decryptBinary(const Bytes& data, const Bytes& key, const By
   return runCbc(false, data, key, vector);
 }
 
-Bytes sha256(const Bytes& data) { return digest(EVP_sha256(), data); }
-Bytes sha512(const Bytes& data) { return digest(EVP_sha512(), data); }
+Bytes sha256(const Bytes& data) {
+  return digest(EVP_sha256(), data);
+}
+Bytes sha512(const Bytes& data) {
+  return digest(EVP_sha512(), data);
+}
 
 }  // namespace host::cipher

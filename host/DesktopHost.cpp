@@ -44,9 +44,15 @@ bool DesktopHost::setLock(OrientationLock lock) {
   return true;
 }
 
-bool DesktopHost::lockLandscape() { return setLock(OrientationLock::Landscape); }
-bool DesktopHost::lockPortrait() { return setLock(OrientationLock::Portrait); }
-bool DesktopHost::lockOrientationFree() { return setLock(OrientationLock::Free); }
+bool DesktopHost::lockLandscape() {
+  return setLock(OrientationLock::Landscape);
+}
+bool DesktopHost::lockPortrait() {
+  return setLock(OrientationLock::Portrait);
+}
+bool DesktopHost::lockOrientationFree() {
+  return setLock(OrientationLock::Free);
+}
 
 bool DesktopHost::showLeaderboards(const std::string& board) {
   std::fprintf(stderr, "host: no leaderboards on the desktop (board %s)\n", board.c_str());
@@ -87,7 +93,9 @@ std::string DesktopHost::formatLocalTime(std::time_t when) {
   return std::string(text, length);
 }
 
-std::optional<std::string> DesktopHost::getDateTimeString() { return formatLocalTime(std::time(nullptr)); }
+std::optional<std::string> DesktopHost::getDateTimeString() {
+  return formatLocalTime(std::time(nullptr));
+}
 
 std::optional<std::string> DesktopHost::encrypt(const std::string& key, const Bytes& data, const Bytes& vector) {
   return cipher::encryptText(key, data, vector);
@@ -111,8 +119,12 @@ std::optional<Bytes> DesktopHost::decryptBinary(const Bytes& data, const Bytes& 
   return cipher::decryptBinary(data, key, vector);
 }
 
-std::optional<Bytes> DesktopHost::sha256(const Bytes& data) { return cipher::sha256(data); }
-std::optional<Bytes> DesktopHost::sha512(const Bytes& data) { return cipher::sha512(data); }
+std::optional<Bytes> DesktopHost::sha256(const Bytes& data) {
+  return cipher::sha256(data);
+}
+std::optional<Bytes> DesktopHost::sha512(const Bytes& data) {
+  return cipher::sha512(data);
+}
 
 void DesktopHost::startAdvert(const char* kind) {
   std::fprintf(stderr, "host: no %s on the desktop; reporting it closed shortly\n", kind);

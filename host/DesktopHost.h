@@ -82,8 +82,7 @@ public:
   std::optional<std::string> encrypt(const std::string& key, const Bytes& data, const Bytes& vector) override;
   std::optional<std::string> decrypt(const std::string& key, const std::string& cipherText,
                                      const Bytes& vector) override;
-  std::optional<bool> tryDecrypt(const std::string& key, const std::string& cipherText,
-                                 const Bytes& vector) override;
+  std::optional<bool> tryDecrypt(const std::string& key, const std::string& cipherText, const Bytes& vector) override;
   std::optional<Bytes> encryptBinary(const Bytes& data, const Bytes& key, const Bytes& vector) override;
   std::optional<Bytes> decryptBinary(const Bytes& data, const Bytes& key, const Bytes& vector) override;
   std::optional<Bytes> sha256(const Bytes& data) override;

@@ -36,15 +36,21 @@ public:
   virtual bool lockLandscape() { return false; }
   virtual bool lockPortrait() { return false; }
   virtual bool lockOrientationFree() { return false; }
-  virtual std::optional<int> getDeviceOrientation() { return std::nullopt; }  // 2 = landscape
+  virtual std::optional<int> getDeviceOrientation() { return std::nullopt; }           // 2 = landscape
   virtual std::optional<int> getDeviceOrientationDirection() { return std::nullopt; }  // 1..4
 
   // Platform pages.
-  virtual bool showLeaderboards(const std::string& board) { (void)board; return false; }
+  virtual bool showLeaderboards(const std::string& board) {
+    (void)board;
+    return false;
+  }
   virtual bool showAchievements() { return false; }
   virtual bool showQuitPopup() { return false; }
   virtual bool rateApp() { return false; }
-  virtual bool openURL(const std::string& link) { (void)link; return false; }
+  virtual bool openURL(const std::string& link) {
+    (void)link;
+    return false;
+  }
 
   // Identity and device texts.
   virtual std::optional<std::string> getUniqueKey() { return std::nullopt; }
@@ -61,8 +67,7 @@ public:
     (void)key, (void)cipherText, (void)vector;
     return std::nullopt;
   }
-  virtual std::optional<bool> tryDecrypt(const std::string& key, const std::string& cipherText,
-                                         const Bytes& vector) {
+  virtual std::optional<bool> tryDecrypt(const std::string& key, const std::string& cipherText, const Bytes& vector) {
     (void)key, (void)cipherText, (void)vector;
     return std::nullopt;
   }
@@ -78,8 +83,14 @@ public:
   }
 
   // Digests: 32 and 64 bytes.
-  virtual std::optional<Bytes> sha256(const Bytes& data) { (void)data; return std::nullopt; }
-  virtual std::optional<Bytes> sha512(const Bytes& data) { (void)data; return std::nullopt; }
+  virtual std::optional<Bytes> sha256(const Bytes& data) {
+    (void)data;
+    return std::nullopt;
+  }
+  virtual std::optional<Bytes> sha512(const Bytes& data) {
+    (void)data;
+    return std::nullopt;
+  }
 
   // Advertisements.
   virtual bool showAdv() { return false; }
@@ -90,7 +101,10 @@ public:
   virtual bool hasRewardedVideo() { return false; }
 
   virtual std::optional<int> isNetworkAvailable() { return std::nullopt; }  // non-zero when online
-  virtual std::optional<bool> isAppInstalled(const std::string& package) { (void)package; return std::nullopt; }
+  virtual std::optional<bool> isAppInstalled(const std::string& package) {
+    (void)package;
+    return std::nullopt;
+  }
 };
 
 // The library's entry points that the host calls. The application layer implements them and

@@ -181,16 +181,20 @@ std::optional<std::string> InstallationKey::loadOrCreate(const std::string& dire
     if (read == ReadResult::Failed) return sessionKey("cannot read " + path + ": " + std::strerror(readError));
 
     const bool replace = read == ReadResult::Malformed;
-    if (replace) std::fprintf(stderr, "host: %s does not hold a valid key; replacing it with a new one\n", path.c_str());
+    if (replace)
+      std::fprintf(stderr, "host: %s does not hold a valid key; replacing it with a new one\n", path.c_str());
     const std::optional<std::string> fresh = generate();
     if (!fresh) {
       std::fprintf(stderr, "host: the system's random source cannot be read: no key\n");
       return std::nullopt;
     }
     switch (writeKey(directory, path, *fresh, replace)) {
-      case WriteResult::Written: return *fresh;
-      case WriteResult::LostRace: continue;
-      case WriteResult::Failed: return sessionKey("cannot write " + path);
+      case WriteResult::Written:
+        return *fresh;
+      case WriteResult::LostRace:
+        continue;
+      case WriteResult::Failed:
+        return sessionKey("cannot write " + path);
     }
   }
   return sessionKey("the key file " + path + " keeps changing");

@@ -49,7 +49,9 @@ struct SpawnSetup {
 
 }  // namespace
 
-ProcessLauncher::~ProcessLauncher() { reap(); }
+ProcessLauncher::~ProcessLauncher() {
+  reap();
+}
 
 bool ProcessLauncher::launch(const std::vector<std::string>& argv) {
   assert(!argv.empty());

@@ -10,7 +10,11 @@ std::optional<Bytes> HostCrypto::encrypt(const Bytes& data, const Bytes& key, co
 std::optional<Bytes> HostCrypto::decrypt(const Bytes& data, const Bytes& key, const Bytes& vector) {
   return host::current().decryptBinary(data, key, vector);
 }
-std::optional<Bytes> HostCrypto::sha256(const Bytes& data) { return host::current().sha256(data); }
-std::optional<Bytes> HostCrypto::sha512(const Bytes& data) { return host::current().sha512(data); }
+std::optional<Bytes> HostCrypto::sha256(const Bytes& data) {
+  return host::current().sha256(data);
+}
+std::optional<Bytes> HostCrypto::sha512(const Bytes& data) {
+  return host::current().sha512(data);
+}
 
 }  // namespace net::protocol

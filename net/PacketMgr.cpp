@@ -56,7 +56,9 @@ PacketMgr* PacketMgr::sharedMgr() {
   return instance().get();
 }
 
-void PacketMgr::purgeMgr() { instance().reset(); }
+void PacketMgr::purgeMgr() {
+  instance().reset();
+}
 
 ManagerReplies& PacketMgr::managerReplies() {
   static ManagerReplies replies;
@@ -96,7 +98,9 @@ PacketMgr::~PacketMgr() {
   for (int id = cmd::reply::kRecheckVersion; id <= cmd::reply::kRefused; ++id) server().removeCmdCallback(id);
 }
 
-long PacketMgr::nextRandom() { return services_.random ? services_.random() : lrand48(); }
+long PacketMgr::nextRandom() {
+  return services_.random ? services_.random() : lrand48();
+}
 
 // --- Directory -----------------------------------------------------------------------------
 
@@ -129,8 +133,10 @@ void PacketMgr::setRandomServer(int kind) {
 }
 
 void PacketMgr::requestTicket() {
-  if (haveAccount()) server().requestTicketAfter();
-  else server().requestTicketBefore();
+  if (haveAccount())
+    server().requestTicketAfter();
+  else
+    server().requestTicketBefore();
 }
 
 void PacketMgr::addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId) {
@@ -323,8 +329,10 @@ void PacketMgr::serverMaintenance(const std::string& title, const std::string& m
 void PacketMgr::versionError() {
   std::function<bool()> open = services_.openStorePage;
   showAlert("New Version Released", "please update before start", "Update", 1, [open](int, int) {
-    if (open) open();
-    else services::AdMgr::sharedMgr()->openAppPage();
+    if (open)
+      open();
+    else
+      services::AdMgr::sharedMgr()->openAppPage();
   });
   server().pause();
 }

@@ -88,7 +88,7 @@ public:
   // --- Directory ---------------------------------------------------------------------------
   void setRandomServer(int kind);
   const std::vector<std::string>& addressList(int kind) const;  // kind 1, 2 or 3
-  int lastIndex(int kind) const;                                 // −1 before the first choice
+  int lastIndex(int kind) const;                                // −1 before the first choice
   void requestTicket();
   void addPendingPacket(MsgPack::ElementPtr element, std::int32_t commandId);
   bool haveAccount() const { return acid_ != 0; }
@@ -99,8 +99,8 @@ public:
   void setLayoutType(int layoutType) { layoutType_ = layoutType; }
 
   // --- Requests ----------------------------------------------------------------------------
-  void sendHairShape(int index, int width, int height, int x, int y, const std::vector<int>& cells,
-                     std::uint32_t a, std::uint32_t b, std::uint32_t c, int d) override;  // index 0..7: commands 41..48
+  void sendHairShape(int index, int width, int height, int x, int y, const std::vector<int>& cells, std::uint32_t a,
+                     std::uint32_t b, std::uint32_t c, int d) override;  // index 0..7: commands 41..48
   void sendHairShape008(int w, int h, int x, int y, const std::vector<int>& cells, std::uint32_t a, std::uint32_t b,
                         std::uint32_t c, int d) {
     sendHairShape(0, w, h, x, y, cells, a, b, c, d);
@@ -145,10 +145,9 @@ public:
   void getClanMemberName(std::uint32_t playerId) override;
   void getBattlePlayer(std::uint32_t id, int requestType) override;
   void sendPlayerStatus(const simulation::PlayerStatusReport& report) override;
-  void sendPlayerItem(int kind, const std::vector<int>& ids, const std::vector<float>& counts,
-                      std::uint32_t timeStamp, int count) override;
-  void createClan(const std::string& name, const std::string& shortForm, int flag,
-                  const std::string& slogan) override;
+  void sendPlayerItem(int kind, const std::vector<int>& ids, const std::vector<float>& counts, std::uint32_t timeStamp,
+                      int count) override;
+  void createClan(const std::string& name, const std::string& shortForm, int flag, const std::string& slogan) override;
   void joinClanByID(std::uint32_t clanId) override;
   void joinClanByInviteCode(const std::string& code) override;
   void kickClan(std::uint32_t clanId, std::uint32_t playerId) override;

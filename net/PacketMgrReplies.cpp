@@ -72,8 +72,10 @@ void PacketMgr::registerHandlers() {
         const auto itemId = r::i(*e, 0);
         const auto count = r::f(*e, 1);
         if (!itemId || !count) continue;
-        if (id == cmd::reply::kTargetItems) replies_->addWarTargetItem(*target, *itemId, *count);
-        else replies_->addResultWarTargetItem(*target, *itemId, *count);
+        if (id == cmd::reply::kTargetItems)
+          replies_->addWarTargetItem(*target, *itemId, *count);
+        else
+          replies_->addResultWarTargetItem(*target, *itemId, *count);
       }
       return true;
     });
@@ -246,8 +248,10 @@ void PacketMgr::registerHandlers() {
   on(cmd::reply::kBattlePermission, [this](const ElementVector& v) {
     const auto ok = r::i(v, 0);
     if (!ok) return false;
-    if (*ok != 0) replies_->requestBattleSuccess();
-    else replies_->requestBattleFail();
+    if (*ok != 0)
+      replies_->requestBattleSuccess();
+    else
+      replies_->requestBattleFail();
     return true;
   });
   on(cmd::reply::kTradeHairs, [this, id = cmd::reply::kTradeHairs](const ElementVector& v) {
@@ -338,8 +342,10 @@ bool PacketMgr::onOwnClan(const ElementVector& v) {
   }
   if (!group.empty()) getClanMemberInfo(*clan, static_cast<int>(group.size()), group);
   replies_->setClanBasicInfo(*clan, *leader, *slogan, *code);
-  if (listed == 1) replies_->completeMyGuildInfo();
-  else replies_->setMemberInfoCount(listed);
+  if (listed == 1)
+    replies_->completeMyGuildInfo();
+  else
+    replies_->setMemberInfoCount(listed);
   return true;
 }
 

@@ -15,12 +15,24 @@ namespace net {
 namespace cmd = protocol;
 
 namespace {
-MsgPack::ElementPtr U(std::uint64_t v) { return MsgPack::Factory(static_cast<unsigned long long>(v)); }
-MsgPack::ElementPtr I(std::int32_t v) { return MsgPack::gameInteger(v); }
-MsgPack::ElementPtr F(float v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr S(const std::string& v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr T(double v) { return MsgPack::truncatedInteger(v); }
-MsgPack::ElementPtr list(MsgPack::ElementVector entries) { return std::make_unique<MsgPack::Array>(std::move(entries)); }
+MsgPack::ElementPtr U(std::uint64_t v) {
+  return MsgPack::Factory(static_cast<unsigned long long>(v));
+}
+MsgPack::ElementPtr I(std::int32_t v) {
+  return MsgPack::gameInteger(v);
+}
+MsgPack::ElementPtr F(float v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr S(const std::string& v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr T(double v) {
+  return MsgPack::truncatedInteger(v);
+}
+MsgPack::ElementPtr list(MsgPack::ElementVector entries) {
+  return std::make_unique<MsgPack::Array>(std::move(entries));
+}
 
 template <class... E>
 MsgPack::ElementVector fields(E&&... elements) {
@@ -78,10 +90,18 @@ void PacketMgr::createLiteAccount() {
   addPendingPacket(list(fields(U(4), S(key), I(layoutType_ + 128))), cmd::request::kCreateAccount);
 }
 
-void PacketMgr::updateCharname(const std::string& name) { queue(cmd::request::kUpdateName, fields(U(acid_), S(name))); }
-void PacketMgr::getRankVictory() { queue(cmd::request::kRankVictory, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getRankSlay() { queue(cmd::request::kRankSlay, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getClanList() { queue(cmd::request::kClanList, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::updateCharname(const std::string& name) {
+  queue(cmd::request::kUpdateName, fields(U(acid_), S(name)));
+}
+void PacketMgr::getRankVictory() {
+  queue(cmd::request::kRankVictory, fields(U(acid_), U(getTimeStamp())));
+}
+void PacketMgr::getRankSlay() {
+  queue(cmd::request::kRankSlay, fields(U(acid_), U(getTimeStamp())));
+}
+void PacketMgr::getClanList() {
+  queue(cmd::request::kClanList, fields(U(acid_), U(getTimeStamp())));
+}
 void PacketMgr::getClanMember(std::uint32_t value) {
   queue(cmd::request::kClanMember, fields(U(acid_), U(getTimeStamp()), U(value)));
 }
@@ -99,8 +119,8 @@ void PacketMgr::sendPlayerStatus(const simulation::PlayerStatusReport& r) {
   queue(cmd::request::kPlayerStatus,
         fields(U(acid_), U(r.timeStamp), T(r.population), T(r.water), T(r.food), T(r.production), T(r.faith),
                I(static_cast<std::int32_t>(r.happiness)), I(static_cast<std::int32_t>(r.morale)),
-               I(static_cast<std::int32_t>(r.prayer)), I(static_cast<std::int32_t>(r.gold)), T(r.jobs[0]),
-               T(r.jobs[1]), T(r.jobs[2]), T(r.jobs[3]), T(r.jobs[4])));
+               I(static_cast<std::int32_t>(r.prayer)), I(static_cast<std::int32_t>(r.gold)), T(r.jobs[0]), T(r.jobs[1]),
+               T(r.jobs[2]), T(r.jobs[3]), T(r.jobs[4])));
 }
 
 void PacketMgr::sendPlayerItem(int, const std::vector<int>& ids, const std::vector<float>& counts,
@@ -121,7 +141,9 @@ void PacketMgr::joinClanByInviteCode(const std::string& code) {
 void PacketMgr::kickClan(std::uint32_t clanId, std::uint32_t playerId) {
   queue(cmd::request::kKickClan, fields(U(acid_), U(getTimeStamp()), U(clanId), U(playerId)));
 }
-void PacketMgr::quitClan(std::uint32_t clanId) { kickClan(clanId, acid_); }
+void PacketMgr::quitClan(std::uint32_t clanId) {
+  kickClan(clanId, acid_);
+}
 void PacketMgr::updateClanSlogan(std::uint32_t clanId, const std::string& slogan) {
   queue(cmd::request::kUpdateSlogan, fields(U(acid_), U(getTimeStamp()), U(clanId), S(slogan)));
 }
@@ -131,8 +153,12 @@ void PacketMgr::getClanSlogan(std::uint32_t clanId, std::uint32_t value) {
 void PacketMgr::buyItem(std::uint32_t, int type, float count, int sourceType, float sourceCount) {
   queue(cmd::request::kBuyItem, fields(U(acid_), U(getTimeStamp()), I(type), F(count), I(sourceType), F(sourceCount)));
 }
-void PacketMgr::getRankRob() { queue(cmd::request::kRankRob, fields(U(acid_), U(getTimeStamp()))); }
-void PacketMgr::getBattleResult() { queue(cmd::request::kBattleResults, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getRankRob() {
+  queue(cmd::request::kRankRob, fields(U(acid_), U(getTimeStamp())));
+}
+void PacketMgr::getBattleResult() {
+  queue(cmd::request::kBattleResults, fields(U(acid_), U(getTimeStamp())));
+}
 
 void PacketMgr::sendBattleResult(std::uint32_t target, double value, float a, float b, float soldiers,
                                  const std::vector<int>& ids, const std::vector<float>& counts) {
@@ -156,6 +182,8 @@ void PacketMgr::getTradeHair(int value) {
 void PacketMgr::buyHair(std::uint32_t a, std::uint32_t v1, std::uint32_t v2, std::uint32_t v3, std::uint32_t b) {
   queue(cmd::request::kBuyHair, fields(U(acid_), U(a), U(v1), U(v2), U(v3), U(b)));
 }
-void PacketMgr::getItemRate() { queue(cmd::request::kItemRate, fields(U(acid_), U(getTimeStamp()))); }
+void PacketMgr::getItemRate() {
+  queue(cmd::request::kItemRate, fields(U(acid_), U(getTimeStamp())));
+}
 
 }  // namespace net

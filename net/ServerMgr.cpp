@@ -47,7 +47,9 @@ ServerMgr* ServerMgr::sharedMgr() {
   return instance().get();
 }
 
-void ServerMgr::purgeMgr() { instance().reset(); }
+void ServerMgr::purgeMgr() {
+  instance().reset();
+}
 
 ServerMgr::ServerMgr(protocol::RandomSource random, Services services)
     : random_(std::move(random)), services_(std::move(services)), alive_(std::make_shared<bool>(true)) {
@@ -76,7 +78,9 @@ ServerMgr::~ServerMgr() {
   }
 }
 
-void ServerMgr::setListener(TransportListener* listener) { listener_ = listener ? listener : &defaultListener_; }
+void ServerMgr::setListener(TransportListener* listener) {
+  listener_ = listener ? listener : &defaultListener_;
+}
 
 engine::HttpClient& ServerMgr::http() {
   if (!services_.http) {
@@ -170,7 +174,9 @@ void ServerMgr::setCmdCallback(std::int32_t commandId, CmdCallback callback) {
   registry_[commandId] = std::move(callback);
 }
 
-void ServerMgr::removeCmdCallback(std::int32_t commandId) { registry_.erase(commandId); }
+void ServerMgr::removeCmdCallback(std::int32_t commandId) {
+  registry_.erase(commandId);
+}
 
 std::uint32_t ServerMgr::capabilityBits(bool etc, bool pvrtc, bool atitc, bool s3tc, int maxTextureSize) {
   std::uint32_t bits = 0;
@@ -179,9 +185,12 @@ std::uint32_t ServerMgr::capabilityBits(bool etc, bool pvrtc, bool atitc, bool s
   if (atitc) bits += 32;
   if (s3tc) bits += 16;
   int sizeClass = 0;
-  if (maxTextureSize > 4096) sizeClass = 3;
-  else if (maxTextureSize == 4096) sizeClass = 2;
-  else if (maxTextureSize >= 2049) sizeClass = 1;
+  if (maxTextureSize > 4096)
+    sizeClass = 3;
+  else if (maxTextureSize == 4096)
+    sizeClass = 2;
+  else if (maxTextureSize >= 2049)
+    sizeClass = 1;
   return bits + 4u * static_cast<std::uint32_t>(sizeClass);
 }
 
@@ -196,7 +205,8 @@ void ServerMgr::sendDeviceInfo() {
   MsgPack::ElementVector entries;
   entries.push_back(MsgPack::Factory(static_cast<unsigned long long>(acid_)));
   entries.push_back(MsgPack::Factory(static_cast<unsigned long long>(bits)));
-  insertPendingPacket(std::make_unique<MsgPack::Array>(std::move(entries)), protocol::request::kDeviceInfo, kConnectAccount);
+  insertPendingPacket(std::make_unique<MsgPack::Array>(std::move(entries)), protocol::request::kDeviceInfo,
+                      kConnectAccount);
 }
 
 // --- Sealing -----------------------------------------------------------------------------

@@ -53,9 +53,9 @@ namespace net {
 
 // What ServerMgr works with; none of it is owned.
 struct ServerMgrServices {
-  engine::HttpClient* http = nullptr;        // none: the process's client
-  zkextension::EncryptMgr* store = nullptr;  // none: the device information flag is not kept
-  bool flushTimer = true;                    // schedule the 0.5 s tick on the Director's scheduler
+  engine::HttpClient* http = nullptr;           // none: the process's client
+  zkextension::EncryptMgr* store = nullptr;     // none: the device information flag is not kept
+  bool flushTimer = true;                       // schedule the 0.5 s tick on the Director's scheduler
   std::function<std::uint32_t()> capabilities;  // none: from the engine's device configuration
 };
 
@@ -66,7 +66,7 @@ public:
   using Capabilities = std::function<std::uint32_t()>;
 
   static constexpr std::uint32_t kTicketMargin = 20;  // seconds a ticket must still hold when sending
-  static constexpr int kMaxRetries = 3;                // re-posts before the failover path
+  static constexpr int kMaxRetries = 3;               // re-posts before the failover path
   static constexpr float kFlushInterval = 0.5f;
   static constexpr std::int32_t kRetryCommand = protocol::reply::kRetry;
 

@@ -59,8 +59,10 @@ void ServerMgr::send() {
   if (!record) return;
   const std::uint64_t now = timeStamp();
   if (record->ticketExpiry == 0 || record->ticketExpiry < now + kTicketMargin || ticketRequestInFlight_) {
-    if (acid_ != 0) requestTicketAfter();
-    else requestTicketBefore();
+    if (acid_ != 0)
+      requestTicketAfter();
+    else
+      requestTicketBefore();
     return;
   }
   std::size_t length = 0;
@@ -162,9 +164,15 @@ void ServerMgr::retryConnect() {
     return;
   }
   switch (current_) {
-    case kConnectAccount: listener_->accountServerError(); break;
-    case kConnectGame: listener_->gameServerError(); break;
-    default: listener_->allServerError(); break;
+    case kConnectAccount:
+      listener_->accountServerError();
+      break;
+    case kConnectGame:
+      listener_->gameServerError();
+      break;
+    default:
+      listener_->allServerError();
+      break;
   }
 }
 
@@ -267,8 +275,10 @@ void ServerMgr::versionReply(const engine::HttpResponse& response) {
   if (closedAt != std::string::npos) {
     const std::string text = body.substr(closedAt + maintenanceKey_.size());
     const std::size_t newline = text.find('\n');
-    if (newline == std::string::npos) listener_->serverMaintenance(text, std::string());
-    else listener_->serverMaintenance(text.substr(0, newline), text.substr(newline + 1));
+    if (newline == std::string::npos)
+      listener_->serverMaintenance(text, std::string());
+    else
+      listener_->serverMaintenance(text.substr(0, newline), text.substr(newline + 1));
   }
 }
 

@@ -1,8 +1,8 @@
 // What the transport asks of the command catalogue above it: the deferred lookups before each
 // flush, the network check before each send, every reply's server time, and what to do when
-// servers fail, the version check answers or a maintenance notice arrives. PacketMgr implements it and registers itself with ServerMgr (held non-owning).
-// (The game clock used for sealing is given to ServerMgr::setClock.) The defaults: no deferred
-// lookups, the network is there, every notice is ignored.
+// servers fail, the version check answers or a maintenance notice arrives. PacketMgr implements it and registers itself
+// with ServerMgr (held non-owning). (The game clock used for sealing is given to ServerMgr::setClock.) The defaults: no
+// deferred lookups, the network is there, every notice is ignored.
 #pragma once
 
 #include <cstdint>

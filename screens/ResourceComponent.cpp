@@ -87,7 +87,9 @@ std::string ResourceComponent::valueText(double x) {
   return zkextension::UtilMgr::convertDoubleToShortForm(std::floor(x), 4, false, 3, "\t", true);
 }
 
-std::string ResourceComponent::valueText(double x, double limit) { return valueText(x) + "/" + valueText(limit); }
+std::string ResourceComponent::valueText(double x, double limit) {
+  return valueText(x) + "/" + valueText(limit);
+}
 
 void ResourceComponent::setValue(double x) {
   valueLabel_->setString(valueText(x));
@@ -135,8 +137,12 @@ void ResourceComponent::blink(const engine::Color3B& color, BlinkState state) {
   blinkState_ = state;
 }
 
-void ResourceComponent::setFull() { blink(kFullColor, kFull); }
-void ResourceComponent::setEmpty() { blink(kEmptyColor, kEmpty); }
+void ResourceComponent::setFull() {
+  blink(kFullColor, kFull);
+}
+void ResourceComponent::setEmpty() {
+  blink(kEmptyColor, kEmpty);
+}
 
 void ResourceComponent::setNormal() {
   if (blinkState_ == kNormal) return;
@@ -148,9 +154,12 @@ void ResourceComponent::setNormal() {
 void ResourceComponent::visitPart(engine::Renderer& renderer, const engine::AffineTransform& rowTransform, Part part) {
   walkChildren([&](engine::Node* child) {
     Part of = Part::Texts;
-    if (child == background_.get()) of = Part::Backgrounds;
-    else if (child == bar_.get()) of = Part::Bars;
-    else if (child == icon_.get()) of = Part::Icons;
+    if (child == background_.get())
+      of = Part::Backgrounds;
+    else if (child == bar_.get())
+      of = Part::Bars;
+    else if (child == icon_.get())
+      of = Part::Icons;
     if (of == part) child->visit(renderer, rowTransform);
   });
 }
@@ -168,8 +177,14 @@ void ResourceComponent::fitName() {
   nameLabel_->setScale(fitScale(nameLabel_->getContentSize().width, room));
 }
 
-void ResourceComponent::flash() { background_->runAction(tintThereAndBack(engine::Color3B(255, 255, 255))); }
-void ResourceComponent::showEffect() { flash(); }
-void ResourceComponent::showLvUpEffect() { flash(); }
+void ResourceComponent::flash() {
+  background_->runAction(tintThereAndBack(engine::Color3B(255, 255, 255)));
+}
+void ResourceComponent::showEffect() {
+  flash();
+}
+void ResourceComponent::showLvUpEffect() {
+  flash();
+}
 
 }  // namespace screens

@@ -19,17 +19,28 @@ struct RowPlace {
 };
 
 constexpr std::array<RowPlace, UILayer::kRows> kPlaces{{
-    {0.0f, 20, 0.5f},   {0.5f, 20, 0.5f},   {0.0f, 45, 0.5f},   {0.5f, 45, 0.5f},   {0.0f, 70, 0.333f},
-    {0.333f, 70, 0.334f}, {0.667f, 70, 0.333f}, {0.0f, 95, 0.667f}, {0.667f, 95, 0.333f},
+    {0.0f, 20, 0.5f},
+    {0.5f, 20, 0.5f},
+    {0.0f, 45, 0.5f},
+    {0.5f, 45, 0.5f},
+    {0.0f, 70, 0.333f},
+    {0.333f, 70, 0.334f},
+    {0.667f, 70, 0.333f},
+    {0.0f, 95, 0.667f},
+    {0.667f, 95, 0.333f},
 }};
 
 constexpr int kPopulation = 0, kFood = 1, kProduction = 2, kWater = 3, kPrayer = 7, kGold = 8;
 
 }  // namespace
 
-engine::RefPtr<UILayer> UILayer::create() { return engine::createWithInit<UILayer>(); }
+engine::RefPtr<UILayer> UILayer::create() {
+  return engine::createWithInit<UILayer>();
+}
 
-UILayer::~UILayer() { unregister(); }
+UILayer::~UILayer() {
+  unregister();
+}
 
 void UILayer::unregister() {
   if (!registered_) return;
@@ -110,7 +121,9 @@ void UILayer::visit(engine::Renderer& renderer, const engine::AffineTransform& p
   }
 }
 
-void UILayer::update(float) { refreshResource(); }
+void UILayer::update(float) {
+  refreshResource();
+}
 
 void UILayer::refreshResource() {
   if (!built_ || !registered_) return;
@@ -125,8 +138,10 @@ void UILayer::refreshResource() {
       continue;
     }
     // Stores show their limit; faith, happiness and morale are out of 100, gold has no store.
-    if (i == kPopulation || i == kFood || i == kProduction || i == kWater) row->setValue(r, l);
-    else row->setValue(r);
+    if (i == kPopulation || i == kFood || i == kProduction || i == kWater)
+      row->setValue(r, l);
+    else
+      row->setValue(r);
     row->setPercent(static_cast<float>(r / l));
     if (i == kFood || i == kWater) {
       if (r == 0) {
@@ -138,8 +153,10 @@ void UILayer::refreshResource() {
         row->setNormal();
       }
     } else if (i == kPopulation || i == kProduction) {
-      if (r == l) row->setFull();
-      else row->setNormal();
+      if (r == l)
+        row->setFull();
+      else
+        row->setNormal();
     } else {
       row->setNormal();
     }

@@ -60,14 +60,16 @@ public:
   int popSubLayer() override { return 0; }
   zkextension::ZkLayer* asLayer() override { return this; }
 
-  ResourceComponent* getRow(int i) const { return i >= 0 && i < kRows ? rows_[static_cast<std::size_t>(i)].get() : nullptr; }
+  ResourceComponent* getRow(int i) const {
+    return i >= 0 && i < kRows ? rows_[static_cast<std::size_t>(i)].get() : nullptr;
+  }
   bool isBuilt() const { return built_; }
 
 private:
   void build();
   void unregister();
 
-  simulation::PlayerMgr* player_ = nullptr;             // non-owning
+  simulation::PlayerMgr* player_ = nullptr;               // non-owning
   const catalogue::GameSettingMgr* catalogue_ = nullptr;  // non-owning
   std::array<engine::RefPtr<ResourceComponent>, kRows> rows_;
   std::array<int, kRows> showRate_{};

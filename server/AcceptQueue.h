@@ -21,4 +21,4 @@ private:
   ConnectionPool& pool_;
 };
 
-} // namespace server
+}  // namespace server

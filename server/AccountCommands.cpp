@@ -109,4 +109,4 @@ CommandOutcome AccountCommands::updateName(PayloadReader r, CommandContext& ctx)
   return CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

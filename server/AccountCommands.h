@@ -26,4 +26,4 @@ public:
   static std::string deviceKeyDigest(const std::string& key);
 };
 
-} // namespace server
+}  // namespace server

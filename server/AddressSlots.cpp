@@ -20,4 +20,4 @@ void AddressSlots::release(const std::string& address) {
   if (--found->second == 0) open_.erase(found);
 }
 
-} // namespace server
+}  // namespace server

@@ -28,4 +28,4 @@ private:
   std::map<std::string, std::size_t> open_;
 };
 
-} // namespace server
+}  // namespace server

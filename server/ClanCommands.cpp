@@ -34,10 +34,10 @@ CommandOutcome join(int command, std::optional<ClanRecord> clan, std::int32_t mi
   }
   if (const auto current = ctx.storage.clanOf(ctx.accountId)) {
     if (*current == clan->id) {
-      joinReply(command, 0, &*clan, ctx); // already a member: the same answer again
+      joinReply(command, 0, &*clan, ctx);  // already a member: the same answer again
       return CommandOutcome::Answered;
     }
-    joinReply(command, cmd::joinClanError::kInAnotherClan, &*clan, ctx); // in another clan: leave it first
+    joinReply(command, cmd::joinClanError::kInAnotherClan, &*clan, ctx);  // in another clan: leave it first
     return CommandOutcome::Answered;
   }
   if (ctx.storage.members(clan->id).size() >= ClanCommands::kMaxMembers) {
@@ -49,7 +49,7 @@ CommandOutcome join(int command, std::optional<ClanRecord> clan, std::int32_t mi
   return CommandOutcome::Answered;
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome ClanCommands::clanList(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
@@ -59,8 +59,8 @@ CommandOutcome ClanCommands::clanList(PayloadReader r, CommandContext& ctx) {
   for (const ClanRecord& clan : ctx.storage.openClans(kMaxMembers, kListedClans)) {
     const PlayerScore score = ctx.storage.clanScore(clan.id, ctx.period());
     const auto count = static_cast<std::int32_t>(ctx.storage.members(clan.id).size());
-    clans.push_back(list(entries(u(clan.id), f(score.victories), f(score.rob), f(score.kills), i(count),
-                                 u(clan.sloganVersion))));
+    clans.push_back(
+        list(entries(u(clan.id), f(score.victories), f(score.rob), f(score.kills), i(count), u(clan.sloganVersion))));
   }
   ctx.replies.add(cmd::reply::kClanList, entries(list(std::move(clans))));
   return CommandOutcome::Answered;
@@ -79,8 +79,8 @@ CommandOutcome ClanCommands::ownClan(PayloadReader r, CommandContext& ctx) {
   }
   MsgPack::ElementVector ids;
   for (std::uint32_t id : ctx.storage.members(clan->id)) ids.push_back(u(id));
-  ctx.replies.add(cmd::reply::kOwnClan, entries(u(clan->id), list(std::move(ids)), u(clan->leaderId),
-                                                u(clan->sloganVersion), s(clan->code)));
+  ctx.replies.add(cmd::reply::kOwnClan,
+                  entries(u(clan->id), list(std::move(ids)), u(clan->leaderId), u(clan->sloganVersion), s(clan->code)));
   return CommandOutcome::Answered;
 }
 
@@ -134,8 +134,9 @@ CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
     bool failed = false;
     if (!StatusCheck::chargeGold(kClanFee, ctx, failed)) {
       if (failed) return CommandOutcome::Failed;
-      return Refusals::refuse(cmd::request::kCreateClan, "a clan founded without the gold", ctx) ? CommandOutcome::Refused
-                                                                         : CommandOutcome::Failed;
+      return Refusals::refuse(cmd::request::kCreateClan, "a clan founded without the gold", ctx)
+                 ? CommandOutcome::Refused
+                 : CommandOutcome::Failed;
     }
   }
   ClanRecord clan{0, name, shortForm, flag, sloganText, 0, ctx.accountId, "", ctx.now};
@@ -235,4 +236,4 @@ CommandOutcome ClanCommands::memberInfo(PayloadReader r, CommandContext& ctx) {
   return CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

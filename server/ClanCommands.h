@@ -16,7 +16,7 @@ public:
   static constexpr std::size_t kMaxMembers = 20;
   static constexpr std::size_t kListedClans = 20;
   static constexpr std::int32_t kFlagCount = 18;
-  static constexpr double kClanFee = 10; // gold the clan screen charges for a new clan
+  static constexpr double kClanFee = 10;  // gold the clan screen charges for a new clan
 
   static CommandOutcome clanList(PayloadReader r, CommandContext& ctx);
   static CommandOutcome ownClan(PayloadReader r, CommandContext& ctx);
@@ -34,4 +34,4 @@ public:
   static bool leave(std::uint32_t accountId, std::uint32_t clanId, CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

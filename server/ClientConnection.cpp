@@ -16,7 +16,7 @@ namespace {
 // connections with slow requests thus keeps at most its share of them for long.
 constexpr std::chrono::seconds kOverShareDeadline{2};
 
-} // namespace
+}  // namespace
 
 std::string ClientConnection::peerAddress(socket_t sock) {
   sockaddr_storage address{};
@@ -32,7 +32,11 @@ std::string ClientConnection::peerAddress(socket_t sock) {
 
 ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimits& limits, AddressSlots& slots,
                                    std::string address, bool within)
-    : withinShare(within), sock_(sock), ssl_(ssl), slots_(slots), address_(std::move(address)),
+    : withinShare(within),
+      sock_(sock),
+      ssl_(ssl),
+      slots_(slots),
+      address_(std::move(address)),
       stream_(sock, ssl, limits.readTimeoutSeconds, limits.writeTimeoutSeconds, limits.linger) {
   // The TLS library reads and writes the socket itself: it must not block. A plain socket stays
   // blocking, its stream passing MSG_DONTWAIT to every call but the linger's receive.
@@ -48,7 +52,8 @@ ClientConnection::ClientConnection(socket_t sock, SSL* ssl, const ConnectionLimi
     requestsLeft = std::max<std::size_t>(limits.keepAliveMaxCount, 1);
     idleEnd = now + std::chrono::seconds(limits.readTimeoutSeconds);
   } else {
-    requestDeadline = std::min<std::chrono::seconds>(kOverShareDeadline, std::chrono::seconds(limits.requestDeadlineSeconds));
+    requestDeadline =
+        std::min<std::chrono::seconds>(kOverShareDeadline, std::chrono::seconds(limits.requestDeadlineSeconds));
     requestsLeft = 1;
     idleEnd = now + kOverShareDeadline;
   }
@@ -68,4 +73,4 @@ ClientConnection::~ClientConnection() {
   ::close(sock_);
 }
 
-} // namespace server
+}  // namespace server

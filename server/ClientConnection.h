@@ -33,20 +33,20 @@ public:
   SSL* ssl() const { return ssl_; }
   ConnectionStream& stream() { return stream_; }
 
-  bool withinShare = false;    // within its address's share: full deadline and keep-alive
-  bool handshaken = false;     // the TLS handshake is done (always, on a plain connection)
-  bool handshakeSending = false; // the handshake waits for the socket to take what it sends
-  bool requestStarted = false; // bytes of a request have arrived; `deadline` runs
-  bool cleanEnd = false;       // closes with a TLS close notice (not after a failure)
+  bool withinShare = false;       // within its address's share: full deadline and keep-alive
+  bool handshaken = false;        // the TLS handshake is done (always, on a plain connection)
+  bool handshakeSending = false;  // the handshake waits for the socket to take what it sends
+  bool requestStarted = false;    // bytes of a request have arrived; `deadline` runs
+  bool cleanEnd = false;          // closes with a TLS close notice (not after a failure)
   // What follows an answer once all of it has left.
   enum class AfterAnswer { Next, Close, Drain };
-  bool flushing = false;       // an answer is still leaving: parked until the socket takes more
+  bool flushing = false;  // an answer is still leaving: parked until the socket takes more
   AfterAnswer afterAnswer = AfterAnswer::Next;
-  Clock::time_point writeEnd;  // when the wait for the socket to take more ends (write time-out)
-  Clock::time_point answerEnd; // when the answer under way must have left whole, however it trickles
+  Clock::time_point writeEnd;   // when the wait for the socket to take more ends (write time-out)
+  Clock::time_point answerEnd;  // when the answer under way must have left whole, however it trickles
   std::chrono::seconds answerDeadline{0};
-  bool draining = false;       // refused: what the client still sends is dropped until drainEnd
-  std::size_t drainLeft = 0;   // bytes still to drop before closing anyway
+  bool draining = false;      // refused: what the client still sends is dropped until drainEnd
+  std::size_t drainLeft = 0;  // bytes still to drop before closing anyway
   Clock::time_point drainEnd;
   std::size_t requestsLeft = 0;
   std::chrono::seconds requestDeadline{0};
@@ -67,4 +67,4 @@ private:
   ConnectionStream stream_;
 };
 
-} // namespace server
+}  // namespace server

@@ -24,9 +24,9 @@ struct CommandContext {
   const GameSettings& settings;
   const PacketSeal& seal;
   std::uint32_t now = 0;
-  std::uint32_t ticket = 0;    // the ticket the packet came under
-  std::uint32_t accountId = 0; // 0 while the ticket is not bound to an account
-  std::string deviceKey; // its digest, as stored
+  std::uint32_t ticket = 0;     // the ticket the packet came under
+  std::uint32_t accountId = 0;  // 0 while the ticket is not bound to an account
+  std::string deviceKey;        // its digest, as stored
   ReplyList& replies;
   // The game's rules for the checks of reports and results; none: only their shape is checked.
   const RuleBook* rules = nullptr;
@@ -42,10 +42,10 @@ struct CommandContext {
 
 // How a command was taken.
 enum class CommandOutcome {
-  Answered, // handled (any reply entries are in the list)
-  Refused,  // payload of the wrong shape or kind, out of range, not allowed for the sender
-  Unknown,  // no such request command
-  Failed,   // storage failed: the whole packet must be retried
+  Answered,  // handled (any reply entries are in the list)
+  Refused,   // payload of the wrong shape or kind, out of range, not allowed for the sender
+  Unknown,   // no such request command
+  Failed,    // storage failed: the whole packet must be retried
 };
 
-} // namespace server
+}  // namespace server

@@ -86,7 +86,7 @@ bool parseNumber(const std::string& text, long long low, long long high, long lo
   return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& config) {
   rapidjson::Document doc;
@@ -109,11 +109,11 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   r.text(doc, "versionPath", c.versionPath);
   if (r.ok() && doc.HasMember("limits")) {
     const Value& l = doc["limits"];
-    if (r.allowOnly(l, "limits",
-                    {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds",
-                     "keepAliveTimeoutSeconds", "keepAliveMaxCount", "threads", "requestDeadlineSeconds",
-                     "answerDeadlineSeconds", "connectionsPerAddress", "maxConnectionsPerAddress", "maxConnections",
-                     "lingerMilliseconds"})) {
+    if (r.allowOnly(
+            l, "limits",
+            {"maxBodyBytes", "maxHeaderBytes", "readTimeoutSeconds", "writeTimeoutSeconds", "keepAliveTimeoutSeconds",
+             "keepAliveMaxCount", "threads", "requestDeadlineSeconds", "answerDeadlineSeconds", "connectionsPerAddress",
+             "maxConnectionsPerAddress", "maxConnections", "lingerMilliseconds"})) {
       r.integer(l, "maxBodyBytes", c.limits.maxBodyBytes, 0, 64LL * 1024 * 1024);
       r.integer(l, "maxHeaderBytes", c.limits.maxHeaderBytes, 0, 1024 * 1024);
       r.integer(l, "readTimeoutSeconds", c.limits.readTimeoutSeconds, 0, 3600);
@@ -131,12 +131,11 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   }
   if (r.ok() && doc.HasMember("rateLimits")) {
     const Value& l = doc["rateLimits"];
-    const std::pair<const char*, RateLimitSetting*> buckets[] = {
-        {"addressRequests", &c.rateLimits.addressRequests},
-        {"addressFailures", &c.rateLimits.addressFailures},
-        {"accountRequests", &c.rateLimits.accountRequests},
-        {"accountFailures", &c.rateLimits.accountFailures},
-        {"addressSignUps", &c.rateLimits.addressSignUps}};
+    const std::pair<const char*, RateLimitSetting*> buckets[] = {{"addressRequests", &c.rateLimits.addressRequests},
+                                                                 {"addressFailures", &c.rateLimits.addressFailures},
+                                                                 {"accountRequests", &c.rateLimits.accountRequests},
+                                                                 {"accountFailures", &c.rateLimits.accountFailures},
+                                                                 {"addressSignUps", &c.rateLimits.addressSignUps}};
     if (r.allowOnly(l, "rateLimits",
                     {"addressRequests", "addressFailures", "accountRequests", "accountFailures", "addressSignUps"})) {
       for (const auto& [key, bucket] : buckets) {
@@ -144,7 +143,7 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
         const Value& b = l[key];
         if (!r.allowOnly(b, key, {"perSecond", "burst"})) break;
         for (const auto& [field, out] : {std::pair<const char*, double*>{"perSecond", &bucket->perSecond},
-                                          std::pair<const char*, double*>{"burst", &bucket->burst}}) {
+                                         std::pair<const char*, double*>{"burst", &bucket->burst}}) {
           if (!b.HasMember(field)) continue;
           if (!b[field].IsNumber() || b[field].GetDouble() < 0 || b[field].GetDouble() > 1e9) {
             r.fail(std::string("setting \"") + field + "\" in " + key + " must be a number from 0 to 1e9");
@@ -174,10 +173,10 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   }
   if (r.ok() && doc.HasMember("game")) {
     const Value& g = doc["game"];
-    if (r.allowOnly(g, "game",
-                    {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
-                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond",
-                     "warOfferSeconds"})) {
+    if (r.allowOnly(
+            g, "game",
+            {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
+             "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond", "warOfferSeconds"})) {
       r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
       r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
       r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
@@ -330,4 +329,4 @@ std::string ConfigLoader::usageText() {
          "configuration file for the version and maintenance settings.\n";
 }
 
-} // namespace server
+}  // namespace server

@@ -12,9 +12,9 @@ namespace server {
 
 struct ConfigResult {
   ServerConfig config;
-  std::string error;      // empty on success
-  bool helpAsked = false; // --help was given: print usageText() and stop
-  std::string configFile; // the file read, if any (kept for reloads)
+  std::string error;       // empty on success
+  bool helpAsked = false;  // --help was given: print usageText() and stop
+  std::string configFile;  // the file read, if any (kept for reloads)
 };
 
 class ConfigLoader {
@@ -28,4 +28,4 @@ public:
   static std::string usageText();
 };
 
-} // namespace server
+}  // namespace server

@@ -14,10 +14,10 @@ struct ConnectionLimits {
   int writeTimeoutSeconds = 10;
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
-  int requestDeadlineSeconds = 20;    // from a request's first byte to its last
-  int answerDeadlineSeconds = 20;     // from an answer's first flush to its last byte leaving
-  std::size_t requestByteBudget = 0;  // request line, headers and body together
-  std::size_t maxBodyBytes = 64 * 1024; // larger stated bodies are refused, so never waited for
+  int requestDeadlineSeconds = 20;       // from a request's first byte to its last
+  int answerDeadlineSeconds = 20;        // from an answer's first flush to its last byte leaving
+  std::size_t requestByteBudget = 0;     // request line, headers and body together
+  std::size_t maxBodyBytes = 64 * 1024;  // larger stated bodies are refused, so never waited for
   std::size_t connectionsPerAddress = 4;
   // Connections one client address may hold at once at all; more are closed as they arrive.
   std::size_t maxConnectionsPerAddress = 64;
@@ -29,4 +29,4 @@ struct ConnectionLimits {
   std::chrono::milliseconds linger{2};  // a worker's wait for more bytes before parking a connection
 };
 
-} // namespace server
+}  // namespace server

@@ -13,7 +13,9 @@ namespace server {
 ConnectionPool::ConnectionPool(std::size_t workers, std::size_t maxConnections, Work work)
     : workerCount_(std::max<std::size_t>(workers, 1)), maxConnections_(maxConnections), work_(std::move(work)) {}
 
-ConnectionPool::~ConnectionPool() { stop(); }
+ConnectionPool::~ConnectionPool() {
+  stop();
+}
 
 bool ConnectionPool::start() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -155,18 +157,18 @@ void ConnectionPool::park(std::unique_ptr<ClientConnection> connection) {
     parking = parkLocked(connection);
   }
   switch (parking) {
-  case Parking::Stopping:
-    close(std::move(connection));
-    break;
-  case Parking::Queued:
-    workReady_.notify_one();
-    break;
-  case Parking::Earliest:
-    // The poller sleeps until its wait ends; a park due before that must wake it.
-    signalPoller();
-    break;
-  case Parking::Parked:
-    break;
+    case Parking::Stopping:
+      close(std::move(connection));
+      break;
+    case Parking::Queued:
+      workReady_.notify_one();
+      break;
+    case Parking::Earliest:
+      // The poller sleeps until its wait ends; a park due before that must wake it.
+      signalPoller();
+      break;
+    case Parking::Parked:
+      break;
   }
 }
 
@@ -218,8 +220,10 @@ void ConnectionPool::pollLoop() {
       const std::size_t before = queue_.size();
       for (int k = 0; k < count; ++k) {
         const socket_t sock = events[k].data.fd;
-        if (sock == wakeup_) signalled = true;
-        else wakeLocked(sock);
+        if (sock == wakeup_)
+          signalled = true;
+        else
+          wakeLocked(sock);
       }
       const auto now = Clock::now();
       while (!timers_.empty() && timers_.begin()->first <= now) wakeLocked(timers_.begin()->second);
@@ -261,7 +265,7 @@ void ConnectionPool::workerLoop() {
         }
       }
     }
-    if (parking) close(std::move(parking)); // the pool is stopping
+    if (parking) close(std::move(parking));  // the pool is stopping
     if (!next) return;
     bool keep = false;
     try {
@@ -269,9 +273,11 @@ void ConnectionPool::workerLoop() {
     } catch (...) {
       keep = false;
     }
-    if (keep && arm(*next)) parking = std::move(next);
-    else close(std::move(next));
+    if (keep && arm(*next))
+      parking = std::move(next);
+    else
+      close(std::move(next));
   }
 }
 
-} // namespace server
+}  // namespace server

@@ -56,7 +56,7 @@ public:
 private:
   using Timer = std::pair<Clock::time_point, socket_t>;
   struct Parked {
-    std::unique_ptr<ClientConnection> connection; // empty: the descriptor is not parked
+    std::unique_ptr<ClientConnection> connection;  // empty: the descriptor is not parked
     Clock::time_point wakeBy;
   };
 
@@ -91,14 +91,14 @@ private:
   std::set<Timer> timers_;
   // When the poller's current wait ends: only a park that must be woken before it signals.
   Clock::time_point sleepUntil_;
-  std::vector<std::set<Timer>::node_type> spareTimers_; // taken from woken ones, reused by parks
+  std::vector<std::set<Timer>::node_type> spareTimers_;  // taken from woken ones, reused by parks
   bool running_ = false;
   int epoll_ = -1;
-  int wakeup_ = -1; // eventfd: a wait that ends before the poller's, or stop
+  int wakeup_ = -1;  // eventfd: a wait that ends before the poller's, or stop
   std::atomic<std::size_t> open_{0};
-  std::atomic<std::size_t> waiting_{0}; // queue_.size(), read without the lock
+  std::atomic<std::size_t> waiting_{0};  // queue_.size(), read without the lock
   std::vector<std::thread> workers_;
   std::thread poller_;
 };
 
-} // namespace server
+}  // namespace server

@@ -27,11 +27,13 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
   ip = text;
 }
 
-} // namespace
+}  // namespace
 
 ConnectionStream::ConnectionStream(socket_t sock, SSL* ssl, int readTimeoutSeconds, int writeTimeoutSeconds,
                                    std::chrono::milliseconds linger)
-    : sock_(sock), ssl_(ssl), readTimeout_(std::chrono::seconds(readTimeoutSeconds)),
+    : sock_(sock),
+      ssl_(ssl),
+      readTimeout_(std::chrono::seconds(readTimeoutSeconds)),
       writeTimeout_(std::chrono::seconds(writeTimeoutSeconds)) {
   // A write the socket would not take is repeated later from the kept copy, in parts.
   if (ssl_) SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
@@ -94,12 +96,12 @@ ConnectionStream::Handshake ConnectionStream::handshakeStep() {
   const int done = SSL_accept(ssl_);
   if (done == 1) return Handshake::Done;
   switch (SSL_get_error(ssl_, done)) {
-  case SSL_ERROR_WANT_READ:
-    return Handshake::WantRead;
-  case SSL_ERROR_WANT_WRITE:
-    return Handshake::WantWrite;
-  default:
-    return Handshake::Failed;
+    case SSL_ERROR_WANT_READ:
+      return Handshake::WantRead;
+    case SSL_ERROR_WANT_WRITE:
+      return Handshake::WantWrite;
+    default:
+      return Handshake::Failed;
   }
 }
 
@@ -108,7 +110,9 @@ bool ConnectionStream::is_readable() const {
   return waitFor(POLLIN, readTimeout_, true);
 }
 
-bool ConnectionStream::is_writable() const { return !failed_; }
+bool ConnectionStream::is_writable() const {
+  return !failed_;
+}
 
 ssize_t ConnectionStream::readSome(char* ptr, size_t size, bool wait) {
   constexpr ssize_t kNothingYet = -2;
@@ -265,7 +269,8 @@ void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const 
   if (!remoteKnown_) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIp_, remotePort_);
+    if (getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      addressOf(address, remoteIp_, remotePort_);
     remoteKnown_ = true;
   }
   ip = remoteIp_;
@@ -276,11 +281,12 @@ void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
   if (!localKnown_) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, localIp_, localPort_);
+    if (getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      addressOf(address, localIp_, localPort_);
     localKnown_ = true;
   }
   ip = localIp_;
   port = localPort_;
 }
 
-} // namespace server
+}  // namespace server

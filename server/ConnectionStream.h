@@ -87,10 +87,10 @@ private:
   Clock::time_point deadline_ = Clock::time_point::max();
   std::size_t budget_ = 0;
   bool overran_ = false;
-  std::chrono::milliseconds receiveWait_{0}; // the plain socket's receive time-out (0: none set)
+  std::chrono::milliseconds receiveWait_{0};  // the plain socket's receive time-out (0: none set)
   std::string buffer_;
   std::size_t begin_ = 0;
-  bool waitFilled_ = false; // the last wait read everything the socket held
+  bool waitFilled_ = false;  // the last wait read everything the socket held
   std::string out_;
   std::size_t outBegin_ = 0;
   bool failed_ = false;
@@ -102,4 +102,4 @@ private:
   mutable int localPort_ = 0;
 };
 
-} // namespace server
+}  // namespace server

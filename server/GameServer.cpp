@@ -13,7 +13,9 @@ namespace server {
 
 GameServer::GameServer(ServerConfig config) : config_(std::move(config)) {}
 
-GameServer::~GameServer() { stop(); }
+GameServer::~GameServer() {
+  stop();
+}
 
 bool GameServer::start(std::string& error) {
   stop();
@@ -47,10 +49,9 @@ bool GameServer::start(std::string& error) {
   packets_->setOperatorSettings(operator_.get());
   packets_->setRules(rules_.get());
   PacketEndpoint* packets = packets_.get();
-  http_ = std::make_unique<HttpFrontend>(config_, *version_,
-                                         [packets](const std::string& body, const std::string& address) {
-                                           return packets->handle(body, address);
-                                         });
+  http_ = std::make_unique<HttpFrontend>(
+      config_, *version_,
+      [packets](const std::string& body, const std::string& address) { return packets->handle(body, address); });
   if (!http_->start(error)) {
     stop();
     return false;
@@ -69,7 +70,9 @@ void GameServer::stop() {
   rules_.reset();
 }
 
-std::vector<int> GameServer::boundPorts() const { return http_ ? http_->boundPorts() : std::vector<int>{}; }
+std::vector<int> GameServer::boundPorts() const {
+  return http_ ? http_->boundPorts() : std::vector<int>{};
+}
 
 std::string GameServer::statusLine() const {
   if (!packets_) return "not serving";
@@ -89,4 +92,4 @@ void GameServer::refreshOperatorSettings() {
   version_->update(operator_->current().over(config_.version));
 }
 
-} // namespace server
+}  // namespace server

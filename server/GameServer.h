@@ -50,4 +50,4 @@ private:
   std::unique_ptr<HttpFrontend> http_;
 };
 
-} // namespace server
+}  // namespace server

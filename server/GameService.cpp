@@ -44,17 +44,26 @@ CommandOutcome GameService::run(int command, const MsgPack::Element* payload, Co
   if (command >= cmd::request::kHairShapeFirst && command <= cmd::request::kHairShapeLast)
     return HairCommands::upload(command, r, ctx);
   switch (command) {
-    case cmd::request::kDeviceInfo: return AccountCommands::deviceInfo(r, ctx);
-    case cmd::request::kUpdateName: return AccountCommands::updateName(r, ctx);
-    case cmd::request::kHairData: return HairCommands::download(r, ctx);
+    case cmd::request::kDeviceInfo:
+      return AccountCommands::deviceInfo(r, ctx);
+    case cmd::request::kUpdateName:
+      return AccountCommands::updateName(r, ctx);
+    case cmd::request::kHairData:
+      return HairCommands::download(r, ctx);
     case cmd::request::kRankVictory:
     case cmd::request::kRankSlay:
-    case cmd::request::kRankRob: return LadderCommands::ladders(command, r, ctx);
-    case cmd::request::kClanList: return ClanCommands::clanList(r, ctx);
-    case cmd::request::kClanMember: return ClanCommands::ownClan(r, ctx);
-    case cmd::request::kClanName: return ClanCommands::clanName(r, ctx);
-    case cmd::request::kMemberName: return ClanCommands::playerName(r, ctx);
-    case cmd::request::kBattlePlayer: return WarCommands::target(r, ctx);
+    case cmd::request::kRankRob:
+      return LadderCommands::ladders(command, r, ctx);
+    case cmd::request::kClanList:
+      return ClanCommands::clanList(r, ctx);
+    case cmd::request::kClanMember:
+      return ClanCommands::ownClan(r, ctx);
+    case cmd::request::kClanName:
+      return ClanCommands::clanName(r, ctx);
+    case cmd::request::kMemberName:
+      return ClanCommands::playerName(r, ctx);
+    case cmd::request::kBattlePlayer:
+      return WarCommands::target(r, ctx);
     case cmd::request::kPlayerStatus: {
       const CommandOutcome outcome = StatusCommands::sendStatus(r, ctx);
       if (outcome != CommandOutcome::Answered) return outcome;
@@ -64,22 +73,38 @@ CommandOutcome GameService::run(int command, const MsgPack::Element* payload, Co
       TradeCommands::addRates(ctx);
       return outcome;
     }
-    case cmd::request::kPlayerItems: return StatusCommands::sendItems(r, ctx);
-    case cmd::request::kCreateClan: return ClanCommands::createClan(r, ctx);
-    case cmd::request::kJoinClanById: return ClanCommands::joinById(r, ctx);
-    case cmd::request::kJoinClanByCode: return ClanCommands::joinByCode(r, ctx);
-    case cmd::request::kKickClan: return ClanCommands::kick(r, ctx);
-    case cmd::request::kUpdateSlogan: return ClanCommands::updateSlogan(r, ctx);
-    case cmd::request::kClanSlogan: return ClanCommands::slogan(r, ctx);
-    case cmd::request::kBuyItem: return TradeCommands::buyItem(r, ctx);
-    case cmd::request::kBattleResults: return WarCommands::onlineResults(r, ctx);
-    case cmd::request::kSendBattleResult: return WarCommands::battleResult(r, ctx);
-    case cmd::request::kBattleResultsOffline: return WarCommands::offlineResults(r, ctx);
-    case cmd::request::kBattleRequest: return WarCommands::battleRequest(r, ctx);
-    case cmd::request::kMemberInfo: return ClanCommands::memberInfo(r, ctx);
-    case cmd::request::kTradeHair: return HairCommands::tradeList(r, ctx);
-    case cmd::request::kItemRate: return TradeCommands::rates(r, ctx);
-    default: return CommandOutcome::Unknown;
+    case cmd::request::kPlayerItems:
+      return StatusCommands::sendItems(r, ctx);
+    case cmd::request::kCreateClan:
+      return ClanCommands::createClan(r, ctx);
+    case cmd::request::kJoinClanById:
+      return ClanCommands::joinById(r, ctx);
+    case cmd::request::kJoinClanByCode:
+      return ClanCommands::joinByCode(r, ctx);
+    case cmd::request::kKickClan:
+      return ClanCommands::kick(r, ctx);
+    case cmd::request::kUpdateSlogan:
+      return ClanCommands::updateSlogan(r, ctx);
+    case cmd::request::kClanSlogan:
+      return ClanCommands::slogan(r, ctx);
+    case cmd::request::kBuyItem:
+      return TradeCommands::buyItem(r, ctx);
+    case cmd::request::kBattleResults:
+      return WarCommands::onlineResults(r, ctx);
+    case cmd::request::kSendBattleResult:
+      return WarCommands::battleResult(r, ctx);
+    case cmd::request::kBattleResultsOffline:
+      return WarCommands::offlineResults(r, ctx);
+    case cmd::request::kBattleRequest:
+      return WarCommands::battleRequest(r, ctx);
+    case cmd::request::kMemberInfo:
+      return ClanCommands::memberInfo(r, ctx);
+    case cmd::request::kTradeHair:
+      return HairCommands::tradeList(r, ctx);
+    case cmd::request::kItemRate:
+      return TradeCommands::rates(r, ctx);
+    default:
+      return CommandOutcome::Unknown;
   }
 }
 
@@ -87,4 +112,4 @@ CommandOutcome GameService::finishPacket(CommandContext& ctx) {
   return ctx.rules ? StatusCheck::finishPacket(ctx) : CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

@@ -35,4 +35,4 @@ private:
   static CommandOutcome run(int command, const MsgPack::Element* payload, CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

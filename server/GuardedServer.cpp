@@ -40,25 +40,27 @@ bool drainSome(ClientConnection& c) {
 // Acts on what follows an answer that has left whole: -1 closes, 1 parks, 0 goes on reading.
 int settle(ClientConnection& c, const ConnectionLimits& limits) {
   switch (c.afterAnswer) {
-  case ClientConnection::AfterAnswer::Drain:
-    ::shutdown(c.socket(), SHUT_WR);
-    c.draining = true;
-    c.drainEnd = std::chrono::steady_clock::now() + kDrainTime;
-    c.drainLeft = kDrainBytes;
-    return drainSome(c) ? 1 : -1;
-  case ClientConnection::AfterAnswer::Close:
-    c.cleanEnd = true;
-    return -1;
-  case ClientConnection::AfterAnswer::Next:
-    break;
+    case ClientConnection::AfterAnswer::Drain:
+      ::shutdown(c.socket(), SHUT_WR);
+      c.draining = true;
+      c.drainEnd = std::chrono::steady_clock::now() + kDrainTime;
+      c.drainLeft = kDrainBytes;
+      return drainSome(c) ? 1 : -1;
+    case ClientConnection::AfterAnswer::Close:
+      c.cleanEnd = true;
+      return -1;
+    case ClientConnection::AfterAnswer::Next:
+      break;
   }
   c.idleEnd = std::chrono::steady_clock::now() + std::chrono::seconds(limits.keepAliveTimeoutSeconds);
   return 0;
 }
 
-} // namespace
+}  // namespace
 
-void closeConnectionAfterReply() { closeRequested = true; }
+void closeConnectionAfterReply() {
+  closeRequested = true;
+}
 
 void settleAnswerHead(httplib::Response& res, bool stopping) {
   if (!serving) return;
@@ -89,22 +91,22 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     const auto step = stream.handshakeStep();
     const auto now = Clock::now();
     switch (step) {
-    case ConnectionStream::Handshake::Done:
-      c.handshaken = true;
-      c.handshakeSending = false;
-      break;
-    case ConnectionStream::Handshake::WantRead:
-    case ConnectionStream::Handshake::WantWrite:
-      // Woken before its stall time, the client sent more of the handshake or took more of the
-      // server's part; at it, nothing moved. Either wait is parked, bounded by the read or the
-      // write time-out and by the handshake's deadline.
-      if (now >= c.deadline || now >= c.stallEnd) return false;
-      c.handshakeSending = step == ConnectionStream::Handshake::WantWrite;
-      c.stallEnd = now + (c.handshakeSending ? writeTimeout : readTimeout);
-      c.wakeBy = std::min(c.deadline, c.stallEnd);
-      return true;
-    case ConnectionStream::Handshake::Failed:
-      return false;
+      case ConnectionStream::Handshake::Done:
+        c.handshaken = true;
+        c.handshakeSending = false;
+        break;
+      case ConnectionStream::Handshake::WantRead:
+      case ConnectionStream::Handshake::WantWrite:
+        // Woken before its stall time, the client sent more of the handshake or took more of the
+        // server's part; at it, nothing moved. Either wait is parked, bounded by the read or the
+        // write time-out and by the handshake's deadline.
+        if (now >= c.deadline || now >= c.stallEnd) return false;
+        c.handshakeSending = step == ConnectionStream::Handshake::WantWrite;
+        c.stallEnd = now + (c.handshakeSending ? writeTimeout : readTimeout);
+        c.wakeBy = std::min(c.deadline, c.stallEnd);
+        return true;
+      case ConnectionStream::Handshake::Failed:
+        return false;
     }
   }
   // One short linger per turn (and after each answer): long enough to catch a client's next
@@ -188,12 +190,15 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
     if (c.requestsLeft > 0) --c.requestsLeft;
     c.requestStarted = false;
     if (stream.overran()) {
-      stream.flush(); // the answer to a cut request goes if the socket takes it at once
+      stream.flush();  // the answer to a cut request goes if the socket takes it at once
       return false;
     }
-    if (closeRequested) c.afterAnswer = ClientConnection::AfterAnswer::Drain;
-    else if (!more || closeSaid || c.requestsLeft == 0 || !running()) c.afterAnswer = ClientConnection::AfterAnswer::Close;
-    else c.afterAnswer = ClientConnection::AfterAnswer::Next;
+    if (closeRequested)
+      c.afterAnswer = ClientConnection::AfterAnswer::Drain;
+    else if (!more || closeSaid || c.requestsLeft == 0 || !running())
+      c.afterAnswer = ClientConnection::AfterAnswer::Close;
+    else
+      c.afterAnswer = ClientConnection::AfterAnswer::Next;
     if (!stream.flush()) return false;
     if (stream.hasOutput()) {
       const auto now = Clock::now();
@@ -209,4 +214,4 @@ bool serveReady(ClientConnection& c, const ConnectionLimits& limits, const std::
   }
 }
 
-} // namespace server
+}  // namespace server

@@ -59,7 +59,9 @@ class GuardedServer : public Base {
 public:
   template <typename... Args>
   explicit GuardedServer(ConnectionLimits limits, Args&&... args)
-      : Base(std::forward<Args>(args)...), limits_(limits), slots_(limits.connectionsPerAddress, std::max(limits.maxConnectionsPerAddress, limits.connectionsPerAddress)),
+      : Base(std::forward<Args>(args)...),
+        limits_(limits),
+        slots_(limits.connectionsPerAddress, std::max(limits.maxConnectionsPerAddress, limits.connectionsPerAddress)),
         pool_(limits.workerThreads, limits.maxConnections, [this](ClientConnection& connection) {
           return serveReady(
               connection, limits_, [this] { return this->svr_sock_ != INVALID_SOCKET; },
@@ -123,4 +125,4 @@ private:
   ConnectionPool pool_;
 };
 
-} // namespace server
+}  // namespace server

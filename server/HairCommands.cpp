@@ -87,4 +87,4 @@ CommandOutcome HairCommands::tradeList(PayloadReader r, CommandContext& ctx) {
   return CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

@@ -23,4 +23,4 @@ public:
   static CommandOutcome tradeList(PayloadReader r, CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

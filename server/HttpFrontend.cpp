@@ -16,7 +16,7 @@ namespace server {
 
 struct HttpFrontend::Listener {
   std::unique_ptr<httplib::Server> server;
-  std::function<void()> deepenBacklog; // the server's GuardedServer::deepenBacklog
+  std::function<void()> deepenBacklog;  // the server's GuardedServer::deepenBacklog
   httplib::Server& http() { return *server; }
   std::thread thread;
   std::atomic<bool> finished{false};
@@ -26,7 +26,9 @@ struct HttpFrontend::Listener {
 HttpFrontend::HttpFrontend(const ServerConfig& config, VersionService& version, PacketHandler packets)
     : config_(config), version_(version), packets_(std::move(packets)) {}
 
-HttpFrontend::~HttpFrontend() { stop(); }
+HttpFrontend::~HttpFrontend() {
+  stop();
+}
 
 namespace {
 
@@ -37,7 +39,7 @@ void refuse(httplib::Response& res, int status, const char* text) {
   closeConnectionAfterReply();
 }
 
-} // namespace
+}  // namespace
 
 struct HttpFrontend::Guards {
   explicit Guards(const RateLimits& limits)
@@ -98,7 +100,8 @@ void HttpFrontend::configure(Listener& listener) {
         refuse(res, 413, "request body too large");
         return Result::Handled;
       }
-      if (failure != std::errc() || end != text.data() + text.size() || req.get_header_value_count("Content-Length") != 1) {
+      if (failure != std::errc() || end != text.data() + text.size() ||
+          req.get_header_value_count("Content-Length") != 1) {
         refuse(res, 400, "bad Content-Length");
         return Result::Handled;
       }
@@ -205,4 +208,4 @@ std::vector<int> HttpFrontend::boundPorts() const {
   return ports;
 }
 
-} // namespace server
+}  // namespace server

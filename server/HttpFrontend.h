@@ -2,9 +2,9 @@
 // One listening socket per configured address, each with its own worker pool and poller, all with the
 // configured limits (body and header size checked before the body is read, read and write
 // time-outs, a whole-request deadline, connections per client address, keep-alive) and the
-// optional per-address rate limits on requests and on failed sender checks (429). Routes the version GET to VersionService and the game POST to
-// the packet handler it is given; everything else is 404. Owns the sockets and their threads; the
-// services it calls are not owned and must outlive it.
+// optional per-address rate limits on requests and on failed sender checks (429). Routes the version GET to
+// VersionService and the game POST to the packet handler it is given; everything else is 404. Owns the sockets and
+// their threads; the services it calls are not owned and must outlive it.
 #pragma once
 
 #include "server/ServerConfig.h"
@@ -22,7 +22,7 @@ struct HttpReply {
   int status = 200;
   std::string body;
   std::string contentType = "text/plain";
-  bool failedCheck = false; // the sender failed a check: counts against its address's failure limit
+  bool failedCheck = false;  // the sender failed a check: counts against its address's failure limit
 };
 
 // Handles one POST body of the game path from a client address; called on a worker thread.
@@ -57,4 +57,4 @@ private:
   std::vector<std::unique_ptr<Listener>> listeners_;
 };
 
-} // namespace server
+}  // namespace server

@@ -34,4 +34,4 @@ std::vector<ItemAmount> itemsFromText(const std::string& text) {
   return out;
 }
 
-} // namespace server
+}  // namespace server

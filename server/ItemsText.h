@@ -13,4 +13,4 @@ std::string itemsText(const std::vector<ItemAmount>& items);
 // The pairs of such a text; a pair that does not read is left out.
 std::vector<ItemAmount> itemsFromText(const std::string& text);
 
-} // namespace server
+}  // namespace server

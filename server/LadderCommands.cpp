@@ -11,7 +11,7 @@ namespace cmd = net::protocol;
 using namespace reply;
 
 bool LadderCommands::closePeriod(std::uint32_t period, CommandContext& ctx) {
-  if (!ctx.storage.claimPeriodClosing(period)) return true; // closed before
+  if (!ctx.storage.claimPeriodClosing(period)) return true;  // closed before
   // The victory ladder pays nothing; the rob and slay ladders pay every place their tables hold.
   for (Ladder ladder : {Ladder::Rob, Ladder::Slay}) {
     const auto gifts = static_cast<net::protocol::GiftLadder>(static_cast<std::int32_t>(ladder));
@@ -61,8 +61,7 @@ void LadderCommands::slayLadder(CommandContext& ctx) {
     }
     rows.push_back(list(entries(u(row.id), f(row.value), i(flag), s(shortForm))));
   }
-  const LadderPosition own =
-      ctx.storage.position(Ladder::Slay, ctx.period(), ctx.accountId).value_or(LadderPosition{});
+  const LadderPosition own = ctx.storage.position(Ladder::Slay, ctx.period(), ctx.accountId).value_or(LadderPosition{});
   ctx.replies.add(cmd::reply::kRankSlay, entries(list(std::move(rows)), u(own.rank), f(own.value), u(ctx.periodEnd())));
 }
 
@@ -87,10 +86,11 @@ bool LadderCommands::giveGifts(CommandContext& ctx) {
     if (!ctx.storage.removeRankGift(gift.id)) return false;
     // The gold reaches the village once the player takes the gift: its next report may show it.
     const double gold = gift.amount;
-    if (!StatusCheck::grant(ctx.accountId, [gold](simulation::rules::KnownGrants& g) { g.gold += gold; }, ctx))
+    if (!StatusCheck::grant(
+            ctx.accountId, [gold](simulation::rules::KnownGrants& g) { g.gold += gold; }, ctx))
       return false;
   }
   return true;
 }
 
-} // namespace server
+}  // namespace server

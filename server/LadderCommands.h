@@ -28,4 +28,4 @@ private:
   static void slayLadder(CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

@@ -34,9 +34,11 @@ bool positiveRate(const std::string& text, double& value) {
   }
 }
 
-std::string now() { return std::to_string(static_cast<std::uint32_t>(std::time(nullptr))); }
+std::string now() {
+  return std::to_string(static_cast<std::uint32_t>(std::time(nullptr)));
+}
 
-} // namespace
+}  // namespace
 
 bool OperatorCommand::isOperatorCommand(const std::string& word) {
   for (const auto& c : kCommands)
@@ -147,4 +149,4 @@ int OperatorCommand::run(const std::string& command, const std::vector<std::stri
   return 0;
 }
 
-} // namespace server
+}  // namespace server

@@ -18,4 +18,4 @@ public:
   static std::string usageText();
 };
 
-} // namespace server
+}  // namespace server

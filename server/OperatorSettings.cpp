@@ -14,8 +14,7 @@ std::optional<long long> wholeNumber(const std::string& text) {
     std::size_t used = 0;
     const long long value = std::stoll(text, &used);
     if (used == text.size()) return value;
-  } catch (...) {
-  }
+  } catch (...) {}
   return std::nullopt;
 }
 
@@ -43,7 +42,7 @@ OperatorValues parse(const std::map<std::string, std::string>& rows) {
   return v;
 }
 
-} // namespace
+}  // namespace
 
 VersionSettings OperatorValues::over(VersionSettings base) const {
   if (clientVersion) base.clientVersion = *clientVersion;
@@ -64,8 +63,10 @@ bool OperatorSettings::isPostgres(const std::string& location) {
 
 std::unique_ptr<OperatorSettings> OperatorSettings::open(const std::string& location, std::string& error) {
   std::unique_ptr<OperatorTable> table;
-  if (isPostgres(location)) table = PostgresOperatorTable::open(location, error);
-  else table = SqliteOperatorTable::open(location, error);
+  if (isPostgres(location))
+    table = PostgresOperatorTable::open(location, error);
+  else
+    table = SqliteOperatorTable::open(location, error);
   if (!table) return nullptr;
   std::unique_ptr<OperatorSettings> settings(new OperatorSettings(std::move(table)));
   settings->refresh();
@@ -121,4 +122,4 @@ void OperatorSettings::markToldToRecheck(const std::string& clientKey, std::uint
   if (recheckAt == cached_.recheckAt) told_[clientKey] = recheckAt;
 }
 
-} // namespace server
+}  // namespace server

@@ -29,7 +29,7 @@ struct OperatorValues {
   std::optional<std::string> maintenanceTitle;
   std::optional<std::string> maintenanceMessage;
   std::optional<std::array<double, 3>> exchangeRates;
-  std::uint32_t recheckAt = 0; // when clients were last asked to re-check their version; 0 never
+  std::uint32_t recheckAt = 0;  // when clients were last asked to re-check their version; 0 never
 
   VersionSettings over(VersionSettings base) const;
   GameSettings over(GameSettings base) const;
@@ -74,7 +74,7 @@ private:
   std::unique_ptr<OperatorTable> table_;
   mutable std::mutex mutex_;
   OperatorValues cached_;
-  std::unordered_map<std::string, std::uint32_t> told_; // client key -> re-check it was told of
+  std::unordered_map<std::string, std::uint32_t> told_;  // client key -> re-check it was told of
 };
 
-} // namespace server
+}  // namespace server

@@ -27,4 +27,4 @@ public:
   virtual std::optional<DatabaseCounts> counts(std::string& error) = 0;
 };
 
-} // namespace server
+}  // namespace server

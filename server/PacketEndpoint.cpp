@@ -57,9 +57,9 @@ bool readPacket(const std::vector<std::uint8_t>& framed, MsgPack::ElementPtr& ro
 // the account it acts for first; an account creation names the installation by its key.
 struct Claim {
   bool wellFormed = true;
-  bool named = false;                  // some request names an account
-  std::uint32_t accountId = 0;         // the one account all other requests name
-  std::vector<std::string> deviceKeys; // digests of the account creations' installation keys
+  bool named = false;                   // some request names an account
+  std::uint32_t accountId = 0;          // the one account all other requests name
+  std::vector<std::string> deviceKeys;  // digests of the account creations' installation keys
 };
 
 Claim claimOf(const std::vector<Entry>& entries) {
@@ -102,18 +102,21 @@ bool belongsTo(const Claim& claim, const TicketRecord& ticket) {
 std::string packetKey(std::uint32_t accountId, const std::string& deviceKey, std::uint32_t ticket,
                       const std::vector<std::uint8_t>& framed) {
   std::string sender;
-  if (accountId) sender = "a" + std::to_string(accountId);
-  else if (!deviceKey.empty()) sender = "d" + deviceKey;
-  else sender = "t" + std::to_string(ticket);
+  if (accountId)
+    sender = "a" + std::to_string(accountId);
+  else if (!deviceKey.empty())
+    sender = "d" + deviceKey;
+  else
+    sender = "t" + std::to_string(ticket);
   std::vector<unsigned char> bytes(sender.begin(), sender.end());
-  bytes.push_back(0); // the sender ends here, whatever bytes follow
+  bytes.push_back(0);  // the sender ends here, whatever bytes follow
   bytes.insert(bytes.end(), framed.begin(), framed.end());
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(bytes.data(), bytes.size(), digest);
   return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
-} // namespace
+}  // namespace
 
 PacketEndpoint::PacketEndpoint(Storage& storage, const PacketSeal& seal, GameSettings settings, Clock clock)
     : storage_(storage), seal_(seal), settings_(settings), clock_(std::move(clock)) {
@@ -126,7 +129,9 @@ HttpReply PacketEndpoint::refusal() {
   return reply;
 }
 
-HttpReply PacketEndpoint::tooManyRequests() { return HttpReply{429, "too many requests", "text/plain"}; }
+HttpReply PacketEndpoint::tooManyRequests() {
+  return HttpReply{429, "too many requests", "text/plain"};
+}
 
 HttpReply PacketEndpoint::reject() {
   ++counters_.rejectedPackets;
@@ -185,8 +190,8 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
     const Claim claim = claimOf(entries);
     // Account creations alone name no account: their failures count per ticket (and per address
     // in the HTTP front), so bad ones cannot hold back everyone's sign-ups.
-    const std::string limitKey = claim.accountId ? "a" + std::to_string(claim.accountId)
-                                                 : "t" + std::to_string(opened->ticket);
+    const std::string limitKey =
+        claim.accountId ? "a" + std::to_string(claim.accountId) : "t" + std::to_string(opened->ticket);
     if (!accountFailures_->allows(limitKey)) return tooManyRequests();
     ticket = storage_.findTicketFor(opened->ticket, claim.accountId);
     const std::int64_t skew = static_cast<std::int64_t>(opened->clientTime) - static_cast<std::int64_t>(now);
@@ -230,10 +235,17 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
     CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_, {}, {}};
     auto count = [&](CommandOutcome outcome) {
       switch (outcome) {
-        case CommandOutcome::Answered: ++answered; return true;
-        case CommandOutcome::Refused: ++refused; return true;
-        case CommandOutcome::Unknown: ++unknown; return true;
-        case CommandOutcome::Failed: return false;
+        case CommandOutcome::Answered:
+          ++answered;
+          return true;
+        case CommandOutcome::Refused:
+          ++refused;
+          return true;
+        case CommandOutcome::Unknown:
+          ++unknown;
+          return true;
+        case CommandOutcome::Failed:
+          return false;
       }
       return false;
     };
@@ -258,9 +270,11 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
   counters_.answered += answered;
   counters_.refused += refused;
   counters_.unknown += unknown;
-  if (repeated) ++counters_.repeated;
-  else if (recheckAt) operator_->markToldToRecheck(clientKey, recheckAt);
+  if (repeated)
+    ++counters_.repeated;
+  else if (recheckAt)
+    operator_->markToldToRecheck(clientKey, recheckAt);
   return HttpReply{200, seal_.seal(opened->ticket, now, replyBytes), "text/plain"};
 }
 
-} // namespace server
+}  // namespace server

@@ -82,4 +82,4 @@ private:
   std::unique_ptr<RateLimiter> signUps_ = std::make_unique<RateLimiter>();
 };
 
-} // namespace server
+}  // namespace server

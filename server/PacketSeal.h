@@ -29,4 +29,4 @@ public:
   virtual bool ticketTokenValid(std::uint32_t token, bool afterAccount) const = 0;
 };
 
-} // namespace server
+}  // namespace server

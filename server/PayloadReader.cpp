@@ -13,7 +13,7 @@ const MsgPack::Number* asNumber(const MsgPack::Element* e) {
   return e && e->getType() == MsgPack::ElementType::Number ? static_cast<const MsgPack::Number*>(e) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool PayloadReader::hasExactly(std::size_t count) {
   if (!entries_ || entries_->size() != count) ok_ = false;
@@ -41,7 +41,8 @@ std::uint32_t PayloadReader::u32(std::size_t index) {
     if (v <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(v);
   } else if (n->isSignedInteger()) {
     const auto v = n->getValue<long>();
-    if (v >= 0 && v <= static_cast<long>(std::numeric_limits<std::uint32_t>::max())) return static_cast<std::uint32_t>(v);
+    if (v >= 0 && v <= static_cast<long>(std::numeric_limits<std::uint32_t>::max()))
+      return static_cast<std::uint32_t>(v);
   }
   ok_ = false;
   return 0;
@@ -78,7 +79,7 @@ std::string PayloadReader::text(std::size_t index, std::size_t maxBytes) {
 }
 
 std::string PayloadReader::chars(std::size_t index, std::size_t maxChars) {
-  std::string value = text(index, maxChars * 4); // no character takes more than four bytes
+  std::string value = text(index, maxChars * 4);  // no character takes more than four bytes
   if (ok_ && !net::protocol::fitsLimit(value, maxChars)) return ok_ = false, std::string();
   return value;
 }
@@ -94,4 +95,4 @@ PayloadReader PayloadReader::array(std::size_t index, std::size_t maxEntries) {
   return PayloadReader(e->getElementsVector());
 }
 
-} // namespace server
+}  // namespace server

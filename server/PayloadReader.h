@@ -46,4 +46,4 @@ private:
   bool ok_ = true;
 };
 
-} // namespace server
+}  // namespace server

@@ -26,7 +26,7 @@ std::string messageOf(PGconn* conn) {
   return text;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<PostgresOperatorTable> PostgresOperatorTable::open(const std::string& url, std::string& error) {
   PGconn* conn = PQconnectdb(url.c_str());
@@ -45,7 +45,9 @@ std::unique_ptr<PostgresOperatorTable> PostgresOperatorTable::open(const std::st
   return table;
 }
 
-PostgresOperatorTable::~PostgresOperatorTable() { PQfinish(conn_); }
+PostgresOperatorTable::~PostgresOperatorTable() {
+  PQfinish(conn_);
+}
 
 bool PostgresOperatorTable::usable(std::string& error) {
   if (PQstatus(conn_) == CONNECTION_OK) return true;
@@ -100,9 +102,10 @@ std::optional<std::map<std::string, std::string>> PostgresOperatorTable::rows(st
 std::optional<DatabaseCounts> PostgresOperatorTable::counts(std::string& error) {
   if (!usable(error)) return std::nullopt;
   DatabaseCounts counts;
-  const std::pair<const char*, std::uint64_t*> queries[] = {{"SELECT count(*) FROM accounts WHERE practice = 0", &counts.accounts},
-                                                           {"SELECT count(*) FROM clans", &counts.clans},
-                                                           {"SELECT count(*) FROM battles", &counts.battles}};
+  const std::pair<const char*, std::uint64_t*> queries[] = {
+      {"SELECT count(*) FROM accounts WHERE practice = 0", &counts.accounts},
+      {"SELECT count(*) FROM clans", &counts.clans},
+      {"SELECT count(*) FROM battles", &counts.battles}};
   for (const auto& [sql, out] : queries) {
     Result r(PQexec(conn_, sql));
     if (!r.ok() || PQntuples(r.r) != 1) {
@@ -114,4 +117,4 @@ std::optional<DatabaseCounts> PostgresOperatorTable::counts(std::string& error) 
   return counts;
 }
 
-} // namespace server
+}  // namespace server

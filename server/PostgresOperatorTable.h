@@ -32,4 +32,4 @@ private:
   pg_conn* conn_;
 };
 
-} // namespace server
+}  // namespace server

@@ -176,11 +176,11 @@ CREATE TABLE war_offers(
   PRIMARY KEY(attacker_id, target_id));
 )sql";
 
-} // namespace
+}  // namespace
 
 const std::vector<const char*>& PostgresSchema::migrations() {
   static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4};
   return list;
 }
 
-} // namespace server
+}  // namespace server

@@ -14,4 +14,4 @@ public:
   static int latestVersion() { return static_cast<int>(migrations().size()); }
 };
 
-} // namespace server
+}  // namespace server

@@ -39,4 +39,4 @@ void PostgresStatusCache::read(std::uint32_t accountId, const std::optional<Play
   entry->second.trusted = found && same(*found, entry->second.status);
 }
 
-} // namespace server
+}  // namespace server

@@ -42,4 +42,4 @@ private:
   std::unordered_map<std::uint32_t, Entry> entries_;
 };
 
-} // namespace server
+}  // namespace server

@@ -26,7 +26,7 @@ public:
   Params& add(std::int32_t v) { return add(static_cast<std::int64_t>(v)); }
   Params& add(double v) {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr; // shortest exact form
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;  // shortest exact form
     return push(std::string(buffer, end), 0);
   }
   Params& add(const std::string& text) { return push(text, 0); }
@@ -55,7 +55,9 @@ private:
   std::vector<int> formats_;
 };
 
-void PostgresStorage::ResultDeleter::operator()(pg_result* r) const { PQclear(r); }
+void PostgresStorage::ResultDeleter::operator()(pg_result* r) const {
+  PQclear(r);
+}
 
 namespace {
 
@@ -63,14 +65,22 @@ using Params = PostgresStorage::Params;
 
 constexpr int kAttempts = 40;
 
-std::uint32_t u32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
+std::uint32_t u32(std::int64_t value) {
+  return static_cast<std::uint32_t>(value);
+}
 
 std::int64_t integer(const PGresult* r, int row, int col) {
   return std::strtoll(PQgetvalue(r, row, col), nullptr, 10);
 }
-std::int32_t i32(const PGresult* r, int row, int col) { return static_cast<std::int32_t>(integer(r, row, col)); }
-std::uint32_t u32(const PGresult* r, int row, int col) { return u32(integer(r, row, col)); }
-double real(const PGresult* r, int row, int col) { return std::strtod(PQgetvalue(r, row, col), nullptr); }
+std::int32_t i32(const PGresult* r, int row, int col) {
+  return static_cast<std::int32_t>(integer(r, row, col));
+}
+std::uint32_t u32(const PGresult* r, int row, int col) {
+  return u32(integer(r, row, col));
+}
+double real(const PGresult* r, int row, int col) {
+  return std::strtod(PQgetvalue(r, row, col), nullptr);
+}
 std::string text(const PGresult* r, int row, int col) {
   return std::string(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
 }
@@ -82,7 +92,6 @@ std::string bytea(const PGresult* r, int row, int col) {
   PQfreemem(raw);
   return out;
 }
-
 
 // The refusal of a check sent for a read taken as empty (see expectNoRows): the rows were there.
 bool wrongGuess(const PGresult* r) {
@@ -102,7 +111,7 @@ void pause(int attempt) {
   std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % (most * 500)));
 }
 
-void quiet(void*, const char*) {} // notices (such as "table exists") are not errors
+void quiet(void*, const char*) {}  // notices (such as "table exists") are not errors
 
 constexpr const char* kAccountColumns =
     "SELECT id, device_key, player_code, name, layout, capabilities, created_at FROM accounts ";
@@ -213,7 +222,7 @@ constexpr const char* kTicketCheck =
 // Any fixed number serves, as long as every server process migrating this database uses it.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7348215)";
 
-} // namespace
+}  // namespace
 
 thread_local PostgresStorage::Held PostgresStorage::held_;
 
@@ -221,7 +230,9 @@ PostgresStorage::PostgresStorage(std::string url) : url_(std::move(url)) {}
 
 PostgresStorage::~PostgresStorage() = default;
 
-PostgresStorage::Session::~Session() { PQfinish(conn); }
+PostgresStorage::Session::~Session() {
+  PQfinish(conn);
+}
 
 PostgresStorage::Lease::Lease(PostgresStorage& storage) : storage_(storage), previous_(held_) {
   if (held_.storage == &storage) return;
@@ -235,7 +246,7 @@ PostgresStorage::Lease::~Lease() {
 }
 
 bool PostgresStorage::setUpSession(Session& session) {
-  session.prepared.clear(); // a new server session knows no prepared statements
+  session.prepared.clear();  // a new server session knows no prepared statements
   session.piped = false;
   session.pending.clear();
   if (PQstatus(session.conn) != CONNECTION_OK) return false;
@@ -299,10 +310,14 @@ std::string PostgresStorage::describe(const std::string& url) {
   for (PQconninfoOption* o = options; o->keyword; ++o) {
     if (!o->val) continue;
     const std::string key = o->keyword;
-    if (key == "user") user = o->val;
-    else if (key == "host" || (key == "hostaddr" && host.empty())) host = o->val;
-    else if (key == "port") port = o->val;
-    else if (key == "dbname") database = o->val;
+    if (key == "user")
+      user = o->val;
+    else if (key == "host" || (key == "hostaddr" && host.empty()))
+      host = o->val;
+    else if (key == "port")
+      port = o->val;
+    else if (key == "dbname")
+      database = o->val;
   }
   PQconninfoFree(options);
   return "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + database;
@@ -327,8 +342,10 @@ bool PostgresStorage::command(const char* sql) {
 bool PostgresStorage::connected() {
   Session& s = session();
   if (PQstatus(s.conn) == CONNECTION_OK) return true;
-  if (!s.conn) s.conn = PQconnectdb(url_.c_str());
-  else PQreset(s.conn);
+  if (!s.conn)
+    s.conn = PQconnectdb(url_.c_str());
+  else
+    PQreset(s.conn);
   if (PQstatus(s.conn) != CONNECTION_OK) {
     setError(std::string("lost the PostgreSQL connection: ") + (s.conn ? PQerrorMessage(s.conn) : "out of memory"));
     return false;
@@ -455,8 +472,7 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
       s.pending.clear();
       return nullptr;
     }
-    while (Result extra{PQgetResult(s.conn)}) {
-    }
+    while (Result extra{PQgetResult(s.conn)}) {}
     const ExecStatusType status = PQresultStatus(r.get());
     const bool good = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!good && p.kind == Session::Sent::Expected && wrongGuess(r.get())) {
@@ -492,7 +508,7 @@ PostgresStorage::Result PostgresStorage::readAnswers(Session& s) {
 
 bool PostgresStorage::endUnit(Session& s, bool commit) {
   s.beginQueued = false;
-  if (!s.piped) return commit; // nothing was sent: nothing to commit or roll back
+  if (!s.piped) return commit;  // nothing was sent: nothing to commit or roll back
   bool ok = PQstatus(s.conn) == CONNECTION_OK;
   if (ok) {
     ok = queuePrepared(s, commit ? kCommit : kRollback, Params(), Session::Sent::Wanted);
@@ -564,7 +580,9 @@ PostgresStorage::Result PostgresStorage::run(const char* sql, const Params& para
   return nullptr;
 }
 
-bool PostgresStorage::ok(const char* sql, const Params& params) { return run(sql, params, true) != nullptr; }
+bool PostgresStorage::ok(const char* sql, const Params& params) {
+  return run(sql, params, true) != nullptr;
+}
 
 long PostgresStorage::changed(const char* sql, const Params& params) {
   Result r = run(sql, params);
@@ -612,7 +630,7 @@ bool PostgresStorage::transaction(const std::function<bool()>& body) {
         wait = false;
         continue;
       }
-      if (s.collided) continue; // another process's unit came first: run this one again
+      if (s.collided) continue;  // another process's unit came first: run this one again
       // A connection that dropped before the commit answered: the database discarded the unit.
       if (PQstatus(s.conn) == CONNECTION_BAD && !reconnected) {
         reconnected = true;
@@ -674,9 +692,10 @@ std::optional<AccountRecord> PostgresStorage::createAccount(const std::string& d
                                                             std::int32_t layout, std::uint32_t now) {
   Lease lease(*this);
   // A taken device key or player code is an answer, not a failure: the open unit stays good.
-  Result r = run("INSERT INTO accounts(device_key, player_code, layout, created_at) VALUES($1, $2, $3, $4) "
-                 "ON CONFLICT DO NOTHING RETURNING id, device_key, player_code, name, layout, capabilities, created_at",
-                 Params().add(deviceKey).add(playerCode).add(layout).add(now));
+  Result r =
+      run("INSERT INTO accounts(device_key, player_code, layout, created_at) VALUES($1, $2, $3, $4) "
+          "ON CONFLICT DO NOTHING RETURNING id, device_key, player_code, name, layout, capabilities, created_at",
+          Params().add(deviceKey).add(playerCode).add(layout).add(now));
   if (!r || PQntuples(r.get()) != 1) return std::nullopt;
   return readAccount(r.get(), 0);
 }
@@ -712,12 +731,15 @@ bool PostgresStorage::setCapabilities(std::uint32_t id, std::uint32_t bits) {
 bool PostgresStorage::putTicket(const TicketRecord& t) {
   Lease lease(*this);
   tickets_.forget(t.ticket);
-  return ok("INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES($1, $2, $3, $4) "
-            "ON CONFLICT(ticket) DO UPDATE SET account_id = $2, device_key = $3, expires_at = $4",
-            Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
+  return ok(
+      "INSERT INTO tickets(ticket, account_id, device_key, expires_at) VALUES($1, $2, $3, $4) "
+      "ON CONFLICT(ticket) DO UPDATE SET account_id = $2, device_key = $3, expires_at = $4",
+      Params().add(t.ticket).add(t.accountId).add(t.deviceKey).add(t.expiresAt));
 }
 
-std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) { return lookUpTicket(ticket, nullptr); }
+std::optional<TicketRecord> PostgresStorage::findTicket(std::uint32_t ticket) {
+  return lookUpTicket(ticket, nullptr);
+}
 
 std::optional<TicketRecord> PostgresStorage::findTicketFor(std::uint32_t ticket, std::uint32_t accountId) {
   return lookUpTicket(ticket, &accountId);
@@ -732,8 +754,8 @@ std::optional<TicketRecord> PostgresStorage::lookUpTicket(std::uint32_t ticket, 
     auto kept = tickets_.find(ticket, static_cast<std::uint32_t>(std::time(nullptr)));
     if (kept && (!accountId || kept->accountId == *accountId)) return kept;
   }
-  Result r = run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1",
-                 Params().add(ticket));
+  Result r =
+      run("SELECT ticket, account_id, device_key, expires_at FROM tickets WHERE ticket = $1", Params().add(ticket));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   const TicketRecord found{u32(r.get(), 0, 0), u32(r.get(), 0, 1), text(r.get(), 0, 2), u32(r.get(), 0, 3)};
   if (outside) tickets_.keep(found);
@@ -745,7 +767,8 @@ bool PostgresStorage::confirmTicket(const TicketRecord& ticket) {
   Session& s = session();
   if (s.depth == 0) {
     // Outside a unit there is nothing to fail: compare with the stored ticket now.
-    Result r = run("SELECT account_id, device_key, expires_at FROM tickets WHERE ticket = $1", Params().add(ticket.ticket));
+    Result r =
+        run("SELECT account_id, device_key, expires_at FROM tickets WHERE ticket = $1", Params().add(ticket.ticket));
     return r && PQntuples(r.get()) == 1 && u32(r.get(), 0, 0) == ticket.accountId &&
            text(r.get(), 0, 1) == ticket.deviceKey && u32(r.get(), 0, 2) == ticket.expiresAt;
   }
@@ -800,8 +823,10 @@ bool PostgresStorage::putStatus(const PlayerStatus& p) {
          "j4 = $17",
          params);
   // What a committed unit wrote is the next guess of this player's status.
-  if (done && session().depth > 0) session().written.push_back(p);
-  else if (done) statuses_.committed(p);
+  if (done && session().depth > 0)
+    session().written.push_back(p);
+  else if (done)
+    statuses_.committed(p);
   return done;
 }
 
@@ -822,13 +847,13 @@ std::optional<PlayerStatus> PostgresStorage::findStatus(std::uint32_t accountId)
       params.add(guess->accountId).add(guess->reportedAt).add(guess->receivedAt);
       for (double v : guess->resources) params.add(v);
       for (double v : guess->jobs) params.add(v);
-      if (guessed(kStatusCheck, params, accountId))
-        return guess;
+      if (guessed(kStatusCheck, params, accountId)) return guess;
     }
   }
-  Result r = run("SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
-                 "FROM player_status WHERE account_id = $1",
-                 Params().add(accountId));
+  Result r =
+      run("SELECT account_id, reported_at, received_at, r0, r1, r2, r3, r4, r5, r6, r7, r8, j0, j1, j2, j3, j4 "
+          "FROM player_status WHERE account_id = $1",
+          Params().add(accountId));
   if (!r) return std::nullopt;
   std::optional<PlayerStatus> found;
   if (PQntuples(r.get()) > 0) {
@@ -861,8 +886,8 @@ bool PostgresStorage::putItems(std::uint32_t accountId, const std::vector<ItemAm
 std::vector<ItemAmount> PostgresStorage::items(std::uint32_t accountId) {
   Lease lease(*this);
   std::vector<ItemAmount> out;
-  Result r = run("SELECT item_id, amount FROM player_items WHERE account_id = $1 ORDER BY item_id",
-                 Params().add(accountId));
+  Result r =
+      run("SELECT item_id, amount FROM player_items WHERE account_id = $1 ORDER BY item_id", Params().add(accountId));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back({i32(r.get(), i, 0), real(r.get(), i, 1)});
   return out;
 }
@@ -870,9 +895,10 @@ std::vector<ItemAmount> PostgresStorage::items(std::uint32_t accountId) {
 std::vector<std::uint32_t> PostgresStorage::randomOpponents(std::uint32_t excludeId, std::size_t count) {
   Lease lease(*this);
   std::vector<std::uint32_t> out;
-  Result r = run("SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id "
-                 "WHERE s.account_id <> $1 ORDER BY a.practice, random() LIMIT $2",
-                 Params().add(excludeId).add(static_cast<std::int64_t>(count)));
+  Result r =
+      run("SELECT s.account_id FROM player_status s JOIN accounts a ON a.id = s.account_id "
+          "WHERE s.account_id <> $1 ORDER BY a.practice, random() LIMIT $2",
+          Params().add(excludeId).add(static_cast<std::int64_t>(count)));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(u32(r.get(), i, 0));
   return out;
 }
@@ -881,10 +907,18 @@ std::vector<std::uint32_t> PostgresStorage::randomOpponents(std::uint32_t exclud
 
 std::optional<std::uint32_t> PostgresStorage::createClan(const ClanRecord& c) {
   Lease lease(*this);
-  Result r = run("INSERT INTO clans(name, short_form, flag, slogan, slogan_version, leader_id, code, created_at) "
-                 "VALUES($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
-                 Params().add(c.name).add(c.shortForm).add(c.flag).add(c.slogan).add(c.sloganVersion).add(c.leaderId)
-                     .add(c.code).add(c.createdAt));
+  Result r =
+      run("INSERT INTO clans(name, short_form, flag, slogan, slogan_version, leader_id, code, created_at) "
+          "VALUES($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT DO NOTHING RETURNING id",
+          Params()
+              .add(c.name)
+              .add(c.shortForm)
+              .add(c.flag)
+              .add(c.slogan)
+              .add(c.sloganVersion)
+              .add(c.leaderId)
+              .add(c.code)
+              .add(c.createdAt));
   if (!r || PQntuples(r.get()) != 1) return std::nullopt;
   return u32(r.get(), 0, 0);
 }
@@ -936,7 +970,8 @@ std::vector<ClanRecord> PostgresStorage::openClans(std::size_t maxMembers, std::
   static const std::string sql = std::string(kClanColumns) +
                                  "WHERE (SELECT COUNT(*) FROM clan_members m WHERE m.clan_id = clans.id) < $1 "
                                  "ORDER BY id DESC LIMIT $2";
-  Result r = run(sql.c_str(), Params().add(static_cast<std::int64_t>(maxMembers)).add(static_cast<std::int64_t>(limit)));
+  Result r =
+      run(sql.c_str(), Params().add(static_cast<std::int64_t>(maxMembers)).add(static_cast<std::int64_t>(limit)));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(readClan(r.get(), i));
   return out;
 }
@@ -973,10 +1008,11 @@ std::vector<std::uint32_t> PostgresStorage::members(std::uint32_t clanId) {
 
 bool PostgresStorage::addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& p) {
   Lease lease(*this);
-  return ok("INSERT INTO scores(account_id, period, victories, rob, kills) VALUES($1, $2, $3, $4, $5) "
-            "ON CONFLICT(account_id, period) DO UPDATE SET victories = scores.victories + $3, "
-            "rob = scores.rob + $4, kills = scores.kills + $5",
-            Params().add(accountId).add(period).add(p.victories).add(p.rob).add(p.kills));
+  return ok(
+      "INSERT INTO scores(account_id, period, victories, rob, kills) VALUES($1, $2, $3, $4, $5) "
+      "ON CONFLICT(account_id, period) DO UPDATE SET victories = scores.victories + $3, "
+      "rob = scores.rob + $4, kills = scores.kills + $5",
+      Params().add(accountId).add(period).add(p.victories).add(p.rob).add(p.kills));
 }
 
 PlayerScore PostgresStorage::score(std::uint32_t accountId, std::uint32_t period) {
@@ -989,10 +1025,11 @@ PlayerScore PostgresStorage::score(std::uint32_t accountId, std::uint32_t period
 
 PlayerScore PostgresStorage::clanScore(std::uint32_t clanId, std::uint32_t period) {
   Lease lease(*this);
-  Result r = run("SELECT COALESCE(SUM(s.victories), 0), COALESCE(SUM(s.rob), 0), COALESCE(SUM(s.kills), 0) "
-                 "FROM clan_members m JOIN scores s ON s.account_id = m.account_id AND s.period = $2 "
-                 "WHERE m.clan_id = $1",
-                 Params().add(clanId).add(period));
+  Result r =
+      run("SELECT COALESCE(SUM(s.victories), 0), COALESCE(SUM(s.rob), 0), COALESCE(SUM(s.kills), 0) "
+          "FROM clan_members m JOIN scores s ON s.account_id = m.account_id AND s.period = $2 "
+          "WHERE m.clan_id = $1",
+          Params().add(clanId).add(period));
   if (!r || PQntuples(r.get()) == 0) return {};
   return {real(r.get(), 0, 0), real(r.get(), 0, 1), real(r.get(), 0, 2)};
 }
@@ -1008,8 +1045,7 @@ std::vector<LadderRow> PostgresStorage::ladder(Ladder which, std::uint32_t perio
 
 std::optional<LadderPosition> PostgresStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
   Lease lease(*this);
-  const char* sql =
-      which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
+  const char* sql = which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
   Result r = run(sql, Params().add(period).add(id));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return LadderPosition{u32(r.get(), 0, 0), real(r.get(), 0, 1)};
@@ -1029,8 +1065,9 @@ bool PostgresStorage::addRankGift(const RankGiftRecord& g) {
 std::vector<RankGiftRecord> PostgresStorage::pendingRankGifts(std::uint32_t accountId) {
   Lease lease(*this);
   std::vector<RankGiftRecord> out;
-  Result r = run("SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = $1 ORDER BY id",
-                 Params().add(accountId));
+  Result r =
+      run("SELECT id, account_id, ladder, rank, amount, period FROM rank_gifts WHERE account_id = $1 ORDER BY id",
+          Params().add(accountId));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) {
     RankGiftRecord g;
     g.id = static_cast<std::uint64_t>(integer(r.get(), i, 0));
@@ -1063,32 +1100,39 @@ ReportCheckRecord reportCheckAt(const PGresult* r, int i) {
   return c;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ReportCheckRecord> PostgresStorage::findReportCheck(std::uint32_t accountId) {
   Lease lease(*this);
-  Result r = run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
-                 "WHERE account_id = $1",
-                 Params().add(accountId));
+  Result r =
+      run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+          "WHERE account_id = $1",
+          Params().add(accountId));
   if (!r || PQntuples(r.get()) == 0) return std::nullopt;
   return reportCheckAt(r.get(), 0);
 }
 
 bool PostgresStorage::putReportCheck(const ReportCheckRecord& c) {
   Lease lease(*this);
-  return ok("INSERT INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
-            "VALUES($1, $2, $3, $4, $5) ON CONFLICT(account_id) DO UPDATE SET state = $2, refusals = $3, "
-            "last_reason = $4, last_refused_at = $5",
-            Params().add(c.accountId).add(c.state).add(static_cast<std::int64_t>(c.refusals)).add(c.lastReason)
-                .add(c.lastRefusedAt));
+  return ok(
+      "INSERT INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
+      "VALUES($1, $2, $3, $4, $5) ON CONFLICT(account_id) DO UPDATE SET state = $2, refusals = $3, "
+      "last_reason = $4, last_refused_at = $5",
+      Params()
+          .add(c.accountId)
+          .add(c.state)
+          .add(static_cast<std::int64_t>(c.refusals))
+          .add(c.lastReason)
+          .add(c.lastRefusedAt));
 }
 
 std::vector<ReportCheckRecord> PostgresStorage::mostRefused(std::size_t limit) {
   Lease lease(*this);
   std::vector<ReportCheckRecord> out;
-  Result r = run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
-                 "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT $1",
-                 Params().add(static_cast<std::int64_t>(limit)));
+  Result r =
+      run("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+          "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT $1",
+          Params().add(static_cast<std::int64_t>(limit)));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) out.push_back(reportCheckAt(r.get(), i));
   return out;
 }
@@ -1097,9 +1141,10 @@ std::vector<ReportCheckRecord> PostgresStorage::mostRefused(std::size_t limit) {
 
 bool PostgresStorage::putWarOffer(const WarOffer& o) {
   Lease lease(*this);
-  return ok("INSERT INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) VALUES($1, $2, $3, $4, $5) "
-            "ON CONFLICT(attacker_id, target_id) DO UPDATE SET offered_at = $3, soldiers = $4, items = $5",
-            Params().add(o.attackerId).add(o.targetId).add(o.offeredAt).add(o.soldiers).add(itemsText(o.items)));
+  return ok(
+      "INSERT INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) VALUES($1, $2, $3, $4, $5) "
+      "ON CONFLICT(attacker_id, target_id) DO UPDATE SET offered_at = $3, soldiers = $4, items = $5",
+      Params().add(o.attackerId).add(o.targetId).add(o.offeredAt).add(o.soldiers).add(itemsText(o.items)));
 }
 
 std::optional<WarOffer> PostgresStorage::findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) {
@@ -1112,9 +1157,10 @@ std::optional<WarOffer> PostgresStorage::findWarOffer(std::uint32_t attackerId, 
 
 bool PostgresStorage::putBattleGrant(const BattleGrant& g) {
   Lease lease(*this);
-  return ok("INSERT INTO battle_grants(attacker_id, target_id, granted_at) VALUES($1, $2, $3) "
-            "ON CONFLICT(attacker_id) DO UPDATE SET target_id = $2, granted_at = $3",
-            Params().add(g.attackerId).add(g.targetId).add(g.grantedAt));
+  return ok(
+      "INSERT INTO battle_grants(attacker_id, target_id, granted_at) VALUES($1, $2, $3) "
+      "ON CONFLICT(attacker_id) DO UPDATE SET target_id = $2, granted_at = $3",
+      Params().add(g.attackerId).add(g.targetId).add(g.grantedAt));
 }
 
 std::optional<BattleGrant> PostgresStorage::findBattleGrant(std::uint32_t attackerId) {
@@ -1135,10 +1181,18 @@ std::optional<std::uint64_t> PostgresStorage::addBattle(const BattleRecord& b) {
   std::optional<std::uint64_t> id;
   const bool done = transaction([&] {
     id.reset();
-    Result r = run("INSERT INTO battles(attacker_id, target_id, time, lost, loot, kills, soldiers, delivered) "
-                   "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
-                   Params().add(b.attackerId).add(b.targetId).add(b.time).add(b.lost).add(b.loot).add(b.kills)
-                       .add(b.soldiers).add(std::int64_t{b.delivered ? 1 : 0}));
+    Result r =
+        run("INSERT INTO battles(attacker_id, target_id, time, lost, loot, kills, soldiers, delivered) "
+            "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+            Params()
+                .add(b.attackerId)
+                .add(b.targetId)
+                .add(b.time)
+                .add(b.lost)
+                .add(b.loot)
+                .add(b.kills)
+                .add(b.soldiers)
+                .add(std::int64_t{b.delivered ? 1 : 0}));
     if (!r || PQntuples(r.get()) != 1) return false;
     const std::int64_t battleId = integer(r.get(), 0, 0);
     for (const ItemAmount& item : b.items) {
@@ -1179,7 +1233,8 @@ std::vector<BattleRecord> PostgresStorage::undeliveredAttacksOn(std::uint32_t ta
 
 bool PostgresStorage::markDelivered(std::uint64_t battleId) {
   Lease lease(*this);
-  return changed("UPDATE battles SET delivered = 1 WHERE id = $1", Params().add(static_cast<std::int64_t>(battleId))) == 1;
+  return changed("UPDATE battles SET delivered = 1 WHERE id = $1", Params().add(static_cast<std::int64_t>(battleId))) ==
+         1;
 }
 
 std::optional<BattleRecord> PostgresStorage::lastBattleBy(std::uint32_t attackerId) {
@@ -1196,10 +1251,18 @@ std::optional<BattleRecord> PostgresStorage::lastBattleBy(std::uint32_t attacker
 
 std::optional<std::uint32_t> PostgresStorage::addHair(const HairRecord& h) {
   Lease lease(*this);
-  Result r = run("INSERT INTO hairs(owner_id, level, width, height, x, y, cells, created_at) "
-                 "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
-                 Params().add(h.ownerId).add(h.level).add(h.width).add(h.height).add(h.x).add(h.y)
-                     .bytes(packCells(h.cells)).add(h.createdAt));
+  Result r =
+      run("INSERT INTO hairs(owner_id, level, width, height, x, y, cells, created_at) "
+          "VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+          Params()
+              .add(h.ownerId)
+              .add(h.level)
+              .add(h.width)
+              .add(h.height)
+              .add(h.x)
+              .add(h.y)
+              .bytes(packCells(h.cells))
+              .add(h.createdAt));
   if (!r || PQntuples(r.get()) != 1) return std::nullopt;
   return u32(r.get(), 0, 0);
 }
@@ -1236,16 +1299,18 @@ std::vector<HairRecord> PostgresStorage::tradeHairs(std::uint32_t excludeOwner, 
 
 bool PostgresStorage::addTrade(const TradeRecord& t) {
   Lease lease(*this);
-  return ok("INSERT INTO trades(account_id, time, type, count, source_type, source_count) VALUES($1, $2, $3, $4, $5, $6)",
-            Params().add(t.accountId).add(t.time).add(t.type).add(t.count).add(t.sourceType).add(t.sourceCount));
+  return ok(
+      "INSERT INTO trades(account_id, time, type, count, source_type, source_count) VALUES($1, $2, $3, $4, $5, $6)",
+      Params().add(t.accountId).add(t.time).add(t.type).add(t.count).add(t.sourceType).add(t.sourceCount));
 }
 
 std::vector<TradeRecord> PostgresStorage::trades(std::uint32_t accountId) {
   Lease lease(*this);
   std::vector<TradeRecord> out;
-  Result r = run("SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = $1 "
-                 "ORDER BY id",
-                 Params().add(accountId));
+  Result r =
+      run("SELECT account_id, time, type, count, source_type, source_count FROM trades WHERE account_id = $1 "
+          "ORDER BY id",
+          Params().add(accountId));
   for (int i = 0; r && i < PQntuples(r.get()); ++i) {
     TradeRecord t;
     t.accountId = u32(r.get(), i, 0);
@@ -1259,4 +1324,4 @@ std::vector<TradeRecord> PostgresStorage::trades(std::uint32_t accountId) {
   return out;
 }
 
-} // namespace server
+}  // namespace server

@@ -17,9 +17,8 @@
 // guessed the same way, as the value this process last committed for it (PostgresStatusCache),
 // checked by the database. A ticket looked up outside a unit may come from what the process kept
 // of it (TicketCache); the unit it is for confirms it (confirmTicket) with its first
-// statements and fails, changing nothing, when the ticket is no longer as kept. A status report thus takes one round trip:
-// BEGIN, the checks of the ticket, the reply, the last status and the attacks, the writes and
-// COMMIT together.
+// statements and fails, changing nothing, when the ticket is no longer as kept. A status report thus takes one round
+// trip: BEGIN, the checks of the ticket, the reply, the last status and the attacks, the writes and COMMIT together.
 #pragma once
 
 #include "server/PostgresStatusCache.h"
@@ -138,8 +137,8 @@ private:
     pg_conn* conn = nullptr;
     int depth = 0;
     bool failed = false;
-    bool collided = false; // the open unit failed on a collision and may be run again
-    std::map<const char*, std::string> prepared; // statement name per SQL text (a constant)
+    bool collided = false;                        // the open unit failed on a collision and may be run again
+    std::map<const char*, std::string> prepared;  // statement name per SQL text (a constant)
     // Inside a unit the connection is in pipeline mode: BEGIN goes out with the unit's first
     // statement, and writes whose only answer is success go out with the next statement that
     // needs its rows (or with COMMIT) instead of waiting for a round trip of their own.
@@ -152,15 +151,15 @@ private:
     struct Pending {
       Sent kind;
       const char* sql;
-      std::uint32_t subject = 0; // a guessed status: whose; a kept ticket: its number
+      std::uint32_t subject = 0;  // a guessed status: whose; a kept ticket: its number
     };
-    bool piped = false;        // in pipeline mode
-    bool beginQueued = false;  // the unit's BEGIN is still to be sent
-    std::vector<Pending> pending; // sent, answers not yet read
-    bool guess = true;         // this run of the unit may take Expected reads as empty
-    bool guessWrong = false;   // an Expected read was refused: the unit runs again, reading it
-    std::vector<PlayerStatus> written; // statuses the open unit wrote, for the cache at commit
-    bool ticketRefused = false;        // a confirmed ticket's check was refused: the unit fails
+    bool piped = false;                 // in pipeline mode
+    bool beginQueued = false;           // the unit's BEGIN is still to be sent
+    std::vector<Pending> pending;       // sent, answers not yet read
+    bool guess = true;                  // this run of the unit may take Expected reads as empty
+    bool guessWrong = false;            // an Expected read was refused: the unit runs again, reading it
+    std::vector<PlayerStatus> written;  // statuses the open unit wrote, for the cache at commit
+    bool ticketRefused = false;         // a confirmed ticket's check was refused: the unit fails
     ~Session();
   };
   // What one thread holds: the storage whose session it uses, and that session.
@@ -214,7 +213,7 @@ private:
   Result readAnswers(Session& s);
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);
-  bool command(const char* sql); // no parameters, no rows
+  bool command(const char* sql);  // no parameters, no rows
   bool ok(const char* sql, const Params& params);
   // Rows the statement changed; -1 when it failed.
   long changed(const char* sql, const Params& params);
@@ -233,4 +232,4 @@ private:
   std::string lastError_;
 };
 
-} // namespace server
+}  // namespace server

@@ -40,9 +40,8 @@ std::string ProtocolSeal::seal(std::uint32_t ticket, std::uint32_t serverTime,
 }
 
 bool ProtocolSeal::ticketTokenValid(std::uint32_t token, bool afterAccount) const {
-  return protocol::checkTicketToken(afterAccount ? protocol::TicketForm::AfterAccount
-                                                 : protocol::TicketForm::BeforeAccount,
-                                    token);
+  return protocol::checkTicketToken(
+      afterAccount ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, token);
 }
 
-} // namespace server
+}  // namespace server

@@ -18,4 +18,4 @@ public:
   bool ticketTokenValid(std::uint32_t token, bool afterAccount) const override;
 };
 
-} // namespace server
+}  // namespace server

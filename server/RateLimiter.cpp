@@ -47,4 +47,4 @@ bool RateLimiter::allows(const std::string& key) {
   return refill(key, clock_()).tokens >= 1;
 }
 
-} // namespace server
+}  // namespace server

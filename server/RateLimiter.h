@@ -42,4 +42,4 @@ private:
   std::unordered_map<std::string, Bucket> buckets_;
 };
 
-} // namespace server
+}  // namespace server

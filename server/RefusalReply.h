@@ -17,4 +17,4 @@ public:
   static void add(std::int32_t requestId, ReplyList& replies);
 };
 
-} // namespace server
+}  // namespace server

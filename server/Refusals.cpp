@@ -32,4 +32,4 @@ bool Refusals::refuse(int command, const std::string& reason, CommandContext& ct
   return count(reason, ctx);
 }
 
-} // namespace server
+}  // namespace server

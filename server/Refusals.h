@@ -23,4 +23,4 @@ public:
   static bool count(const std::string& reason, CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

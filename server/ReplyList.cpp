@@ -4,15 +4,27 @@ namespace server {
 
 namespace reply {
 
-MsgPack::ElementPtr u(std::uint64_t value) { return MsgPack::Factory(static_cast<unsigned long long>(value)); }
-MsgPack::ElementPtr i(std::int32_t value) { return MsgPack::gameInteger(value); }
-MsgPack::ElementPtr f(double value) { return MsgPack::Factory(static_cast<float>(value)); }
-MsgPack::ElementPtr s(const std::string& text) { return MsgPack::Factory(text); }
-MsgPack::ElementPtr list(MsgPack::ElementVector entries) { return std::make_unique<MsgPack::Array>(std::move(entries)); }
+MsgPack::ElementPtr u(std::uint64_t value) {
+  return MsgPack::Factory(static_cast<unsigned long long>(value));
+}
+MsgPack::ElementPtr i(std::int32_t value) {
+  return MsgPack::gameInteger(value);
+}
+MsgPack::ElementPtr f(double value) {
+  return MsgPack::Factory(static_cast<float>(value));
+}
+MsgPack::ElementPtr s(const std::string& text) {
+  return MsgPack::Factory(text);
+}
+MsgPack::ElementPtr list(MsgPack::ElementVector entries) {
+  return std::make_unique<MsgPack::Array>(std::move(entries));
+}
 
-} // namespace reply
+}  // namespace reply
 
-void ReplyList::add(int command, MsgPack::ElementVector payload) { entries_.emplace_back(command, std::move(payload)); }
+void ReplyList::add(int command, MsgPack::ElementVector payload) {
+  entries_.emplace_back(command, std::move(payload));
+}
 
 bool ReplyList::has(int command) const {
   for (const auto& e : entries_) {
@@ -37,4 +49,4 @@ std::vector<std::uint8_t> ReplyList::framedBytes() {
   return bytes;
 }
 
-} // namespace server
+}  // namespace server

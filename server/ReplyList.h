@@ -25,7 +25,7 @@ MsgPack::ElementVector entries(E&&... e) {
   (v.push_back(std::forward<E>(e)), ...);
   return v;
 }
-} // namespace reply
+}  // namespace reply
 
 class ReplyList {
 public:
@@ -39,4 +39,4 @@ private:
   std::vector<std::pair<int, MsgPack::ElementVector>> entries_;
 };
 
-} // namespace server
+}  // namespace server

@@ -22,7 +22,7 @@ std::vector<double*> fields(ReportCheckState& s) {
   return out;
 }
 
-} // namespace
+}  // namespace
 
 std::string ReportCheckState::write() const {
   ReportCheckState copy = *this;
@@ -33,7 +33,7 @@ std::string ReportCheckState::write() const {
   out += started ? " 1" : " 0";
   for (double* v : fields(copy)) {
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *v).ptr; // shortest exact form
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *v).ptr;  // shortest exact form
     out += ' ';
     out.append(buffer, end);
   }
@@ -68,4 +68,4 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
   return s;
 }
 
-} // namespace server
+}  // namespace server

@@ -23,4 +23,4 @@ struct ReportCheckState {
   static std::optional<ReportCheckState> read(const std::string& text);
 };
 
-} // namespace server
+}  // namespace server

@@ -21,7 +21,7 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-} // namespace
+}  // namespace
 
 bool requestReady(std::string_view bytes, std::size_t maxBodyBytes) {
   const std::size_t headEnd = bytes.find("\r\n\r\n");
@@ -47,12 +47,12 @@ bool requestReady(std::string_view bytes, std::size_t maxBodyBytes) {
       length = trimmed(line.substr(colon + 1));
     }
   }
-  if (lengths == 0) return true; // no body to wait for
-  if (lengths > 1) return true;  // refused unread
+  if (lengths == 0) return true;  // no body to wait for
+  if (lengths > 1) return true;   // refused unread
   std::size_t body = 0;
   const auto [end, failure] = std::from_chars(length.data(), length.data() + length.size(), body);
   if (failure != std::errc() || end != length.data() + length.size() || body > maxBodyBytes) return true;
   return bytes.size() - bodyStart >= body;
 }
 
-} // namespace server
+}  // namespace server

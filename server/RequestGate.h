@@ -13,4 +13,4 @@ namespace server {
 
 bool requestReady(std::string_view bytes, std::size_t maxBodyBytes);
 
-} // namespace server
+}  // namespace server

@@ -20,10 +20,10 @@ bool readWhole(const std::string& path, std::string& out) {
   return static_cast<bool>(in) || in.eof();
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> RuleBook::readSettingsDocument(const std::string& settingsFile, const std::string& keyFile,
-                                                         std::string& error) {
+                                                          std::string& error) {
   std::string keyDocument, sealed;
   if (!readWhole(keyFile, keyDocument)) return error = "cannot read the key file " + keyFile, std::nullopt;
   rapidjson::Document keys;
@@ -54,4 +54,4 @@ std::unique_ptr<RuleBook> RuleBook::fromDocumentText(const std::string& document
   return book;
 }
 
-} // namespace server
+}  // namespace server

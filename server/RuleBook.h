@@ -34,4 +34,4 @@ private:
   simulation::rules::RuleCatalogue catalogue_;
 };
 
-} // namespace server
+}  // namespace server

@@ -8,7 +8,7 @@ namespace server {
 
 std::uint32_t SecureRandom::u32() {
   unsigned char bytes[4];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) std::abort(); // no safe fallback for access tokens
+  if (RAND_bytes(bytes, sizeof bytes) != 1) std::abort();  // no safe fallback for access tokens
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
          std::uint32_t{bytes[3]};
 }
@@ -27,4 +27,4 @@ std::string SecureRandom::code(std::size_t length) {
   return out;
 }
 
-} // namespace server
+}  // namespace server

@@ -16,4 +16,4 @@ public:
   static std::uint32_t below(std::uint32_t bound);
 };
 
-} // namespace server
+}  // namespace server

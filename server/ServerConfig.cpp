@@ -14,9 +14,11 @@ bool isIpv4Address(const std::string& text) {
   return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
 }
 
-bool isPath(const std::string& text) { return text.size() > 1 && text.front() == '/'; }
+bool isPath(const std::string& text) {
+  return text.size() > 1 && text.front() == '/';
+}
 
-} // namespace
+}  // namespace
 
 bool isLoopbackAddress(const std::string& address) {
   in_addr parsed{};
@@ -60,9 +62,9 @@ std::string validateConfig(const ServerConfig& config) {
   if (l.connectionsPerAddress < 1) return "connections per address must be at least one";
   if (l.maxConnectionsPerAddress < l.connectionsPerAddress)
     return "maxConnectionsPerAddress must be at least connectionsPerAddress";
-  for (const RateLimitSetting* r : {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures,
-                                    &config.rateLimits.accountRequests, &config.rateLimits.accountFailures,
-                                    &config.rateLimits.addressSignUps}) {
+  for (const RateLimitSetting* r :
+       {&config.rateLimits.addressRequests, &config.rateLimits.addressFailures, &config.rateLimits.accountRequests,
+        &config.rateLimits.accountFailures, &config.rateLimits.addressSignUps}) {
     if (r->perSecond < 0 || r->burst < 0) return "rate limits must not be negative";
     if (r->perSecond > 0 && r->burst < 1) return "a rate limit needs a burst of at least one";
   }
@@ -70,8 +72,7 @@ std::string validateConfig(const ServerConfig& config) {
     return "HTTPS needs both a certificate file and a private key file";
   if (std::string plain = plainHttpProblem(config); !plain.empty()) return plain;
   if (config.version.clientVersion < 0) return "the client version is negative";
-  if (config.version.maintenanceTitle.find('\n') != std::string::npos)
-    return "the maintenance title must be one line";
+  if (config.version.maintenanceTitle.find('\n') != std::string::npos) return "the maintenance title must be one line";
   const GameSettings& g = config.game;
   if (g.ticketLifetimeSeconds < 60) return "the ticket lifetime is below 60 seconds";
   if (g.timeWindowSeconds < 1) return "the time window is below one second";
@@ -82,4 +83,4 @@ std::string validateConfig(const ServerConfig& config) {
   return {};
 }
 
-} // namespace server
+}  // namespace server

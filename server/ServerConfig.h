@@ -20,13 +20,13 @@ std::size_t defaultWorkerThreads();
 
 // What the HTTP front accepts before a handler sees a request.
 struct HttpLimits {
-  std::size_t maxBodyBytes = 64 * 1024;  // a sealed packet of the game is a few kilobytes at most
-  std::size_t maxHeaderBytes = 8 * 1024; // names and values of all request headers together
+  std::size_t maxBodyBytes = 64 * 1024;   // a sealed packet of the game is a few kilobytes at most
+  std::size_t maxHeaderBytes = 8 * 1024;  // names and values of all request headers together
   int readTimeoutSeconds = 10;
   int writeTimeoutSeconds = 10;
   int keepAliveTimeoutSeconds = 5;
   std::size_t keepAliveMaxCount = 20;
-  std::size_t threads = defaultWorkerThreads(); // worker threads per listen address
+  std::size_t threads = defaultWorkerThreads();  // worker threads per listen address
   // Small replies leave at once instead of waiting for the client's delayed acknowledgement.
   bool tcpNoDelay = true;
   // A request must arrive whole (line, headers, body) this long after its first byte, however
@@ -62,13 +62,13 @@ struct RateLimitSetting {
 // new ticket, and an installation signs up once. Posts are not limited by default: many players
 // may share one address, and a playing client posts at most twice a second.
 struct RateLimits {
-  RateLimitSetting addressRequests;            // every request of one client address
-  RateLimitSetting addressFailures{0.5, 30};   // failed sender checks of one client address
-  RateLimitSetting accountRequests;            // game posts under one account's tickets
+  RateLimitSetting addressRequests;           // every request of one client address
+  RateLimitSetting addressFailures{0.5, 30};  // failed sender checks of one client address
+  RateLimitSetting accountRequests;           // game posts under one account's tickets
   // Failed sender checks of packets that name one account. Its rate and burst are above an
   // address's, so that one address alone cannot hold an account back by failing in its name.
   RateLimitSetting accountFailures{1, 60};
-  RateLimitSetting addressSignUps{1.0 / 60, 20}; // accounts created from one client address
+  RateLimitSetting addressSignUps{1.0 / 60, 20};  // accounts created from one client address
 };
 
 // HTTPS instead of plain HTTP when both files are set (PEM certificate chain and private key).
@@ -86,7 +86,7 @@ bool isLoopbackAddress(const std::string& address);
 
 // The version service's answer: a version number, or the maintenance notice while it is on.
 struct VersionSettings {
-  int clientVersion = 15; // clients up to this number may run
+  int clientVersion = 15;  // clients up to this number may run
   bool maintenance = false;
   std::string maintenanceTitle = "Maintenance";
   std::string maintenanceMessage = "The servers are being serviced, please try again later";
@@ -102,8 +102,8 @@ struct GameSettings {
   std::uint32_t replayKeepSeconds = 3600;
   // Length of one ladder period; ladders close at whole multiples of it since 1970.
   std::uint32_t ladderPeriodSeconds = 7 * 24 * 3600;
-  std::uint32_t battleGrantSeconds = 600;   // how long a granted battle may be reported
-  std::uint32_t battleCooldownSeconds = 60; // minimum time between two granted battles
+  std::uint32_t battleGrantSeconds = 600;    // how long a granted battle may be reported
+  std::uint32_t battleCooldownSeconds = 60;  // minimum time between two granted battles
   // Exchange rates of food, water and production (1000 = even).
   std::array<double, 3> exchangeRates{1000, 1000, 1000};
   // Taps on the village per second the status checks allow for: more than a hand keeps up on a
@@ -125,9 +125,8 @@ struct CatalogueSettings {
 };
 
 struct ServerConfig {
-  std::vector<std::string> listenAddresses = {"127.0.0.101", "127.0.0.102", "127.0.0.103",
-                                              "127.0.0.104"};
-  int port = 9811; // 0 = any free port (each address gets its own)
+  std::vector<std::string> listenAddresses = {"127.0.0.101", "127.0.0.102", "127.0.0.103", "127.0.0.104"};
+  int port = 9811;  // 0 = any free port (each address gets its own)
   std::string databasePath = "tilvane-server.db";
   std::string gamePath = "/sa";
   std::string versionPath = "/an/sa";
@@ -145,4 +144,4 @@ std::string validateConfig(const ServerConfig& config);
 // saying so (tls.plainHttpOutsideLoopback); else the sentence that refuses it.
 std::string plainHttpProblem(const ServerConfig& config);
 
-} // namespace server
+}  // namespace server

@@ -21,9 +21,9 @@ std::optional<spdlog::level::level_enum> logLevelNamed(std::string_view name) {
     std::string_view name;
     spdlog::level::level_enum level;
   };
-  for (const Named& n : {Named{"debug", spdlog::level::debug}, Named{"info", spdlog::level::info},
-                         Named{"warn", spdlog::level::warn}, Named{"error", spdlog::level::err},
-                         Named{"off", spdlog::level::off}}) {
+  for (const Named& n :
+       {Named{"debug", spdlog::level::debug}, Named{"info", spdlog::level::info}, Named{"warn", spdlog::level::warn},
+        Named{"error", spdlog::level::err}, Named{"off", spdlog::level::off}}) {
     if (n.name == name) return n.level;
   }
   return std::nullopt;

@@ -13,7 +13,7 @@ struct Statement {
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<SqliteOperatorTable> SqliteOperatorTable::open(const std::string& path, std::string& error) {
   sqlite3* db = nullptr;
@@ -34,7 +34,9 @@ std::unique_ptr<SqliteOperatorTable> SqliteOperatorTable::open(const std::string
   return std::unique_ptr<SqliteOperatorTable>(new SqliteOperatorTable(db));
 }
 
-SqliteOperatorTable::~SqliteOperatorTable() { sqlite3_close(db_); }
+SqliteOperatorTable::~SqliteOperatorTable() {
+  sqlite3_close(db_);
+}
 
 bool SqliteOperatorTable::write(const std::vector<std::pair<std::string, std::string>>& values, std::string& error) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -42,8 +44,9 @@ bool SqliteOperatorTable::write(const std::vector<std::pair<std::string, std::st
     return false;
   }
   for (const auto& [name, value] : values) {
-    Statement s(db_, "INSERT INTO operator_settings(name, value) VALUES(?1, ?2) "
-                     "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    Statement s(db_,
+                "INSERT INTO operator_settings(name, value) VALUES(?1, ?2) "
+                "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
     if (!s.stmt || sqlite3_bind_text(s.stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
         sqlite3_bind_text(s.stmt, 2, value.c_str(), -1, SQLITE_TRANSIENT) != SQLITE_OK ||
         sqlite3_step(s.stmt) != SQLITE_DONE) {
@@ -81,9 +84,10 @@ std::optional<std::map<std::string, std::string>> SqliteOperatorTable::rows(std:
 
 std::optional<DatabaseCounts> SqliteOperatorTable::counts(std::string& error) {
   DatabaseCounts counts;
-  const std::pair<const char*, std::uint64_t*> queries[] = {{"SELECT count(*) FROM accounts WHERE practice = 0", &counts.accounts},
-                                                           {"SELECT count(*) FROM clans", &counts.clans},
-                                                           {"SELECT count(*) FROM battles", &counts.battles}};
+  const std::pair<const char*, std::uint64_t*> queries[] = {
+      {"SELECT count(*) FROM accounts WHERE practice = 0", &counts.accounts},
+      {"SELECT count(*) FROM clans", &counts.clans},
+      {"SELECT count(*) FROM battles", &counts.battles}};
   for (const auto& [sql, out] : queries) {
     Statement s(db_, sql);
     if (!s.stmt || sqlite3_step(s.stmt) != SQLITE_ROW) {
@@ -95,4 +99,4 @@ std::optional<DatabaseCounts> SqliteOperatorTable::counts(std::string& error) {
   return counts;
 }
 
-} // namespace server
+}  // namespace server

@@ -27,4 +27,4 @@ private:
   sqlite3* db_;
 };
 
-} // namespace server
+}  // namespace server

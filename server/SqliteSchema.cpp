@@ -190,11 +190,11 @@ CREATE TABLE war_offers(
   PRIMARY KEY(attacker_id, target_id));
 )sql";
 
-} // namespace
+}  // namespace
 
 const std::vector<const char*>& SqliteSchema::migrations() {
   static const std::vector<const char*> list = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
   return list;
 }
 
-} // namespace server
+}  // namespace server

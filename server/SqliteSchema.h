@@ -13,4 +13,4 @@ public:
   static int latestVersion() { return static_cast<int>(migrations().size()); }
 };
 
-} // namespace server
+}  // namespace server

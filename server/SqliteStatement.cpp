@@ -9,7 +9,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
   failed_ = stmt_ == nullptr;
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+  sqlite3_finalize(stmt_);
+}
 
 SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
   if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) failed_ = true;
@@ -22,8 +24,8 @@ SqliteStatement& SqliteStatement::bind(int index, double value) {
 }
 
 SqliteStatement& SqliteStatement::bind(int index, const std::string& text) {
-  if (stmt_ && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
-                   SQLITE_OK)
+  if (stmt_ &&
+      sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
     failed_ = true;
   return *this;
 }
@@ -48,8 +50,7 @@ bool SqliteStatement::step() {
 }
 
 bool SqliteStatement::run() {
-  while (step()) {
-  }
+  while (step()) {}
   return done_ && !failed_;
 }
 
@@ -61,9 +62,13 @@ void SqliteStatement::reset() {
   failed_ = false;
 }
 
-std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t SqliteStatement::integer(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
-double SqliteStatement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::real(int column) const {
+  return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqliteStatement::text(int column) const {
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -77,6 +82,8 @@ std::string SqliteStatement::blob(int column) const {
   return data ? std::string(data, static_cast<std::size_t>(size)) : std::string();
 }
 
-bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool SqliteStatement::isNull(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
-} // namespace server
+}  // namespace server

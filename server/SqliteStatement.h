@@ -49,4 +49,4 @@ private:
   bool failed_ = false;
 };
 
-} // namespace server
+}  // namespace server

@@ -19,10 +19,12 @@ namespace server {
 
 namespace {
 
-
-std::int64_t u(std::uint32_t value) { return static_cast<std::int64_t>(value); }
-std::uint32_t u32(std::int64_t value) { return static_cast<std::uint32_t>(value); }
-
+std::int64_t u(std::uint32_t value) {
+  return static_cast<std::int64_t>(value);
+}
+std::uint32_t u32(std::int64_t value) {
+  return static_cast<std::uint32_t>(value);
+}
 
 constexpr const char* kAccountColumns =
     "SELECT id, device_key, player_code, name, layout, capabilities, created_at FROM accounts ";
@@ -115,7 +117,7 @@ constexpr const char* kSlayPosition =
     "(o.kills > me.kills OR (o.kills = me.kills AND o.account_id < me.account_id))) + 1, me.kills "
     "FROM scores me WHERE me.period = ?1 AND me.account_id = ?2 AND me.kills > 0";
 
-} // namespace
+}  // namespace
 
 thread_local SqliteStorage::Held SqliteStorage::held_;
 
@@ -127,16 +129,15 @@ thread_local SqliteStorage::Held SqliteStorage::held_;
 struct SqliteStorage::Unit {
   const std::function<bool()>* body = nullptr;
   sem_t wake;
-  bool done = false;      // run and committed, or failed
-  bool committed = false; // its changes are committed
-  bool lead = false;      // its caller is to run the next batch
+  bool done = false;       // run and committed, or failed
+  bool committed = false;  // its changes are committed
+  bool lead = false;       // its caller is to run the next batch
   Unit() { sem_init(&wake, 0, 0); }
   ~Unit() { sem_destroy(&wake); }
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
   void sleep() {
-    while (sem_wait(&wake) != 0 && errno == EINTR) {
-    }
+    while (sem_wait(&wake) != 0 && errno == EINTR) {}
   }
   void post() { sem_post(&wake); }
 };
@@ -172,8 +173,7 @@ void SqliteStorage::Connection::resetUsed() {
   used.clear();
 }
 
-SqliteStorage::Use::Use(SqliteStorage& s, Access access)
-    : storage_(s), previous_(held_) {
+SqliteStorage::Use::Use(SqliteStorage& s, Access access) : storage_(s), previous_(held_) {
   if (held_.writer == &s) {
     connection_ = &s.writer_;
   } else if (access == Access::Read && held_.reader == &s) {
@@ -216,8 +216,8 @@ SqliteStorage::Connection* SqliteStorage::takeReader() {
   ++readersOpening_;
   lock.unlock();
   auto reader = std::make_unique<Connection>();
-  bool ok = sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK;
+  bool ok =
+      sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
   if (ok) {
     sqlite3_busy_timeout(reader->db, 5000);
     sqlite3_extended_result_codes(reader->db, 1);
@@ -249,7 +249,9 @@ std::size_t SqliteStorage::readersOpen() {
   return readers_.size();
 }
 
-SqliteStorage::Use::~Use() { release(); }
+SqliteStorage::Use::~Use() {
+  release();
+}
 
 SqliteStorage::~SqliteStorage() {
   // The readers close first: the last connection to close folds the log into the file.
@@ -316,8 +318,8 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
   {
     SqliteStatement s(writer_.db, "PRAGMA quick_check");
     if (!s.valid() || !s.step() || s.text(0) != "ok") {
-      error = "the database is damaged (" + (s.valid() && !s.failed() ? s.text(0) : std::string(sqlite3_errmsg(writer_.db))) +
-              ")";
+      error = "the database is damaged (" +
+              (s.valid() && !s.failed() ? s.text(0) : std::string(sqlite3_errmsg(writer_.db))) + ")";
       return false;
     }
   }
@@ -380,7 +382,9 @@ bool SqliteStorage::fail(SqliteStatement&) {
   return false;
 }
 
-bool SqliteStorage::finish(SqliteStatement& stmt) { return stmt.run() ? true : fail(stmt); }
+bool SqliteStorage::finish(SqliteStatement& stmt) {
+  return stmt.run() ? true : fail(stmt);
+}
 
 bool SqliteStorage::runUnit(const std::function<bool()>& body, bool& transactionLost) {
   transactionLost = false;
@@ -417,14 +421,14 @@ void SqliteStorage::runBatch(const std::vector<Unit*>& units) {
     if (!open) {
       if (!writer_.run("BEGIN IMMEDIATE")) {
         setError(sqlite3_errmsg(writer_.db));
-        continue; // this unit fails; the next tries again
+        continue;  // this unit fails; the next tries again
       }
       open = true;
     }
     bool lost = false;
     if (runUnit(*unit->body, lost)) pending.push_back(unit);
     if (lost) {
-      pending.clear(); // rolled back with the transaction: they stay failed
+      pending.clear();  // rolled back with the transaction: they stay failed
       open = false;
     }
   }
@@ -564,7 +568,9 @@ bool SqliteStorage::putTicket(const TicketRecord& t) {
   return finish(s);
 }
 
-std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) { return lookUpTicket(ticket, nullptr); }
+std::optional<TicketRecord> SqliteStorage::findTicket(std::uint32_t ticket) {
+  return lookUpTicket(ticket, nullptr);
+}
 
 std::optional<TicketRecord> SqliteStorage::findTicketFor(std::uint32_t ticket, std::uint32_t accountId) {
   return lookUpTicket(ticket, &accountId);
@@ -597,8 +603,8 @@ bool SqliteStorage::confirmTicket(const TicketRecord& t) {
   // Inside a unit this reads on the writer, under the write lock, so no other process can change
   // the ticket between this check and the unit's commit.
   Use use(*this, Access::Read);
-  auto& s = statement(
-      "SELECT 1 FROM tickets WHERE ticket = ?1 AND account_id = ?2 AND device_key = ?3 AND expires_at = ?4");
+  auto& s =
+      statement("SELECT 1 FROM tickets WHERE ticket = ?1 AND account_id = ?2 AND device_key = ?3 AND expires_at = ?4");
   s.bind(1, u(t.ticket)).bind(2, u(t.accountId)).bind(3, t.deviceKey).bind(4, u(t.expiresAt));
   const bool same = s.step();
   if (s.failed()) return fail(s);
@@ -682,8 +688,7 @@ bool SqliteStorage::putItems(std::uint32_t accountId, const std::vector<ItemAmou
     clear.bind(1, u(accountId));
     if (!finish(clear)) return false;
     for (const ItemAmount& item : items) {
-      auto& add = statement(
-          "INSERT OR REPLACE INTO player_items(account_id, item_id, amount) VALUES(?1, ?2, ?3)");
+      auto& add = statement("INSERT OR REPLACE INTO player_items(account_id, item_id, amount) VALUES(?1, ?2, ?3)");
       add.bind(1, u(accountId)).bind(2, std::int64_t{item.itemId}).bind(3, item.amount);
       if (!finish(add)) return false;
     }
@@ -875,8 +880,7 @@ std::vector<LadderRow> SqliteStorage::ladder(Ladder which, std::uint32_t period,
 
 std::optional<LadderPosition> SqliteStorage::position(Ladder which, std::uint32_t period, std::uint32_t id) {
   Use use(*this, Access::Read);
-  const char* sql =
-      which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
+  const char* sql = which == Ladder::Victory ? kVictoryPosition : which == Ladder::Rob ? kRobPosition : kSlayPosition;
   auto& s = statement(sql);
   s.bind(1, u(period)).bind(2, u(id));
   if (s.step()) return LadderPosition{u32(s.integer(0)), s.real(1)};
@@ -940,12 +944,13 @@ ReportCheckRecord reportCheckAt(const SqliteStatement& s) {
   return c;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ReportCheckRecord> SqliteStorage::findReportCheck(std::uint32_t accountId) {
   Use use(*this, Access::Read);
-  auto& s = statement("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
-                      "WHERE account_id = ?1");
+  auto& s = statement(
+      "SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+      "WHERE account_id = ?1");
   s.bind(1, u(accountId));
   if (s.step()) return reportCheckAt(s);
   if (s.failed()) fail(s);
@@ -954,8 +959,9 @@ std::optional<ReportCheckRecord> SqliteStorage::findReportCheck(std::uint32_t ac
 
 bool SqliteStorage::putReportCheck(const ReportCheckRecord& c) {
   Use use(*this);
-  auto& s = statement("INSERT OR REPLACE INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
-                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  auto& s = statement(
+      "INSERT OR REPLACE INTO report_checks(account_id, state, refusals, last_reason, last_refused_at) "
+      "VALUES(?1, ?2, ?3, ?4, ?5)");
   s.bind(1, u(c.accountId)).bind(2, c.state).bind(3, static_cast<std::int64_t>(c.refusals));
   s.bind(4, c.lastReason).bind(5, u(c.lastRefusedAt));
   return finish(s);
@@ -964,8 +970,9 @@ bool SqliteStorage::putReportCheck(const ReportCheckRecord& c) {
 std::vector<ReportCheckRecord> SqliteStorage::mostRefused(std::size_t limit) {
   Use use(*this, Access::Read);
   std::vector<ReportCheckRecord> out;
-  auto& s = statement("SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
-                      "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT ?1");
+  auto& s = statement(
+      "SELECT account_id, state, refusals, last_reason, last_refused_at FROM report_checks "
+      "WHERE refusals > 0 ORDER BY refusals DESC, account_id LIMIT ?1");
   s.bind(1, static_cast<std::int64_t>(limit));
   while (s.step()) out.push_back(reportCheckAt(s));
   if (s.failed()) fail(s);
@@ -976,8 +983,9 @@ std::vector<ReportCheckRecord> SqliteStorage::mostRefused(std::size_t limit) {
 
 bool SqliteStorage::putWarOffer(const WarOffer& o) {
   Use use(*this);
-  auto& s = statement("INSERT OR REPLACE INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) "
-                      "VALUES(?1, ?2, ?3, ?4, ?5)");
+  auto& s = statement(
+      "INSERT OR REPLACE INTO war_offers(attacker_id, target_id, offered_at, soldiers, items) "
+      "VALUES(?1, ?2, ?3, ?4, ?5)");
   s.bind(1, u(o.attackerId)).bind(2, u(o.targetId)).bind(3, u(o.offeredAt)).bind(4, o.soldiers);
   s.bind(5, itemsText(o.items));
   return finish(s);
@@ -1095,8 +1103,7 @@ std::optional<std::uint32_t> SqliteStorage::addHair(const HairRecord& h) {
 
 std::optional<HairRecord> SqliteStorage::findHair(std::uint32_t id) {
   Use use(*this, Access::Read);
-  auto& s = statement(
-      "SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE id = ?1");
+  auto& s = statement("SELECT id, owner_id, level, width, height, x, y, cells, created_at FROM hairs WHERE id = ?1");
   s.bind(1, u(id));
   if (s.step()) return readHair(s);
   if (s.failed()) fail(s);
@@ -1159,4 +1166,4 @@ std::vector<TradeRecord> SqliteStorage::trades(std::uint32_t accountId) {
   return out;
 }
 
-} // namespace server
+}  // namespace server

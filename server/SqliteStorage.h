@@ -145,7 +145,7 @@ private:
     std::vector<SqliteStatement*> used;
     ~Connection();
     SqliteStatement& statement(const char* sql);
-    bool run(const char* sql); // a cached statement without parameters or rows
+    bool run(const char* sql);  // a cached statement without parameters or rows
     void resetUsed();
   };
   // What one thread holds: the storage whose writer lock it holds, the one whose reading connection
@@ -174,8 +174,8 @@ private:
   private:
     SqliteStorage& storage_;
     Connection* connection_ = nullptr;
-    std::unique_lock<std::mutex> lock_; // the writer's, when this Use took it
-    Connection* reader_ = nullptr;      // the reading connection this Use took
+    std::unique_lock<std::mutex> lock_;  // the writer's, when this Use took it
+    Connection* reader_ = nullptr;       // the reading connection this Use took
     bool released_ = false;
     Held previous_;
   };
@@ -191,7 +191,7 @@ private:
   SqliteStatement& statement(const char* sql);
   // Records a failed statement (the open unit, if any, will roll back).
   bool fail(SqliteStatement& stmt);
-  bool finish(SqliteStatement& stmt); // run to the end; fail() on error
+  bool finish(SqliteStatement& stmt);  // run to the end; fail() on error
   void setError(const std::string& error);
   std::vector<ItemAmount> battleItems(std::uint64_t battleId);
   // Group commit, on the writer with its lock held: runs the units one after another, each in a
@@ -206,18 +206,18 @@ private:
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
   std::vector<Connection*> idleReaders_;
-  std::condition_variable readerReturned_; // a reading connection went idle (readersMutex_)
-  std::size_t readersOpening_ = 0;         // counted against the cap while opening (readersMutex_)
+  std::condition_variable readerReturned_;  // a reading connection went idle (readersMutex_)
+  std::size_t readersOpening_ = 0;          // counted against the cap while opening (readersMutex_)
   std::size_t maxReaders_;
   std::mutex queueMutex_;
-  std::deque<Unit*> queue_; // units waiting for a batch (queueMutex_)
-  bool leading_ = false;    // a caller is running a batch, or has been handed the next (queueMutex_)
-  int transactionDepth_ = 0;             // writer lock held
-  bool transactionFailed_ = false;       // writer lock held
+  std::deque<Unit*> queue_;         // units waiting for a batch (queueMutex_)
+  bool leading_ = false;            // a caller is running a batch, or has been handed the next (queueMutex_)
+  int transactionDepth_ = 0;        // writer lock held
+  bool transactionFailed_ = false;  // writer lock held
   CommitCounters commitCounters_;
-  TicketCache tickets_; // tickets looked up outside a unit, handed out again until a unit finds them changed
+  TicketCache tickets_;  // tickets looked up outside a unit, handed out again until a unit finds them changed
   mutable std::mutex errorMutex_;
   std::string lastError_;
 };
 
-} // namespace server
+}  // namespace server

@@ -34,7 +34,7 @@ Checked checkedOf(std::uint32_t accountId, CommandContext& ctx) {
   return c;
 }
 
-} // namespace
+}  // namespace
 
 CommandOutcome StatusCheck::holdStatus(const PlayerStatus& status, CommandContext& ctx) {
   // A second report in one packet: the first is judged on its own.
@@ -107,7 +107,9 @@ bool StatusCheck::chargeGold(double amount, CommandContext& ctx, bool& failed) {
   known.gold += ctx.grantsAfterReport.gold;
   known.goldSpent += ctx.grantsAfterReport.goldSpent;
   if (rules::goldCeiling(bounds, last, seconds, known, c.state.budget) < amount) return false;
-  if (!grant(ctx.accountId, [amount](rules::KnownGrants& g) { g.goldSpent += amount; }, ctx)) failed = true;
+  if (!grant(
+          ctx.accountId, [amount](rules::KnownGrants& g) { g.goldSpent += amount; }, ctx))
+    failed = true;
   return !failed;
 }
 
@@ -181,4 +183,4 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
   return CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

@@ -35,8 +35,8 @@ public:
   static bool chargeGold(double amount, CommandContext& ctx, bool& failed);
 
   // The check itself, on a report and its items (none: the items stay as they were).
-  static CommandOutcome judge(int command, const PlayerStatus& status, const std::optional<std::vector<ItemAmount>>& items,
-                              CommandContext& ctx);
+  static CommandOutcome judge(int command, const PlayerStatus& status,
+                              const std::optional<std::vector<ItemAmount>>& items, CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

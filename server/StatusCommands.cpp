@@ -19,7 +19,7 @@ bool withinWindow(std::uint32_t stamp, const CommandContext& ctx) {
          -diff <= static_cast<std::int64_t>(ctx.settings.timeWindowSeconds);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PlayerStatus> StatusCommands::plausibleStatus(PayloadReader& r, const std::optional<PlayerStatus>& last,
                                                             const CommandContext& ctx) {
@@ -71,7 +71,8 @@ CommandOutcome StatusCommands::sendStatus(PayloadReader r, CommandContext& ctx) 
   const auto last = ctx.storage.findStatus(ctx.accountId);
   const auto status = plausibleStatus(r, last, ctx);
   if (!status) {
-    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerStatus, "malformed report", ctx)) return CommandOutcome::Failed;
+    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerStatus, "malformed report", ctx))
+      return CommandOutcome::Failed;
     return CommandOutcome::Refused;
   }
   if (ctx.rules) return StatusCheck::holdStatus(*status, ctx);
@@ -83,11 +84,12 @@ CommandOutcome StatusCommands::sendItems(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const auto items = itemList(r.array(2, kMaxItems));
   if (!r.ok() || !items) {
-    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerItems, "malformed item list", ctx)) return CommandOutcome::Failed;
+    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerItems, "malformed item list", ctx))
+      return CommandOutcome::Failed;
     return CommandOutcome::Refused;
   }
   if (ctx.rules) return StatusCheck::takeItems(*items, ctx);
   return ctx.storage.putItems(ctx.accountId, *items) ? CommandOutcome::Answered : CommandOutcome::Failed;
 }
 
-} // namespace server
+}  // namespace server

@@ -28,4 +28,4 @@ public:
   static std::optional<std::vector<ItemAmount>> itemList(PayloadReader list);
 };
 
-} // namespace server
+}  // namespace server

@@ -63,8 +63,8 @@ public:
   // The player's last status and items.
   virtual bool putStatus(const PlayerStatus& status) = 0;
   virtual std::optional<PlayerStatus> findStatus(std::uint32_t accountId) = 0;
-  virtual bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) = 0; // replaces all
-  virtual std::vector<ItemAmount> items(std::uint32_t accountId) = 0;                     // by item id
+  virtual bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) = 0;  // replaces all
+  virtual std::vector<ItemAmount> items(std::uint32_t accountId) = 0;                        // by item id
   // What the status checks keep per account (none before the account's first check or refusal),
   // replaced whole; and the accounts with the most refused reports, most first, ties by the
   // smaller id, only accounts with at least one.
@@ -82,7 +82,7 @@ public:
   virtual bool clanNameTaken(const std::string& name) = 0;
   virtual bool setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) = 0;
   virtual bool setClanLeader(std::uint32_t id, std::uint32_t leaderId) = 0;
-  virtual bool removeClan(std::uint32_t id) = 0; // and its members
+  virtual bool removeClan(std::uint32_t id) = 0;  // and its members
   // Clans with fewer than `maxMembers` members, newest first.
   virtual std::vector<ClanRecord> openClans(std::size_t maxMembers, std::size_t limit) = 0;
 
@@ -90,7 +90,7 @@ public:
   virtual bool addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) = 0;
   virtual bool removeMember(std::uint32_t accountId) = 0;
   virtual std::optional<std::uint32_t> clanOf(std::uint32_t accountId) = 0;
-  virtual std::vector<std::uint32_t> members(std::uint32_t clanId) = 0; // in joining order
+  virtual std::vector<std::uint32_t> members(std::uint32_t clanId) = 0;  // in joining order
 
   // Ladder points per period. Clan ladders sum the points of the clan's present members.
   virtual bool addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& points) = 0;
@@ -110,7 +110,7 @@ public:
   // War targets shown, one per attacker and target, replaced when shown again.
   virtual bool putWarOffer(const WarOffer& offer) = 0;
   virtual std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) = 0;
-  virtual bool putBattleGrant(const BattleGrant& grant) = 0; // one per attacker, replaced
+  virtual bool putBattleGrant(const BattleGrant& grant) = 0;  // one per attacker, replaced
   virtual std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) = 0;
   virtual bool removeBattleGrant(std::uint32_t attackerId) = 0;
   virtual std::optional<std::uint64_t> addBattle(const BattleRecord& battle) = 0;
@@ -132,4 +132,4 @@ public:
   virtual std::vector<TradeRecord> trades(std::uint32_t accountId) = 0;
 };
 
-} // namespace server
+}  // namespace server

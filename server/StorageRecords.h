@@ -11,9 +11,9 @@ namespace server {
 
 struct AccountRecord {
   std::uint32_t id = 0;
-  std::string deviceKey;  // digest of the installation's unique key the account is bound to
-  std::string playerCode; // 8 characters, shown to the player
-  std::string name;       // empty until the player names the village
+  std::string deviceKey;   // digest of the installation's unique key the account is bound to
+  std::string playerCode;  // 8 characters, shown to the player
+  std::string name;        // empty until the player names the village
   std::int32_t layout = 0;
   std::uint32_t capabilities = 0;
   std::uint32_t createdAt = 0;
@@ -23,15 +23,15 @@ struct AccountRecord {
 struct TicketRecord {
   std::uint32_t ticket = 0;
   std::uint32_t accountId = 0;
-  std::string deviceKey; // digest, as in AccountRecord
+  std::string deviceKey;  // digest, as in AccountRecord
   std::uint32_t expiresAt = 0;
 };
 
 // The last status a player reported: resources 0..8 and the people in jobs 0..4.
 struct PlayerStatus {
   std::uint32_t accountId = 0;
-  std::uint32_t reportedAt = 0; // the client's time stamp
-  std::uint32_t receivedAt = 0; // the server clock when it arrived
+  std::uint32_t reportedAt = 0;  // the client's time stamp
+  std::uint32_t receivedAt = 0;  // the server clock when it arrived
   std::array<double, 9> resources{};
   std::array<double, 5> jobs{};
 };
@@ -45,12 +45,12 @@ struct ItemAmount {
 struct ClanRecord {
   std::uint32_t id = 0;
   std::string name;
-  std::string shortForm; // 3 characters
+  std::string shortForm;  // 3 characters
   std::int32_t flag = 0;
   std::string slogan;
   std::uint32_t sloganVersion = 0;
   std::uint32_t leaderId = 0;
-  std::string code; // 8 characters, the invitation code
+  std::string code;  // 8 characters, the invitation code
   std::uint32_t createdAt = 0;
 };
 
@@ -64,12 +64,12 @@ struct PlayerScore {
 };
 
 struct LadderRow {
-  std::uint32_t id = 0; // clan id (victory, rob) or player id (slay)
+  std::uint32_t id = 0;  // clan id (victory, rob) or player id (slay)
   double value = 0;
 };
 
 struct LadderPosition {
-  std::uint32_t rank = 0; // 1-based
+  std::uint32_t rank = 0;  // 1-based
   double value = 0;
 };
 
@@ -105,12 +105,12 @@ struct BattleRecord {
   std::uint32_t attackerId = 0;
   std::uint32_t targetId = 0;
   std::uint32_t time = 0;
-  std::int32_t lost = 0; // 0 when the attacker won
+  std::int32_t lost = 0;  // 0 when the attacker won
   double loot = 0;
   double kills = 0;
   double soldiers = 0;
   std::vector<ItemAmount> items;
-  bool delivered = false; // shown to the target
+  bool delivered = false;  // shown to the target
 };
 
 struct HairRecord {
@@ -118,7 +118,7 @@ struct HairRecord {
   std::uint32_t ownerId = 0;
   std::int32_t level = 1;
   std::int32_t width = 0, height = 0, x = 0, y = 0;
-  std::vector<std::int32_t> cells; // width × height colour indices
+  std::vector<std::int32_t> cells;  // width × height colour indices
   std::uint32_t createdAt = 0;
 };
 
@@ -136,10 +136,10 @@ struct TradeRecord {
 // ReportCheckState) and the reports they refused.
 struct ReportCheckRecord {
   std::uint32_t accountId = 0;
-  std::string state; // empty until the account's first checked report
+  std::string state;  // empty until the account's first checked report
   std::uint64_t refusals = 0;
   std::string lastReason;
   std::uint32_t lastRefusedAt = 0;
 };
 
-} // namespace server
+}  // namespace server

@@ -25,4 +25,4 @@ void TicketCache::forget(std::uint32_t ticket) {
   tickets_.erase(ticket);
 }
 
-} // namespace server
+}  // namespace server

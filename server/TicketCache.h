@@ -34,4 +34,4 @@ private:
   std::unordered_map<std::uint32_t, TicketRecord> tickets_;
 };
 
-} // namespace server
+}  // namespace server

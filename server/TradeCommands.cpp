@@ -21,27 +21,37 @@ bool validGoods(std::int32_t type) {
 }
 
 // What a trade is paid with: population, food, water, production or gold.
-bool validPayment(std::int32_t type) { return type >= 250 && type <= 254; }
+bool validPayment(std::int32_t type) {
+  return type >= 250 && type <= 254;
+}
 
-bool validAmount(double v) { return v >= 0 && v <= StatusCommands::kMaxAmount; }
+bool validAmount(double v) {
+  return v >= 0 && v <= StatusCommands::kMaxAmount;
+}
 
 // The resource a trade code names (250 population, 251 food, 252 water, 253 production, 254
 // gold), or -1.
 int resourceOf(std::int32_t code) {
   switch (code) {
-    case 250: return 0;
-    case 251: return 1;
-    case 252: return 3;
-    case 253: return 2;
-    case 254: return 8;
-    default: return -1;
+    case 250:
+      return 0;
+    case 251:
+      return 1;
+    case 252:
+      return 3;
+    case 253:
+      return 2;
+    case 254:
+      return 8;
+    default:
+      return -1;
   }
 }
 
 // The most gold a trade can cost: the dearest boost.
 constexpr double kDearestBoost = 10;
 
-} // namespace
+}  // namespace
 
 CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(6);
@@ -66,18 +76,20 @@ CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
     const int paid = resourceOf(t.sourceType);
     const bool coins = t.type == 254 && t.sourceType == 254 && t.sourceCount == 0;
     const bool givesResource = received >= 0 && received != 8;
-    if (!coins && (t.type == 254 || (givesResource && t.count > limits[static_cast<std::size_t>(received)] + 1) ||
-                   (paid == 8 ? t.sourceCount > kDearestBoost : t.sourceCount > limits[static_cast<std::size_t>(paid)] + 1))) {
+    if (!coins &&
+        (t.type == 254 || (givesResource && t.count > limits[static_cast<std::size_t>(received)] + 1) ||
+         (paid == 8 ? t.sourceCount > kDearestBoost : t.sourceCount > limits[static_cast<std::size_t>(paid)] + 1))) {
       return Refusals::refuse(cmd::request::kBuyItem, "trade beyond what a store holds", ctx) ? CommandOutcome::Refused
-                                                                          : CommandOutcome::Failed;
+                                                                                              : CommandOutcome::Failed;
     }
     if (givesResource) {
       const double count = t.count;
-      if (!StatusCheck::grant(ctx.accountId,
-                              [count, received](simulation::rules::KnownGrants& g) {
-                                g.amount[static_cast<std::size_t>(received)] += count;
-                              },
-                              ctx))
+      if (!StatusCheck::grant(
+              ctx.accountId,
+              [count, received](simulation::rules::KnownGrants& g) {
+                g.amount[static_cast<std::size_t>(received)] += count;
+              },
+              ctx))
         return CommandOutcome::Failed;
     }
   }
@@ -99,4 +111,4 @@ CommandOutcome TradeCommands::rates(PayloadReader r, CommandContext& ctx) {
   return CommandOutcome::Answered;
 }
 
-} // namespace server
+}  // namespace server

@@ -15,4 +15,4 @@ public:
   static void addRates(CommandContext& ctx);
 };
 
-} // namespace server
+}  // namespace server

@@ -24,4 +24,4 @@ void VersionService::update(VersionSettings settings) {
   settings_ = std::move(settings);
 }
 
-} // namespace server
+}  // namespace server

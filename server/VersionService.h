@@ -27,4 +27,4 @@ private:
   VersionSettings settings_;
 };
 
-} // namespace server
+}  // namespace server

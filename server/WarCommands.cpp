@@ -18,10 +18,14 @@ using namespace reply;
 namespace {
 
 // Soldiers are job 4 of the status.
-double soldiersOf(const PlayerStatus& status) { return status.jobs[4]; }
+double soldiersOf(const PlayerStatus& status) {
+  return status.jobs[4];
+}
 
 // Items 4 to 21 arm soldiers or fortify the village: what a target fights with.
-bool isWarItem(std::int32_t id) { return id >= 4 && id <= 21; }
+bool isWarItem(std::int32_t id) {
+  return id >= 4 && id <= 21;
+}
 
 void clanMark(std::uint32_t accountId, CommandContext& ctx, std::int32_t& flag, std::string& shortForm) {
   flag = 0;
@@ -51,7 +55,8 @@ bool addTarget(std::uint32_t id, CommandContext& ctx) {
   std::string shortForm;
   clanMark(id, ctx, flag, shortForm);
   const std::vector<ItemAmount> items = ctx.storage.items(id);
-  ctx.replies.add(cmd::reply::kWarTarget, entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(items)));
+  ctx.replies.add(cmd::reply::kWarTarget,
+                  entries(u(id), f(soldiersOf(*status)), s(shortForm), i(flag), itemRows(items)));
   if (!ctx.rules) return true;
   WarOffer offer{ctx.accountId, id, ctx.now, soldiersOf(*status), {}};
   for (const ItemAmount& item : items) {
@@ -71,7 +76,7 @@ war::rules::ItemCosts itemCosts(const RuleBook& rules) {
   };
 }
 
-} // namespace
+}  // namespace
 
 bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<PlayerStatus>& attacker,
                                   const std::optional<PlayerStatus>& target) {
@@ -81,7 +86,7 @@ bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<Pla
   // Armies change between two status reports (training, losses), so the bounds leave room.
   if (b.soldiers > WarCommands::withMargin(soldiersOf(*attacker))) return false;
   if (b.kills > WarCommands::withMargin(soldiersOf(*target))) return false;
-  if (b.kills == 0 && b.loot > 0) return false; // loot comes only from fallen defenders
+  if (b.kills == 0 && b.loot > 0) return false;  // loot comes only from fallen defenders
   return true;
 }
 
@@ -136,7 +141,8 @@ CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) 
   }
   if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
   // Every battle fought moves the attacker's morale, reported or not.
-  if (granted && !StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+  if (granted && !StatusCheck::grant(
+                     ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
     return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kBattlePermission, entries(i(granted ? 1 : 0), u(0)));
   return CommandOutcome::Answered;
@@ -164,8 +170,7 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   if (!grant || grant->targetId != b.targetId || ctx.now > grant->grantedAt + ctx.settings.battleGrantSeconds)
     return refuse("battle result without a permission");
   const auto attacker = ctx.storage.findStatus(ctx.accountId);
-  if (!ctx.rules && !plausibleResult(b, attacker, ctx.storage.findStatus(b.targetId)))
-    return CommandOutcome::Refused;
+  if (!ctx.rules && !plausibleResult(b, attacker, ctx.storage.findStatus(b.targetId))) return CommandOutcome::Refused;
   if (ctx.rules) {
     // The shape, then the soldiers: no more than the attacker's village can hold (an army grows
     // fast between two reports: a villager trains in a tenth of a second).
@@ -173,14 +178,16 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
       return refuse("malformed battle result");
     std::map<int, double> owned;
     for (const ItemAmount& item : ctx.storage.items(ctx.accountId)) owned[item.itemId] = item.amount;
-    const double room = std::max(simulation::rules::storeLimits(ctx.rules->catalogue(), owned)[0], attacker->resources[0]);
+    const double room =
+        std::max(simulation::rules::storeLimits(ctx.rules->catalogue(), owned)[0], attacker->resources[0]);
     if (b.soldiers > room + 1) return refuse("more soldiers than the village holds");
     // The outcome against the army as it was shown to the attacker.
     const auto offer = ctx.storage.findWarOffer(ctx.accountId, b.targetId);
     if (!offer) return refuse("battle result against a target never shown");
     std::map<int, double> weapons;
     for (const ItemAmount& item : offer->items) weapons[item.itemId] = item.amount;
-    const auto why = war::rules::checkResult(offer->soldiers, weapons, b.lost == 0, b.kills, b.loot, itemCosts(*ctx.rules));
+    const auto why =
+        war::rules::checkResult(offer->soldiers, weapons, b.lost == 0, b.kills, b.loot, itemCosts(*ctx.rules));
     if (why != war::rules::ResultImplausible::None) return refuse(war::rules::resultImplausibleName(why));
   }
   const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
@@ -191,12 +198,13 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   // which), and may pay battle coins.
   const double loot = b.lost == 0 ? b.loot : 0.0;
   const bool won = b.lost == 0;
-  if (!StatusCheck::grant(ctx.accountId,
-                          [loot, won](simulation::rules::KnownGrants& g) {
-                            for (int r : {1, 2, 3}) g.amount[static_cast<std::size_t>(r)] += loot;
-                            if (won) g.wonAttacks += 1;
-                          },
-                          ctx))
+  if (!StatusCheck::grant(
+          ctx.accountId,
+          [loot, won](simulation::rules::KnownGrants& g) {
+            for (int r : {1, 2, 3}) g.amount[static_cast<std::size_t>(r)] += loot;
+            if (won) g.wonAttacks += 1;
+          },
+          ctx))
     return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kBattleResultTaken, entries(i(0), u(0)));
   return CommandOutcome::Answered;
@@ -225,11 +233,12 @@ bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
     std::int32_t flag = 0;
     std::string shortForm;
     clanMark(b.attackerId, ctx, flag, shortForm);
-    ctx.replies.add(cmd::reply::kAttack, entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm),
-                                 itemRows(b.items)));
+    ctx.replies.add(cmd::reply::kAttack,
+                    entries(u(b.attackerId), i(0), f(b.soldiers), u(b.time), i(flag), s(shortForm), itemRows(b.items)));
     if (!ctx.storage.markDelivered(b.id)) return false;
     // The client replays the attack, and the replay moves its morale.
-    if (!StatusCheck::grant(ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
+    if (!StatusCheck::grant(
+            ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))
       return false;
   }
   return true;
@@ -242,4 +251,4 @@ CommandOutcome WarCommands::onlineResults(PayloadReader r, CommandContext& ctx) 
   return deliverOnlineAttacks(ctx) ? CommandOutcome::Answered : CommandOutcome::Failed;
 }
 
-} // namespace server
+}  // namespace server

@@ -32,4 +32,4 @@ public:
                               const std::optional<PlayerStatus>& target);
 };
 
-} // namespace server
+}  // namespace server

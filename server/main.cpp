@@ -38,7 +38,7 @@ void allowConnections(const server::ServerConfig& config) {
                  static_cast<unsigned long long>(config.limits.maxConnections * config.listenAddresses.size()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     if (!err.empty()) std::fprintf(stderr, "tilvane-server: %s", err.c_str());
     return code;
   }
-  if (!arguments.empty() && arguments[0] == "serve") arguments.erase(arguments.begin());
+  if (!arguments.empty() && arguments[0] == "serve")
+    arguments.erase(arguments.begin());
   else if (!arguments.empty() && arguments[0].rfind("-", 0) != 0) {
     std::fprintf(stderr, "tilvane-server: unknown command %s\n%s", arguments[0].c_str(),
                  server::OperatorCommand::usageText().c_str());

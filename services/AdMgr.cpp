@@ -26,11 +26,15 @@ AdMgr* AdMgr::sharedMgr() {
   return mgr.get();
 }
 
-void AdMgr::purgeMgr() { instance().reset(); }
+void AdMgr::purgeMgr() {
+  instance().reset();
+}
 
 AdMgr::AdMgr() : linkOpener_([](const std::string& link) { return host::current().openURL(link); }) {}
 
-void AdMgr::setCrossPromotionShare(int percent) { crossPromotionShare_ = std::clamp(percent, 0, 100); }
+void AdMgr::setCrossPromotionShare(int percent) {
+  crossPromotionShare_ = std::clamp(percent, 0, 100);
+}
 
 void AdMgr::showAdv(bool show) {
   if (show) {
@@ -86,7 +90,9 @@ void AdMgr::showZkAdv() {
   if (!presenter_ || !presenter_->presentCrossPromotion()) closeFullScreenAdv();
 }
 
-void AdMgr::rateApp() { host::current().rateApp(); }
+void AdMgr::rateApp() {
+  host::current().rateApp();
+}
 
 void AdMgr::askRateApp(Callback onRated) {
   zkextension::AlertPresenter* presenter = zkextension::alertPresenter();
@@ -118,7 +124,9 @@ std::string AdMgr::appPageLink() const {
   return address + packageName_;
 }
 
-bool AdMgr::openAppPage() { return openLink(appPageLink()); }
+bool AdMgr::openAppPage() {
+  return openLink(appPageLink());
+}
 
 bool AdMgr::openLink(const std::string& link) {
   if (link.empty() || !linkOpener_) return false;

@@ -38,10 +38,10 @@ int RefreshButton::priceWhileCounting(float timeLeft, float perGold) {
   return static_cast<int>(std::lround((timeLeft - 1) / perGold + 1));
 }
 
-engine::RefPtr<RefreshButton> RefreshButton::create(float period, float timeLeft, float perGoldOrPrice,
-                                                    Callback action, Callback second, bool fixedPrice) {
-  return engine::createWithInit<RefreshButton>(period, timeLeft, perGoldOrPrice, std::move(action),
-                                               std::move(second), fixedPrice);
+engine::RefPtr<RefreshButton> RefreshButton::create(float period, float timeLeft, float perGoldOrPrice, Callback action,
+                                                    Callback second, bool fixedPrice) {
+  return engine::createWithInit<RefreshButton>(period, timeLeft, perGoldOrPrice, std::move(action), std::move(second),
+                                               fixedPrice);
 }
 
 bool RefreshButton::init(float period, float timeLeft, float perGoldOrPrice, Callback action, Callback second,
@@ -122,8 +122,10 @@ void RefreshButton::run() {
       const double gold = wallet_.gold ? wallet_.gold() : 0.0;
       if (wallet_.gold && gold >= price_) {
         if (wallet_.effect) wallet_.effect(4);
-        if (wallet_.payOnAnswer) owed_ = price_;
-        else if (wallet_.pay) wallet_.pay(price_);
+        if (wallet_.payOnAnswer)
+          owed_ = price_;
+        else if (wallet_.pay)
+          wallet_.pay(price_);
         if (action_) action_();
       } else {
         if (wallet_.effect) wallet_.effect(5);

@@ -31,10 +31,10 @@ public:
 
   // What a gold refresh needs of the player.
   struct Wallet {
-    std::function<double()> gold;             // gold held
-    std::function<void(double)> pay;          // takes that much gold
+    std::function<double()> gold;     // gold held
+    std::function<void(double)> pay;  // takes that much gold
     std::function<void(const std::string&)> alert;
-    std::function<void(int)> effect;          // sound effect 4 paid, 5 refused
+    std::function<void(int)> effect;  // sound effect 4 paid, 5 refused
     // Plays a rewarded video; both callbacks are the same action (whichever is reported first).
     std::function<void(Callback, Callback)> showVideo;
     // Why the refresh cannot run at all now (the game is offline and it asks the server), or

@@ -30,10 +30,15 @@ SoundMgr* SoundMgr::sharedMgr() {
   return mgr.get();
 }
 
-void SoundMgr::purgeMgr() { instance().reset(); }
+void SoundMgr::purgeMgr() {
+  instance().reset();
+}
 
 SoundMgr::SoundMgr(engine::AudioEngine& audio, zkextension::EncryptMgr& store, engine::Scheduler* scheduler)
-    : audio_(audio), store_(store), scheduler_(scheduler), ticker_(engine::RefPtr<engine::Ref>::adopt(new FadeTicker())) {
+    : audio_(audio),
+      store_(store),
+      scheduler_(scheduler),
+      ticker_(engine::RefPtr<engine::Ref>::adopt(new FadeTicker())) {
   defaultMusicVolume_ = store_.getFloatForKey(kDefaultMusicVolumeKey, 1.0f);
   defaultEffectVolume_ = store_.getFloatForKey(kDefaultEffectVolumeKey, 1.0f);
   musicVolume_ = store_.getFloatForKey(kMusicVolumeKey, 1.0f);
@@ -72,7 +77,9 @@ void SoundMgr::saveFloat(const char* key, float value) {
   store_.flush();
 }
 
-void SoundMgr::loadSoundEffect(const std::string& file) { effects_.push_back(file); }
+void SoundMgr::loadSoundEffect(const std::string& file) {
+  effects_.push_back(file);
+}
 
 void SoundMgr::unloadEffect() {
   const std::size_t count = std::min(effects_.size(), kUnloadedEffects);
@@ -85,7 +92,9 @@ engine::AudioEffectId SoundMgr::playEffect(int id, bool loop) {
   return audio_.playEffect(effects_[static_cast<std::size_t>(id)] + kExtension, loop);
 }
 
-void SoundMgr::stopEffect(engine::AudioEffectId handle) { audio_.stopEffect(handle); }
+void SoundMgr::stopEffect(engine::AudioEffectId handle) {
+  audio_.stopEffect(handle);
+}
 
 void SoundMgr::playBGM(const std::string& track, bool loop) {
   if (track == currentTrack_) return;
@@ -182,8 +191,12 @@ void SoundMgr::setEffectDefaultVolume(float volume) {
   saveFloat(kDefaultEffectVolumeKey, volume);
 }
 
-void SoundMgr::switchBGMOn() { setBGMVolume(musicVolume_ == 0.0f ? defaultMusicVolume_ : 0.0f, true); }
+void SoundMgr::switchBGMOn() {
+  setBGMVolume(musicVolume_ == 0.0f ? defaultMusicVolume_ : 0.0f, true);
+}
 
-void SoundMgr::switchEffectOn() { setEffectVolume(effectVolume_ == 0.0f ? defaultEffectVolume_ : 0.0f, true); }
+void SoundMgr::switchEffectOn() {
+  setEffectVolume(effectVolume_ == 0.0f ? defaultEffectVolume_ : 0.0f, true);
+}
 
 }  // namespace services

@@ -18,13 +18,20 @@ public:
   virtual void loadSave() {}
 
   // Player names: whether one is cached; queue one to be asked for.
-  virtual bool haveName(std::uint32_t playerId) { (void)playerId; return true; }
+  virtual bool haveName(std::uint32_t playerId) {
+    (void)playerId;
+    return true;
+  }
   virtual void addRequestName(std::uint32_t playerId) { (void)playerId; }
   // Challenge timers: a challenge of this player / clan was granted now.
   virtual void setChallengeTime(std::uint32_t playerId) { (void)playerId; }
   virtual void setChallengeGuildTime(std::uint32_t clanId) { (void)clanId; }
   // After a reported battle: result 0 when the player won, the amount robbed, the kills.
-  virtual void addMyResult(int result, long robbed, long kills) { (void)result; (void)robbed; (void)kills; }
+  virtual void addMyResult(int result, long robbed, long kills) {
+    (void)result;
+    (void)robbed;
+    (void)kills;
+  }
 };
 
 }  // namespace simulation

@@ -15,7 +15,10 @@ public:
   // hair level follows it.
   virtual void followGodPowerLevel(int godLevel) { (void)godLevel; }
   virtual void buyItem(int type, double count, int sourceType, double sourceCount) {
-    (void)type; (void)count; (void)sourceType; (void)sourceCount;
+    (void)type;
+    (void)count;
+    (void)sourceType;
+    (void)sourceCount;
   }
   // Note a hair to be downloaded when it is not held yet.
   virtual void addHairID(long hairId) { (void)hairId; }

@@ -23,7 +23,10 @@ public:
   // The rating rules allow asking for a rating now (PlayerMgr::canRate, after a battle).
   virtual void askRateApp() {}
   // A milestone paid its reward (an amount of a resource, gold in the content): say so.
-  virtual void showMilestone(int resource, double amount) { (void)resource; (void)amount; }
+  virtual void showMilestone(int resource, double amount) {
+    (void)resource;
+    (void)amount;
+  }
   virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in
@@ -40,7 +43,11 @@ public:
   virtual bool isLogoShowing() { return false; }
 
   // Forwarded for the other managers.
-  virtual void popValue(const std::string& text, float x, float y) { (void)text; (void)x; (void)y; }
+  virtual void popValue(const std::string& text, float x, float y) {
+    (void)text;
+    (void)x;
+    (void)y;
+  }
   virtual void alertMsg(const std::string& text) { (void)text; }
   // A message that answers what the player just did (a refusal, an explanation): shown at once,
   // before messages already waiting. By default the same as alertMsg.
@@ -50,7 +57,11 @@ public:
   virtual void hideLogo() {}
   virtual void maintenance() {}
   virtual void startBattleWithAcid(std::uint32_t targetId) { (void)targetId; }
-  virtual void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { (void)r; (void)g; (void)b; }
+  virtual void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    (void)r;
+    (void)g;
+    (void)b;
+  }
 };
 
 }  // namespace simulation

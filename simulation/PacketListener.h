@@ -25,18 +25,31 @@ public:
   virtual std::uint32_t getTimeStamp() { return 0; }
   // Whether requests can reach the game's servers at all (false offline, where nothing answers).
   virtual bool isConnected() const { return false; }
-  virtual void setSequence(int type, int step) { (void)type; (void)step; }
+  virtual void setSequence(int type, int step) {
+    (void)type;
+    (void)step;
+  }
   virtual void createLiteAccount() {}
   virtual void updateCharname(const std::string& name) { (void)name; }
   virtual void getBattleResultOffline() {}
   virtual void sendPlayerStatus(const PlayerStatusReport& report) { (void)report; }
   virtual void sendPlayerItem(int kind, const std::vector<int>& ids, const std::vector<float>& counts,
                               std::uint32_t timeStamp, int count) {
-    (void)kind; (void)ids; (void)counts; (void)timeStamp; (void)count;
+    (void)kind;
+    (void)ids;
+    (void)counts;
+    (void)timeStamp;
+    (void)count;
   }
   virtual void sendBattleResult(std::uint32_t target, double value, float a, float b, float soldiers,
                                 const std::vector<int>& ids, const std::vector<float>& counts) {
-    (void)target; (void)value; (void)a; (void)b; (void)soldiers; (void)ids; (void)counts;
+    (void)target;
+    (void)value;
+    (void)a;
+    (void)b;
+    (void)soldiers;
+    (void)ids;
+    (void)counts;
   }
 };
 

@@ -34,7 +34,9 @@ std::unique_ptr<PlayerMgr>& instance() {
   return mgr;
 }
 
-bool validResource(int i) { return i >= 0 && i < kResourceCount; }
+bool validResource(int i) {
+  return i >= 0 && i < kResourceCount;
+}
 
 }  // namespace
 
@@ -52,9 +54,13 @@ PlayerMgr* PlayerMgr::sharedMgr() {
   return mgr.get();
 }
 
-PlayerMgr* PlayerMgr::peekMgr() { return instance().get(); }
+PlayerMgr* PlayerMgr::peekMgr() {
+  return instance().get();
+}
 
-void PlayerMgr::purgeMgr() { instance().reset(); }
+void PlayerMgr::purgeMgr() {
+  instance().reset();
+}
 
 PlayerMgr::PlayerMgr(Services services)
     : services_(std::move(services)),
@@ -80,15 +86,33 @@ PlayerMgr::~PlayerMgr() {
   }
 }
 
-void PlayerMgr::setResourceBar(ResourceBarListener* l) { resourceBar_ = l != nullptr ? l : &noResourceBar; }
-void PlayerMgr::setManagementPanel(ManagementPanelListener* l) { panel_ = l != nullptr ? l : &noPanel; }
-void PlayerMgr::setVillageView(VillageViewListener* l) { village_ = l != nullptr ? l : &noVillage; }
-void PlayerMgr::setWarScreen(WarScreenListener* l) { warScreen_ = l != nullptr ? l : &noWarScreen; }
-void PlayerMgr::setMainGame(MainGameListener* l) { mainGame_ = l != nullptr ? l : &noMainGame; }
-void PlayerMgr::setGuild(GuildListener* l) { guild_ = l != nullptr ? l : &noGuild; }
-void PlayerMgr::setWar(WarListener* l) { war_ = l != nullptr ? l : &noWar; }
-void PlayerMgr::setPacket(PacketListener* l) { packet_ = l != nullptr ? l : &noPacket; }
-void PlayerMgr::setHair(HairListener* l) { hair_ = l != nullptr ? l : &noHair; }
+void PlayerMgr::setResourceBar(ResourceBarListener* l) {
+  resourceBar_ = l != nullptr ? l : &noResourceBar;
+}
+void PlayerMgr::setManagementPanel(ManagementPanelListener* l) {
+  panel_ = l != nullptr ? l : &noPanel;
+}
+void PlayerMgr::setVillageView(VillageViewListener* l) {
+  village_ = l != nullptr ? l : &noVillage;
+}
+void PlayerMgr::setWarScreen(WarScreenListener* l) {
+  warScreen_ = l != nullptr ? l : &noWarScreen;
+}
+void PlayerMgr::setMainGame(MainGameListener* l) {
+  mainGame_ = l != nullptr ? l : &noMainGame;
+}
+void PlayerMgr::setGuild(GuildListener* l) {
+  guild_ = l != nullptr ? l : &noGuild;
+}
+void PlayerMgr::setWar(WarListener* l) {
+  war_ = l != nullptr ? l : &noWar;
+}
+void PlayerMgr::setPacket(PacketListener* l) {
+  packet_ = l != nullptr ? l : &noPacket;
+}
+void PlayerMgr::setHair(HairListener* l) {
+  hair_ = l != nullptr ? l : &noHair;
+}
 
 const catalogue::ItemSetting* PlayerMgr::itemRecord(int id) const {
   return services_.catalogue != nullptr ? services_.catalogue->getItem(id) : nullptr;
@@ -111,11 +135,17 @@ std::uint32_t PlayerMgr::now() const {
 
 // --- Resources ---------------------------------------------------------------------------------
 
-double PlayerMgr::getResource(int i) const { return validResource(i) ? state_.amount[i] : 0.0; }
+double PlayerMgr::getResource(int i) const {
+  return validResource(i) ? state_.amount[i] : 0.0;
+}
 
-double PlayerMgr::getResourceLimit(int i) const { return validResource(i) ? state_.limit[i] : 0.0; }
+double PlayerMgr::getResourceLimit(int i) const {
+  return validResource(i) ? state_.limit[i] : 0.0;
+}
 
-bool PlayerMgr::enoughResource(int i, double x) const { return validResource(i) && state_.amount[i] >= x; }
+bool PlayerMgr::enoughResource(int i, double x) const {
+  return validResource(i) && state_.amount[i] >= x;
+}
 
 void PlayerMgr::syncMultipliers(int i) {
   if (i == kHappiness) {
@@ -212,9 +242,13 @@ void PlayerMgr::boostSpeed(int i, double seconds, double speed) {
   state_.dirtyRateDisplay = true;
 }
 
-double PlayerMgr::getBoostTimeLeft(int i) const { return validResource(i) ? state_.boostTime[i] : 0.0; }
+double PlayerMgr::getBoostTimeLeft(int i) const {
+  return validResource(i) ? state_.boostTime[i] : 0.0;
+}
 
-double PlayerMgr::getBoostSpeed(int i) const { return validResource(i) ? state_.boostSpeed[i] : 1.0; }
+double PlayerMgr::getBoostSpeed(int i) const {
+  return validResource(i) ? state_.boostSpeed[i] : 1.0;
+}
 
 void PlayerMgr::setGuildEffect(double factor) {
   state_.guildFactor[kFood] = factor;
@@ -235,7 +269,9 @@ double PlayerMgr::addTapResource(int i) {
   return addResource(i, state_.tapBase + state_.tapBonus);
 }
 
-void PlayerMgr::refreshRateDisplay() { resourceBar_->refreshSpeed(); }
+void PlayerMgr::refreshRateDisplay() {
+  resourceBar_->refreshSpeed();
+}
 
 // --- The tick ----------------------------------------------------------------------------------
 
@@ -306,8 +342,7 @@ void PlayerMgr::update(double dt, bool offline) {
         }
         if (i == kPrayer) {
           if (offline) {
-            state_.godExp =
-                offlinePrayerExperience(state_.godExp, state_.godNextExp, delta, state_.baseRate[kPrayer]);
+            state_.godExp = offlinePrayerExperience(state_.godExp, state_.godNextExp, delta, state_.baseRate[kPrayer]);
           } else {
             const auto step = onlinePrayerExperience(state_.godExp, state_.godNextExp, delta);
             state_.godExp = step.experience;
@@ -397,8 +432,10 @@ void PlayerMgr::warnOfShortages() {
     const bool due = shortage_rules::warns(state_.amount[i], getResourcePerSec(i));
     if (due && !*warned) mainGame_->alertMsg(shortage_rules::warningText(i));
     // Warned again only once the store has recovered (it no longer falls that fast).
-    if (due || state_.amount[i] <= 0) *warned = true;
-    else *warned = false;
+    if (due || state_.amount[i] <= 0)
+      *warned = true;
+    else
+      *warned = false;
   }
 }
 
@@ -416,8 +453,8 @@ TutorialFacts PlayerMgr::tutorialFacts() const {
   f.population = state_.amount[kPopulation];
   f.buildingItem23 = getItem(23);
   f.soldiers = state_.jobs[kJobSoldier];
-  f.busiestWorkerJob = std::max({state_.jobs[kJobFood], state_.jobs[kJobWater], state_.jobs[kJobProduction],
-                                 state_.jobs[kJobPray]});
+  f.busiestWorkerJob =
+      std::max({state_.jobs[kJobFood], state_.jobs[kJobWater], state_.jobs[kJobProduction], state_.jobs[kJobPray]});
   f.godLevel = state_.godLevel;
   f.currentResearch = state_.currentResearch;
   f.hairLevel = hair_->getHairLevel();

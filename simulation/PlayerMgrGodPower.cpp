@@ -26,7 +26,9 @@ void PlayerMgr::calcGodPowerExp() {
   state_.tapBase = 1.0;
 }
 
-void PlayerMgr::godPowerLvUp() { mainGame_->showGodPower(); }
+void PlayerMgr::godPowerLvUp() {
+  mainGame_->showGodPower();
+}
 
 void PlayerMgr::godPowerLvUpCallback() {
   state_.godLevel = std::min(state_.godLevel + 1, kMaxGodLevel);
@@ -97,7 +99,9 @@ bool PlayerMgr::canRefreshByAd(double seconds) const {
   return zkextension::ZkMath::random(100) < adOfferChance(seconds);
 }
 
-bool PlayerMgr::rewardedVideoAvailable() const { return !services_.rewardedVideo || services_.rewardedVideo(); }
+bool PlayerMgr::rewardedVideoAvailable() const {
+  return !services_.rewardedVideo || services_.rewardedVideo();
+}
 
 void PlayerMgr::saveAdData() {
   zkextension::EncryptMgr* store = services_.store;
@@ -111,7 +115,9 @@ void PlayerMgr::saveAdData() {
 
 // --- Rating and battles ----------------------------------------------------------------------------
 
-bool PlayerMgr::canRate() const { return state_.battleCount >= 5 && !state_.haveRated; }
+bool PlayerMgr::canRate() const {
+  return state_.battleCount >= 5 && !state_.haveRated;
+}
 
 void PlayerMgr::setHaveRate() {
   state_.haveRated = true;

@@ -13,7 +13,9 @@ using namespace rules;
 
 // --- Technologies ------------------------------------------------------------------------------
 
-bool PlayerMgr::haveTech(int id) const { return state_.researched.count(id) != 0; }
+bool PlayerMgr::haveTech(int id) const {
+  return state_.researched.count(id) != 0;
+}
 
 bool PlayerMgr::researchTech(int id) {
   const catalogue::ResearchSetting* record = researchRecord(id);
@@ -93,7 +95,9 @@ void PlayerMgr::calcNextTech() {
   }
 }
 
-bool PlayerMgr::isItemAvailable(int id) const { return state_.availableItems.count(id) != 0; }
+bool PlayerMgr::isItemAvailable(int id) const {
+  return state_.availableItems.count(id) != 0;
+}
 
 // --- Items -------------------------------------------------------------------------------------
 
@@ -173,7 +177,9 @@ std::vector<int> PlayerMgr::getItemList(int group) const {
   return ids;
 }
 
-int PlayerMgr::getBuildingCount(double count) { return buildingFigures(count); }
+int PlayerMgr::getBuildingCount(double count) {
+  return buildingFigures(count);
+}
 
 void PlayerMgr::refreshVillageObject() {
   village_->clearAllObject();

@@ -12,7 +12,9 @@ using namespace rules;
 
 namespace {
 
-bool validJob(int j) { return j >= 0 && j < kJobCount; }
+bool validJob(int j) {
+  return j >= 0 && j < kJobCount;
+}
 
 // The resource and the tool item of worker jobs 0, 1 and 2.
 struct WorkerJob {
@@ -23,9 +25,13 @@ constexpr WorkerJob kWorkerJobs[3] = {{kFood, 1}, {kWater, 2}, {kProduction, 3}}
 
 }  // namespace
 
-double PlayerMgr::getPPLArrange(int j) const { return validJob(j) ? state_.jobs[j] : 0.0; }
+double PlayerMgr::getPPLArrange(int j) const {
+  return validJob(j) ? state_.jobs[j] : 0.0;
+}
 
-double PlayerMgr::getPPLArrangeLimit(int j) const { return validJob(j) ? state_.jobLimit[j] : 0.0; }
+double PlayerMgr::getPPLArrangeLimit(int j) const {
+  return validJob(j) ? state_.jobLimit[j] : 0.0;
+}
 
 double PlayerMgr::getTrainingCount() const {
   double training = 0.0;
@@ -122,8 +128,7 @@ bool PlayerMgr::addPPLArrange(int j, double n, bool fromUnemployed) {
       jobs[kJobUnemployed] = nearestWhole(jobs[kJobUnemployed] - n);
     }
   }
-  if (jobs[kJobFood] >= 300.0 || jobs[kJobWater] >= 300.0 || jobs[kJobProduction] >= 300.0 ||
-      jobs[kJobPray] >= 300.0) {
+  if (jobs[kJobFood] >= 300.0 || jobs[kJobWater] >= 300.0 || jobs[kJobProduction] >= 300.0 || jobs[kJobPray] >= 300.0) {
     showTutorialMsg(16);
   }
   jobs[j] = nearestWhole(jobs[j] + n);
@@ -212,7 +217,9 @@ void PlayerMgr::deadPPL(double n) {
   state_.dirtyRateDisplay = true;
 }
 
-double PlayerMgr::getDeadPPLCount() const { return deadPeopleCount(state_.amount[kPopulation]); }
+double PlayerMgr::getDeadPPLCount() const {
+  return deadPeopleCount(state_.amount[kPopulation]);
+}
 
 void PlayerMgr::killSoldier(double n) {
   if (!(n > 0.0)) {

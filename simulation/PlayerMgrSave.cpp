@@ -27,11 +27,17 @@ std::uint32_t toClock(std::int64_t seconds) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(seconds, 0, UINT32_MAX));
 }
 
-double loadedCount(double x) { return std::min(finiteNonNegative(x), kMaxLoadedCount); }
+double loadedCount(double x) {
+  return std::min(finiteNonNegative(x), kMaxLoadedCount);
+}
 
-float loadedSeconds(float x) { return std::isfinite(x) && x > 0.0f ? x : 0.0f; }
+float loadedSeconds(float x) {
+  return std::isfinite(x) && x > 0.0f ? x : 0.0f;
+}
 
-int wholeCount(double x) { return static_cast<int>(std::clamp(std::trunc(x), 0.0, static_cast<double>(INT_MAX))); }
+int wholeCount(double x) {
+  return static_cast<int>(std::clamp(std::trunc(x), 0.0, static_cast<double>(INT_MAX)));
+}
 
 long wholePart(double x) {
   if (!std::isfinite(x)) {
@@ -57,7 +63,9 @@ void PlayerMgr::reset() {
   calcNextTech();
 }
 
-std::optional<ReturnReport> PlayerMgr::takeReturnReport() { return std::exchange(returnReport_, std::nullopt); }
+std::optional<ReturnReport> PlayerMgr::takeReturnReport() {
+  return std::exchange(returnReport_, std::nullopt);
+}
 
 PlayerMgr::SaveResult PlayerMgr::saveLastUpdate() {
   if (state_.noAccount) {
@@ -129,10 +137,10 @@ void PlayerMgr::recordSave(bool ok) {
   const SaveHealth::Notice notice =
       saveHealth_.failed(saveProblemFor(store.lastFlushErrorCode()), store.lastFlushError());
   if (notice != SaveHealth::Notice::kFailing || presenter == nullptr) return;
-  presenter->showWithCallback(saveFailingTitle(),
-                              saveFailingMessage(saveHealth_.problem(), saveHealth_.error(),
-                                                 saveHealth_.lastGoodSave(), state_.lastSaveTime),
-                              "OK", "", "", 0, nullptr);
+  presenter->showWithCallback(
+      saveFailingTitle(),
+      saveFailingMessage(saveHealth_.problem(), saveHealth_.error(), saveHealth_.lastGoodSave(), state_.lastSaveTime),
+      "OK", "", "", 0, nullptr);
 }
 
 void PlayerMgr::resumeLastUpdate(bool showBuildings) {
@@ -271,7 +279,9 @@ void PlayerMgr::readSave(bool showBuildings) {
 
 // --- Account and server reports ---------------------------------------------------------------------
 
-void PlayerMgr::sendUpdateName() { packet_->updateCharname(state_.accountName); }
+void PlayerMgr::sendUpdateName() {
+  packet_->updateCharname(state_.accountName);
+}
 
 void PlayerMgr::updateName() {
   state_.noAccount = false;

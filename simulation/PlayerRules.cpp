@@ -6,21 +6,29 @@
 
 namespace simulation::rules {
 
-double nearestWhole(double x) { return std::round(x); }
+double nearestWhole(double x) {
+  return std::round(x);
+}
 
 double ratePerSecond(double base, double multiplier, double boostSpeed, double guildFactor, double consumption) {
   return base * multiplier * boostSpeed * guildFactor - consumption;
 }
 
-double populationBaseRate(double unemployedCount) { return unemployedCount * kGrowthPerUnemployed; }
+double populationBaseRate(double unemployedCount) {
+  return unemployedCount * kGrowthPerUnemployed;
+}
 
 double workerBaseRate(double workers, double techMultiplier, double tools) {
   return workers * kOutputPerWorker * techMultiplier + std::min(tools, workers) * kOutputPerTool;
 }
 
-double foodWaterConsumption(double population, double soldiers) { return (population + soldiers) * kEatPerHead; }
+double foodWaterConsumption(double population, double soldiers) {
+  return (population + soldiers) * kEatPerHead;
+}
 
-double upkeepConsumption(double upkeepUnits) { return upkeepUnits * kUpkeepPerUnit; }
+double upkeepConsumption(double upkeepUnits) {
+  return upkeepUnits * kUpkeepPerUnit;
+}
 
 float faithFactor(int godLevel) {
   return static_cast<float>(std::min(0.005 * static_cast<double>(godLevel) + 0.05, 0.2));
@@ -61,7 +69,9 @@ unsigned removeExcessWorkers(std::array<double, kJobCount>& jobs, double excess)
   return touched;
 }
 
-double deadPeopleCount(double population) { return std::clamp(population * 0.0005, 1.0, 100.0); }
+double deadPeopleCount(double population) {
+  return std::clamp(population * 0.0005, 1.0, 100.0);
+}
 
 int villagerFigures(double t) {
   double figures;
@@ -136,7 +146,9 @@ double offlinePrayerExperience(double experience, double next, double prayer, do
   return experience;
 }
 
-float trainingSeconds(double villagers) { return static_cast<float>(villagers) * kTrainingSecondsPerVillager; }
+float trainingSeconds(double villagers) {
+  return static_cast<float>(villagers) * kTrainingSecondsPerVillager;
+}
 
 float buildingSeconds(double units, int buildSecondsPerUnit) {
   return static_cast<float>(units * static_cast<double>(buildSecondsPerUnit));
@@ -174,12 +186,16 @@ bool adRefillDue(std::uint32_t lastRefill, std::uint32_t now) {
   return static_cast<long long>(lastRefill) + 86400LL < static_cast<long long>(now);
 }
 
-int adOfferChance(double seconds) { return seconds >= 60.0 ? 10 : 5; }
+int adOfferChance(double seconds) {
+  return seconds >= 60.0 ? 10 : 5;
+}
 
 double secondsAway(std::uint32_t savedAt, std::uint32_t now) {
   return now > savedAt ? static_cast<double>(now - savedAt) : 0.0;
 }
 
-double finiteNonNegative(double x) { return std::isfinite(x) && x > 0.0 ? x : 0.0; }
+double finiteNonNegative(double x) {
+  return std::isfinite(x) && x > 0.0 ? x : 0.0;
+}
 
 }  // namespace simulation::rules

@@ -53,10 +53,10 @@ struct PlayerState {
   bool dirtySave = false;
 
   // Technologies.
-  std::map<int, int> researched;     // id -> 1
-  std::vector<int> researchOrder;    // ids in the order they were recorded
-  std::vector<int> nextTechs;        // researchable now, catalogue order
-  std::set<int> availableItems;      // unlocked by researched technologies
+  std::map<int, int> researched;   // id -> 1
+  std::vector<int> researchOrder;  // ids in the order they were recorded
+  std::vector<int> nextTechs;      // researchable now, catalogue order
+  std::set<int> availableItems;    // unlocked by researched technologies
   int currentResearch = 0;
   double researchTimeLeft = 0.0;
   double techWater = 1.0;

@@ -62,10 +62,12 @@ std::string durationText(std::int64_t seconds) {
   return unit(seconds / 86400, "day", "days");
 }
 
-std::string saveFailingTitle() { return "Your village is not being saved"; }
+std::string saveFailingTitle() {
+  return "Your village is not being saved";
+}
 
-std::string saveFailingMessage(SaveProblem problem, const std::string& error,
-                               std::optional<std::uint32_t> lastGoodSave, std::uint32_t now) {
+std::string saveFailingMessage(SaveProblem problem, const std::string& error, std::optional<std::uint32_t> lastGoodSave,
+                               std::uint32_t now) {
   // Short lines: a native message box does not wrap them.
   std::string text;
   switch (problem) {
@@ -90,7 +92,11 @@ std::string saveFailingMessage(SaveProblem problem, const std::string& error,
   return text;
 }
 
-std::string savingAgainTitle() { return "Your village is saved again"; }
-std::string savingAgainMessage() { return "Saving works again: your village is safe."; }
+std::string savingAgainTitle() {
+  return "Your village is saved again";
+}
+std::string savingAgainMessage() {
+  return "Saving works again: your village is safe.";
+}
 
 }  // namespace simulation

@@ -61,8 +61,8 @@ std::string durationText(std::int64_t seconds);
 
 // The dialog shown while saves keep failing.
 std::string saveFailingTitle();
-std::string saveFailingMessage(SaveProblem problem, const std::string& error,
-                               std::optional<std::uint32_t> lastGoodSave, std::uint32_t now);
+std::string saveFailingMessage(SaveProblem problem, const std::string& error, std::optional<std::uint32_t> lastGoodSave,
+                               std::uint32_t now);
 // The alert shown when saving works again.
 std::string savingAgainTitle();
 std::string savingAgainMessage();

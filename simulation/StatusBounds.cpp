@@ -12,9 +12,13 @@ constexpr std::array<int, 5> kCostResources = {kFood, kWater, kProduction, kPray
 constexpr std::array<int, 3> kWorkerResources = {kFood, kWater, kProduction};  // jobs 0, 1, 2
 constexpr int kMaxLevelUpsPerReport = 1000;
 
-int toolGroupOf(int job) { return job == kJobFood ? kGroupFoodTool : job == kJobWater ? kGroupWaterTool : kGroupProductionTool; }
+int toolGroupOf(int job) {
+  return job == kJobFood ? kGroupFoodTool : job == kJobWater ? kGroupWaterTool : kGroupProductionTool;
+}
 
-double finiteOr(double x, double fallback) { return std::isfinite(x) ? x : fallback; }
+double finiteOr(double x, double fallback) {
+  return std::isfinite(x) ? x : fallback;
+}
 
 // Everything that can have flowed into each amount over the interval, besides level-up fills.
 struct Inflow {
@@ -118,7 +122,8 @@ TechCeiling techCeiling(const RuleCatalogue& catalogue, double researchSeconds) 
   TechCeiling ceiling;
   for (const TechRule& tech : catalogue.techs) {
     if (tech.closureSeconds > researchSeconds) continue;
-    for (int r : kWorkerResources) ceiling.multiplier[static_cast<std::size_t>(r)] += tech.bonus[static_cast<std::size_t>(r)] / 100.0;
+    for (int r : kWorkerResources)
+      ceiling.multiplier[static_cast<std::size_t>(r)] += tech.bonus[static_cast<std::size_t>(r)] / 100.0;
     ceiling.tapBonus += tech.tapBonus;
   }
   return ceiling;
@@ -137,7 +142,8 @@ std::array<double, kResourceCount> storeLimits(const RuleCatalogue& catalogue, c
   for (const auto& [id, count] : items) {
     auto found = catalogue.items.find(id);
     if (found == catalogue.items.end() || !(count > 0)) continue;
-    for (int r : kCostResources) limits[static_cast<std::size_t>(r)] += count * found->second.raise[static_cast<std::size_t>(r)];
+    for (int r : kCostResources)
+      limits[static_cast<std::size_t>(r)] += count * found->second.raise[static_cast<std::size_t>(r)];
   }
   return limits;
 }
@@ -161,17 +167,28 @@ ReportBudget budgetFrom(const VillageReport& first, bool fromStart) {
 
 const char* implausibleName(Implausible why) {
   switch (why) {
-    case Implausible::None: return "plausible";
-    case Implausible::UnknownItem: return "unknown item";
-    case Implausible::AboveLimit: return "amount above its limit";
-    case Implausible::PercentRange: return "percentage above 100";
-    case Implausible::TooManyWorkers: return "more workers than villagers";
-    case Implausible::PopulationGrowth: return "population beyond its growth";
-    case Implausible::AmountGrowth: return "amount beyond its rate";
-    case Implausible::HappinessGrowth: return "happiness beyond its rule";
-    case Implausible::MoraleGrowth: return "morale beyond the battles fought";
-    case Implausible::GoldGrowth: return "gold beyond its sources";
-    case Implausible::UnpaidItems: return "items beyond what could be paid";
+    case Implausible::None:
+      return "plausible";
+    case Implausible::UnknownItem:
+      return "unknown item";
+    case Implausible::AboveLimit:
+      return "amount above its limit";
+    case Implausible::PercentRange:
+      return "percentage above 100";
+    case Implausible::TooManyWorkers:
+      return "more workers than villagers";
+    case Implausible::PopulationGrowth:
+      return "population beyond its growth";
+    case Implausible::AmountGrowth:
+      return "amount beyond its rate";
+    case Implausible::HappinessGrowth:
+      return "happiness beyond its rule";
+    case Implausible::MoraleGrowth:
+      return "morale beyond the battles fought";
+    case Implausible::GoldGrowth:
+      return "gold beyond its sources";
+    case Implausible::UnpaidItems:
+      return "items beyond what could be paid";
   }
   return "implausible";
 }
@@ -220,14 +237,14 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
   // for every level-up all the experience so far can have paid for.
   const double experienceGain = kMaxPrayerRate * seconds + settings.maxTapsPerSecond * seconds;
   const double earnedInAll = budget.earnedExperience + experienceGain;
-  const double researchSeconds =
-      budget.seconds + seconds + levelUpsPaid(1, earnedInAll) * catalogue.longestResearch;
+  const double researchSeconds = budget.seconds + seconds + levelUpsPaid(1, earnedInAll) * catalogue.longestResearch;
   const TechCeiling techs = techCeiling(catalogue, researchSeconds);
   const Inflow in = inflowOver(catalogue, settings, techs, last, next, seconds, grants, limits);
   if (next.amount[kPopulation] > in.populationCeiling + kWireSlack) return refuse(Implausible::PopulationGrowth);
   if (next.amount[kHappiness] > last.amount[kHappiness] + kMaxHappinessPerSecond * seconds + kWireSlack)
     return refuse(Implausible::HappinessGrowth);
-  if (next.amount[kMorale] > last.amount[kMorale] + grants.battles + kWireSlack) return refuse(Implausible::MoraleGrowth);
+  if (next.amount[kMorale] > last.amount[kMorale] + grants.battles + kWireSlack)
+    return refuse(Implausible::MoraleGrowth);
 
   // Costs of the items that appeared since the last report.
   std::array<double, kResourceCount> cost{};
@@ -277,9 +294,12 @@ ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& s
       // Gold above the grants came from the rating reward or the clan gift code, each once.
       const double over = next.amount[kGold] - goldCeiling - kWireSlack;
       if (over > 0) {
-        if (over <= (budget.ratingGoldUsed ? 0.0 : kRatingGold)) budget.ratingGoldUsed = true;
-        else if (over <= (budget.giftCodeUsed ? 0.0 : kGiftCodeGold)) budget.giftCodeUsed = true;
-        else budget.ratingGoldUsed = budget.giftCodeUsed = true;
+        if (over <= (budget.ratingGoldUsed ? 0.0 : kRatingGold))
+          budget.ratingGoldUsed = true;
+        else if (over <= (budget.giftCodeUsed ? 0.0 : kGiftCodeGold))
+          budget.giftCodeUsed = true;
+        else
+          budget.ratingGoldUsed = budget.giftCodeUsed = true;
       }
       verdict.levelUps = k;
       return verdict;

@@ -32,19 +32,19 @@ inline constexpr double kPercentLimit = 100.0;
 inline constexpr double kStartGold = 20.0;
 
 // The most generous factors the client's rate formula can reach.
-inline constexpr double kMaxMoodMultiplier = 2.0;   // 1 + happiness or morale / 100, both at most 100
-inline constexpr double kMaxBoostSpeed = 3.0;       // the strongest trade boost triples a rate
-inline constexpr double kMaxClanMembers = 20.0;     // a clan holds at most 20
-inline constexpr double kMemberRate = 0.005;        // clan bonus per member
-inline constexpr double kBestLadderRate = 0.10;     // rob or slay rank up to 5
+inline constexpr double kMaxMoodMultiplier = 2.0;  // 1 + happiness or morale / 100, both at most 100
+inline constexpr double kMaxBoostSpeed = 3.0;      // the strongest trade boost triples a rate
+inline constexpr double kMaxClanMembers = 20.0;    // a clan holds at most 20
+inline constexpr double kMemberRate = 0.005;       // clan bonus per member
+inline constexpr double kBestLadderRate = 0.10;    // rob or slay rank up to 5
 inline constexpr double kMaxGuildFactor = 1.0 + kMaxClanMembers * kMemberRate + 2.0 * kBestLadderRate;
 inline constexpr double kMaxHappinessPerSecond = static_cast<double>(0.1f);
 inline constexpr double kMaxPrayerRate = 100.0 * kPrayerPerFaith;  // faith at 100, any god-power level
 inline constexpr double kLevelUpCoins = 20.0;                      // min(level, 20) coins per level-up
 inline constexpr double kRatingGold = 20.0;
 inline constexpr double kGiftCodeGold = 100.0;  // the clan screen's gift code
-inline constexpr double kBattleCoins = 3.0;  // the largest coin effect after a won attack
-inline constexpr double kWireSlack = 1.0;    // amounts travel as whole parts
+inline constexpr double kBattleCoins = 3.0;     // the largest coin effect after a won attack
+inline constexpr double kWireSlack = 1.0;       // amounts travel as whole parts
 
 // The catalogue as the bounds need it: per item its group, costs and the limits it raises, and
 // the most the technologies can add to the three worker outputs and to a tap.
@@ -96,11 +96,11 @@ double toolsOf(const RuleCatalogue& catalogue, const std::map<int, double>& item
 
 // What came in between the two reports that the rates do not explain, as the server knows it.
 struct KnownGrants {
-  double gold = 0.0;                               // rank gifts handed out
-  std::array<double, kResourceCount> amount{};     // accepted battle loot and trades received
-  double battles = 0.0;                            // battles the village fought (morale)
-  double wonAttacks = 0.0;                         // accepted won attacks (battle coins)
-  double goldSpent = 0.0;                          // fees the server charged (the clan fee)
+  double gold = 0.0;                            // rank gifts handed out
+  std::array<double, kResourceCount> amount{};  // accepted battle loot and trades received
+  double battles = 0.0;                         // battles the village fought (morale)
+  double wonAttacks = 0.0;                      // accepted won attacks (battle coins)
+  double goldSpent = 0.0;                       // fees the server charged (the clan fee)
 };
 
 // Settings of the bounds that are the server's choice.
@@ -132,16 +132,16 @@ ReportBudget budgetFrom(const VillageReport& first, bool fromStart);
 
 enum class Implausible {
   None,
-  UnknownItem,        // an item the catalogue does not have
-  AboveLimit,         // an amount above its store limit
-  PercentRange,       // faith, happiness or morale above 100
-  TooManyWorkers,     // more villagers in jobs than the population
-  PopulationGrowth,   // more villagers than growth and taps allow
-  AmountGrowth,       // food, production, water or prayer beyond the rates
-  HappinessGrowth,    // happiness faster than contentment raises it
-  MoraleGrowth,       // morale beyond the battles fought
-  GoldGrowth,         // gold beyond the grants, coins and level-ups
-  UnpaidItems,        // items that appeared without their costs
+  UnknownItem,       // an item the catalogue does not have
+  AboveLimit,        // an amount above its store limit
+  PercentRange,      // faith, happiness or morale above 100
+  TooManyWorkers,    // more villagers in jobs than the population
+  PopulationGrowth,  // more villagers than growth and taps allow
+  AmountGrowth,      // food, production, water or prayer beyond the rates
+  HappinessGrowth,   // happiness faster than contentment raises it
+  MoraleGrowth,      // morale beyond the battles fought
+  GoldGrowth,        // gold beyond the grants, coins and level-ups
+  UnpaidItems,       // items that appeared without their costs
 };
 const char* implausibleName(Implausible why);
 

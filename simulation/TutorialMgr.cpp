@@ -35,7 +35,9 @@ TutorialMgr* TutorialMgr::sharedMgr() {
   return mgr.get();
 }
 
-void TutorialMgr::purgeMgr() { instance().reset(); }
+void TutorialMgr::purgeMgr() {
+  instance().reset();
+}
 
 TutorialMgr::TutorialMgr(zkextension::EncryptMgr* store) : store_(store) {}
 
@@ -75,8 +77,7 @@ void TutorialMgr::loadStringSettings(const rapidjson::Value& section) {
   for (const auto& row : section.GetArray()) {
     int state = 0;
     int step = 0;
-    if (!row.IsArray() || !readInt(row, 1, state) || !readInt(row, 2, step) || row.Size() < 4 ||
-        !row[3].IsString()) {
+    if (!row.IsArray() || !readInt(row, 1, state) || !readInt(row, 2, step) || row.Size() < 4 || !row[3].IsString()) {
       continue;
     }
     texts_[{state, step}] = zkextension::UtilMgr::changeNewLine(row[3].GetString(), "\n");
@@ -172,7 +173,9 @@ const std::map<int, int>& TutorialMgr::getProgress() {
   return progress_;
 }
 
-TutorialFacts TutorialMgr::facts() const { return facts_ != nullptr ? facts_->tutorialFacts() : TutorialFacts{}; }
+TutorialFacts TutorialMgr::facts() const {
+  return facts_ != nullptr ? facts_->tutorialFacts() : TutorialFacts{};
+}
 
 bool TutorialMgr::checkOneTutorial(int id, bool onlyAutomatic) {
   ensureLoaded();
@@ -280,18 +283,31 @@ bool TutorialMgr::isTabUnlocked(int tab) {
   return state > 0 && isStartOrCompleteTutorialState(state);
 }
 
-bool TutorialMgr::showsPrayJob() { return isStartOrCompleteTutorialState(18); }
-bool TutorialMgr::showsSoldierJob() { return isStartOrCompleteTutorialState(10); }
-bool TutorialMgr::showsToolGroups() { return isStartOrCompleteTutorialState(16); }
-bool TutorialMgr::tapsReachLevelUp() { return isStartOrCompleteTutorialState(18); }
+bool TutorialMgr::showsPrayJob() {
+  return isStartOrCompleteTutorialState(18);
+}
+bool TutorialMgr::showsSoldierJob() {
+  return isStartOrCompleteTutorialState(10);
+}
+bool TutorialMgr::showsToolGroups() {
+  return isStartOrCompleteTutorialState(16);
+}
+bool TutorialMgr::tapsReachLevelUp() {
+  return isStartOrCompleteTutorialState(18);
+}
 
 bool TutorialMgr::isTapTargetEnabled(int resource) {
   switch (getCurrentState()) {
-    case 3: return resource == 1;
-    case 4: return resource == 3;
-    case 5: return resource == 2;
-    case 6: return resource == 0;
-    default: return true;
+    case 3:
+      return resource == 1;
+    case 4:
+      return resource == 3;
+    case 5:
+      return resource == 2;
+    case 6:
+      return resource == 0;
+    default:
+      return true;
   }
 }
 

@@ -82,10 +82,10 @@ public:
 
   // Gates read by the screens.
   bool isTabUnlocked(int tab);
-  bool showsPrayJob();       // state 18 started or completed
-  bool showsSoldierJob();    // state 10 started or completed
-  bool showsToolGroups();    // state 16 started or completed
-  bool tapsReachLevelUp();   // state 18 started or completed: taps are not held below 0.8
+  bool showsPrayJob();      // state 18 started or completed
+  bool showsSoldierJob();   // state 10 started or completed
+  bool showsToolGroups();   // state 16 started or completed
+  bool tapsReachLevelUp();  // state 18 started or completed: taps are not held below 0.8
   // Whether the tap target of `resource` (1 food, 3 water, 2 production, 0 population) is
   // enabled: states 3 to 6 allow only their own resource, any other state all four.
   bool isTapTargetEnabled(int resource);
@@ -100,7 +100,7 @@ private:
 
   zkextension::EncryptMgr* store_;
   const TutorialFactSource* facts_ = nullptr;
-  std::vector<TutorialData> order_;        // rows in file order, one per id
+  std::vector<TutorialData> order_;  // rows in file order, one per id
   std::map<std::pair<int, int>, std::string> texts_;
   int current_ = 0;
   std::map<int, int> progress_;

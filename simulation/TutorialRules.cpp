@@ -3,20 +3,31 @@
 namespace simulation::tutorial_rules {
 
 namespace {
-std::string whole(double v) { return std::to_string(static_cast<long>(v)); }
+std::string whole(double v) {
+  return std::to_string(static_cast<long>(v));
+}
 }  // namespace
 
 std::string lockedTabText(int tab) {
   switch (tab) {
-    case 1: return "The jobs tab opens when " + whole(kJobsTabPopulation) + " villagers live here.";
-    case 2: return "The village tab opens once you have opened the jobs tab.";
-    case 3: return "The troop tab opens when " + whole(kTroopTabSoldiers) + " soldiers stand ready.";
-    case 4: return "The war tab opens when your soldiers have " + whole(kWarTabWeapons) + " of one weapon.";
-    case 5: return "The clan tab opens after your first battle.";
-    case 6: return "The research tab opens when " + whole(kResearchTabHouses) + " houses stand in the village.";
-    case 7: return "The trade tab opens when " + whole(kTradeTabPopulation) + " people live in the village.";
-    case 8: return "The hair tab opens at god power level 2.";
-    default: return {};
+    case 1:
+      return "The jobs tab opens when " + whole(kJobsTabPopulation) + " villagers live here.";
+    case 2:
+      return "The village tab opens once you have opened the jobs tab.";
+    case 3:
+      return "The troop tab opens when " + whole(kTroopTabSoldiers) + " soldiers stand ready.";
+    case 4:
+      return "The war tab opens when your soldiers have " + whole(kWarTabWeapons) + " of one weapon.";
+    case 5:
+      return "The clan tab opens after your first battle.";
+    case 6:
+      return "The research tab opens when " + whole(kResearchTabHouses) + " houses stand in the village.";
+    case 7:
+      return "The trade tab opens when " + whole(kTradeTabPopulation) + " people live in the village.";
+    case 8:
+      return "The hair tab opens at god power level 2.";
+    default:
+      return {};
   }
 }
 
@@ -51,16 +62,26 @@ bool conditionHolds(int id, const TutorialFacts& f) {
 int hintTab(int hint) {
   if (hint < 1) return kNoTab;
   switch (hint) {
-    case 8: return 2;
-    case 9: return 6;
-    case 10: return 1;
-    case 11: return 3;
-    case 12: return 8;
-    case 13: return 7;
-    case 14: return 5;
-    case 15: return 4;
-    case 16: return 2;
-    default: return 0;
+    case 8:
+      return 2;
+    case 9:
+      return 6;
+    case 10:
+      return 1;
+    case 11:
+      return 3;
+    case 12:
+      return 8;
+    case 13:
+      return 7;
+    case 14:
+      return 5;
+    case 15:
+      return 4;
+    case 16:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -71,11 +92,16 @@ int tabUnlockState(int tab) {
 
 bool tapStepReached(int state, const TutorialFacts& f) {
   switch (state) {
-    case 3: return f.food >= 20.0;
-    case 4: return f.water >= 20.0;
-    case 5: return f.production >= 20.0;
-    case 6: return f.population >= kJobsTabPopulation;
-    default: return false;
+    case 3:
+      return f.food >= 20.0;
+    case 4:
+      return f.water >= 20.0;
+    case 5:
+      return f.production >= 20.0;
+    case 6:
+      return f.population >= kJobsTabPopulation;
+    default:
+      return false;
   }
 }
 

@@ -9,7 +9,10 @@ class VillageViewListener {
 public:
   virtual ~VillageViewListener() = default;
   virtual void updateVillager(int figures) { (void)figures; }
-  virtual void addBuilding(int itemId, int count) { (void)itemId; (void)count; }
+  virtual void addBuilding(int itemId, int count) {
+    (void)itemId;
+    (void)count;
+  }
   virtual void clearAllObject() {}
   virtual void genMapObject() {}
   virtual void refreshBattleInfo() {}

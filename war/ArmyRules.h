@@ -16,8 +16,8 @@ namespace war::rules {
 
 // What the army is before its groups get hit points: units and handed-out weapons per type.
 struct ArmySplit {
-  std::array<double, kSoldierTypeCount> units{};           // K0 .. K3
-  std::array<double, kSoldierTypeCount> equipped{};        // units carrying a weapon
+  std::array<double, kSoldierTypeCount> units{};                   // K0 .. K3
+  std::array<double, kSoldierTypeCount> equipped{};                // units carrying a weapon
   std::array<std::map<int, double>, kSoldierTypeCount> weapons{};  // item id -> share
   double fortification = 0.0;
   std::set<int> fortificationIds;

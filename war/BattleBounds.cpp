@@ -33,10 +33,14 @@ double maxLoot(double kills, const std::map<int, double>& weapons, const ItemCos
 
 const char* resultImplausibleName(ResultImplausible why) {
   switch (why) {
-    case ResultImplausible::None: return "plausible";
-    case ResultImplausible::KillsBeyondArmy: return "kills beyond the target's army";
-    case ResultImplausible::WinWithArmyLeft: return "a win with the target's army standing";
-    case ResultImplausible::LootBeyondRule: return "loot beyond what the fallen pay";
+    case ResultImplausible::None:
+      return "plausible";
+    case ResultImplausible::KillsBeyondArmy:
+      return "kills beyond the target's army";
+    case ResultImplausible::WinWithArmyLeft:
+      return "a win with the target's army standing";
+    case ResultImplausible::LootBeyondRule:
+      return "loot beyond what the fallen pay";
   }
   return "implausible";
 }

@@ -23,9 +23,9 @@ double maxLoot(double kills, const std::map<int, double>& weapons, const ItemCos
 
 enum class ResultImplausible {
   None,
-  KillsBeyondArmy,   // more units fell than the army fields
-  WinWithArmyLeft,   // a won attack with enemy units standing
-  LootBeyondRule,    // more loot than the fallen can pay
+  KillsBeyondArmy,  // more units fell than the army fields
+  WinWithArmyLeft,  // a won attack with enemy units standing
+  LootBeyondRule,   // more loot than the fallen can pay
 };
 const char* resultImplausibleName(ResultImplausible why);
 

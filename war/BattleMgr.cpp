@@ -36,8 +36,8 @@ std::int64_t truncated(double v) {
 }
 
 std::int32_t toInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -55,7 +55,9 @@ BattleMgr* BattleMgr::sharedMgr() {
   return mgr.get();
 }
 
-BattleMgr* BattleMgr::peekMgr() { return instance().get(); }
+BattleMgr* BattleMgr::peekMgr() {
+  return instance().get();
+}
 
 void BattleMgr::purgeMgr() {
   if (WarMgr* war = WarMgr::peekMgr()) {
@@ -77,10 +79,18 @@ BattleMgr::~BattleMgr() {
   }
 }
 
-void BattleMgr::setVillageView(BattleViewListener* v) { view_ = v != nullptr ? v : &noView; }
-void BattleMgr::setWarLayer(WarLayerListener* l) { warLayer_ = l != nullptr ? l : &noWarLayer; }
-void BattleMgr::setGuild(simulation::GuildListener* g) { guild_ = g != nullptr ? g : &noGuild; }
-void BattleMgr::setPacket(WarPacket* p) { packet_ = p != nullptr ? p : &noPacket; }
+void BattleMgr::setVillageView(BattleViewListener* v) {
+  view_ = v != nullptr ? v : &noView;
+}
+void BattleMgr::setWarLayer(WarLayerListener* l) {
+  warLayer_ = l != nullptr ? l : &noWarLayer;
+}
+void BattleMgr::setGuild(simulation::GuildListener* g) {
+  guild_ = g != nullptr ? g : &noGuild;
+}
+void BattleMgr::setPacket(WarPacket* p) {
+  packet_ = p != nullptr ? p : &noPacket;
+}
 
 // --- Building an army ------------------------------------------------------------------------
 
@@ -358,9 +368,15 @@ Soldier* BattleMgr::getNearestSoldier(int side, float position, float reach) {
   return candidates[static_cast<std::size_t>(zkextension::ZkMath::random(static_cast<long>(candidates.size())))];
 }
 
-void BattleMgr::updateMovement(int side, int type, float position) { view_->teamBattleMove(side, type, position); }
-void BattleMgr::damgeEffect(int side, int type, int mark) { view_->damgeEffect(side, type, mark); }
-void BattleMgr::deadSoldier(int side, int type, int troops) { view_->teamBattleDead(side, type, troops); }
+void BattleMgr::updateMovement(int side, int type, float position) {
+  view_->teamBattleMove(side, type, position);
+}
+void BattleMgr::damgeEffect(int side, int type, int mark) {
+  view_->damgeEffect(side, type, mark);
+}
+void BattleMgr::deadSoldier(int side, int type, int troops) {
+  view_->teamBattleDead(side, type, troops);
+}
 
 double BattleMgr::getSoldierCount(int side) const {
   const Team* team = getTeam(side);

@@ -12,16 +12,37 @@ public:
   virtual void preBattle() {}
   // `troops` figures of `itemId` (−1: unarmed) for the group of `type` on `side`.
   virtual void addTeamBattleMember(int side, int type, int itemId, int troops) {
-    (void)side; (void)type; (void)itemId; (void)troops;
+    (void)side;
+    (void)type;
+    (void)itemId;
+    (void)troops;
   }
   virtual void finishAddMember() {}
-  virtual void teamBattleMove(int side, int type, float position) { (void)side; (void)type; (void)position; }
-  virtual void teamBattleAttack(int side, int type) { (void)side; (void)type; }
-  virtual void damgeEffect(int side, int type, int mark) { (void)side; (void)type; (void)mark; }
+  virtual void teamBattleMove(int side, int type, float position) {
+    (void)side;
+    (void)type;
+    (void)position;
+  }
+  virtual void teamBattleAttack(int side, int type) {
+    (void)side;
+    (void)type;
+  }
+  virtual void damgeEffect(int side, int type, int mark) {
+    (void)side;
+    (void)type;
+    (void)mark;
+  }
   // −1 troops: the whole group fell.
-  virtual void teamBattleDead(int side, int type, int troops) { (void)side; (void)type; (void)troops; }
+  virtual void teamBattleDead(int side, int type, int troops) {
+    (void)side;
+    (void)type;
+    (void)troops;
+  }
   virtual void updatePower() {}
-  virtual void endBattle(int winnerSide, bool attack) { (void)winnerSide; (void)attack; }
+  virtual void endBattle(int winnerSide, bool attack) {
+    (void)winnerSide;
+    (void)attack;
+  }
 };
 
 }  // namespace war

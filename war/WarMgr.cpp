@@ -81,7 +81,9 @@ WarMgr* WarMgr::sharedMgr() {
   return mgr.get();
 }
 
-WarMgr* WarMgr::peekMgr() { return instance().get(); }
+WarMgr* WarMgr::peekMgr() {
+  return instance().get();
+}
 
 void WarMgr::purgeMgr() {
   if (BattleMgr* battle = BattleMgr::peekMgr()) {
@@ -97,17 +99,27 @@ WarMgr::WarMgr(Services services)
 
 WarMgr::~WarMgr() = default;
 
-void WarMgr::setWarLayer(WarLayerListener* l) { layer_ = l != nullptr ? l : &noLayer; }
-void WarMgr::setGuild(simulation::GuildListener* g) { guild_ = g != nullptr ? g : &noGuild; }
-void WarMgr::setHair(simulation::HairListener* h) { hair_ = h != nullptr ? h : &noHair; }
-void WarMgr::setPacket(WarPacket* p) { packet_ = p != nullptr ? p : &noPacket; }
+void WarMgr::setWarLayer(WarLayerListener* l) {
+  layer_ = l != nullptr ? l : &noLayer;
+}
+void WarMgr::setGuild(simulation::GuildListener* g) {
+  guild_ = g != nullptr ? g : &noGuild;
+}
+void WarMgr::setHair(simulation::HairListener* h) {
+  hair_ = h != nullptr ? h : &noHair;
+}
+void WarMgr::setPacket(WarPacket* p) {
+  packet_ = p != nullptr ? p : &noPacket;
+}
 
 std::uint32_t WarMgr::deviceNow() const {
   if (services_.deviceClock) return services_.deviceClock();
   return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-std::uint32_t WarMgr::now() const { return services_.clock != nullptr ? services_.clock->getTime() : deviceNow(); }
+std::uint32_t WarMgr::now() const {
+  return services_.clock != nullptr ? services_.clock->getTime() : deviceNow();
+}
 
 bool WarMgr::knownItem(int itemId) const {
   return services_.catalogue != nullptr && services_.catalogue->getItem(itemId) != nullptr;
@@ -196,7 +208,9 @@ bool WarMgr::completeWarTarget(std::uint32_t id) {
   return false;
 }
 
-void WarMgr::runLayerRefresh() { layer_->refreshCallback(); }
+void WarMgr::runLayerRefresh() {
+  layer_->refreshCallback();
+}
 
 void WarMgr::requestBattleSuccess() {
   canBattle_ = false;
@@ -289,7 +303,9 @@ WarTarget* WarMgr::getResultWarTarget(std::uint32_t id) {
   return nullptr;
 }
 
-WarTarget* WarMgr::getOneResultWarTarget() { return pending_.empty() ? nullptr : pending_.front().get(); }
+WarTarget* WarMgr::getOneResultWarTarget() {
+  return pending_.empty() ? nullptr : pending_.front().get();
+}
 
 void WarMgr::removeOneResultWarTarget() {
   if (!pending_.empty()) pending_.erase(pending_.begin());
@@ -301,7 +317,9 @@ void WarMgr::removeChallenge() {
   canBattle_ = true;
 }
 
-bool WarMgr::isBattleReady() { return battle_ == nullptr || battle_->isIdle(); }
+bool WarMgr::isBattleReady() {
+  return battle_ == nullptr || battle_->isIdle();
+}
 
 void WarMgr::armyChanged() {
   // The own army is rebuilt between battles only; a running battle keeps the army it started with.
@@ -411,9 +429,8 @@ void WarMgr::load() {
     targets_[t->playerId] = t;
   }
   const std::int64_t listTime = store->getLongForKey("wt_time", 0);
-  targetListTime_ = listTime >= 0 && listTime <= static_cast<std::int64_t>(UINT32_MAX)
-                        ? static_cast<std::uint32_t>(listTime)
-                        : 0;
+  targetListTime_ =
+      listTime >= 0 && listTime <= static_cast<std::int64_t>(UINT32_MAX) ? static_cast<std::uint32_t>(listTime) : 0;
 
   const bool serverTime = store->getBoolForKey("save104", false);
   const std::int64_t current = serverTime ? now() : deviceNow();

@@ -110,8 +110,8 @@ public:
   bool isBattleReady() override;
   void armyChanged() override;
 
-  void addWarRecord(std::uint32_t id, std::int32_t time, int flag, const std::string& shortForm,
-                    std::int32_t armySize, int resourceType, std::int32_t amount, bool win, bool finished);
+  void addWarRecord(std::uint32_t id, std::int32_t time, int flag, const std::string& shortForm, std::int32_t armySize,
+                    int resourceType, std::int32_t amount, bool win, bool finished);
   void updateRecordToFinish(std::uint32_t id, int resourceType, std::int32_t amount);
   const std::vector<engine::RefPtr<WarRecord>>& getWarRecords() const { return records_; }
 

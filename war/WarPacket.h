@@ -12,7 +12,10 @@ public:
   virtual ~WarPacket() = default;
   virtual std::uint32_t getAccountId() { return 0; }
   // Request 76: random targets (id 0, type 0), a given player (type 1), a player of a clan (type 2).
-  virtual void getBattlePlayer(std::uint32_t id, int requestType) { (void)id; (void)requestType; }
+  virtual void getBattlePlayer(std::uint32_t id, int requestType) {
+    (void)id;
+    (void)requestType;
+  }
   // Request 91: permission to fight that player.
   virtual void sendBattleRequest(std::uint32_t targetId) { (void)targetId; }
 };

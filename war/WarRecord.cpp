@@ -2,6 +2,8 @@
 
 namespace war {
 
-engine::RefPtr<WarRecord> WarRecord::create() { return engine::RefPtr<WarRecord>::adopt(new WarRecord()); }
+engine::RefPtr<WarRecord> WarRecord::create() {
+  return engine::RefPtr<WarRecord>::adopt(new WarRecord());
+}
 
 }  // namespace war

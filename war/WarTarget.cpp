@@ -12,6 +12,8 @@ engine::RefPtr<WarTarget> WarTarget::create(std::uint32_t playerId, double armyS
   return target;
 }
 
-std::string shortFormOf(const std::string& text) { return text.substr(0, 3); }
+std::string shortFormOf(const std::string& text) {
+  return text.substr(0, 3);
+}
 
 }  // namespace war

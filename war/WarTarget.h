@@ -19,12 +19,12 @@ public:
                                           const std::string& shortForm);
 
   std::uint32_t playerId = 0;
-  int flag = 0;                          // clan flag; above 0 is shown as that flag's icon
-  std::string shortForm;                 // clan short form, at most 3 characters
-  double armySize = 0.0;                 // soldiers the target fields
-  std::map<int, double> weapons;         // item id -> count
-  std::vector<std::uint32_t> hairIds;    // hairs its troops wear (empty: the default hair)
-  std::int32_t attackTime = 0;           // server time of the attack; pending attacks only
+  int flag = 0;                        // clan flag; above 0 is shown as that flag's icon
+  std::string shortForm;               // clan short form, at most 3 characters
+  double armySize = 0.0;               // soldiers the target fields
+  std::map<int, double> weapons;       // item id -> count
+  std::vector<std::uint32_t> hairIds;  // hairs its troops wear (empty: the default hair)
+  std::int32_t attackTime = 0;         // server time of the attack; pending attacks only
 
 private:
   WarTarget() = default;

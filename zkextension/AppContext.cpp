@@ -7,10 +7,18 @@ AppContext* registeredContext = nullptr;
 AlertPresenter* registeredPresenter = nullptr;
 }  // namespace
 
-AppContext* appContext() { return registeredContext; }
-void setAppContext(AppContext* context) { registeredContext = context; }
+AppContext* appContext() {
+  return registeredContext;
+}
+void setAppContext(AppContext* context) {
+  registeredContext = context;
+}
 
-AlertPresenter* alertPresenter() { return registeredPresenter; }
-void setAlertPresenter(AlertPresenter* presenter) { registeredPresenter = presenter; }
+AlertPresenter* alertPresenter() {
+  return registeredPresenter;
+}
+void setAlertPresenter(AlertPresenter* presenter) {
+  registeredPresenter = presenter;
+}
 
 }  // namespace zkextension

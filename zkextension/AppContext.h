@@ -13,11 +13,11 @@ namespace zkextension {
 class AppContext {
 public:
   virtual ~AppContext() = default;
-  virtual std::string getUniqueKey() { return {}; }  // the derived 32-character store key
-  virtual int getResourceType() { return 2; }         // 1 "x4", 2 "x2", 3 "x1"
-  virtual float getDimensionFactor() { return 1.0f; } // 1 on phones, 2 on a pad
+  virtual std::string getUniqueKey() { return {}; }    // the derived 32-character store key
+  virtual int getResourceType() { return 2; }          // 1 "x4", 2 "x2", 3 "x1"
+  virtual float getDimensionFactor() { return 1.0f; }  // 1 on phones, 2 on a pad
   virtual int getLayoutType() { return 0; }
-  virtual int getOrientationType() { return 0; }      // 0 portrait, 1 landscape
+  virtual int getOrientationType() { return 0; }  // 0 portrait, 1 landscape
 };
 
 AppContext* appContext();

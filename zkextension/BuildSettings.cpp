@@ -14,10 +14,16 @@ std::optional<BuildSettings> sharedInstance;
 
 constexpr std::string_view kIndexDirective = "%02d";
 
-bool isPrintable(char c) { return c >= 0x20 && c <= 0x7E; }
-bool isVisible(char c) { return c > 0x20 && c <= 0x7E; }
+bool isPrintable(char c) {
+  return c >= 0x20 && c <= 0x7E;
+}
+bool isVisible(char c) {
+  return c > 0x20 && c <= 0x7E;
+}
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
 // Reads a string member of `object`; on failure fills `error` for `field` and returns none.
 std::optional<std::string> stringField(const rapidjson::Value& object, const char* name, const std::string& field,
@@ -49,8 +55,7 @@ std::string checkAddressTemplate(const std::string& address) {
     if (!isVisible(c)) return "must not hold spaces or control characters";
   std::size_t directive = address.find(kIndexDirective);
   if (directive == std::string::npos) return "must hold the server index directive \"%02d\"";
-  if (address.find('%', directive + kIndexDirective.size()) != std::string::npos ||
-      address.find('%') != directive)
+  if (address.find('%', directive + kIndexDirective.size()) != std::string::npos || address.find('%') != directive)
     return "must hold exactly one \"%02d\" and no other '%'";
   if (directive == scheme.size()) return "must name a host after \"" + std::string(scheme) + "\"";
   return {};
@@ -138,9 +143,12 @@ BuildSettingsResult BuildSettings::parse(std::string_view jsonText) {
 
 const std::string& BuildSettings::addressTemplate(Server server) const {
   switch (server) {
-    case Server::kAccount: return accountTemplate_;
-    case Server::kGame: return gameTemplate_;
-    case Server::kVersion: break;
+    case Server::kAccount:
+      return accountTemplate_;
+    case Server::kGame:
+      return gameTemplate_;
+    case Server::kVersion:
+      break;
   }
   return versionTemplate_;
 }
@@ -154,10 +162,16 @@ std::string BuildSettings::serverAddress(Server server, int index) const {
   return pattern.substr(0, directive) + number + pattern.substr(directive + kIndexDirective.size());
 }
 
-const BuildSettings* BuildSettings::shared() { return sharedInstance ? &*sharedInstance : nullptr; }
+const BuildSettings* BuildSettings::shared() {
+  return sharedInstance ? &*sharedInstance : nullptr;
+}
 
-void BuildSettings::setShared(const BuildSettings& settings) { sharedInstance = settings; }
+void BuildSettings::setShared(const BuildSettings& settings) {
+  sharedInstance = settings;
+}
 
-void BuildSettings::clearShared() { sharedInstance.reset(); }
+void BuildSettings::clearShared() {
+  sharedInstance.reset();
+}
 
 }  // namespace zkextension

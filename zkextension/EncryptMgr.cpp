@@ -52,9 +52,13 @@ EncryptMgr* EncryptMgr::sharedMgr() {
   return mgr.get();
 }
 
-void EncryptMgr::purgeMgr() { instance().reset(); }
+void EncryptMgr::purgeMgr() {
+  instance().reset();
+}
 
-EncryptMgr::EncryptMgr() { document_.SetObject(); }
+EncryptMgr::EncryptMgr() {
+  document_.SetObject();
+}
 
 engine::UserDefault& EncryptMgr::engineStore() const {
   return engineStore_ ? *engineStore_ : *engine::UserDefault::getInstance();
@@ -66,8 +70,8 @@ std::string EncryptMgr::keyForSeed(float seed) {
   char text[10];
   std::memset(text, 0, sizeof text);
   std::snprintf(text, sizeof text, "%0.4f", static_cast<double>(seed));
-  std::optional<host::Bytes> digest =
-      host::current().sha512(host::Bytes(reinterpret_cast<std::uint8_t*>(text), reinterpret_cast<std::uint8_t*>(text) + 10));
+  std::optional<host::Bytes> digest = host::current().sha512(
+      host::Bytes(reinterpret_cast<std::uint8_t*>(text), reinterpret_cast<std::uint8_t*>(text) + 10));
   if (!digest || digest->empty()) return {};
   static const char kHex[] = "0123456789abcdef";
   std::string hex;
@@ -81,7 +85,9 @@ std::string EncryptMgr::keyForSeed(float seed) {
   return hex.substr(index, 10);
 }
 
-void EncryptMgr::hashToKey() { storeKey_ = keyForSeed(seed_); }
+void EncryptMgr::hashToKey() {
+  storeKey_ = keyForSeed(seed_);
+}
 
 void EncryptMgr::genHash() {
   seed_ = ZkMath::randomFloat(1.0f, 9.0f);
@@ -246,7 +252,9 @@ void EncryptMgr::setStringForKey(std::string_view key, std::string_view value) {
   put(key, v);
 }
 
-host::Bytes EncryptMgr::getDataForKey(std::string_view key) { return engineStore().getDataForKey(key); }
+host::Bytes EncryptMgr::getDataForKey(std::string_view key) {
+  return engineStore().getDataForKey(key);
+}
 
 void EncryptMgr::setDataForKey(std::string_view key, const host::Bytes& data) {
   engineStore().setDataForKey(key, data);
@@ -256,8 +264,7 @@ void EncryptMgr::setDataForKey(std::string_view key, const host::Bytes& data) {
 
 std::string EncryptMgr::serialise() const {
   rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                    kWriteFlags>
+  rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator, kWriteFlags>
       writer(buffer);
   document_.Accept(writer);
   return std::string(buffer.GetString(), buffer.GetSize());

@@ -21,7 +21,9 @@ SpriteMgr* SpriteMgr::sharedMgr() {
   return instance().get();
 }
 
-void SpriteMgr::purgeMgr() { instance().reset(); }
+void SpriteMgr::purgeMgr() {
+  instance().reset();
+}
 
 float SpriteMgr::scaleFactorFor(float contentScaleFactor, int resourceType) {
   return 1.0f / (contentScaleFactor * std::ldexp(1.0f, resourceType - 1));

@@ -8,7 +8,9 @@ namespace zkextension {
 namespace {
 std::unique_ptr<TextMgr> sharedInstance;
 
-bool isShownLanguage(int code) { return code == 0 || code == 1 || code == 9 || code == 17; }
+bool isShownLanguage(int code) {
+  return code == 0 || code == 1 || code == 9 || code == 17;
+}
 }  // namespace
 
 TextMgr* TextMgr::sharedMgr() {
@@ -16,7 +18,9 @@ TextMgr* TextMgr::sharedMgr() {
   return sharedInstance.get();
 }
 
-void TextMgr::purgeMgr() { sharedInstance.reset(); }
+void TextMgr::purgeMgr() {
+  sharedInstance.reset();
+}
 
 void TextMgr::loadString(const rapidjson::Value& section) {
   if (section.IsArray()) {
@@ -28,8 +32,7 @@ void TextMgr::loadString(const rapidjson::Value& section) {
         if (!cell.IsString()) continue;
         auto mapped = mapping_.find(static_cast<int>(column));
         int language = mapped == mapping_.end() ? 0 : mapped->second;
-        tables_[language][id] =
-            UtilMgr::changeNewLine(std::string(cell.GetString(), cell.GetStringLength()), "\n");
+        tables_[language][id] = UtilMgr::changeNewLine(std::string(cell.GetString(), cell.GetStringLength()), "\n");
       }
     }
   }

@@ -34,7 +34,7 @@ public:
   // Once loaded, the shown table becomes the effective language's; a language that has no table
   // cannot be selected and the shown table stays as it was.
   void setLanguage(int code);
-  int getLanguage() const { return language_; }           // the effective language
+  int getLanguage() const { return language_; }  // the effective language
   int getRequestedLanguage() const { return requested_; }
   bool isLoaded() const { return loaded_; }
 

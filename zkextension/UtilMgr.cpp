@@ -20,10 +20,16 @@ namespace {
 
 std::unique_ptr<UtilMgr> sharedInstance;
 
-std::uint32_t systemSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t systemSeconds() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char asciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string upperCased(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), asciiUpper);
@@ -103,7 +109,9 @@ UtilMgr* UtilMgr::sharedMgr() {
   return sharedInstance.get();
 }
 
-void UtilMgr::purgeMgr() { sharedInstance.reset(); }
+void UtilMgr::purgeMgr() {
+  sharedInstance.reset();
+}
 
 // --- Files --------------------------------------------------------------------------------
 
@@ -157,7 +165,9 @@ void UtilMgr::setServerTime(std::uint32_t t) {
   timeSince_ = 0.0;
 }
 
-void UtilMgr::updateTimeDiff(double dt) { timeSince_ += dt; }
+void UtilMgr::updateTimeDiff(double dt) {
+  timeSince_ += dt;
+}
 
 std::uint32_t UtilMgr::getTime() const {
   if (serverTime_ == 0) return deviceClock_ ? deviceClock_() : systemSeconds();
@@ -169,7 +179,9 @@ std::uint32_t UtilMgr::getTime() const {
   return static_cast<std::uint32_t>(now);
 }
 
-void UtilMgr::setDeviceClock(DeviceClock clock) { deviceClock_ = clock ? std::move(clock) : DeviceClock(systemSeconds); }
+void UtilMgr::setDeviceClock(DeviceClock clock) {
+  deviceClock_ = clock ? std::move(clock) : DeviceClock(systemSeconds);
+}
 
 // --- Numbers --------------------------------------------------------------------------------
 
@@ -199,7 +211,9 @@ NumberNotation& numberNotationRef() {
   return notation;
 }
 
-NumberNotation numberNotation() { return numberNotationRef(); }
+NumberNotation numberNotation() {
+  return numberNotationRef();
+}
 
 // x (with d ≥ 4 digits before the point) as mantissa, sep, "e", exponent. Engineering keeps the
 // exponent a multiple of three and the short form's decimals; scientific keeps one digit before
@@ -210,7 +224,8 @@ std::string exponentForm(double x, int d, int digits, int maxDecimals, const std
   int exponent = engineering ? 3 * ((d - 1) / 3) : d - 1;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int extra = d - 1 - exponent;  // digits before the point beyond the first
-    const int decimals = std::clamp(std::min(std::max(digits - 1 - extra + (engineering ? 1 : 0), 0), maxDecimals), 0, 3);
+    const int decimals =
+        std::clamp(std::min(std::max(digits - 1 - extra + (engineering ? 1 : 0), 0), maxDecimals), 0, 3);
     const double mantissa = x / std::pow(10.0, exponent);
     const std::string shown = format(decimalFormats[decimals], mantissa);
     const double limit = engineering ? 1000.0 : 10.0;
@@ -226,9 +241,13 @@ std::string exponentForm(double x, int d, int digits, int maxDecimals, const std
 
 }  // namespace
 
-void UtilMgr::setNumberNotation(NumberNotation notation) { numberNotationRef() = notation; }
+void UtilMgr::setNumberNotation(NumberNotation notation) {
+  numberNotationRef() = notation;
+}
 
-NumberNotation UtilMgr::getNumberNotation() { return numberNotation(); }
+NumberNotation UtilMgr::getNumberNotation() {
+  return numberNotation();
+}
 
 std::string UtilMgr::convertDoubleToShortForm(double x, int digits, bool oneDecimal, int maxDecimals,
                                               const std::string& sep, bool upper) {
@@ -259,8 +278,7 @@ std::string UtilMgr::convertDoubleToShortForm(double x, int digits, bool oneDeci
   return upper ? upperCased(text) : text;
 }
 
-std::string UtilMgr::convertDoubleToTimeShortForm(double seconds, int maxUnits, const std::string& sep,
-                                                  bool upper) {
+std::string UtilMgr::convertDoubleToTimeShortForm(double seconds, int maxUnits, const std::string& sep, bool upper) {
   // Whole seconds; a value no clock can reach is held at a bound rather than converted blindly.
   constexpr double bound = 1e15;
   double clamped = std::isfinite(seconds) ? std::clamp(seconds, -bound, bound) : 0.0;
@@ -382,6 +400,8 @@ std::string UtilMgr::getUUID() {
   return context ? context->getUniqueKey() : std::string();
 }
 
-bool UtilMgr::isNetworkAvailable() { return host::current().isNetworkAvailable().value_or(0) != 0; }
+bool UtilMgr::isNetworkAvailable() {
+  return host::current().isNetworkAvailable().value_or(0) != 0;
+}
 
 }  // namespace zkextension

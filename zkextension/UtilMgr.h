@@ -100,8 +100,7 @@ public:
   // Duration as days, hours, minutes, seconds ("1h2m5s" with an empty sep; every part is the
   // number, sep, the letter, sep), non-zero parts only, at most maxUnits parts (−1: no limit);
   // zero seconds alone give "0s".
-  static std::string convertDoubleToTimeShortForm(double seconds, int maxUnits, const std::string& sep,
-                                                  bool upper);
+  static std::string convertDoubleToTimeShortForm(double seconds, int maxUnits, const std::string& sep, bool upper);
 
   // --- Integer packing (packets) ----------------------------------------------------------
   // Clears len bytes of dst and writes the low min(len, 4) bytes of value, least significant

@@ -59,7 +59,8 @@ void ZkLayer::resizeWidgetContent(rapidjson::Value& document, float scale) {
       for (const char* key : {"width", "height", "x", "y"}) scaleMember(o, key, scale);
       auto lp = o.FindMember("layoutParameter");
       if (lp != o.MemberEnd() && lp->value.IsObject()) {
-        for (const char* key : {"marginDown", "marginLeft", "marginRight", "marginTop"}) scaleMember(lp->value, key, scale);
+        for (const char* key : {"marginDown", "marginLeft", "marginRight", "marginTop"})
+          scaleMember(lp->value, key, scale);
       }
     }
     auto children = node.FindMember("children");

@@ -15,25 +15,29 @@ void ZkMainLayer::initOrientation() {
 void ZkMainLayer::pushSubLayerWithDelay(ZkLayer* layer, float seconds) {
   // The pending push holds its own reference, dropped once the layer is on the stack.
   engine::RefPtr<ZkLayer> held = engine::RefPtr<ZkLayer>::retain(layer);
-  asLayer()->runAction(engine::Sequence::create({engine::DelayTime::create(seconds),
-                                                engine::CallFunc::create([this, held]() mutable {
-                                                  pushSubLayerWithDelayCallback(held.get());
-                                                  held.reset();
-                                                })}));
+  asLayer()->runAction(
+      engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create([this, held]() mutable {
+                                  pushSubLayerWithDelayCallback(held.get());
+                                  held.reset();
+                                })}));
 }
 
-void ZkMainLayer::pushSubLayerWithDelayCallback(ZkLayer* layer) { pushSubLayer(layer); }
+void ZkMainLayer::pushSubLayerWithDelayCallback(ZkLayer* layer) {
+  pushSubLayer(layer);
+}
 
 void ZkMainLayer::popSubLayerWithDelay(float seconds) {
   if (seconds <= 0) {
     popSubLayer();
     return;
   }
-  asLayer()->runAction(engine::Sequence::create({engine::DelayTime::create(seconds),
-                                                engine::CallFunc::create([this] { popSubLayerWithDelayCallback(); })}));
+  asLayer()->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(seconds), engine::CallFunc::create([this] { popSubLayerWithDelayCallback(); })}));
 }
 
-void ZkMainLayer::popSubLayerWithDelayCallback() { popSubLayer(); }
+void ZkMainLayer::popSubLayerWithDelayCallback() {
+  popSubLayer();
+}
 
 void ZkMainLayer::eraseSubLayer(ZkLayer*) {}
 

@@ -30,6 +30,8 @@ float ZkMath::randomFloat(float a, float b) {
   return r;
 }
 
-void ZkMath::seed(long value) { srand48(value); }
+void ZkMath::seed(long value) {
+  srand48(value);
+}
 
 }  // namespace zkextension

@@ -24,7 +24,9 @@ bool sameContext(unsigned generation) {
 
 }  // namespace
 
-engine::RefPtr<ZkPolygonSprite> ZkPolygonSprite::create() { return engine::createWithInit<ZkPolygonSprite>(); }
+engine::RefPtr<ZkPolygonSprite> ZkPolygonSprite::create() {
+  return engine::createWithInit<ZkPolygonSprite>();
+}
 
 ZkPolygonSprite::~ZkPolygonSprite() {
   std::free(vertices_);
@@ -85,7 +87,8 @@ void ZkPolygonSprite::setupVertexArray() {
   glEnableVertexAttribArray(GLProgram::kVertexAttribTexCoord);
   glEnableVertexAttribArray(ZkShaderMgr::kVertexAttribRegionCoord);
   glVertexAttribPointer(GLProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
+  glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(8));
   glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
   glVertexAttribPointer(ZkShaderMgr::kVertexAttribRegionCoord, 3, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(20));
@@ -171,10 +174,9 @@ void ZkPolygonSprite::setPerspective(bool on) {
 void ZkPolygonSprite::draw(engine::Renderer& renderer, const engine::AffineTransform& transform) {
   engine::GLRenderer* gl = engine::GLRenderer::from(renderer);
   if (gl == nullptr || !state_ || count_ == 0) return;
-  gl->addCustomCommand(transform, [self = engine::RefPtr<ZkPolygonSprite>::retain(this)](
-                                      engine::GLRenderer& r, const engine::Mat4& modelView) {
-    self->onDraw(r, modelView);
-  });
+  gl->addCustomCommand(transform,
+                       [self = engine::RefPtr<ZkPolygonSprite>::retain(this)](
+                           engine::GLRenderer& r, const engine::Mat4& modelView) { self->onDraw(r, modelView); });
 }
 
 void ZkPolygonSprite::upload() {
@@ -206,16 +208,14 @@ void ZkPolygonSprite::onDraw(engine::GLRenderer& renderer, const engine::Mat4& m
   } else {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (dirty_) upload();
-    engine::glstate::enableVertexAttribs((1u << GLProgram::kVertexAttribPosition) |
-                                         (1u << GLProgram::kVertexAttribColor) |
-                                         (1u << GLProgram::kVertexAttribTexCoord) |
-                                         (1u << ZkShaderMgr::kVertexAttribRegionCoord));
+    engine::glstate::enableVertexAttribs(
+        (1u << GLProgram::kVertexAttribPosition) | (1u << GLProgram::kVertexAttribColor) |
+        (1u << GLProgram::kVertexAttribTexCoord) | (1u << ZkShaderMgr::kVertexAttribRegionCoord));
     constexpr GLsizei stride = sizeof(ZkPolygonVertex);
     glVertexAttribPointer(GLProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(8));
-    glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(12));
+    glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
     glVertexAttribPointer(ZkShaderMgr::kVertexAttribRegionCoord, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(20));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);

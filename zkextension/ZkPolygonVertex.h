@@ -9,10 +9,10 @@
 namespace zkextension {
 
 struct ZkPolygonVertex {
-  float x = 0, y = 0;                            // node space
+  float x = 0, y = 0;  // node space
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
-  float u = 0, v = 0;                            // texture coordinate
-  float uq = 0, vq = 0, q = 1;                   // region coordinate (u·q, v·q, q)
+  float u = 0, v = 0;           // texture coordinate
+  float uq = 0, vq = 0, q = 1;  // region coordinate (u·q, v·q, q)
 };
 static_assert(sizeof(ZkPolygonVertex) == 32, "the vertex buffer layout is 32 bytes per vertex");
 

@@ -36,7 +36,9 @@ ZkShaderMgr* ZkShaderMgr::sharedMgr() {
   return instance().get();
 }
 
-void ZkShaderMgr::purgeMgr() { instance().reset(); }
+void ZkShaderMgr::purgeMgr() {
+  instance().reset();
+}
 
 ZkShaderMgr::ZkShaderMgr() {
   for (int type = 0; type < kShaderCount; ++type) {

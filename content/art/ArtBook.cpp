@@ -18,7 +18,9 @@ namespace art {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 std::vector<HairLevelArt> hairLevels(const content::CatalogueSources& catalogue) {
   std::vector<HairLevelArt> levels;

@@ -23,9 +23,9 @@ struct ArtPiece {
   int height = 0;
   Painter paint;
   AtlasGroup group = AtlasGroup::Interface;
-  bool inAtlas = true;     // also packed as an atlas frame (besides the loose file)
-  bool finestBase = false; // drawn at the x4 size; the game measures these in x4 pixels
-  bool jpeg = false;       // written as a JPEG (pictures the game loads as ".jpg")
+  bool inAtlas = true;      // also packed as an atlas frame (besides the loose file)
+  bool finestBase = false;  // drawn at the x4 size; the game measures these in x4 pixels
+  bool jpeg = false;        // written as a JPEG (pictures the game loads as ".jpg")
 };
 
 class ArtBook {

@@ -2,7 +2,9 @@
 
 namespace art {
 
-int AtlasPlan::atlasCount(int factor) { return factor >= 4 ? 7 : factor == 2 ? 2 : 1; }
+int AtlasPlan::atlasCount(int factor) {
+  return factor >= 4 ? 7 : factor == 2 ? 2 : 1;
+}
 
 int AtlasPlan::atlasFor(AtlasGroup group, int factor) {
   const int g = static_cast<int>(group);
@@ -11,7 +13,11 @@ int AtlasPlan::atlasFor(AtlasGroup group, int factor) {
   return 1;
 }
 
-std::string AtlasPlan::plistName(int atlas) { return "p" + std::to_string(atlas) + ".plist"; }
-std::string AtlasPlan::textureName(int atlas) { return "p" + std::to_string(atlas) + ".png"; }
+std::string AtlasPlan::plistName(int atlas) {
+  return "p" + std::to_string(atlas) + ".plist";
+}
+std::string AtlasPlan::textureName(int atlas) {
+  return "p" + std::to_string(atlas) + ".png";
+}
 
 }  // namespace art

@@ -13,10 +13,17 @@ std::string escapeXml(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -28,14 +35,16 @@ void AtlasWriter::add(const std::string& frameName, engine::Image picture) {
   frames_.push_back({frameName, std::move(picture)});
 }
 
-std::string AtlasWriter::plistText(const std::vector<Placed>& frames, const std::string& textureName, int width, int height) {
+std::string AtlasWriter::plistText(const std::vector<Placed>& frames, const std::string& textureName, int width,
+                                   int height) {
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
   for (const Placed& f : frames) {
     out << "    <key>" << escapeXml(f.name) << "</key>\n    <dict>\n"
-        << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.width << "," << f.height << "}}</string>\n"
+        << "      <key>frame</key><string>{{" << f.x << "," << f.y << "},{" << f.width << "," << f.height
+        << "}}</string>\n"
         << "      <key>offset</key><string>{0,0}</string>\n"
         << "      <key>rotated</key><false/>\n"
         << "      <key>sourceColorRect</key><string>{{0,0},{" << f.width << "," << f.height << "}}</string>\n"

@@ -30,7 +30,8 @@ public:
     std::string name;
     int x, y, width, height;
   };
-  static std::string plistText(const std::vector<Placed>& frames, const std::string& textureName, int width, int height);
+  static std::string plistText(const std::vector<Placed>& frames, const std::string& textureName, int width,
+                               int height);
 
 private:
   struct Frame {

@@ -82,7 +82,9 @@ void Canvas::fill(const Mask& m, Rgba c) {
       if (m.at(x, y)) set(x, y, c);
 }
 
-void Canvas::rect(int x, int y, int w, int h, Rgba c) { fill(mask().rect(x, y, w, h), c); }
+void Canvas::rect(int x, int y, int w, int h, Rgba c) {
+  fill(mask().rect(x, y, w, h), c);
+}
 
 void Canvas::frame(int x, int y, int w, int h, Rgba c) {
   rect(x, y, w, 1, c);
@@ -91,11 +93,17 @@ void Canvas::frame(int x, int y, int w, int h, Rgba c) {
   rect(x + w - 1, y, 1, h, c);
 }
 
-void Canvas::line(int x0, int y0, int x1, int y1, Rgba c) { fill(mask().line(x0, y0, x1, y1), c); }
+void Canvas::line(int x0, int y0, int x1, int y1, Rgba c) {
+  fill(mask().line(x0, y0, x1, y1), c);
+}
 
-void Canvas::ellipse(int x, int y, int w, int h, Rgba c) { fill(mask().ellipse(x, y, w, h), c); }
+void Canvas::ellipse(int x, int y, int w, int h, Rgba c) {
+  fill(mask().ellipse(x, y, w, h), c);
+}
 
-void Canvas::polygon(const std::vector<std::pair<int, int>>& points, Rgba c) { fill(mask().polygon(points), c); }
+void Canvas::polygon(const std::vector<std::pair<int, int>>& points, Rgba c) {
+  fill(mask().polygon(points), c);
+}
 
 void Canvas::dither(const Mask& m, Rgba a, Rgba b) {
   for (int y = 0; y < height(); ++y)
@@ -103,7 +111,9 @@ void Canvas::dither(const Mask& m, Rgba a, Rgba b) {
       if (m.at(x, y)) set(x, y, ((x + y) & 1) == 0 ? a : b);
 }
 
-void Canvas::shade(const Mask& m, const Ramp& ramp) { shade(m, ramp, 1); }
+void Canvas::shade(const Mask& m, const Ramp& ramp) {
+  shade(m, ramp, 1);
+}
 
 void Canvas::shade(const Mask& m, const Ramp& ramp, int depth) {
   for (int y = 0; y < height(); ++y)

@@ -113,14 +113,13 @@ bool FontBaker::bake(const UnifontHex& font, const std::set<char32_t>& character
       << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=" << padding << ","
       << padding << "\n";
   out << "common lineHeight=" << UnifontHex::kHeight * scale + extra << " base=" << kAscent * scale
-      << " scaleW=" << pageW << " scaleH=" << pageH
-      << " pages=" << pages.size() << " packed=0\n";
+      << " scaleW=" << pageW << " scaleH=" << pageH << " pages=" << pages.size() << " packed=0\n";
   for (std::size_t p = 0; p < pageFiles.size(); ++p) out << "page id=" << p << " file=\"" << pageFiles[p] << "\"\n";
   out << "chars count=" << glyphs.size() << "\n";
   for (const Baked& b : glyphs) {
     out << "char id=" << static_cast<unsigned long>(b.code) << " x=" << b.rect.x << " y=" << b.rect.y
-        << " width=" << b.rect.width << " height=" << b.rect.height << " xoffset=0 yoffset=0 xadvance="
-        << b.glyph->width * scale << " page=" << b.page << " chnl=15\n";
+        << " width=" << b.rect.width << " height=" << b.rect.height
+        << " xoffset=0 yoffset=0 xadvance=" << b.glyph->width * scale << " page=" << b.page << " chnl=15\n";
   }
   std::ofstream file(folder + "/" + fontName(variant, scale), std::ios::binary);
   file << out.str();

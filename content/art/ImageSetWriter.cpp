@@ -44,8 +44,8 @@ ImageSetReport ImageSetWriter::write(const ArtBook& book, const std::string& gra
     }
     for (auto& [number, atlas] : atlases) {
       std::string error;
-      if (!atlas.write(folder.string(), AtlasPlan::plistName(number), paddingFor(set.factor), AtlasPlan::kMaxTextureSize,
-                       error)) {
+      if (!atlas.write(folder.string(), AtlasPlan::plistName(number), paddingFor(set.factor),
+                       AtlasPlan::kMaxTextureSize, error)) {
         report.errors.push_back(error);
         continue;
       }

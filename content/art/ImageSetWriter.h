@@ -14,9 +14,9 @@
 namespace art {
 
 struct ImageSetReport {
-  int pictures = 0;   // distinct pictures
-  int files = 0;      // loose files over all sets
-  int atlases = 0;    // atlas pairs over all sets
+  int pictures = 0;  // distinct pictures
+  int files = 0;     // loose files over all sets
+  int atlases = 0;   // atlas pairs over all sets
   std::vector<std::string> errors;
 };
 

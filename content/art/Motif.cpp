@@ -20,8 +20,10 @@ void Motif::render(Canvas& canvas, int x, int y, int k) const {
     for (int j = 0; j < grid_; ++j)
       for (int i = 0; i < grid_; ++i)
         if (l.mask.at(i, j)) big.rect(1 + i * k, 1 + j * k, k, k);
-    if (l.flat) symbol.fill(big, l.ramp.mid);
-    else symbol.shade(big, l.ramp);
+    if (l.flat)
+      symbol.fill(big, l.ramp.mid);
+    else
+      symbol.shade(big, l.ramp);
   }
   symbol.outline();
   canvas.blit(symbol, x - 1, y - 1);

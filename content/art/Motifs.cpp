@@ -26,7 +26,12 @@ Motif wheat() {
   stalks.line(5, 15, 7, 11).line(8, 15, 8, 11).line(11, 15, 9, 11);
   stalks.line(7, 11, 3, 6).line(8, 11, 8, 6).line(9, 11, 13, 6);
   m.layer({pal::tan, pal::gold, pal::cream}).ellipse(1, 1, 4, 6).ellipse(6, 0, 4, 7).ellipse(11, 1, 4, 6);
-  m.detail(pal::orange).rect(2, 3, 1, 1).rect(3, 5, 1, 1).rect(7, 2, 1, 1).rect(8, 4, 1, 1).rect(12, 3, 1, 1)
+  m.detail(pal::orange)
+      .rect(2, 3, 1, 1)
+      .rect(3, 5, 1, 1)
+      .rect(7, 2, 1, 1)
+      .rect(8, 4, 1, 1)
+      .rect(12, 3, 1, 1)
       .rect(13, 5, 1, 1);
   m.detail(pal::brown).rect(6, 11, 5, 1);
   return m;
@@ -121,8 +126,13 @@ Motif star(const Ramp& ramp) {
 
 Motif laurel() {
   Motif m;
-  m.layer(pal::leaf).ellipse(0, 3, 3, 5).ellipse(1, 8, 3, 4).ellipse(3, 11, 4, 3).ellipse(13, 3, 3, 5)
-      .ellipse(12, 8, 3, 4).ellipse(9, 11, 4, 3);
+  m.layer(pal::leaf)
+      .ellipse(0, 3, 3, 5)
+      .ellipse(1, 8, 3, 4)
+      .ellipse(3, 11, 4, 3)
+      .ellipse(13, 3, 3, 5)
+      .ellipse(12, 8, 3, 4)
+      .ellipse(9, 11, 4, 3);
   m.layer(pal::coin).rect(4, 1, 8, 6).rect(7, 7, 2, 4).rect(5, 11, 6, 3);
   m.detail(pal::cream).rect(5, 2, 1, 3);
   return m;
@@ -183,8 +193,15 @@ Motif wall() {
   Motif m;
   m.layer(pal::stone).rect(1, 4, 14, 11).rect(1, 1, 3, 3).rect(6, 1, 4, 3).rect(12, 1, 3, 3);
   Mask& mortar = m.detail(pal::slate);
-  mortar.rect(2, 8, 12, 1).rect(2, 11, 12, 1).rect(5, 5, 1, 3).rect(10, 5, 1, 3).rect(3, 9, 1, 2).rect(8, 9, 1, 2)
-      .rect(12, 9, 1, 2).rect(5, 12, 1, 2).rect(10, 12, 1, 2);
+  mortar.rect(2, 8, 12, 1)
+      .rect(2, 11, 12, 1)
+      .rect(5, 5, 1, 3)
+      .rect(10, 5, 1, 3)
+      .rect(3, 9, 1, 2)
+      .rect(8, 9, 1, 2)
+      .rect(12, 9, 1, 2)
+      .rect(5, 12, 1, 2)
+      .rect(10, 12, 1, 2);
   return m;
 }
 
@@ -238,8 +255,8 @@ Motif horse() {
 
 Motif anvil() {
   Motif m;
-  m.layer(pal::stone).polygon({{1, 4}, {12, 4}, {15, 3}, {13, 7}, {10, 8}, {10, 11}, {12, 14}, {3, 14}, {5, 11}, {5, 8},
-                               {2, 7}});
+  m.layer(pal::stone)
+      .polygon({{1, 4}, {12, 4}, {15, 3}, {13, 7}, {10, 8}, {10, 11}, {12, 14}, {3, 14}, {5, 11}, {5, 8}, {2, 7}});
   m.layer(pal::fire).rect(6, 1, 3, 2);
   return m;
 }
@@ -285,8 +302,16 @@ Motif spear() {
 Motif bricks() {
   Motif m;
   m.layer(clay).rect(1, 3, 14, 11);
-  m.detail(pal::brown).rect(1, 6, 14, 1).rect(1, 10, 14, 1).rect(5, 3, 1, 3).rect(11, 3, 1, 3).rect(3, 7, 1, 3)
-      .rect(8, 7, 1, 3).rect(13, 7, 1, 3).rect(6, 11, 1, 3).rect(11, 11, 1, 3);
+  m.detail(pal::brown)
+      .rect(1, 6, 14, 1)
+      .rect(1, 10, 14, 1)
+      .rect(5, 3, 1, 3)
+      .rect(11, 3, 1, 3)
+      .rect(3, 7, 1, 3)
+      .rect(8, 7, 1, 3)
+      .rect(13, 7, 1, 3)
+      .rect(6, 11, 1, 3)
+      .rect(11, 11, 1, 3);
   return m;
 }
 
@@ -394,14 +419,46 @@ Motif question() {
 
 Motif byName(const std::string& name) {
   static const std::map<std::string, std::function<Motif()>> table = {
-      {"wheat", wheat}, {"drop", drop}, {"hammer", hammer}, {"people", people}, {"heart", heart},
-      {"sun", sun}, {"coin", coin}, {"flame", flame}, {"clock", clock}, {"laurel", laurel},
-      {"swords", swords}, {"skull", skull}, {"refresh", refresh}, {"video", video}, {"hoe", hoe},
-      {"pot", pot}, {"wall", wall}, {"book", book}, {"gear", gear}, {"bow", bow}, {"arrow", arrow},
-      {"horse", horse}, {"anvil", anvil}, {"flask", flask}, {"moon", moon}, {"scroll", scroll},
-      {"axe", axe}, {"spear", spear}, {"bricks", bricks}, {"wheel", wheel}, {"ingot", ingot},
-      {"tower", tower}, {"house", house}, {"ruler", ruler}, {"waves", waves}, {"bucket", bucket},
-      {"hand", hand}, {"sleep", sleep}, {"crown", crown}, {"question", question},
+      {"wheat", wheat},
+      {"drop", drop},
+      {"hammer", hammer},
+      {"people", people},
+      {"heart", heart},
+      {"sun", sun},
+      {"coin", coin},
+      {"flame", flame},
+      {"clock", clock},
+      {"laurel", laurel},
+      {"swords", swords},
+      {"skull", skull},
+      {"refresh", refresh},
+      {"video", video},
+      {"hoe", hoe},
+      {"pot", pot},
+      {"wall", wall},
+      {"book", book},
+      {"gear", gear},
+      {"bow", bow},
+      {"arrow", arrow},
+      {"horse", horse},
+      {"anvil", anvil},
+      {"flask", flask},
+      {"moon", moon},
+      {"scroll", scroll},
+      {"axe", axe},
+      {"spear", spear},
+      {"bricks", bricks},
+      {"wheel", wheel},
+      {"ingot", ingot},
+      {"tower", tower},
+      {"house", house},
+      {"ruler", ruler},
+      {"waves", waves},
+      {"bucket", bucket},
+      {"hand", hand},
+      {"sleep", sleep},
+      {"crown", crown},
+      {"question", question},
       {"person", [] { return person(pal::leaf); }},
       {"banner", [] { return banner(pal::cloth); }},
       {"star", [] { return star(pal::coin); }},

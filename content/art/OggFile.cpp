@@ -13,7 +13,8 @@ namespace {
 bool writePage(std::FILE* file, const ogg_page& page) {
   return std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file) ==
              static_cast<std::size_t>(page.header_len) &&
-         std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file) == static_cast<std::size_t>(page.body_len);
+         std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file) ==
+             static_cast<std::size_t>(page.body_len);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ bool OggFile::write(const std::string& path, const std::vector<float>& samples, 
       vorbis_analysis_wrote(&dsp, 0);
     } else {
       float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(frames));
-      std::copy(samples.begin() + static_cast<long>(written), samples.begin() + static_cast<long>(written + frames), buffer[0]);
+      std::copy(samples.begin() + static_cast<long>(written), samples.begin() + static_cast<long>(written + frames),
+                buffer[0]);
       vorbis_analysis_wrote(&dsp, static_cast<int>(frames));
       written += frames;
     }

@@ -46,8 +46,10 @@ std::optional<int> packAtWidth(std::vector<PackRect>& rects, const std::vector<s
     std::sort(next.begin(), next.end(), [](const Segment& a, const Segment& b) { return a.x < b.x; });
     sky.clear();
     for (const Segment& s : next) {
-      if (!sky.empty() && sky.back().y == s.y && sky.back().x + sky.back().width == s.x) sky.back().width += s.width;
-      else sky.push_back(s);
+      if (!sky.empty() && sky.back().y == s.y && sky.back().x + sky.back().width == s.x)
+        sky.back().width += s.width;
+      else
+        sky.push_back(s);
     }
   }
   return height;
@@ -70,7 +72,8 @@ std::optional<PackResult> SkylinePacker::pack(std::vector<PackRect>& rects, int 
 
   std::vector<std::size_t> order(rects.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rects[a].height > rects[b].height; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rects[a].height > rects[b].height; });
   while (true) {
     const auto height = packAtWidth(rects, order, padding, width);
     if (height && *height <= maxSize) return PackResult{width, *height};

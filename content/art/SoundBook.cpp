@@ -37,10 +37,14 @@ private:
 double wave(Wave w, double phase, Noise& noise) {
   const double f = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * f);
-    case Wave::Square: return f < 0.5 ? 0.6 : -0.6;
-    case Wave::Triangle: return 4 * std::abs(f - 0.5) - 1;
-    case Wave::Noise: return noise.next();
+    case Wave::Sine:
+      return std::sin(2 * kPi * f);
+    case Wave::Square:
+      return f < 0.5 ? 0.6 : -0.6;
+    case Wave::Triangle:
+      return 4 * std::abs(f - 0.5) - 1;
+    case Wave::Noise:
+      return noise.next();
   }
   return 0;
 }
@@ -119,7 +123,7 @@ std::vector<float> battle() {
 
 const std::vector<Sound>& SoundBook::all() {
   static const std::vector<Sound> sounds = {
-      {"clicker01"}, {"clicker02"}, {"clicker03"}, {"clicker04"}, {"confirm"}, {"disable"},
+      {"clicker01"}, {"clicker02"}, {"clicker03"}, {"clicker04"}, {"confirm"},     {"disable"},
       {"godpower"},  {"scroll"},    {"tap"},       {"coin01"},    {"bgm01", true}, {"battle", true},
   };
   return sounds;
@@ -131,14 +135,17 @@ std::vector<float> SoundBook::render(const std::string& name) {
   if (name == "clicker03") return clicker(1109);
   if (name == "clicker04") return clicker(1319);
   if (name == "confirm")
-    return mix({{0, 0.1, 660, 660, Wave::Square, 0.6, 0.003, 0.03}, {0.08, 0.2, 990, 990, Wave::Square, 0.6, 0.003, 0.15}},
-               0.3);
+    return mix(
+        {{0, 0.1, 660, 660, Wave::Square, 0.6, 0.003, 0.03}, {0.08, 0.2, 990, 990, Wave::Square, 0.6, 0.003, 0.15}},
+        0.3);
   if (name == "disable")
-    return mix({{0, 0.09, 220, 200, Wave::Square, 0.7, 0.003, 0.03}, {0.1, 0.14, 180, 140, Wave::Square, 0.7, 0.003, 0.08}},
-               0.25);
+    return mix(
+        {{0, 0.09, 220, 200, Wave::Square, 0.7, 0.003, 0.03}, {0.1, 0.14, 180, 140, Wave::Square, 0.7, 0.003, 0.08}},
+        0.25);
   if (name == "godpower") {
     std::vector<Note> score;
-    for (int i = 0; i < 8; ++i) score.push_back({i * 0.08, 0.5, scale(5 + i), scale(5 + i), Wave::Triangle, 0.5, 0.005, 0.4});
+    for (int i = 0; i < 8; ++i)
+      score.push_back({i * 0.08, 0.5, scale(5 + i), scale(5 + i), Wave::Triangle, 0.5, 0.005, 0.4});
     score.push_back({0, 1.2, 3000, 6000, Wave::Noise, 0.08, 0.3, 0.6});
     score.push_back({0.64, 0.6, scale(15), scale(15), Wave::Sine, 0.6, 0.01, 0.5});
     return mix(score, 1.3);
@@ -146,8 +153,9 @@ std::vector<float> SoundBook::render(const std::string& name) {
   if (name == "scroll") return mix({{0, 0.03, 2500, 1500, Wave::Noise, 1.0, 0.001, 0.025}}, 0.04);
   if (name == "tap") return mix({{0, 0.07, 600, 900, Wave::Sine, 1.0, 0.002, 0.05}}, 0.08);
   if (name == "coin01")
-    return mix({{0, 0.07, 988, 988, Wave::Square, 0.6, 0.002, 0.01}, {0.07, 0.25, 1319, 1319, Wave::Square, 0.6, 0.002, 0.2}},
-               0.33);
+    return mix(
+        {{0, 0.07, 988, 988, Wave::Square, 0.6, 0.002, 0.01}, {0.07, 0.25, 1319, 1319, Wave::Square, 0.6, 0.002, 0.2}},
+        0.33);
   if (name == "bgm01") return village();
   if (name == "battle") return battle();
   return {};

@@ -27,9 +27,12 @@ std::optional<std::pair<char32_t, UnifontGlyph>> UnifontHex::parseLine(const std
   std::string digits = line.substr(colon + 1);
   while (!digits.empty() && (digits.back() == '\r' || digits.back() == ' ')) digits.pop_back();
   UnifontGlyph glyph;
-  if (digits.size() == 32) glyph.width = 8;
-  else if (digits.size() == 64) glyph.width = 16;
-  else return std::nullopt;
+  if (digits.size() == 32)
+    glyph.width = 8;
+  else if (digits.size() == 64)
+    glyph.width = 16;
+  else
+    return std::nullopt;
   glyph.bits.reserve(static_cast<std::size_t>(glyph.width * kHeight));
   for (char c : digits) {
     const int v = hexValue(c);

@@ -13,7 +13,7 @@
 namespace art {
 
 struct UnifontGlyph {
-  int width = 8;  // 8 or 16; the height is always 16
+  int width = 8;           // 8 or 16; the height is always 16
   std::vector<bool> bits;  // row-major, top row first
   bool at(int x, int y) const { return bits[static_cast<std::size_t>(y * width + x)]; }
 };

@@ -182,7 +182,8 @@ Problems CatalogueCheck::references(const CatalogueSources& c) {
     texts.insert({state, step});
     const SourceRow* s = c.tutorialSteps().findByInteger("state", state);
     if (!s) {
-      p.push_back(where(c.tutorialTexts(), t) + ": state " + std::to_string(state) + " has no row in tutorial_steps.json");
+      p.push_back(where(c.tutorialTexts(), t) + ": state " + std::to_string(state) +
+                  " has no row in tutorial_steps.json");
     } else if (step > s->integer("lastStep")) {
       p.push_back(where(c.tutorialTexts(), t) + ": step " + std::to_string(step) + " is past the state's last step " +
                   std::to_string(s->integer("lastStep")));
@@ -324,21 +325,21 @@ Problems CatalogueCheck::reachability(const CatalogueSources& c) {
   for (const SourceRow& t : techs) {
     prerequisitesOf[t.integer("id")] = t.integers("requires");
   }
-  const std::function<bool(std::int64_t, std::set<std::int64_t>&)> dependsOnFirst =
-      [&](std::int64_t id, std::set<std::int64_t>& seen) {
-        if (id == 1) {
-          return true;
-        }
-        if (!seen.insert(id).second) {
-          return false;
-        }
-        for (const std::int64_t n : prerequisitesOf[id]) {
-          if (dependsOnFirst(n, seen)) {
-            return true;
-          }
-        }
-        return false;
-      };
+  const std::function<bool(std::int64_t, std::set<std::int64_t>&)> dependsOnFirst = [&](std::int64_t id,
+                                                                                        std::set<std::int64_t>& seen) {
+    if (id == 1) {
+      return true;
+    }
+    if (!seen.insert(id).second) {
+      return false;
+    }
+    for (const std::int64_t n : prerequisitesOf[id]) {
+      if (dependsOnFirst(n, seen)) {
+        return true;
+      }
+    }
+    return false;
+  };
   for (const SourceRow& t : techs) {
     const std::int64_t id = t.integer("id");
     std::set<std::int64_t> seen;
@@ -360,16 +361,16 @@ Problems CatalogueCheck::reachability(const CatalogueSources& c) {
     const std::int64_t group = r.integer("group");
     const auto by = unlockedBy.find(id);
     if (group == 3 || group == 8) {
-      const bool reachable = by != unlockedBy.end() &&
-                             std::any_of(by->second.begin(), by->second.end(),
-                                         [&](std::int64_t t) { return researched.count(t) != 0; });
+      const bool reachable =
+          by != unlockedBy.end() &&
+          std::any_of(by->second.begin(), by->second.end(), [&](std::int64_t t) { return researched.count(t) != 0; });
       if (!reachable) {
         p.push_back(where(c.items(), r) + ": no researchable technology unlocks this troop or structure");
       }
     } else if (shownWithoutResearch(group)) {
       if (by != unlockedBy.end()) {
-        p.push_back(where(c.items(), r) + ": listed by technology " + joinIds(by->second) +
-                    ", but group " + std::to_string(group) + " is shown without research");
+        p.push_back(where(c.items(), r) + ": listed by technology " + joinIds(by->second) + ", but group " +
+                    std::to_string(group) + " is shown without research");
       }
     } else {
       p.push_back(where(c.items(), r) + ": group " + std::to_string(group) + " is listed on no tab");

@@ -44,12 +44,9 @@ SectionSchema items() {
   s.section = CatalogueSchema::Items;
   s.name = "items";
   s.fileName = "items.json";
-  s.columns = {C::integer("id", 1, kMaxId),
-               C::integer("group", 0, 8),
-               C::text("name", TextRole::TextId),
-               C::text("description", TextRole::TextId),
-               C::text("icon", TextRole::Image),
-               C::integer("buildTime", 0, kMaxSeconds)};
+  s.columns = {C::integer("id", 1, kMaxId),       C::integer("group", 0, 8),
+               C::text("name", TextRole::TextId), C::text("description", TextRole::TextId),
+               C::text("icon", TextRole::Image),  C::integer("buildTime", 0, kMaxSeconds)};
   appendCosts(s.columns);  // columns 6-10
   for (int i = 0; i < 5; ++i) {
     s.columns.push_back(C::constantInteger(0));  // columns 11-15: kept, unused
@@ -74,12 +71,9 @@ SectionSchema technologies() {
   s.section = CatalogueSchema::Technologies;
   s.name = "technologies";
   s.fileName = "technologies.json";
-  s.columns = {C::integer("id", 1, kMaxId),
-               C::text("name", TextRole::TextId),
-               C::text("description", TextRole::TextId),
-               C::text("icon", TextRole::Image),
-               C::integerList("requires", 1, kMaxId),
-               C::integerList("unlocks", 1, kMaxId)};
+  s.columns = {
+      C::integer("id", 1, kMaxId),      C::text("name", TextRole::TextId),     C::text("description", TextRole::TextId),
+      C::text("icon", TextRole::Image), C::integerList("requires", 1, kMaxId), C::integerList("unlocks", 1, kMaxId)};
   // Bonus columns 6-10 in the row's order: water, food, production, then the fourth and fifth.
   for (const char* b : {"bonus.water", "bonus.food", "bonus.production", "bonus.faith", "bonus.population"}) {
     s.columns.push_back(C::optionalInteger(b, -100, 1000, 0));
@@ -96,12 +90,9 @@ SectionSchema milestones() {
   s.section = CatalogueSchema::Milestones;
   s.name = "milestones";
   s.fileName = "milestones.json";
-  s.columns = {C::integer("id", 1, kMaxId),
-               C::optionalInteger("technology", 0, kMaxId, 0),
-               C::integer("resource", 0, 8),
-               C::integer("amount", 0, kMaxAmount),
-               C::integer("rewardResource", 0, 8),
-               C::integer("rewardAmount", 0, kMaxAmount)};
+  s.columns = {C::integer("id", 1, kMaxId),        C::optionalInteger("technology", 0, kMaxId, 0),
+               C::integer("resource", 0, 8),       C::integer("amount", 0, kMaxAmount),
+               C::integer("rewardResource", 0, 8), C::integer("rewardAmount", 0, kMaxAmount)};
   s.idFields = {"id"};
   return s;
 }
@@ -142,8 +133,7 @@ SectionSchema hairColours() {
   s.name = "hair colours";
   s.fileName = "hair_colours.json";
   s.columns = {C::integer("id", 1, 999), C::integer("red", 0, 255), C::integer("green", 0, 255),
-               C::integer("blue", 0, 255),
-               C::memberTuple("attributes", {"A", "B", "G", "E", "C", "P"}, 0, 100)};
+               C::integer("blue", 0, 255), C::memberTuple("attributes", {"A", "B", "G", "E", "C", "P"}, 0, 100)};
   s.idFields = {"id"};
   return s;
 }
@@ -153,8 +143,8 @@ SectionSchema tutorialSteps() {
   s.section = CatalogueSchema::TutorialSteps;
   s.name = "tutorial steps";
   s.fileName = "tutorial_steps.json";
-  s.columns = {C::integer("state", 1, 99), C::optionalInteger("prerequisite", 0, 99, 0),
-               C::flag("automatic", false), C::integer("lastStep", 1, 99)};
+  s.columns = {C::integer("state", 1, 99), C::optionalInteger("prerequisite", 0, 99, 0), C::flag("automatic", false),
+               C::integer("lastStep", 1, 99)};
   s.idFields = {"state"};
   return s;
 }
@@ -164,8 +154,7 @@ SectionSchema tutorialTexts() {
   s.section = CatalogueSchema::TutorialTexts;
   s.name = "tutorial texts";
   s.fileName = "tutorial_texts.json";
-  s.columns = {C::rowNumber(), C::integer("state", 1, 99), C::integer("step", 1, 99),
-               C::text("text", TextRole::Plain)};
+  s.columns = {C::rowNumber(), C::integer("state", 1, 99), C::integer("step", 1, 99), C::text("text", TextRole::Plain)};
   s.idFields = {"state", "step"};
   return s;
 }
@@ -182,18 +171,30 @@ std::vector<SectionSchema> CatalogueSchema::all() {
 
 SectionSchema CatalogueSchema::forSection(int section) {
   switch (section) {
-    case Texts: return texts();
-    case Resources: return namedIcons(Resources, "resources", "resources.json", 8);
-    case Jobs: return namedIcons(Jobs, "jobs", "jobs.json", 5);
-    case Items: return items();
-    case Technologies: return technologies();
-    case Milestones: return milestones();
-    case Organisms: return organisms();
-    case HairLevels: return hairLevels();
-    case HairColours: return hairColours();
-    case TutorialSteps: return tutorialSteps();
-    case TutorialTexts: return tutorialTexts();
-    default: break;
+    case Texts:
+      return texts();
+    case Resources:
+      return namedIcons(Resources, "resources", "resources.json", 8);
+    case Jobs:
+      return namedIcons(Jobs, "jobs", "jobs.json", 5);
+    case Items:
+      return items();
+    case Technologies:
+      return technologies();
+    case Milestones:
+      return milestones();
+    case Organisms:
+      return organisms();
+    case HairLevels:
+      return hairLevels();
+    case HairColours:
+      return hairColours();
+    case TutorialSteps:
+      return tutorialSteps();
+    case TutorialTexts:
+      return tutorialTexts();
+    default:
+      break;
   }
   assert(false && "section index out of range");
   return {};

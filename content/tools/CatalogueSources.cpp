@@ -31,16 +31,38 @@ void CatalogueSources::setSection(int index, SectionSource section) {
   sections_.at(static_cast<std::size_t>(index)) = std::move(section);
 }
 
-const SectionSource& CatalogueSources::texts() const { return section(CatalogueSchema::Texts); }
-const SectionSource& CatalogueSources::resources() const { return section(CatalogueSchema::Resources); }
-const SectionSource& CatalogueSources::jobs() const { return section(CatalogueSchema::Jobs); }
-const SectionSource& CatalogueSources::items() const { return section(CatalogueSchema::Items); }
-const SectionSource& CatalogueSources::technologies() const { return section(CatalogueSchema::Technologies); }
-const SectionSource& CatalogueSources::milestones() const { return section(CatalogueSchema::Milestones); }
-const SectionSource& CatalogueSources::organisms() const { return section(CatalogueSchema::Organisms); }
-const SectionSource& CatalogueSources::hairLevels() const { return section(CatalogueSchema::HairLevels); }
-const SectionSource& CatalogueSources::hairColours() const { return section(CatalogueSchema::HairColours); }
-const SectionSource& CatalogueSources::tutorialSteps() const { return section(CatalogueSchema::TutorialSteps); }
-const SectionSource& CatalogueSources::tutorialTexts() const { return section(CatalogueSchema::TutorialTexts); }
+const SectionSource& CatalogueSources::texts() const {
+  return section(CatalogueSchema::Texts);
+}
+const SectionSource& CatalogueSources::resources() const {
+  return section(CatalogueSchema::Resources);
+}
+const SectionSource& CatalogueSources::jobs() const {
+  return section(CatalogueSchema::Jobs);
+}
+const SectionSource& CatalogueSources::items() const {
+  return section(CatalogueSchema::Items);
+}
+const SectionSource& CatalogueSources::technologies() const {
+  return section(CatalogueSchema::Technologies);
+}
+const SectionSource& CatalogueSources::milestones() const {
+  return section(CatalogueSchema::Milestones);
+}
+const SectionSource& CatalogueSources::organisms() const {
+  return section(CatalogueSchema::Organisms);
+}
+const SectionSource& CatalogueSources::hairLevels() const {
+  return section(CatalogueSchema::HairLevels);
+}
+const SectionSource& CatalogueSources::hairColours() const {
+  return section(CatalogueSchema::HairColours);
+}
+const SectionSource& CatalogueSources::tutorialSteps() const {
+  return section(CatalogueSchema::TutorialSteps);
+}
+const SectionSource& CatalogueSources::tutorialTexts() const {
+  return section(CatalogueSchema::TutorialTexts);
+}
 
 }  // namespace content

@@ -15,23 +15,23 @@
 namespace content {
 
 enum class ColumnKind {
-  Integer,        // JSON integer in [min, max]
-  Decimal,        // any JSON number in [min, max], written with a decimal point
-  Text,           // JSON string
-  Flag,           // JSON true/false, written as the integer 1/0
-  IntegerList,    // JSON array of integers, each in [min, max]
-  MemberTuple,    // JSON object whose members (tupleMembers, in order) become an integer array
-  ListMember,     // "list[].member": one integer member of each object of a list, as an array
-  ConstantInt,    // not read from the source: always constantInt
-  ConstantDecimal,// not read from the source: always constantDecimal
-  RowNumber       // not read from the source: the row's position in the file, counted from 1
+  Integer,          // JSON integer in [min, max]
+  Decimal,          // any JSON number in [min, max], written with a decimal point
+  Text,             // JSON string
+  Flag,             // JSON true/false, written as the integer 1/0
+  IntegerList,      // JSON array of integers, each in [min, max]
+  MemberTuple,      // JSON object whose members (tupleMembers, in order) become an integer array
+  ListMember,       // "list[].member": one integer member of each object of a list, as an array
+  ConstantInt,      // not read from the source: always constantInt
+  ConstantDecimal,  // not read from the source: always constantDecimal
+  RowNumber         // not read from the source: the row's position in the file, counted from 1
 };
 
 enum class TextRole {
-  Plain,      // free text shown as it stands
-  TextId,     // a key of the text table ("t_" and at least one more character)
-  Image,      // an image or atlas frame name ending in ".png"
-  ImageBase   // a name that the game turns into an image name with a pattern (no ".png")
+  Plain,     // free text shown as it stands
+  TextId,    // a key of the text table ("t_" and at least one more character)
+  Image,     // an image or atlas frame name ending in ".png"
+  ImageBase  // a name that the game turns into an image name with a pattern (no ".png")
 };
 
 struct ColumnRule {
@@ -60,8 +60,7 @@ struct ColumnRule {
   static ColumnRule trailingOptionalText(std::string path, TextRole role);
   static ColumnRule flag(std::string path, bool fallback);
   static ColumnRule integerList(std::string path, std::int64_t min, std::int64_t max);
-  static ColumnRule memberTuple(std::string path, std::vector<std::string> members, std::int64_t min,
-                                std::int64_t max);
+  static ColumnRule memberTuple(std::string path, std::vector<std::string> members, std::int64_t min, std::int64_t max);
   static ColumnRule listMember(std::string path, std::int64_t min, std::int64_t max, std::size_t minSize);
   static ColumnRule constantInteger(std::int64_t value);
   static ColumnRule constantDecimalValue(double value);

@@ -217,10 +217,18 @@ void writeColumn(const ColumnRule& c, const Value& row, std::size_t rowIndex, ra
       return;
     }
     switch (c.kind) {
-      case ColumnKind::Integer: out.PushBack(Value(static_cast<int64_t>(c.defaultInt)), a); break;
-      case ColumnKind::Decimal: out.PushBack(Value(c.defaultDecimal), a); break;
-      case ColumnKind::Flag: out.PushBack(Value(static_cast<int64_t>(c.defaultFlag ? 1 : 0)), a); break;
-      case ColumnKind::IntegerList: out.PushBack(Value(rapidjson::kArrayType), a); break;
+      case ColumnKind::Integer:
+        out.PushBack(Value(static_cast<int64_t>(c.defaultInt)), a);
+        break;
+      case ColumnKind::Decimal:
+        out.PushBack(Value(c.defaultDecimal), a);
+        break;
+      case ColumnKind::Flag:
+        out.PushBack(Value(static_cast<int64_t>(c.defaultFlag ? 1 : 0)), a);
+        break;
+      case ColumnKind::IntegerList:
+        out.PushBack(Value(rapidjson::kArrayType), a);
+        break;
       case ColumnKind::MemberTuple: {
         Value tuple(rapidjson::kArrayType);
         for (std::size_t i = 0; i < c.tupleMembers.size(); ++i) {

@@ -14,9 +14,9 @@
 namespace content {
 
 struct SectionSchema {
-  int section = 0;             // index in the settings file's "d" array
-  std::string name;            // short name, e.g. "items"
-  std::string fileName;        // source file name inside the catalogue folder, e.g. "items.json"
+  int section = 0;       // index in the settings file's "d" array
+  std::string name;      // short name, e.g. "items"
+  std::string fileName;  // source file name inside the catalogue folder, e.g. "items.json"
   std::vector<ColumnRule> columns;
   std::vector<std::string> idFields;  // paths that together identify a row; must be unique
 

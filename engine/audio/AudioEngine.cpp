@@ -43,9 +43,13 @@ AudioEngine& AudioEngine::getInstance() {
   return *slot;
 }
 
-void AudioEngine::destroyInstance() { instanceSlot().reset(); }
+void AudioEngine::destroyInstance() {
+  instanceSlot().reset();
+}
 
-void AudioEngine::setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+void AudioEngine::setPathResolver(PathResolver resolver) {
+  resolver_ = std::move(resolver);
+}
 
 std::string AudioEngine::resolve(const std::string& name) const {
   if (name.empty()) return {};
@@ -61,9 +65,13 @@ bool AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
   return backend_->playMusic(path, loop);
 }
 
-void AudioEngine::stopBackgroundMusic() { backend_->stopMusic(); }
+void AudioEngine::stopBackgroundMusic() {
+  backend_->stopMusic();
+}
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+  return backend_->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = clampVolume(volume);
@@ -87,9 +95,13 @@ void AudioEngine::stopEffect(AudioEffectId id) {
   if (id != 0) backend_->stopEffect(id);
 }
 
-void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
+void AudioEngine::pauseAllEffects() {
+  backend_->pauseAllEffects();
+}
 
-void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
+void AudioEngine::resumeAllEffects() {
+  backend_->resumeAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = clampVolume(volume);

@@ -69,9 +69,13 @@ void SdlMixerAudioBackend::stopMusic() {
   }
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return music_ && Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+  return music_ && Mix_PlayingMusic() != 0;
+}
 
-void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerLevel(volume)); }
+void SdlMixerAudioBackend::setMusicVolume(float volume) {
+  Mix_VolumeMusic(mixerLevel(volume));
+}
 
 Mix_Chunk* SdlMixerAudioBackend::loadChunk(const std::string& path) {
   auto found = chunks_.find(path);
@@ -81,7 +85,9 @@ Mix_Chunk* SdlMixerAudioBackend::loadChunk(const std::string& path) {
   return chunk;
 }
 
-bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return loadChunk(path) != nullptr; }
+bool SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+  return loadChunk(path) != nullptr;
+}
 
 bool SdlMixerAudioBackend::growChannels() {
   const int current = channelCount();
@@ -109,16 +115,22 @@ int SdlMixerAudioBackend::channelOf(AudioEffectId id) const {
   return -1;
 }
 
-bool SdlMixerAudioBackend::isEffectPlaying(AudioEffectId id) const { return channelOf(id) >= 0; }
+bool SdlMixerAudioBackend::isEffectPlaying(AudioEffectId id) const {
+  return channelOf(id) >= 0;
+}
 
 void SdlMixerAudioBackend::stopEffect(AudioEffectId id) {
   const int channel = channelOf(id);
   if (channel >= 0) Mix_HaltChannel(channel);
 }
 
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+void SdlMixerAudioBackend::pauseAllEffects() {
+  Mix_Pause(-1);
+}
 
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::resumeAllEffects() {
+  Mix_Resume(-1);
+}
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
   effectsVolume_ = volume;

@@ -31,10 +31,10 @@ public:
   };
   struct Call {
     Op op;
-    std::string path;     // play/preload/unload
-    AudioEffectId id = 0; // play/stop effect
-    bool loop = false;    // play music/effect
-    float volume = 0.0f;  // set volume
+    std::string path;      // play/preload/unload
+    AudioEffectId id = 0;  // play/stop effect
+    bool loop = false;     // play music/effect
+    float volume = 0.0f;   // set volume
   };
 
   const char* name() const override { return "silent"; }

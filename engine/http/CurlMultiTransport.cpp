@@ -47,7 +47,9 @@ struct CurlMultiTransport::Transfer {
 
 CurlMultiTransport::CurlMultiTransport() = default;
 
-CurlMultiTransport::~CurlMultiTransport() { stop(); }
+CurlMultiTransport::~CurlMultiTransport() {
+  stop();
+}
 
 void CurlMultiTransport::start(HttpCompletionSink& sink) {
   assert(!sink_ && "start() is called once");
@@ -152,7 +154,8 @@ void CurlMultiTransport::startTransfer(Submission submission) {
   if (request.method == HttpMethod::Post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                     request.body.empty() ? "" : reinterpret_cast<const char*>(request.body.data()));
     // Sends large bodies at once instead of waiting for a "100 Continue" that a server may never send.
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
   } else {

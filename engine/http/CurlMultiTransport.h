@@ -42,8 +42,8 @@ private:
   void* multi_ = nullptr;  // CURLM*, used by the worker only (and curl_multi_wakeup)
   std::thread worker_;
   std::mutex mutex_;
-  std::vector<Submission> incoming_;  // guarded by mutex_
-  bool stopping_ = false;            // guarded by mutex_
+  std::vector<Submission> incoming_;               // guarded by mutex_
+  bool stopping_ = false;                          // guarded by mutex_
   std::vector<std::unique_ptr<Transfer>> active_;  // worker thread only
 };
 

@@ -19,7 +19,8 @@ std::unique_ptr<HttpClient>& instanceSlot() {
 }
 
 std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -47,14 +48,22 @@ bool isHttpUrl(const std::string& url) {
 
 const char* httpErrorName(HttpError error) {
   switch (error) {
-    case HttpError::None: return "none";
-    case HttpError::InvalidUrl: return "invalid URL";
-    case HttpError::InvalidHeader: return "invalid header";
-    case HttpError::RequestTooLarge: return "request too large";
-    case HttpError::ConnectFailed: return "connect failed";
-    case HttpError::Timeout: return "time-out";
-    case HttpError::ResponseTooLarge: return "response too large";
-    case HttpError::TransferFailed: return "transfer failed";
+    case HttpError::None:
+      return "none";
+    case HttpError::InvalidUrl:
+      return "invalid URL";
+    case HttpError::InvalidHeader:
+      return "invalid header";
+    case HttpError::RequestTooLarge:
+      return "request too large";
+    case HttpError::ConnectFailed:
+      return "connect failed";
+    case HttpError::Timeout:
+      return "time-out";
+    case HttpError::ResponseTooLarge:
+      return "response too large";
+    case HttpError::TransferFailed:
+      return "transfer failed";
   }
   return "unknown";
 }
@@ -80,7 +89,9 @@ HttpClient& HttpClient::getInstance() {
   return *slot;
 }
 
-void HttpClient::destroyInstance() { instanceSlot().reset(); }
+void HttpClient::destroyInstance() {
+  instanceSlot().reset();
+}
 
 void HttpClient::attachToDirector(Director& director) {
   detachFromDirector();
@@ -102,9 +113,15 @@ void HttpClient::setConnectTimeout(std::chrono::milliseconds timeout) {
 void HttpClient::setTransferTimeout(std::chrono::milliseconds timeout) {
   limits_.transferTimeout = std::max(timeout, std::chrono::milliseconds::zero());
 }
-void HttpClient::setMaxRequestBytes(std::size_t bytes) { limits_.maxRequestBytes = bytes; }
-void HttpClient::setMaxResponseBytes(std::size_t bytes) { limits_.maxResponseBytes = bytes; }
-void HttpClient::setCaFile(std::string path) { limits_.caFile = std::move(path); }
+void HttpClient::setMaxRequestBytes(std::size_t bytes) {
+  limits_.maxRequestBytes = bytes;
+}
+void HttpClient::setMaxResponseBytes(std::size_t bytes) {
+  limits_.maxResponseBytes = bytes;
+}
+void HttpClient::setCaFile(std::string path) {
+  limits_.caFile = std::move(path);
+}
 
 HttpError HttpClient::validate(const HttpRequest& request, const HttpLimits& limits) {
   if (!isHttpUrl(request.url)) return HttpError::InvalidUrl;

@@ -82,7 +82,7 @@ private:
   std::unique_ptr<HttpTransport> transport_;
   HttpLimits limits_;
   std::uint64_t nextId_ = 1;
-  std::string frameCallbackKey_;  // empty while not attached
+  std::string frameCallbackKey_;                           // empty while not attached
   std::unordered_map<std::uint64_t, Callback> callbacks_;  // main thread only
   std::mutex completedMutex_;
   std::deque<HttpResponse> completed_;  // guarded by completedMutex_

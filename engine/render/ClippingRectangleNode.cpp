@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<ClippingRectangleNode> ClippingRectangleNode::create() { return createWithInit<ClippingRectangleNode>(); }
+RefPtr<ClippingRectangleNode> ClippingRectangleNode::create() {
+  return createWithInit<ClippingRectangleNode>();
+}
 
 RefPtr<ClippingRectangleNode> ClippingRectangleNode::create(const Rect& clippingRegion) {
   RefPtr<ClippingRectangleNode> node = create();

@@ -104,7 +104,9 @@ void GLProgram::updateUniforms() {
   if (uSampler1_ >= 0) glUniform1i(uSampler1_, 1);
 }
 
-void GLProgram::use() const { glstate::useProgram(program_); }
+void GLProgram::use() const {
+  glstate::useProgram(program_);
+}
 
 void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView) const {
   if (uPMatrix_ >= 0) glUniformMatrix4fv(uPMatrix_, 1, GL_FALSE, projection.m);

@@ -76,9 +76,12 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
   if (const auto it = programs_.find(name); it != programs_.end()) return it->second.get();
   if (!Configuration::getInstance().hasContext()) return nullptr;
   RefPtr<GLProgram> program;
-  if (name == kPositionTextureColorNoMVP) program = GLProgram::createWithByteArrays(kBatchedSpriteVertexShader, kTextureColorFrag);
-  else if (name == kPositionTextureColor) program = GLProgram::createWithByteArrays(kTextureColorVert, kTextureColorFrag);
-  else if (name == kPositionColor) program = GLProgram::createWithByteArrays(kColorVert, kColorFrag);
+  if (name == kPositionTextureColorNoMVP)
+    program = GLProgram::createWithByteArrays(kBatchedSpriteVertexShader, kTextureColorFrag);
+  else if (name == kPositionTextureColor)
+    program = GLProgram::createWithByteArrays(kTextureColorVert, kTextureColorFrag);
+  else if (name == kPositionColor)
+    program = GLProgram::createWithByteArrays(kColorVert, kColorFrag);
   if (!program) return nullptr;
   programs_[name] = program;
   return program.get();

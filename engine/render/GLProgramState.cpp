@@ -49,15 +49,24 @@ void GLProgramState::apply(const Mat4& projection, const Mat4& modelView) const 
   program_->setUniformsForBuiltins(projection, modelView);
   for (const Value& v : values_) {
     switch (v.kind) {
-      case 0: glUniform1i(v.location, v.i); break;
-      case 1: glUniform1f(v.location, v.f[0]); break;
-      case 2: glUniform2f(v.location, v.f[0], v.f[1]); break;
-      case 3: glUniform4f(v.location, v.f[0], v.f[1], v.f[2], v.f[3]); break;
+      case 0:
+        glUniform1i(v.location, v.i);
+        break;
+      case 1:
+        glUniform1f(v.location, v.f[0]);
+        break;
+      case 2:
+        glUniform2f(v.location, v.f[0], v.f[1]);
+        break;
+      case 3:
+        glUniform4f(v.location, v.f[0], v.f[1], v.f[2], v.f[3]);
+        break;
       case 4:
         glstate::bindTexture2D(v.i, v.texture ? v.texture->getName() : 0);
         glUniform1i(v.location, v.i);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

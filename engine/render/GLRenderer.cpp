@@ -96,8 +96,8 @@ void GLRenderer::endFrame() {
   lastVertices_ = drawnVertices_;
 }
 
-void GLRenderer::addQuads(GLuint texture, GLProgramState* state, const BlendFunc& blend,
-                          const V2F_C4B_T2F_Quad* quads, std::size_t count) {
+void GLRenderer::addQuads(GLuint texture, GLProgramState* state, const BlendFunc& blend, const V2F_C4B_T2F_Quad* quads,
+                          std::size_t count) {
   if (count == 0 || state == nullptr) return;
   const std::size_t first = quads_.size();
   quads_.insert(quads_.end(), quads, quads + count);
@@ -126,9 +126,10 @@ void GLRenderer::addOpaqueFill(GLuint texture, GLProgramState* state, const Blen
     return (right ? v.x >= area.width : v.x <= 0) && (top ? v.y >= area.height : v.y <= 0);
   };
   // Axis-aligned and over the whole area: every corner at or beyond its corner of the area.
-  const bool aligned = quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y &&
-                       quad.tl.y == quad.tr.y;
-  if (!aligned || !covers(quad.bl, false, false) || !covers(quad.tr, true, true) || color.a != 255 || state == nullptr) {
+  const bool aligned =
+      quad.bl.x == quad.tl.x && quad.br.x == quad.tr.x && quad.bl.y == quad.br.y && quad.tl.y == quad.tr.y;
+  if (!aligned || !covers(quad.bl, false, false) || !covers(quad.tr, true, true) || color.a != 255 ||
+      state == nullptr) {
     addQuads(texture, state, blend, &quad, 1);
     return;
   }
@@ -165,7 +166,9 @@ void GLRenderer::pushScissor(const Rect& worldRect) {
   commands_.push_back(command);
 }
 
-void GLRenderer::popScissor() { commands_.push_back(Command{Kind::PopScissor}); }
+void GLRenderer::popScissor() {
+  commands_.push_back(Command{Kind::PopScissor});
+}
 
 void GLRenderer::pushTarget(GLuint framebuffer, const Rect& viewportInPixels, const Size& areaInPoints) {
   Target target;
@@ -313,8 +316,8 @@ void GLRenderer::drawQuads(const Command& command) {
         GLushort* i = &indices[q * 6];
         i[0] = base, i[1] = base + 1, i[2] = base + 2, i[3] = base + 3, i[4] = base + 2, i[5] = base + 1;
       }
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                   indices.data(), GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                   GL_STATIC_DRAW);
     }
     glstate::enableVertexAttribs((1u << GLProgram::kVertexAttribPosition) | (1u << GLProgram::kVertexAttribColor) |
                                  (1u << GLProgram::kVertexAttribTexCoord));

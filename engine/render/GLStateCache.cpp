@@ -69,8 +69,10 @@ void blendFunc(GLenum source, GLenum destination) {
   State& s = state();
   const bool wantBlend = !(source == GL_ONE && destination == GL_ZERO);
   if (wantBlend != s.blendEnabled) {
-    if (wantBlend) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
+    if (wantBlend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
     s.blendEnabled = wantBlend;
   }
   if (wantBlend && (s.blendSource != source || s.blendDestination != destination)) {
@@ -86,8 +88,10 @@ void enableVertexAttribs(std::uint32_t mask) {
   for (GLuint i = 0; i < 16; ++i) {
     const std::uint32_t bit = 1u << i;
     if ((mask & bit) == (s.attribs & bit)) continue;
-    if (mask & bit) glEnableVertexAttribArray(i);
-    else glDisableVertexAttribArray(i);
+    if (mask & bit)
+      glEnableVertexAttribArray(i);
+    else
+      glDisableVertexAttribArray(i);
   }
   s.attribs = mask;
 }
@@ -103,6 +107,8 @@ void deleteProgram(GLuint program) {
   if (s.program == program) s.program = static_cast<GLuint>(-1);
 }
 
-void invalidate() { state().valid = false; }
+void invalidate() {
+  state().valid = false;
+}
 
 }  // namespace engine::glstate

@@ -1,6 +1,6 @@
 // A decoded image in memory: 8-bit RGBA pixels, top row first, with PNG reading and writing on
-// libpng and JPEG reading on libjpeg-turbo. Owns its pixel buffer. Used to feed textures and to save screenshots; it knows nothing
-// of GL. Not for large streaming images (the whole file is decoded at once).
+// libpng and JPEG reading on libjpeg-turbo. Owns its pixel buffer. Used to feed textures and to save screenshots; it
+// knows nothing of GL. Not for large streaming images (the whole file is decoded at once).
 #pragma once
 
 #include <cstdint>

@@ -34,8 +34,8 @@ bool Image::loadJpegFromMemory(const std::uint8_t* data, std::size_t size) {
   if (decoder == nullptr) return false;
   int width = 0, height = 0, subsampling = 0, colourspace = 0;
   const auto length = static_cast<unsigned long>(size);
-  bool ok = tjDecompressHeader3(decoder, data, length, &width, &height, &subsampling, &colourspace) == 0 &&
-            width > 0 && height > 0 && static_cast<long long>(width) * height <= kMaxPixels;
+  bool ok = tjDecompressHeader3(decoder, data, length, &width, &height, &subsampling, &colourspace) == 0 && width > 0 &&
+            height > 0 && static_cast<long long>(width) * height <= kMaxPixels;
   std::vector<std::uint8_t> pixels;
   if (ok) {
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-RefPtr<LayerColor> LayerColor::create() { return createWithInit<LayerColor>(); }
+RefPtr<LayerColor> LayerColor::create() {
+  return createWithInit<LayerColor>();
+}
 
 RefPtr<LayerColor> LayerColor::create(const Color4B& color) {
   auto layer = makeRef<LayerColor>();
@@ -22,7 +24,9 @@ RefPtr<LayerColor> LayerColor::create(const Color4B& color, float width, float h
   return layer;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+  return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
   const Size size = Director::getInstance()->getWinSize();
@@ -37,9 +41,15 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
   return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
-void LayerColor::changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidth(float width) {
+  setContentSize(Size(width, getContentSize().height));
+}
+void LayerColor::changeHeight(float height) {
+  setContentSize(Size(getContentSize().width, height));
+}
+void LayerColor::changeWidthAndHeight(float width, float height) {
+  setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
   GLRenderer* gl = GLRenderer::from(renderer);
@@ -59,8 +69,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& transform) {
   q.tr = {tr.x, tr.y, color, 1, 0};
   GLProgramState* state = GLProgramCache::getInstance().getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP);
   // An opaque colour drawn over what is below (premultiplied blending of alpha 255 replaces it).
-  if (a == 255 && blend_ == blend::kAlphaPremultiplied) gl->addOpaqueFill(white->getName(), state, blend_, q, color);
-  else gl->addQuads(white->getName(), state, blend_, &q, 1);
+  if (a == 255 && blend_ == blend::kAlphaPremultiplied)
+    gl->addOpaqueFill(white->getName(), state, blend_, q, color);
+  else
+    gl->addQuads(white->getName(), state, blend_, &q, 1);
 }
 
 }  // namespace engine

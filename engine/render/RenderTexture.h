@@ -27,7 +27,7 @@ public:
   void begin();
   void beginWithClear(float r, float g, float b, float a);
   void end();
-  void clear(float r, float g, float b, float a);  // begin with clear, then end
+  void clear(float r, float g, float b, float a);                   // begin with clear, then end
   void setRenderer(GLRenderer* renderer) { renderer_ = renderer; }  // non-owning; null: the director's
 
   Sprite* getSprite() const { return sprite_.get(); }

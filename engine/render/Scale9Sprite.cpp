@@ -47,7 +47,8 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 void Scale9Sprite::setCapInsets(const Rect& capInsets) {
   capInsets_ = capInsets;
   if (capInsets.size.width <= 0 || capInsets.size.height <= 0) {
-    insets_ = Rect(originalSize_.width / 3, originalSize_.height / 3, originalSize_.width / 3, originalSize_.height / 3);
+    insets_ =
+        Rect(originalSize_.width / 3, originalSize_.height / 3, originalSize_.width / 3, originalSize_.height / 3);
   } else {
     // Keep the centre inside the picture.
     const float x0 = std::clamp(capInsets.getMinX(), 0.0f, originalSize_.width);
@@ -88,8 +89,8 @@ void Scale9Sprite::updateQuads() {
   const float s = renderscale::contentScaleFactor();
   Texture2D* texture = frame_->getTexture();
   const Size texSize = texture->getContentSizeInPixels();
-  for (int row = 0; row < 3; ++row) {      // from the bottom
-    for (int col = 0; col < 3; ++col) {    // from the left
+  for (int row = 0; row < 3; ++row) {    // from the bottom
+    for (int col = 0; col < 3; ++col) {  // from the left
       // Source part of the picture in pixels: row 0 (bottom) is the picture's last row band.
       const int srcRow = 2 - row;
       const Rect part(srcX[col] * s, srcY[srcRow] * s, (srcX[col + 1] - srcX[col]) * s,
@@ -99,8 +100,8 @@ void Scale9Sprite::updateQuads() {
       q.br.x = dstX[col + 1], q.br.y = dstYUp[row];
       q.tl.x = dstX[col], q.tl.y = dstYUp[row + 1];
       q.tr.x = dstX[col + 1], q.tr.y = dstYUp[row + 1];
-      applyTexCoords(q, frameTexCoords(frame_->getRectInPixels(), frame_->isRotated(), texSize.width, texSize.height,
-                                       part));
+      applyTexCoords(
+          q, frameTexCoords(frame_->getRectInPixels(), frame_->isRotated(), texSize.width, texSize.height, part));
     }
   }
 }
@@ -111,10 +112,10 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
   const Color3B& c = getDisplayedColor();
   const std::uint8_t a = getDisplayedOpacity();
   const bool premultiplied = frame_->getTexture()->hasPremultipliedAlpha();
-  const Color4B color = premultiplied ? Color4B(static_cast<std::uint8_t>(c.r * a / 255),
-                                                static_cast<std::uint8_t>(c.g * a / 255),
-                                                static_cast<std::uint8_t>(c.b * a / 255), a)
-                                      : Color4B(c, a);
+  const Color4B color =
+      premultiplied ? Color4B(static_cast<std::uint8_t>(c.r * a / 255), static_cast<std::uint8_t>(c.g * a / 255),
+                              static_cast<std::uint8_t>(c.b * a / 255), a)
+                    : Color4B(c, a);
   std::array<V2F_C4B_T2F_Quad, 9> world = quads_;
   for (V2F_C4B_T2F_Quad& q : world) {
     for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
@@ -123,8 +124,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
       v->color = color;
     }
   }
-  GLProgramState* state =
-      GLProgramCache::getInstance().getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP);
+  GLProgramState* state = GLProgramCache::getInstance().getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP);
   gl->addQuads(frame_->getTexture()->getName(), state, blend_, world.data(), world.size());
 }
 

@@ -26,7 +26,9 @@ Color4B vertexColor(const Node& node, bool premultiplied) {
 
 }  // namespace
 
-RefPtr<Sprite> Sprite::create() { return createWithInit<Sprite>(); }
+RefPtr<Sprite> Sprite::create() {
+  return createWithInit<Sprite>();
+}
 
 RefPtr<Sprite> Sprite::create(const std::string& fileName) {
   auto sprite = makeRef<Sprite>();
@@ -131,7 +133,9 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
   return frame->getTexture() == texture_.get() && frame->getRectInPixels() == rectInPixels_;
 }
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+  setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
   rect_ = rect;
@@ -163,9 +167,13 @@ BlendFunc Sprite::getBlendFunc() const {
   return texture_ && !texture_->hasPremultipliedAlpha() ? blend::kAlphaNonPremultiplied : blend::kAlphaPremultiplied;
 }
 
-void Sprite::setGLProgramState(GLProgramState* state) { state_ = RefPtr<GLProgramState>::retain(state); }
+void Sprite::setGLProgramState(GLProgramState* state) {
+  state_ = RefPtr<GLProgramState>::retain(state);
+}
 
-void Sprite::setGLProgram(GLProgram* program) { state_ = GLProgramState::create(program); }
+void Sprite::setGLProgram(GLProgram* program) {
+  state_ = GLProgramState::create(program);
+}
 
 GLProgramState* Sprite::getGLProgramState() const {
   if (state_) return state_.get();
@@ -187,8 +195,8 @@ void Sprite::updateQuad() {
   if (!texture_) return;
   const Size texSize = texture_->getContentSizeInPixels();
   const Rect whole(0, 0, rectInPixels_.size.width, rectInPixels_.size.height);
-  applyTexCoords(quad_, frameTexCoords(rectInPixels_, rotated_, texSize.width, texSize.height, whole, flippedX_,
-                                       flippedY_));
+  applyTexCoords(quad_,
+                 frameTexCoords(rectInPixels_, rotated_, texSize.width, texSize.height, whole, flippedX_, flippedY_));
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {

@@ -60,7 +60,10 @@ public:
   bool isFlippedX() const { return flippedX_; }
   bool isFlippedY() const { return flippedY_; }
 
-  void setBlendFunc(const BlendFunc& blend) { blend_ = blend; blendSet_ = true; }
+  void setBlendFunc(const BlendFunc& blend) {
+    blend_ = blend;
+    blendSet_ = true;
+  }
   // Premultiplied-alpha blending unless set (straight alpha for a texture that is not premultiplied).
   BlendFunc getBlendFunc() const;
   // The program the sprite draws with: the engine's default unless set.
@@ -80,7 +83,7 @@ private:
   RefPtr<Texture2D> texture_;
   RefPtr<SpriteFrame> frame_;
   RefPtr<GLProgramState> state_;
-  Rect rect_;            // points, on the texture
+  Rect rect_;  // points, on the texture
   Rect rectInPixels_;
   bool rotated_ = false;
   Vec2 unflippedOffset_;  // points

@@ -28,8 +28,12 @@ Rect SpriteFrame::getRect() const {
           rectInPixels_.size.height / s};
 }
 
-Vec2 SpriteFrame::getOffset() const { return offsetInPixels_ / renderscale::contentScaleFactor(); }
+Vec2 SpriteFrame::getOffset() const {
+  return offsetInPixels_ / renderscale::contentScaleFactor();
+}
 
-Size SpriteFrame::getOriginalSize() const { return originalSizeInPixels_ * (1.0f / renderscale::contentScaleFactor()); }
+Size SpriteFrame::getOriginalSize() const {
+  return originalSizeInPixels_ * (1.0f / renderscale::contentScaleFactor());
+}
 
 }  // namespace engine

@@ -14,7 +14,9 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
   return instance;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) { return load(plistFile, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
+  return load(plistFile, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, const std::string& textureFile) {
   return load(plistFile, &textureFile);
@@ -82,12 +84,16 @@ bool SpriteFrameCache::fileFramesPresent(const std::string& fullPath) const {
   return true;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+  frames_.erase(name);
+}
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
   for (auto it = frames_.begin(); it != frames_.end();) {
-    if (it->second->getReferenceCount() == 1) it = frames_.erase(it);
-    else ++it;
+    if (it->second->getReferenceCount() == 1)
+      it = frames_.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -68,11 +68,15 @@ bool TextureCache::removeTextureForKey(const std::string& key) {
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second->getReferenceCount() == 1) it = textures_.erase(it);
-    else ++it;
+    if (it->second->getReferenceCount() == 1)
+      it = textures_.erase(it);
+    else
+      ++it;
   }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+}
 
 }  // namespace engine

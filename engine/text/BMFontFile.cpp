@@ -56,8 +56,10 @@ public:
       if (k != key) continue;
       int parsed = 0;
       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), parsed);
-      if (ec != std::errc() || end != v.data() + v.size()) ok_ = false;
-      else out = parsed;
+      if (ec != std::errc() || end != v.data() + v.size())
+        ok_ = false;
+      else
+        out = parsed;
       return;
     }
   }

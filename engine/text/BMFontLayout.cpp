@@ -6,8 +6,12 @@ namespace engine {
 
 namespace {
 
-bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
-bool breaksBefore(char32_t cp) { return cp >= 0x2E80; }
+bool isSpace(char32_t cp) {
+  return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
+bool breaksBefore(char32_t cp) {
+  return cp >= 0x2E80;
+}
 
 struct Item {
   char32_t cp;
@@ -86,13 +90,16 @@ BMFontLayoutResult layoutBMFont(const BMFontFile& font, const std::u32string& te
   out.height = out.lineCount * font.lineHeight;
   for (std::size_t l = 0; l < lines.size(); ++l) {
     int pen = 0;
-    if (alignment == TextHAlignment::Center) pen = (out.width - widths[l]) / 2;
-    else if (alignment == TextHAlignment::Right) pen = out.width - widths[l];
+    if (alignment == TextHAlignment::Center)
+      pen = (out.width - widths[l]) / 2;
+    else if (alignment == TextHAlignment::Right)
+      pen = out.width - widths[l];
     for (const Item& item : lines[l]) {
       pen += item.kern;
       const BMFontGlyph& g = *item.glyph;
       if (g.width > 0 && g.height > 0)
-        out.glyphs.push_back({&g, pen + g.xOffset, static_cast<int>(l) * font.lineHeight + g.yOffset, static_cast<int>(l)});
+        out.glyphs.push_back(
+            {&g, pen + g.xOffset, static_cast<int>(l) * font.lineHeight + g.yOffset, static_cast<int>(l)});
       pen += g.xAdvance;
     }
   }

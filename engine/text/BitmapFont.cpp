@@ -38,7 +38,9 @@ RefPtr<BitmapFont> BitmapFont::get(const std::string& fntFile) {
   return font;
 }
 
-void BitmapFont::purgeCachedData() { cache().clear(); }
+void BitmapFont::purgeCachedData() {
+  cache().clear();
+}
 
 Texture2D* BitmapFont::getPage(int page) const {
   if (page < 0 || static_cast<std::size_t>(page) >= pages_.size()) return nullptr;

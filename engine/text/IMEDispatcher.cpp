@@ -50,6 +50,8 @@ void IMEDispatcher::dispatchDeleteBackward() {
   if (attached_ != nullptr) attached_->deleteBackward();
 }
 
-void IMEDispatcher::dispatchKeyboardHidden() { closeKeyboard(); }
+void IMEDispatcher::dispatchKeyboardHidden() {
+  closeKeyboard();
+}
 
 }  // namespace engine

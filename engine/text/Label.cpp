@@ -77,7 +77,9 @@ void Label::setString(const std::string& text) {
   relayout();
 }
 
-std::size_t Label::getStringLength() const { return core::utf8::characterCount(text_); }
+std::size_t Label::getStringLength() const {
+  return core::utf8::characterCount(text_);
+}
 
 bool Label::setBMFontFilePath(const std::string& fntFile) {
   RefPtr<BitmapFont> font = BitmapFont::get(fntFile);
@@ -99,7 +101,9 @@ void Label::setSystemFontSize(float size) {
   if (!bmFont_) relayout();
 }
 
-void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlignment_); }
+void Label::setAlignment(TextHAlignment h) {
+  setAlignment(h, vAlignment_);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
   if (h == hAlignment_ && v == vAlignment_) return;
@@ -113,7 +117,9 @@ void Label::setDimensions(float width, float height) {
   relayout();
 }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) {
+  textColor_ = color;
+}
 
 void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
   shadow_ = true;
@@ -122,8 +128,10 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRad
 }
 
 void Label::relayout() {
-  if (bmFont_) layoutBitmapFont();
-  else layoutSystemFont();
+  if (bmFont_)
+    layoutBitmapFont();
+  else
+    layoutSystemFont();
 }
 
 void Label::layoutBitmapFont() {
@@ -136,8 +144,10 @@ void Label::layoutBitmapFont() {
   const Size content(dimensions_.width > 0 ? dimensions_.width : layout.width / s,
                      dimensions_.height > 0 ? dimensions_.height : textHeight);
   float top = 0;  // from the content's top edge down to the text block's top
-  if (vAlignment_ == TextVAlignment::Center) top = (content.height - textHeight) / 2;
-  else if (vAlignment_ == TextVAlignment::Bottom) top = content.height - textHeight;
+  if (vAlignment_ == TextVAlignment::Center)
+    top = (content.height - textHeight) / 2;
+  else if (vAlignment_ == TextVAlignment::Bottom)
+    top = content.height - textHeight;
 
   glyphs_.clear();
   glyphs_.reserve(layout.glyphs.size());

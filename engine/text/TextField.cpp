@@ -71,7 +71,9 @@ void TextField::setString(const std::string& text) {
   refresh();
 }
 
-std::size_t TextField::getCharCount() const { return core::utf8::characterCount(input_); }
+std::size_t TextField::getCharCount() const {
+  return core::utf8::characterCount(input_);
+}
 
 void TextField::setPlaceHolder(const std::string& placeholder) {
   placeholder_ = placeholder;

@@ -18,8 +18,14 @@ class TextField;
 class TextFieldDelegate {
 public:
   virtual ~TextFieldDelegate() = default;
-  virtual bool onTextFieldAttachWithIME(TextField* sender) { (void)sender; return false; }
-  virtual bool onTextFieldDetachWithIME(TextField* sender) { (void)sender; return false; }
+  virtual bool onTextFieldAttachWithIME(TextField* sender) {
+    (void)sender;
+    return false;
+  }
+  virtual bool onTextFieldDetachWithIME(TextField* sender) {
+    (void)sender;
+    return false;
+  }
   virtual bool onTextFieldInsertText(TextField* sender, const char* text, std::size_t length) {
     (void)sender, (void)text, (void)length;
     return false;

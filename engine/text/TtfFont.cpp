@@ -40,8 +40,12 @@ bool endsWith(const std::string& text, const char* suffix) {
 }
 
 // A space or an ideograph is a place where a line may wrap.
-bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
-bool breaksBefore(char32_t cp) { return cp >= 0x2E80; }
+bool isSpace(char32_t cp) {
+  return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
+bool breaksBefore(char32_t cp) {
+  return cp >= 0x2E80;
+}
 
 struct Placed {
   char32_t codePoint;
@@ -114,9 +118,13 @@ TtfFont* TtfFont::shared(const std::string& fontName) {
   return cache.emplace(fontName, std::move(font)).first->second.get();
 }
 
-void TtfFont::purgeCache() { fontCache().clear(); }
+void TtfFont::purgeCache() {
+  fontCache().clear();
+}
 
-std::size_t TtfFont::faceCount() const { return faces_->faces.size(); }
+std::size_t TtfFont::faceCount() const {
+  return faces_->faces.size();
+}
 
 int TtfFont::faceFor(char32_t codePoint) const {
   for (std::size_t i = 0; i < faces_->faces.size(); ++i)
@@ -152,7 +160,8 @@ TextBitmap TtfFont::render(std::string_view utf8, int pixelSize, const TextBox& 
     FT_Face face = faces_->faces[faceIndex];
     const unsigned index = FT_Get_Char_Index(face, cp);
     int advance = 0;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0)
+      advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
     Placed placed{cp, faceIndex, index, advance};
 
     std::vector<Placed>* current = &lines.back().glyphs;
@@ -191,14 +200,18 @@ TextBitmap TtfFont::render(std::string_view utf8, int pixelSize, const TextBox& 
   if (emptyText || out.width == 0 || out.height == 0) return out;
 
   int top = 0;
-  if (box.vAlign == TextVAlignment::Center) top = (out.height - textHeight) / 2;
-  else if (box.vAlign == TextVAlignment::Bottom) top = out.height - textHeight;
+  if (box.vAlign == TextVAlignment::Center)
+    top = (out.height - textHeight) / 2;
+  else if (box.vAlign == TextVAlignment::Bottom)
+    top = out.height - textHeight;
 
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const LaidLine& line = lines[l];
     int pen = 0;
-    if (box.hAlign == TextHAlignment::Center) pen = (out.width - line.width) / 2;
-    else if (box.hAlign == TextHAlignment::Right) pen = out.width - line.width;
+    if (box.hAlign == TextHAlignment::Center)
+      pen = (out.width - line.width) / 2;
+    else if (box.hAlign == TextHAlignment::Right)
+      pen = out.width - line.width;
     const int baseline = top + static_cast<int>(l) * lineAdvance + ascender;
     for (const Placed& g : line.glyphs) {
       FT_Face face = faces_->faces[g.face];
@@ -214,8 +227,10 @@ TextBitmap TtfFont::render(std::string_view utf8, int pixelSize, const TextBox& 
             const int x = left + static_cast<int>(col);
             if (x < 0 || x >= out.width) continue;
             std::uint8_t value;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-            else value = src[col];
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+              value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+            else
+              value = src[col];
             std::uint8_t& dst = out.coverage[static_cast<std::size_t>(y) * out.width + x];
             dst = std::max(dst, value);
           }

@@ -43,7 +43,9 @@ void fitToUsableArea(int& width, int& height) {
 
 }  // namespace
 
-const std::string& GLWindow::lastError() { return errorText(); }
+const std::string& GLWindow::lastError() {
+  return errorText();
+}
 
 bool GLWindow::isVideoDriverChosen() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -83,8 +85,8 @@ std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window == nullptr) {
     errorText() = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,7 +161,9 @@ const char* GLWindow::getVideoDriver() const {
   return driver != nullptr ? driver : "";
 }
 
-bool GLWindow::isOffscreen() const { return isScreenlessDriver(getVideoDriver()); }
+bool GLWindow::isOffscreen() const {
+  return isScreenlessDriver(getVideoDriver());
+}
 
 Image GLWindow::readPixels() const {
   const Size size = getDrawableSize();
@@ -176,6 +180,8 @@ Image GLWindow::readPixels() const {
   return image;
 }
 
-unsigned GLWindow::getWindowId() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+unsigned GLWindow::getWindowId() const {
+  return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+}
 
 }  // namespace engine

@@ -45,8 +45,12 @@ WindowedDirector::~WindowedDirector() {
   window_.reset();
 }
 
-void WindowedDirector::openKeyboard() { SDL_StartTextInput(); }
-void WindowedDirector::closeKeyboard() { SDL_StopTextInput(); }
+void WindowedDirector::openKeyboard() {
+  SDL_StartTextInput();
+}
+void WindowedDirector::closeKeyboard() {
+  SDL_StopTextInput();
+}
 
 void WindowedDirector::surfaceChanged(int width, int height) {
   if (onSurfaceChanged) {

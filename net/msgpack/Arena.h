@@ -85,7 +85,9 @@ public:
   }
 
   // Chunks taken from the heap and not yet returned, over all threads (spares included).
-  static std::size_t chunksInUse() { return chunksLive.load(std::memory_order_relaxed); }
+  static std::size_t chunksInUse() {
+    return chunksLive.load(std::memory_order_relaxed);
+  }
   // The calling thread's current chunk: the bytes of the blocks taken from it and not yet handed
   // back (by this thread or another), and whether it is at its first byte again.
   static std::size_t liveBytesInCurrentChunk();
@@ -124,8 +126,12 @@ private:
   static Chunk* chunkOf(const void* block) {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunkBytes - 1));
   }
-  static std::uintptr_t firstByte(Chunk* chunk) { return reinterpret_cast<std::uintptr_t>(chunk) + sizeof(Chunk); }
-  static std::uint64_t taken(const Current& t) { return t.cursor - firstByte(t.chunk); }
+  static std::uintptr_t firstByte(Chunk* chunk) {
+    return reinterpret_cast<std::uintptr_t>(chunk) + sizeof(Chunk);
+  }
+  static std::uint64_t taken(const Current& t) {
+    return t.cursor - firstByte(t.chunk);
+  }
   static void* allocateInNewChunk(std::size_t rounded);
   static void giveBackElsewhere(Chunk* chunk, std::size_t bytes) noexcept;
   static void rewindIfEmpty() noexcept;

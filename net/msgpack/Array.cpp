@@ -23,11 +23,17 @@ bool Array::containerDeserialized(ElementPtr child) {
   return children_.size() >= getLength();
 }
 
-ElementPtr Array::copy() const { return tree::deepCopy(*this); }
+ElementPtr Array::copy() const {
+  return tree::deepCopy(*this);
+}
 
-void Array::toJSON(std::ostream& out) const { tree::writeJSON(*this, out); }
+void Array::toJSON(std::ostream& out) const {
+  tree::writeJSON(*this, out);
+}
 
-std::size_t Array::getSizeInBytes() const { return tree::sizeInBytes(*this); }
+std::size_t Array::getSizeInBytes() const {
+  return tree::sizeInBytes(*this);
+}
 
 std::unique_ptr<Array> Array::shellCopy() const {
   auto shell = std::make_unique<Array>();

@@ -4,6 +4,8 @@
 
 namespace MsgPack {
 
-void ArrayHeader::toJSON(std::ostream& out) const { out << "< Array length=" << getLength() << " >"; }
+void ArrayHeader::toJSON(std::ostream& out) const {
+  out << "< Array length=" << getLength() << " >";
+}
 
 }  // namespace MsgPack

@@ -9,7 +9,9 @@ Binary::Binary(std::size_t length, const std::uint8_t* bytes) : Data(ElementType
   setHeader(kBinaryFamily, static_cast<std::uint32_t>(buffer_.size()));
 }
 
-void Binary::startSerialize() { syncHeader(kBinaryFamily, static_cast<std::uint32_t>(buffer_.size())); }
+void Binary::startSerialize() {
+  syncHeader(kBinaryFamily, static_cast<std::uint32_t>(buffer_.size()));
+}
 
 void Binary::toJSON(std::ostream& out) const {
   out << "< Buffer length=" << buffer_.size() << " data: ";

@@ -32,7 +32,9 @@ void ByteBuffer::take(ByteBuffer& other) noexcept {
   other.capacity_ = kInline;
 }
 
-void ByteBuffer::freeBlock() { Arena::deallocate(heap_, capacity_); }
+void ByteBuffer::freeBlock() {
+  Arena::deallocate(heap_, capacity_);
+}
 
 void ByteBuffer::release() {
   if (onHeap()) freeBlock();

@@ -16,17 +16,22 @@ namespace MsgPack {
 
 ElementPtr Deserializer::makeElement(std::uint8_t typeByte, bool assemble) {
   switch (layoutOf(typeByte).kind) {
-    case ElementType::Primitive: return std::make_unique<Primitive>(typeByte);
-    case ElementType::Number: return std::make_unique<Number>();
+    case ElementType::Primitive:
+      return std::make_unique<Primitive>(typeByte);
+    case ElementType::Number:
+      return std::make_unique<Number>();
     case ElementType::Array:
       if (assemble) return std::make_unique<Array>();
       return std::make_unique<ArrayHeader>();
     case ElementType::Map:
       if (assemble) return std::make_unique<Map>();
       return std::make_unique<MapHeader>();
-    case ElementType::String: return std::make_unique<String>();
-    case ElementType::Binary: return std::make_unique<Binary>();
-    default: return std::make_unique<Extended>();
+    case ElementType::String:
+      return std::make_unique<String>();
+    case ElementType::Binary:
+      return std::make_unique<Binary>();
+    default:
+      return std::make_unique<Extended>();
   }
 }
 

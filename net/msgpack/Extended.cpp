@@ -18,12 +18,23 @@ Extended::Extended(std::int8_t type, std::size_t length, const std::uint8_t* byt
 void Extended::setExtendedHeader(std::uint32_t dataLength) {
   std::uint8_t fixCode = 0;
   switch (dataLength) {
-    case 1: fixCode = 0xD4; break;
-    case 2: fixCode = 0xD5; break;
-    case 4: fixCode = 0xD6; break;
-    case 8: fixCode = 0xD7; break;
-    case 16: fixCode = 0xD8; break;
-    default: break;
+    case 1:
+      fixCode = 0xD4;
+      break;
+    case 2:
+      fixCode = 0xD5;
+      break;
+    case 4:
+      fixCode = 0xD6;
+      break;
+    case 8:
+      fixCode = 0xD7;
+      break;
+    case 16:
+      fixCode = 0xD8;
+      break;
+    default:
+      break;
   }
   if (fixCode == 0) {
     setHeader(kExtendedFamily, dataLength);

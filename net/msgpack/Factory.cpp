@@ -15,7 +15,9 @@ std::unique_ptr<Number> numberOf(std::uint8_t typeByte, std::uint64_t value, uns
 
 }  // namespace
 
-std::unique_ptr<Primitive> Factory() { return std::make_unique<Primitive>(Primitive::kNil); }
+std::unique_ptr<Primitive> Factory() {
+  return std::make_unique<Primitive>(Primitive::kNil);
+}
 
 std::unique_ptr<Primitive> Factory(bool value) {
   return std::make_unique<Primitive>(value ? Primitive::kTrue : Primitive::kFalse);
@@ -30,16 +32,22 @@ std::unique_ptr<Number> Factory(long long value) {
   return numberOf(0xD3, raw, 8);
 }
 
-std::unique_ptr<Number> Factory(float value) { return numberOf(0xCA, std::bit_cast<std::uint32_t>(value), 4); }
+std::unique_ptr<Number> Factory(float value) {
+  return numberOf(0xCA, std::bit_cast<std::uint32_t>(value), 4);
+}
 
-std::unique_ptr<Number> Factory(double value) { return numberOf(0xCB, std::bit_cast<std::uint64_t>(value), 8); }
+std::unique_ptr<Number> Factory(double value) {
+  return numberOf(0xCB, std::bit_cast<std::uint64_t>(value), 8);
+}
 
 std::unique_ptr<String> Factory(const char* text) {
   if (!text) return std::make_unique<String>();
   return std::make_unique<String>(std::string(text));
 }
 
-std::unique_ptr<String> Factory(const std::string& text) { return std::make_unique<String>(text); }
+std::unique_ptr<String> Factory(const std::string& text) {
+  return std::make_unique<String>(text);
+}
 
 std::unique_ptr<Number> truncatedInteger(double value) {
   if (std::isnan(value) || value <= 0.0) return Factory(0ULL);

@@ -11,7 +11,7 @@
 
 namespace MsgPack {
 
-std::unique_ptr<Primitive> Factory();           // nil
+std::unique_ptr<Primitive> Factory();            // nil
 std::unique_ptr<Primitive> Factory(bool value);  // false / true
 // 0..127 positive fixint, then uint8, uint16, uint32, uint64. Always inline: the game's requests
 // send every integer through it, and as a call it returns the owning pointer through memory and

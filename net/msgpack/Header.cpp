@@ -48,10 +48,18 @@ void Header::setLongHeader(const Family& family, std::uint32_t length) {
   length_ = length;
   headerLength_ = static_cast<std::uint8_t>(headerLengthFor(family, length));
   switch (headerLength_) {
-    case 1: bytes_[0] = static_cast<std::uint8_t>(family.fixBase + length); break;
-    case 2: bytes_[0] = family.code8; break;
-    case 3: bytes_[0] = family.code16; break;
-    default: bytes_[0] = family.code32; break;
+    case 1:
+      bytes_[0] = static_cast<std::uint8_t>(family.fixBase + length);
+      break;
+    case 2:
+      bytes_[0] = family.code8;
+      break;
+    case 3:
+      bytes_[0] = family.code16;
+      break;
+    default:
+      bytes_[0] = family.code32;
+      break;
   }
   if (headerLength_ > 1) putBigEndian(length, bytes_.data() + 1, headerLength_ - 1u);
 }

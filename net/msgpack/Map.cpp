@@ -44,11 +44,17 @@ bool Map::containerDeserialized(ElementPtr child) {
   return elements_.size() >= 2 * static_cast<std::size_t>(getLength());
 }
 
-ElementPtr Map::copy() const { return tree::deepCopy(*this); }
+ElementPtr Map::copy() const {
+  return tree::deepCopy(*this);
+}
 
-void Map::toJSON(std::ostream& out) const { tree::writeJSON(*this, out); }
+void Map::toJSON(std::ostream& out) const {
+  tree::writeJSON(*this, out);
+}
 
-std::size_t Map::getSizeInBytes() const { return tree::sizeInBytes(*this); }
+std::size_t Map::getSizeInBytes() const {
+  return tree::sizeInBytes(*this);
+}
 
 String* Map::getKey(std::size_t i) const {
   if (2 * i >= elements_.size()) return nullptr;
@@ -56,7 +62,9 @@ String* Map::getKey(std::size_t i) const {
   return key && key->getType() == ElementType::String ? static_cast<String*>(key) : nullptr;
 }
 
-Element* Map::getValue(std::size_t i) const { return 2 * i + 1 < elements_.size() ? elements_[2 * i + 1].get() : nullptr; }
+Element* Map::getValue(std::size_t i) const {
+  return 2 * i + 1 < elements_.size() ? elements_[2 * i + 1].get() : nullptr;
+}
 
 std::pair<String*, Element*> Map::getEntry(std::size_t i) const {
   if (2 * i + 1 >= elements_.size()) return {nullptr, nullptr};

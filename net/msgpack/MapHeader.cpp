@@ -4,6 +4,8 @@
 
 namespace MsgPack {
 
-void MapHeader::toJSON(std::ostream& out) const { out << "< Map length=" << getLength() << " >"; }
+void MapHeader::toJSON(std::ostream& out) const {
+  out << "< Map length=" << getLength() << " >";
+}
 
 }  // namespace MsgPack

@@ -8,7 +8,8 @@
 
 namespace MsgPack {
 
-Number::Number(std::uint8_t typeByte, const std::uint8_t* valueBytes, std::size_t count) : Element(ElementType::Number) {
+Number::Number(std::uint8_t typeByte, const std::uint8_t* valueBytes, std::size_t count)
+    : Element(ElementType::Number) {
   startDeserialize(typeByte);
   const std::size_t n = std::min<std::size_t>(count, wireSize() - 1u);
   if (n > 0) std::memcpy(valueBytesForWriting(), valueBytes, n);
@@ -46,10 +47,14 @@ double Number::floatingValue() const {
 }
 
 void Number::toJSON(std::ostream& out) const {
-  if (isUnsignedInteger()) out << unsignedValue();
-  else if (isSignedInteger()) out << signedValue();
-  else if (isFloatingPoint()) out << floatingValue();
-  else out << 0;
+  if (isUnsignedInteger())
+    out << unsignedValue();
+  else if (isSignedInteger())
+    out << signedValue();
+  else if (isFloatingPoint())
+    out << floatingValue();
+  else
+    out << 0;
 }
 
 }  // namespace MsgPack

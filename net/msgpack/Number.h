@@ -71,7 +71,9 @@ private:
   // The value's `count` low bytes stored big-endian right after the type byte, zeros after them:
   // the value shifted to the top of a word and byte-swapped is exactly that, in one store.
   Number(std::uint8_t typeByte, std::uint64_t bits, unsigned count)
-      : Element(ElementType::Number), head_(headOf(typeByte, 1 + count)), value_(wireOrder(count == 0 ? 0 : bits << (64 - 8 * count))) {}
+      : Element(ElementType::Number),
+        head_(headOf(typeByte, 1 + count)),
+        value_(wireOrder(count == 0 ? 0 : bits << (64 - 8 * count))) {}
 
   static constexpr std::uint16_t headOf(std::uint8_t typeByte, unsigned size) {
     return static_cast<std::uint16_t>(typeByte | size << 8);

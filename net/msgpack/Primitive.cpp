@@ -17,10 +17,18 @@ std::size_t Primitive::deserialize(std::size_t position, ByteInput& in, std::siz
 
 void Primitive::toJSON(std::ostream& out) const {
   switch (type_) {
-    case kNil: out << "null"; break;
-    case kUndefined: out << "undefined"; break;
-    case kFalse: out << "false"; break;
-    default: out << "true"; break;
+    case kNil:
+      out << "null";
+      break;
+    case kUndefined:
+      out << "undefined";
+      break;
+    case kFalse:
+      out << "false";
+      break;
+    default:
+      out << "true";
+      break;
   }
 }
 

@@ -15,8 +15,10 @@ class SmallStack {
 
 public:
   void push(const T& frame) {
-    if (size_ < N) inline_[size_] = frame;
-    else spill_.push_back(frame);
+    if (size_ < N)
+      inline_[size_] = frame;
+    else
+      spill_.push_back(frame);
     ++size_;
   }
   T& back() { return size_ <= N ? inline_[size_ - 1] : spill_.back(); }

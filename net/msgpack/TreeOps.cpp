@@ -93,8 +93,10 @@ Slots takeSlots(ElementVector& children) {
 
 // An array or map with no children left.
 void destroyContainer(Element* container, Returns& returns) {
-  if (container->getType() == ElementType::Array) returns.destroy<Array>(container);
-  else returns.destroy<Map>(container);
+  if (container->getType() == ElementType::Array)
+    returns.destroy<Array>(container);
+  else
+    returns.destroy<Map>(container);
 }
 
 }  // namespace
@@ -133,12 +135,16 @@ void release(ElementVector& children) {
       continue;
     }
     switch (e->getType()) {
-      case ElementType::String: returns.destroy<String>(e); break;
-      case ElementType::Primitive: returns.destroy<Primitive>(e); break;
+      case ElementType::String:
+        returns.destroy<String>(e);
+        break;
+      case ElementType::Primitive:
+        returns.destroy<Primitive>(e);
+        break;
       case ElementType::Array:
       case ElementType::Map: {
         ElementVector* inner = e->getType() == ElementType::Array ? static_cast<Array*>(e)->getElementsVector()
-                                                               : static_cast<Map*>(e)->getElementsVector();
+                                                                  : static_cast<Map*>(e)->getElementsVector();
         if (inner->empty() && inner->capacity() == 0) {
           destroyContainer(e, returns);
           break;
@@ -149,7 +155,9 @@ void release(ElementVector& children) {
         container = e;
         break;
       }
-      default: delete e; break;
+      default:
+        delete e;
+        break;
     }
   }
 }
@@ -159,13 +167,18 @@ namespace {
 // A copy of the element without its children (containers), or the full copy (every other kind).
 ElementPtr shellOf(const Element& element) {
   switch (element.getType()) {
-    case ElementType::Array: return static_cast<const Array&>(element).shellCopy();
-    case ElementType::Map: return static_cast<const Map&>(element).shellCopy();
-    default: return element.copy();
+    case ElementType::Array:
+      return static_cast<const Array&>(element).shellCopy();
+    case ElementType::Map:
+      return static_cast<const Map&>(element).shellCopy();
+    default:
+      return element.copy();
   }
 }
 
-bool isContainer(const Element& e) { return e.getType() == ElementType::Array || e.getType() == ElementType::Map; }
+bool isContainer(const Element& e) {
+  return e.getType() == ElementType::Array || e.getType() == ElementType::Map;
+}
 
 }  // namespace
 
@@ -230,8 +243,10 @@ void writeJSON(const Element& root, std::ostream& out) {
     }
     const std::size_t i = frame.next++;
     if (isMap) {
-      if (i % 2 == 1) out << ": ";
-      else if (i > 0) out << ", ";
+      if (i % 2 == 1)
+        out << ": ";
+      else if (i > 0)
+        out << ", ";
     } else if (i > 0) {
       out << ", ";
     }
@@ -250,9 +265,15 @@ std::size_t sizeInBytes(const Element& root) {
       continue;
     }
     switch (e->getType()) {
-      case ElementType::Array: total += static_cast<const Array*>(e)->currentHeaderLength(); break;
-      case ElementType::Map: total += static_cast<const Map*>(e)->currentHeaderLength(); break;
-      default: total += e->getSizeInBytes(); break;
+      case ElementType::Array:
+        total += static_cast<const Array*>(e)->currentHeaderLength();
+        break;
+      case ElementType::Map:
+        total += static_cast<const Map*>(e)->currentHeaderLength();
+        break;
+      default:
+        total += e->getSizeInBytes();
+        break;
     }
     if (isContainer(*e)) {
       const ElementVector& children = *e->getElementsVector();

@@ -32,7 +32,9 @@ struct OpenSlots {
 
 // Puts an element into a slot that holds nothing yet (a fresh child vector's, or the root):
 // there is no earlier element to look at and drop, so the slot is written without being read.
-void place(ElementPtr* slot, Element* element) { new (slot) ElementPtr(element); }
+void place(ElementPtr* slot, Element* element) {
+  new (slot) ElementPtr(element);
+}
 
 // The innermost container is full: goes back out through the containers it completes. True when
 // that completes the root too.
@@ -123,7 +125,9 @@ std::size_t TreeReader::read(const std::uint8_t* data, std::size_t size, bool as
       made = n;
     } else {
       switch (layout.kind) {
-        case ElementType::Primitive: made = new Primitive(type); break;
+        case ElementType::Primitive:
+          made = new Primitive(type);
+          break;
         case ElementType::String: {
           const std::uint32_t bytes = length();
           if (available - headerLength < bytes) return 0;

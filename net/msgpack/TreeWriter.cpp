@@ -112,16 +112,20 @@ std::size_t TreeWriter::write(Element& root, std::vector<std::uint8_t>& out) {
       case ElementType::String:
       case ElementType::Binary:
       case ElementType::Extended: {
-        if (e.getType() == ElementType::String) static_cast<String&>(e).startSerialize();  // inline for the usual kind
-        else e.startSerialize();
+        if (e.getType() == ElementType::String)
+          static_cast<String&>(e).startSerialize();  // inline for the usual kind
+        else
+          e.startSerialize();
         const auto& d = static_cast<const Data&>(e);
         const ByteBuffer& bytes = d.getData();
         ensure(5 + std::max(bytes.size(), ByteBuffer::kInline));
         std::memcpy(cur, d.headerBytes(), 5);
         cur += d.getHeaderLength();
         // Short contents sit inside the element: one fixed-size copy of the whole inline room.
-        if (bytes.size() <= ByteBuffer::kInline) std::memcpy(cur, bytes.data(), ByteBuffer::kInline);
-        else std::memcpy(cur, bytes.data(), bytes.size());
+        if (bytes.size() <= ByteBuffer::kInline)
+          std::memcpy(cur, bytes.data(), ByteBuffer::kInline);
+        else
+          std::memcpy(cur, bytes.data(), bytes.size());
         cur += bytes.size();
         return nullptr;
       }

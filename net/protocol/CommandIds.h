@@ -12,10 +12,10 @@
 namespace net::protocol {
 
 namespace request {
-inline constexpr std::int32_t kTicketBefore = 1;   // a ticket before the account exists
-inline constexpr std::int32_t kTicketAfter = 10;   // a ticket for the account
+inline constexpr std::int32_t kTicketBefore = 1;  // a ticket before the account exists
+inline constexpr std::int32_t kTicketAfter = 10;  // a ticket for the account
 inline constexpr std::int32_t kDeviceInfo = 14;
-inline constexpr std::int32_t kHairShapeFirst = 41; // 41..48: the own hair, one id per size class
+inline constexpr std::int32_t kHairShapeFirst = 41;  // 41..48: the own hair, one id per size class
 inline constexpr std::int32_t kHairShapeLast = 48;
 inline constexpr std::int32_t kHairData = 49;
 inline constexpr std::int32_t kCreateAccount = 50;  // the only request for the account server
@@ -32,7 +32,7 @@ inline constexpr std::int32_t kPlayerItems = 78;
 inline constexpr std::int32_t kCreateClan = 79;
 inline constexpr std::int32_t kJoinClanById = 80;
 inline constexpr std::int32_t kJoinClanByCode = 81;
-inline constexpr std::int32_t kKickClan = 82;       // also leaving: the own id as the player
+inline constexpr std::int32_t kKickClan = 82;  // also leaving: the own id as the player
 inline constexpr std::int32_t kUpdateSlogan = 83;
 inline constexpr std::int32_t kClanSlogan = 84;
 inline constexpr std::int32_t kBuyItem = 85;
@@ -45,7 +45,7 @@ inline constexpr std::int32_t kMemberInfo = 92;
 inline constexpr std::int32_t kTradeHair = 93;
 inline constexpr std::int32_t kBuyHair = 94;
 inline constexpr std::int32_t kItemRate = 95;
-} // namespace request
+}  // namespace request
 
 namespace reply {
 inline constexpr std::int32_t kTicket = 101;
@@ -56,7 +56,7 @@ inline constexpr std::int32_t kUnnamedPlayer = 135;
 inline constexpr std::int32_t kTargetItems = 136;
 inline constexpr std::int32_t kResultTargetItems = 137;
 inline constexpr std::int32_t kSloganVersion = 140;
-inline constexpr std::int32_t kHairShapeFirst = 141; // 141..148, as the requests 41..48
+inline constexpr std::int32_t kHairShapeFirst = 141;  // 141..148, as the requests 41..48
 inline constexpr std::int32_t kHairShapeLast = 148;
 inline constexpr std::int32_t kOwnHairId = 149;
 inline constexpr std::int32_t kAccount = 151;
@@ -89,16 +89,16 @@ inline constexpr std::int32_t kExchangeRates = 195;
 inline constexpr std::int32_t kRefused = 200;
 // Not a reply: the transport posts the same packet again.
 inline constexpr std::int32_t kRetry = 255;
-} // namespace reply
+}  // namespace reply
 
 // Error codes of reply 179 (clan founding); 0 is success.
 namespace createClanError {
 inline constexpr std::int32_t kNameTaken = 1;
 inline constexpr std::int32_t kBadFlag = 2;
 inline constexpr std::int32_t kAlreadyInClan = 3;
-inline constexpr std::int32_t kBadText = 4; // a name, short form or slogan the rules refuse
-inline constexpr std::int32_t kFeeUnpaid = 5; // the village cannot have the founding fee
-} // namespace createClanError
+inline constexpr std::int32_t kBadText = 4;    // a name, short form or slogan the rules refuse
+inline constexpr std::int32_t kFeeUnpaid = 5;  // the village cannot have the founding fee
+}  // namespace createClanError
 
 // Error codes of replies 180 and 181 (joining); 0 is success.
 namespace joinClanError {
@@ -106,7 +106,7 @@ inline constexpr std::int32_t kFull = 1;
 inline constexpr std::int32_t kCodeNotFound = 2;
 inline constexpr std::int32_t kNoSuchClan = 3;
 inline constexpr std::int32_t kInAnotherClan = 4;
-} // namespace joinClanError
+}  // namespace joinClanError
 
 // The reply that tells the client a request was refused: the request's own failure reply where
 // it has one (a name refused: 160 with result 0; a clan not founded: 179; a join refused: 180 or
@@ -114,13 +114,19 @@ inline constexpr std::int32_t kInAnotherClan = 4;
 // reply: a sender the server cannot identify gets the transport's refusal instead.
 constexpr std::int32_t refusalReply(std::int32_t requestId) {
   switch (requestId) {
-    case request::kUpdateName: return reply::kNameResult;
-    case request::kCreateClan: return reply::kCreateClan;
-    case request::kJoinClanById: return reply::kJoinClanById;
-    case request::kJoinClanByCode: return reply::kJoinClanByCode;
-    case request::kBattleRequest: return reply::kBattlePermission;
-    default: return reply::kRefused;
+    case request::kUpdateName:
+      return reply::kNameResult;
+    case request::kCreateClan:
+      return reply::kCreateClan;
+    case request::kJoinClanById:
+      return reply::kJoinClanById;
+    case request::kJoinClanByCode:
+      return reply::kJoinClanByCode;
+    case request::kBattleRequest:
+      return reply::kBattlePermission;
+    default:
+      return reply::kRefused;
   }
 }
 
-} // namespace net::protocol
+}  // namespace net::protocol

@@ -19,4 +19,4 @@ constexpr int hairShapeIndex(std::size_t cells) {
   return -1;
 }
 
-} // namespace net::protocol
+}  // namespace net::protocol

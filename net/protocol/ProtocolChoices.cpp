@@ -52,9 +52,13 @@ std::uint8_t checkByteC(const std::array<std::uint8_t, 4>& h, std::uint8_t g) {
   return static_cast<std::uint8_t>(high * 16u + low);
 }
 
-std::size_t vector2Offset(const std::array<std::uint8_t, 64>& e) { return 8 + e[3] % 25; }
+std::size_t vector2Offset(const std::array<std::uint8_t, 64>& e) {
+  return 8 + e[3] % 25;
+}
 
-std::size_t vector1Offset(const std::array<std::uint8_t, 64>& e) { return 16 + e[61] % 33; }
+std::size_t vector1Offset(const std::array<std::uint8_t, 64>& e) {
+  return 16 + e[61] % 33;
+}
 
 std::uint32_t makeTicketToken(TicketForm form, std::array<std::uint8_t, 4> r) {
   if (form == TicketForm::BeforeAccount) {

@@ -18,7 +18,9 @@ namespace {
 // Bumped in the child of every fork(); a pool filled under another generation is dropped.
 std::atomic<std::uint64_t> forkGeneration{0};
 
-void afterForkInChild() { forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+void afterForkInChild() {
+  forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 // False when the fork handler could not be registered: the pool is then not used.
 bool watchingForks() {
@@ -75,6 +77,8 @@ void drawSystemRandom(std::uint8_t* bytes, std::size_t count) {
   }
 }
 
-RandomSource systemRandom() { return drawSystemRandom; }
+RandomSource systemRandom() {
+  return drawSystemRandom;
+}
 
 }  // namespace net::protocol

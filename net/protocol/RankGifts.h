@@ -13,15 +13,15 @@ namespace net::protocol {
 enum class GiftLadder : std::int32_t { Victory = 0, Rob = 1, Slay = 2 };
 
 struct GiftBand {
-  std::uint32_t firstRank = 0, lastRank = 0; // inclusive
-  std::int32_t amount = 0;                   // gold
+  std::uint32_t firstRank = 0, lastRank = 0;  // inclusive
+  std::int32_t amount = 0;                    // gold
 };
 
 inline constexpr std::size_t kGiftBands = 6;
-inline constexpr std::array<GiftBand, kGiftBands> kRobGifts{{
-    {1, 1, 1000}, {2, 5, 500}, {6, 10, 300}, {11, 100, 100}, {101, 1000, 50}, {1001, 10000, 10}}};
-inline constexpr std::array<GiftBand, kGiftBands> kSlayGifts{{
-    {1, 1, 100}, {2, 5, 50}, {6, 10, 30}, {11, 100, 10}, {101, 1000, 5}, {1001, 10000, 1}}};
+inline constexpr std::array<GiftBand, kGiftBands> kRobGifts{
+    {{1, 1, 1000}, {2, 5, 500}, {6, 10, 300}, {11, 100, 100}, {101, 1000, 50}, {1001, 10000, 10}}};
+inline constexpr std::array<GiftBand, kGiftBands> kSlayGifts{
+    {{1, 1, 100}, {2, 5, 50}, {6, 10, 30}, {11, 100, 10}, {101, 1000, 5}, {1001, 10000, 1}}};
 // The last rank any ladder pays.
 inline constexpr std::uint32_t kLastGiftRank = 10000;
 
@@ -34,4 +34,4 @@ constexpr std::int32_t giftAmount(GiftLadder ladder, std::uint32_t rank) {
   return 0;
 }
 
-} // namespace net::protocol
+}  // namespace net::protocol

@@ -75,7 +75,8 @@ void readInner(const Bytes& block, const Ticket& ticket, const SealingRecord& op
 
 }  // namespace
 
-OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const SwapTables& tables, SealingCrypto& crypto) {
+OpenedRequest openRequest(std::string_view body, const Ticket& ticket, const SwapTables& tables,
+                          SealingCrypto& crypto) {
   OpenedRequest result;
   // The body is decoded once and opened where it lies; the outer header is tested before any
   // deciphering.

@@ -33,18 +33,18 @@ bool verifyPacketChecks(const Ticket& ticket, const SealingRecord& opened, const
 
 enum class OpenFailure {
   None,
-  NotSealed,     // not base64, too short, or a layer that does not decrypt
-  BadChecks,     // C, G, H, Q or D do not match the ticket
-  BadMarker,     // inner marker is not the request marker
-  WrongTicket,   // the inner block carries another ticket
-  BadLength,     // the packet's length field disagrees with the bytes there
+  NotSealed,    // not base64, too short, or a layer that does not decrypt
+  BadChecks,    // C, G, H, Q or D do not match the ticket
+  BadMarker,    // inner marker is not the request marker
+  WrongTicket,  // the inner block carries another ticket
+  BadLength,    // the packet's length field disagrees with the bytes there
 };
 
 struct OpenedRequest {
   OpenFailure failure = OpenFailure::None;
-  SealingRecord record;       // the request's header bytes and keys (ticket = the given one)
+  SealingRecord record;  // the request's header bytes and keys (ticket = the given one)
   std::uint32_t clientTime = 0;
-  Bytes packet;               // the MessagePack bytes, without the 4-byte length
+  Bytes packet;  // the MessagePack bytes, without the 4-byte length
 };
 
 // Opens and checks a request body sealed for `ticket`; failure says the first test that failed.

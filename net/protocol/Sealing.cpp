@@ -10,11 +10,11 @@ namespace net::protocol {
 namespace {
 
 // Field widths around each layer's cipher text.
-constexpr std::size_t kOuterHead = 9;   // C H(4) R(4)
-constexpr std::size_t kMiddleHead = 10; // P Q D(4) U(4)
-constexpr std::size_t kMiddleTail = 6;  // V
-constexpr std::size_t kInnerHead = 9;   // marker T(4) time(4)
-constexpr std::size_t kOuterTail = 7;   // G S(6)
+constexpr std::size_t kOuterHead = 9;    // C H(4) R(4)
+constexpr std::size_t kMiddleHead = 10;  // P Q D(4) U(4)
+constexpr std::size_t kMiddleTail = 6;   // V
+constexpr std::size_t kInnerHead = 9;    // marker T(4) time(4)
+constexpr std::size_t kOuterTail = 7;    // G S(6)
 // Where the inner block sits in the sealing buffer: the three layers share one buffer, each
 // enciphered in place where the next layer's layout wants its cipher text.
 constexpr std::size_t kInnerAt = kOuterHead + kMiddleHead;
@@ -143,8 +143,7 @@ bool openBlock(SealingRecord& r, Bytes& buffer, const SwapTables& tables, Sealin
 namespace {
 
 // Both layers of `text` opened inside `buffer` (see openBlock).
-bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto,
-              Bytes& buffer) {
+bool openInto(SealingRecord& r, std::string_view text, const SwapTables& tables, SealingCrypto& crypto, Bytes& buffer) {
   return core::base64::decode(text, buffer) && openBlock(r, buffer, tables, crypto);
 }
 

@@ -38,8 +38,8 @@ bool formKey1(SealingRecord& record, SealingCrypto& crypto);
 bool formKeys(SealingRecord& record, SealingCrypto& crypto);  // formKey2 then formKey1
 
 // The outer block sealing `raw` at `time`, or none when the cipher fails.
-std::optional<Bytes> sealBlock(const SealingRecord& record, const Bytes& raw, std::uint32_t time,
-                               SealingCrypto& crypto, const RandomSource& random);
+std::optional<Bytes> sealBlock(const SealingRecord& record, const Bytes& raw, std::uint32_t time, SealingCrypto& crypto,
+                               const RandomSource& random);
 // base64 of sealBlock.
 std::optional<std::string> seal(const SealingRecord& record, const Bytes& raw, std::uint32_t time,
                                 SealingCrypto& crypto, const RandomSource& random);

@@ -28,8 +28,8 @@ bool copyDigest(const std::optional<Bytes>& result, std::array<std::uint8_t, N>&
 bool SealingCrypto::encryptInPlace(Bytes& buffer, std::size_t at, std::size_t length, const CipherKey& key,
                                    const CipherVector& vector) {
   const auto from = buffer.begin() + static_cast<std::ptrdiff_t>(at);
-  const std::optional<Bytes> result = encrypt(Bytes(from, from + static_cast<std::ptrdiff_t>(length)), bytesOf(key),
-                                              bytesOf(vector));
+  const std::optional<Bytes> result =
+      encrypt(Bytes(from, from + static_cast<std::ptrdiff_t>(length)), bytesOf(key), bytesOf(vector));
   if (!result) return false;
   replaceTail(buffer, at, *result);
   return true;
@@ -38,8 +38,8 @@ bool SealingCrypto::encryptInPlace(Bytes& buffer, std::size_t at, std::size_t le
 bool SealingCrypto::decryptInPlace(Bytes& buffer, std::size_t at, std::size_t length, const CipherKey& key,
                                    const CipherVector& vector) {
   const auto from = buffer.begin() + static_cast<std::ptrdiff_t>(at);
-  const std::optional<Bytes> result = decrypt(Bytes(from, from + static_cast<std::ptrdiff_t>(length)), bytesOf(key),
-                                              bytesOf(vector));
+  const std::optional<Bytes> result =
+      decrypt(Bytes(from, from + static_cast<std::ptrdiff_t>(length)), bytesOf(key), bytesOf(vector));
   if (!result) return false;
   replaceTail(buffer, at, *result);
   return true;

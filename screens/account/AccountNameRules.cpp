@@ -16,6 +16,8 @@ std::string AccountNameRules::textWhenOpening(bool firstTime, std::string_view s
   return firstTime ? std::string() : std::string(shown);
 }
 
-bool AccountNameRules::canConfirm(std::string_view shown) { return !shown.empty(); }
+bool AccountNameRules::canConfirm(std::string_view shown) {
+  return !shown.empty();
+}
 
 }  // namespace net

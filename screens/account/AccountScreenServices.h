@@ -14,16 +14,16 @@
 namespace net {
 
 struct AccountScreenServices {
-  std::function<std::string()> proposedName;       // "Player" and eight digits, from the start-up manager
-  std::function<void(int)> playEffect;             // sound effect by id
-  std::function<void()> prepareHairNode;           // the hair manager builds its drawing node
-  std::function<bool()> online;                    // the game's servers can be asked (none: they can)
-  std::function<bool()> hasAccount;                // the account server has answered with an account
-  std::function<void()> startNameSequence;         // the start-up sequence that follows the name
+  std::function<std::string()> proposedName;  // "Player" and eight digits, from the start-up manager
+  std::function<void(int)> playEffect;        // sound effect by id
+  std::function<void()> prepareHairNode;      // the hair manager builds its drawing node
+  std::function<bool()> online;               // the game's servers can be asked (none: they can)
+  std::function<bool()> hasAccount;           // the account server has answered with an account
+  std::function<void()> startNameSequence;    // the start-up sequence that follows the name
   std::function<void(const std::string&)> setPlayerName;
-  std::function<void()> sendPlayerName;            // queues the name request
-  std::function<void(const std::string&)> alert;   // a message to the player
-  std::function<void()> close;                     // the main scene takes the screen away
+  std::function<void()> sendPlayerName;           // queues the name request
+  std::function<void(const std::string&)> alert;  // a message to the player
+  std::function<void()> close;                    // the main scene takes the screen away
 
   // The entries the process managers answer; proposedName and close stay empty.
   static AccountScreenServices processServices();

@@ -26,9 +26,7 @@ class EventListenerCustom;
 
 namespace net {
 
-class UICreateAccount : public zkextension::ZkLayer,
-                        public zkextension::ZkSubLayer,
-                        public engine::TextFieldDelegate {
+class UICreateAccount : public zkextension::ZkLayer, public zkextension::ZkSubLayer, public engine::TextFieldDelegate {
 public:
   static constexpr float kTouchMargin = 5.0f;
   static constexpr int kTapEffect = 8;
@@ -37,7 +35,8 @@ public:
   static constexpr const char* kPlaceholder = "enter your name";
   static constexpr const char* kEmptyNameAlert = "Please enter the name";
   // A new village is named on the game's server; offline the name is refused with this.
-  static constexpr const char* kOfflineAlert = "Naming a new village needs the game's server:\nstart the game online once.";
+  static constexpr const char* kOfflineAlert =
+      "Naming a new village needs the game's server:\nstart the game online once.";
   static constexpr const char* kTextBoxImage = "ui/ui_txtbox02b.png";
   static constexpr float kTextBoxScaleX = 1.5f;
   // The container's place as fractions of the window.

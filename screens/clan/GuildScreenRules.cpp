@@ -21,8 +21,8 @@ const InputField kCode{100, true, net::protocol::kClanCodeChars, "enter clan cod
 
 // The rank bands of the protocol's gift tables, as the screen writes them ("\t" raises the
 // ordinal's letters).
-const std::array<const char*, net::protocol::kGiftBands> kBandLabels{
-    "1\tst", "2\tnd-5\tth", "6-10\tth", "11-100\tth", "101-1k\tth", "1001-10k\tth"};
+const std::array<const char*, net::protocol::kGiftBands> kBandLabels{"1\tst",      "2\tnd-5\tth", "6-10\tth",
+                                                                     "11-100\tth", "101-1k\tth",  "1001-10k\tth"};
 
 std::array<RewardLine, net::protocol::kGiftBands> rewardLines(
     const std::array<net::protocol::GiftBand, net::protocol::kGiftBands>& bands) {
@@ -38,12 +38,18 @@ std::array<RewardLine, net::protocol::kGiftBands> rewardLines(
 
 const InputField& inputField(int mode) {
   switch (mode) {
-    case kInputName: return kName;
-    case kInputSlogan: return kSlogan;
-    case kInputOwnSlogan: return kOwnSlogan;
-    case kInputShortForm: return kShortForm;
-    case kInputCode: return kCode;
-    default: return kNoField;
+    case kInputName:
+      return kName;
+    case kInputSlogan:
+      return kSlogan;
+    case kInputOwnSlogan:
+      return kOwnSlogan;
+    case kInputShortForm:
+      return kShortForm;
+    case kInputCode:
+      return kCode;
+    default:
+      return kNoField;
   }
 }
 
@@ -81,10 +87,14 @@ bool acceptInsertion(int mode, const std::string& current, const std::string& in
 std::string closedText(int mode, const std::string& typed, const std::string& defaultShortForm) {
   if (!typed.empty()) return typed;
   switch (mode) {
-    case kInputName: return kDefaultName;
-    case kInputShortForm: return defaultShortForm;
-    case kInputCode: return "";
-    default: return kDefaultSlogan;
+    case kInputName:
+      return kDefaultName;
+    case kInputShortForm:
+      return defaultShortForm;
+    case kInputCode:
+      return "";
+    default:
+      return kDefaultSlogan;
   }
 }
 
@@ -94,10 +104,18 @@ int refreshTimeLeft(std::uint32_t now, std::uint32_t listTime, int period) {
   return period - static_cast<int>(elapsed);
 }
 
-int visibleRows(bool wide) { return wide ? 8 : 7; }
-float rowHeight(bool wide, float f) { return (wide ? 21.0f : 16.0f) * f; }
-float rowStripHeight(bool wide, float f) { return (wide ? 20.0f : 14.0f) * f; }
-float cardSpacing(bool wide, float f) { return (wide ? 40.0f : 36.0f) * f; }
+int visibleRows(bool wide) {
+  return wide ? 8 : 7;
+}
+float rowHeight(bool wide, float f) {
+  return (wide ? 21.0f : 16.0f) * f;
+}
+float rowStripHeight(bool wide, float f) {
+  return (wide ? 20.0f : 14.0f) * f;
+}
+float cardSpacing(bool wide, float f) {
+  return (wide ? 40.0f : 36.0f) * f;
+}
 
 ChallengeState challengeState(std::uint32_t now, std::uint32_t challengedAt) {
   const std::uint32_t elapsed = now - challengedAt;
@@ -107,10 +125,14 @@ ChallengeState challengeState(std::uint32_t now, std::uint32_t challengedAt) {
 
 std::string joinFailMessage(int code) {
   switch (code) {
-    case 1: return "the clan is full";
-    case 2: return "the guild code is not found";
-    case 3: return "the clan does not exist";
-    default: return "";
+    case 1:
+      return "the clan is full";
+    case 2:
+      return "the guild code is not found";
+    case 3:
+      return "the clan does not exist";
+    default:
+      return "";
   }
 }
 
@@ -164,10 +186,14 @@ std::string shortRank(double rank) {
 
 Rgb tabBackground(int tab) {
   switch (tab) {
-    case 1: return {153, 153, 82};
-    case 2: return {133, 81, 90};
-    case 3: return {93, 118, 155};
-    default: return {31, 12, 35};
+    case 1:
+      return {153, 153, 82};
+    case 2:
+      return {133, 81, 90};
+    case 3:
+      return {93, 118, 155};
+    default:
+      return {31, 12, 35};
   }
 }
 

@@ -28,9 +28,9 @@ enum InputMode {
 };
 
 struct InputField {
-  float slideUp = 0;             // × dimension factor
-  bool lettersAndDigits = false; // only 0-9, A-Z, a-z may be typed
-  std::size_t maxChars = 0;      // characters (UTF-8) the field holds at most
+  float slideUp = 0;              // × dimension factor
+  bool lettersAndDigits = false;  // only 0-9, A-Z, a-z may be typed
+  std::size_t maxChars = 0;       // characters (UTF-8) the field holds at most
   const char* placeholder = "";
 };
 

@@ -154,7 +154,9 @@ void MemberRow::setFlag(int flag, const std::string& flagIcon, const std::string
   shortForm_->setVisible(flag >= 1);
 }
 
-void MemberRow::setRank(long rank) { rank_->setString(shortRank(static_cast<double>(rank))); }
+void MemberRow::setRank(long rank) {
+  rank_->setString(shortRank(static_cast<double>(rank)));
+}
 
 void MemberRow::setValue(long value) {
   const int i = kind_ >= 0 && kind_ < 3 ? kind_ : 0;

@@ -12,7 +12,9 @@ namespace {
 constexpr float kIconScale = 0.35f;
 }
 
-engine::RefPtr<ResourceRow> ResourceRow::create() { return engine::createWithInit<ResourceRow>(); }
+engine::RefPtr<ResourceRow> ResourceRow::create() {
+  return engine::createWithInit<ResourceRow>();
+}
 
 bool ResourceRow::init() {
   if (!Node::init()) return false;

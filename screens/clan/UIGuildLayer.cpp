@@ -23,7 +23,9 @@ constexpr float kTouchMargin = 5.0f;
 constexpr int kEffectTap = 8;
 }  // namespace
 
-engine::RefPtr<UIGuildLayer> UIGuildLayer::create(const engine::Rect& rect) { return create(rect, Services()); }
+engine::RefPtr<UIGuildLayer> UIGuildLayer::create(const engine::Rect& rect) {
+  return create(rect, Services());
+}
 
 engine::RefPtr<UIGuildLayer> UIGuildLayer::create(const engine::Rect& rect, Services services) {
   return engine::createWithInit<UIGuildLayer>(rect, std::move(services));
@@ -69,8 +71,10 @@ simulation::PlayerMgr& UIGuildLayer::player() {
 }
 
 void UIGuildLayer::effect(int id) {
-  if (services_.effect) services_.effect(id);
-  else services::SoundMgr::sharedMgr()->playEffect(id);
+  if (services_.effect)
+    services_.effect(id);
+  else
+    services::SoundMgr::sharedMgr()->playEffect(id);
 }
 
 std::uint32_t UIGuildLayer::now() {
@@ -150,7 +154,8 @@ bool UIGuildLayer::hit(const engine::Node* node, const engine::Vec2& p, float ma
   const engine::Rect box = node->getBoundingBox();
   const engine::Node* parent = node->getParent();
   const engine::Vec2 a = convertToNodeSpace(parent->convertToWorldSpace(box.origin));
-  const engine::Vec2 b = convertToNodeSpace(parent->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height)));
+  const engine::Vec2 b =
+      convertToNodeSpace(parent->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height)));
   const float minX = std::min(a.x, b.x) - margin, maxX = std::max(a.x, b.x) + margin;
   const float minY = std::min(a.y, b.y) - margin, maxY = std::max(a.y, b.y) + margin;
   return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
@@ -177,8 +182,8 @@ void UIGuildLayer::buildListPage() {
   newClanButton_ = makeButton(listPage_.get(), "ui/ui_butbox02.png", "New Clan",
                               engine::Vec2(rect_.getMinX() + 0.62f * rect_.size.width, y));
 
-  refreshButton_ = services::RefreshButton::create(kRefreshPeriod, kRefreshPeriod, kRefreshPrice, [this] { refresh(); },
-                                                   [] {}, true);
+  refreshButton_ = services::RefreshButton::create(
+      kRefreshPeriod, kRefreshPeriod, kRefreshPrice, [this] { refresh(); }, [] {}, true);
   refreshButton_->setPosition(rect_.getMinX() + 0.87f * rect_.size.width, y);
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
@@ -187,7 +192,9 @@ void UIGuildLayer::buildListPage() {
   wallet.payOnAnswer = true;  // the list comes from the server
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
-  wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
+  wallet.refusal = [this] {
+    return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline);
+  };
   refreshButton_->setWallet(std::move(wallet));
   listPage_->addChild(refreshButton_);
 }
@@ -240,8 +247,10 @@ void UIGuildLayer::showGuild() {
       ++i;
     }
     const int left = refreshTimeLeft(now(), guild().getGuildListTime(), static_cast<int>(kRefreshPeriod));
-    if (left >= 0) refreshButton_->setRefreshTimeLeft(static_cast<float>(left));
-    else refresh();
+    if (left >= 0)
+      refreshButton_->setRefreshTimeLeft(static_cast<float>(left));
+    else
+      refresh();
   }
   for (auto& table : rewardTables_) table->setVisible(false);
 }

@@ -141,7 +141,8 @@ void UIGuildLayer::buildClanPage() {
   }
 
   const float buttonY = listArea_.getMinY() - rowHeight_ - 13 * f_;
-  quitButton_ = makeButton(header_.get(), "ui/ui_butbox01.png", "Quit", engine::Vec2(left + 0.3f * w, buttonY), &quitLabel_);
+  quitButton_ =
+      makeButton(header_.get(), "ui/ui_butbox01.png", "Quit", engine::Vec2(left + 0.3f * w, buttonY), &quitLabel_);
   sloganButton_ = makeButton(header_.get(), "ui/ui_butbox01.png", "Slogan", engine::Vec2(left + 0.7f * w, buttonY));
 }
 
@@ -276,8 +277,10 @@ void UIGuildLayer::buildLadderRows(int tab, std::uint32_t own, int ownFlag, cons
     auto row = MemberRow::createRanking(layout, e, value, kind);
     // The own clan (or on the slay ladder the player) is never challenged, and an empty place
     // has nobody to challenge.
-    if (!present || (tab == 3 ? e.id == me : e.id == own)) row->hideBattle();
-    else row->checkBattleTime(t, challengedAt(*row));
+    if (!present || (tab == 3 ? e.id == me : e.id == own))
+      row->hideBattle();
+    else
+      row->checkBattleTime(t, challengedAt(*row));
     addRow(tab, row);
   }
   MemberRow::Entry mine;
@@ -302,7 +305,7 @@ void UIGuildLayer::buildLadderRows(int tab, std::uint32_t own, int ownFlag, cons
 
 std::uint32_t UIGuildLayer::challengedAt(const MemberRow& row) {
   return row.getKind() == MemberRow::kSlay ? guild().getChallengeTime(row.getId())
-                                            : guild().getChallengeGuildTime(row.getId());
+                                           : guild().getChallengeGuildTime(row.getId());
 }
 
 void UIGuildLayer::checkLadderTimes() {

@@ -39,7 +39,8 @@ void UIGuildLayer::buildCreatePage() {
     for (int column = 1; column <= kFlagColumns; ++column) {
       const int n = kFlagColumns * row + column;
       auto tile = zkextension::ZkNodeFactory::sprite(catalogue::GameSettingMgr::getFlagIcon(n));
-      tile->setPosition(gridLeft + static_cast<float>(column - 1) * 35 * f_, gridTop - static_cast<float>(row) * 32 * f_);
+      tile->setPosition(gridLeft + static_cast<float>(column - 1) * 35 * f_,
+                        gridTop - static_cast<float>(row) * 32 * f_);
       createPage_->addChild(tile);
       flagTiles_[static_cast<std::size_t>(n - 1)] = tile;
     }
@@ -61,8 +62,10 @@ void UIGuildLayer::buildCreatePage() {
     caption->setPosition(rect_.getMinX() + 16 * f_, y);
     createPage_->addChild(caption);
     engine::RefPtr<engine::Node> box = engine::Scale9Sprite::create("ui/ui_txtbox02b.png", engine::Rect(2, 2, 96, 14));
-    if (box) box->setContentSize(engine::Size(rect_.size.width * 0.6f, box->getContentSize().height));
-    else box = zkextension::ZkNodeFactory::sprite("ui/ui_txtbox02b.png");
+    if (box)
+      box->setContentSize(engine::Size(rect_.size.width * 0.6f, box->getContentSize().height));
+    else
+      box = zkextension::ZkNodeFactory::sprite("ui/ui_txtbox02b.png");
     box->setPosition(rect_.getMinX() + rect_.size.width * 0.64f, y);
     createPage_->addChild(box);
     *boxes[i] = box;

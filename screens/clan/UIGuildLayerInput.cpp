@@ -20,12 +20,18 @@ constexpr double kGiftGold = 100;
 
 engine::Label* UIGuildLayer::editedLabel() const {
   switch (inputMode_) {
-    case kInputName: return nameLabel_.get();
-    case kInputSlogan: return sloganLabel_.get();
-    case kInputOwnSlogan: return clanSlogan_.get();
-    case kInputShortForm: return shortFormLabel_.get();
-    case kInputCode: return codeLabel_.get();
-    default: return nullptr;
+    case kInputName:
+      return nameLabel_.get();
+    case kInputSlogan:
+      return sloganLabel_.get();
+    case kInputOwnSlogan:
+      return clanSlogan_.get();
+    case kInputShortForm:
+      return shortFormLabel_.get();
+    case kInputCode:
+      return codeLabel_.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -70,13 +76,17 @@ void UIGuildLayer::openField() {
   textField_->attachWithIME();
 }
 
-bool UIGuildLayer::onTextFieldAttachWithIME(engine::TextField*) { return false; }
+bool UIGuildLayer::onTextFieldAttachWithIME(engine::TextField*) {
+  return false;
+}
 
 bool UIGuildLayer::onTextFieldInsertText(engine::TextField* sender, const char* text, std::size_t length) {
   return !acceptInsertion(inputMode_, sender->getString(), std::string(text, length));
 }
 
-bool UIGuildLayer::onTextFieldDeleteBackward(engine::TextField*, const char*, std::size_t) { return false; }
+bool UIGuildLayer::onTextFieldDeleteBackward(engine::TextField*, const char*, std::size_t) {
+  return false;
+}
 
 bool UIGuildLayer::onTextFieldDetachWithIME(engine::TextField*) {
   if (inputActive_) closeField(true);
@@ -99,8 +109,10 @@ void UIGuildLayer::closeField(bool detached) {
   }
   if (detached && inputMode_ == kInputCode) {
     std::string gift;
-    if (services_.giftCode) gift = *services_.giftCode;
-    else if (const auto* settings = zkextension::BuildSettings::shared()) gift = settings->clanGiftCode();
+    if (services_.giftCode)
+      gift = *services_.giftCode;
+    else if (const auto* settings = zkextension::BuildSettings::shared())
+      gift = settings->clanGiftCode();
     // An unset code never matches (an empty box would otherwise pay out).
     if (!gift.empty() && text == gift) player().addResource(kGold, kGiftGold);
   }
@@ -126,8 +138,10 @@ void UIGuildLayer::slideDownCallback() {
   cancelButton_->setVisible(true);
   if (inputMode_ == kInputCode) {
     const std::string code = codeLabel_->getString();
-    if (utf8Length(code) == static_cast<std::size_t>(kCodeLength)) guild().joinGuild(code);
-    else player().alertMsg(kBadCode);
+    if (utf8Length(code) == static_cast<std::size_t>(kCodeLength))
+      guild().joinGuild(code);
+    else
+      player().alertMsg(kBadCode);
   } else if (inputMode_ == kInputOwnSlogan) {
     guild().updateGuildSlogan(clanSlogan_->getString());
   }

@@ -28,10 +28,18 @@ constexpr const char* kTabOff = "ui/ui_optbut02.png";
 
 // --- Tabs -------------------------------------------------------------------------------------
 
-void UIGuildLayer::showGuildMemberList() { showTab(0); }
-void UIGuildLayer::showVictoryList() { showTab(1); }
-void UIGuildLayer::showRobList() { showTab(2); }
-void UIGuildLayer::showKillList() { showTab(3); }
+void UIGuildLayer::showGuildMemberList() {
+  showTab(0);
+}
+void UIGuildLayer::showVictoryList() {
+  showTab(1);
+}
+void UIGuildLayer::showRobList() {
+  showTab(2);
+}
+void UIGuildLayer::showKillList() {
+  showTab(3);
+}
 
 void UIGuildLayer::showTab(int tab) {
   const auto old = static_cast<std::size_t>(listTab_);
@@ -74,8 +82,8 @@ void UIGuildLayer::showTab(int tab) {
 
 void UIGuildLayer::updateDueLabel() {
   const std::uint32_t end = listTab_ == 2 ? guild().getRobPeriodEnd() : guild().getSlayPeriodEnd();
-  const std::uint32_t left = services_.serverTimeLeft ? services_.serverTimeLeft(end)
-                                                      : net::PacketMgr::sharedMgr()->getServerTimeLeft(end);
+  const std::uint32_t left =
+      services_.serverTimeLeft ? services_.serverTimeLeft(end) : net::PacketMgr::sharedMgr()->getServerTimeLeft(end);
   char text[64];
   std::snprintf(text, sizeof text, "due in %s",
                 zkextension::UtilMgr::convertDoubleToTimeShortForm(left, 3, "", false).c_str());
@@ -113,8 +121,10 @@ bool UIGuildLayer::touchClanPage(const engine::Vec2& p, engine::Touch* touch) {
     }
     if (hit(quitButton_.get(), p, kTouchMargin)) {
       effect(kEffectTap);
-      if (selectedMember_ < 0) guild().quitGuild();
-      else guild().kickMember(rows_[0][static_cast<std::size_t>(selectedMember_)]->getId());
+      if (selectedMember_ < 0)
+        guild().quitGuild();
+      else
+        guild().kickMember(rows_[0][static_cast<std::size_t>(selectedMember_)]->getId());
       return true;
     }
   }
@@ -140,8 +150,10 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
       } else {
         effect(kEffectTap);
         player().showLoading();
-        if (services_.warTarget) services_.warTarget(row->getId(), slay ? 1 : 2);
-        else war::WarMgr::sharedMgr()->requestWarTarget(row->getId(), slay ? 1 : 2);
+        if (services_.warTarget)
+          services_.warTarget(row->getId(), slay ? 1 : 2);
+        else
+          war::WarMgr::sharedMgr()->requestWarTarget(row->getId(), slay ? 1 : 2);
       }
       return;
     }
@@ -149,8 +161,10 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
       if (player().getResource(kGold) >= MemberRow::kClearPrice) {
         effect(kEffectPaid);
         player().consumeResource(kGold, MemberRow::kClearPrice);
-        if (slay) guild().clearChallengeTime(row->getId());
-        else guild().clearChallengeGuildTime(row->getId());
+        if (slay)
+          guild().clearChallengeTime(row->getId());
+        else
+          guild().clearChallengeGuildTime(row->getId());
         row->checkBattleTime(now(), challengedAt(*row));
       } else {
         effect(kEffectRefused);

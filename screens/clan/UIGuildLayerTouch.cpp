@@ -22,10 +22,14 @@ bool UIGuildLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   }
   const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
   switch (mode_) {
-    case kModeList: return touchListPage(p);
-    case kModeCreate: return touchCreatePage(p);
-    case kModeClan: return touchClanPage(p, touch);
-    default: return false;
+    case kModeList:
+      return touchListPage(p);
+    case kModeCreate:
+      return touchCreatePage(p);
+    case kModeClan:
+      return touchClanPage(p, touch);
+    default:
+      return false;
   }
 }
 
@@ -51,8 +55,10 @@ void UIGuildLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
   if (mode_ == kModeClan && dragTouch_ == touch->getId() && !moving_) {
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     if (listArea_.containsPoint(p)) {
-      if (listTab_ == 0) touchMemberRows(p);
-      else touchLadderRows(p);
+      if (listTab_ == 0)
+        touchMemberRows(p);
+      else
+        touchLadderRows(p);
     }
   }
   dragTouch_ = -1;

@@ -4,10 +4,9 @@
 
 namespace hair {
 
-AttributeBadgeLayout AttributeBadgeLayout::build(const std::array<int, kAttributeCount>& sums, float across,
-                                                 float up) {
+AttributeBadgeLayout AttributeBadgeLayout::build(const std::array<int, kAttributeCount>& sums, float across, float up) {
   const float pw = across, ph = up;
-  const std::array<engine::Vec2, 6> directions{engine::Vec2(pw, 0),       engine::Vec2(pw / 2, -ph),
+  const std::array<engine::Vec2, 6> directions{engine::Vec2(pw, 0),        engine::Vec2(pw / 2, -ph),
                                                engine::Vec2(-pw / 2, -ph), engine::Vec2(-pw, 0),
                                                engine::Vec2(-pw / 2, ph),  engine::Vec2(pw / 2, ph)};
   AttributeBadgeLayout layout;

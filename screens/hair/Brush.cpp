@@ -27,7 +27,9 @@ bool Brush::init(int colorId, const engine::Color3B& tint) {
   return true;
 }
 
-void Brush::setSelected(bool selected) { frame_->setVisible(selected); }
+void Brush::setSelected(bool selected) {
+  frame_->setVisible(selected);
+}
 
 bool Brush::hits(const engine::Vec2& world) const {
   return frame_->getBoundingBox().widened(kTouchMargin).containsPoint(convertToNodeSpace(world));

@@ -5,13 +5,15 @@
 namespace hair {
 namespace {
 
-constexpr std::array<engine::Color3B, kAttributeCount> kColors{{
-    {255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}}};
+constexpr std::array<engine::Color3B, kAttributeCount> kColors{
+    {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}}};
 constexpr std::array<int, kAttributeCount> kSlots{0, 1, 3, 5, 4, 2};
-constexpr std::array<const char*, kAttributeCount> kRests{"rms CreateSpeed", "ldg CreateSpeed",  "rowth-Resources",
-                                                          "fficeiency-Click", "apacity-Bldg", "roduction Usage"};
+constexpr std::array<const char*, kAttributeCount> kRests{"rms CreateSpeed",  "ldg CreateSpeed", "rowth-Resources",
+                                                          "fficeiency-Click", "apacity-Bldg",    "roduction Usage"};
 
-bool valid(int attribute) { return attribute >= 0 && attribute < kAttributeCount; }
+bool valid(int attribute) {
+  return attribute >= 0 && attribute < kAttributeCount;
+}
 
 }  // namespace
 
@@ -24,11 +26,16 @@ float BrushRules::hairViewScale(int level) {
 
 std::string BrushRules::messageText(int code) {
   switch (code) {
-    case kMessageCannotDraw: return "Cannot draw";
-    case kMessageCannotErase: return "Cannot erase";
-    case kMessageNoGridLeft: return "Not enough unused grid";
-    case kMessageTradeLocked: return "Unlock at lv2";
-    default: return "";
+    case kMessageCannotDraw:
+      return "Cannot draw";
+    case kMessageCannotErase:
+      return "Cannot erase";
+    case kMessageNoGridLeft:
+      return "Not enough unused grid";
+    case kMessageTradeLocked:
+      return "Unlock at lv2";
+    default:
+      return "";
   }
 }
 
@@ -47,7 +54,9 @@ engine::Color3B BrushRules::attributeColor(int attribute) {
   return valid(attribute) ? kColors[static_cast<std::size_t>(attribute)] : kNoAttributeColor;
 }
 
-int BrushRules::attributeSlot(int attribute) { return valid(attribute) ? kSlots[static_cast<std::size_t>(attribute)] : 0; }
+int BrushRules::attributeSlot(int attribute) {
+  return valid(attribute) ? kSlots[static_cast<std::size_t>(attribute)] : 0;
+}
 
 const char* BrushRules::attributeDescriptionRest(int attribute) {
   return valid(attribute) ? kRests[static_cast<std::size_t>(attribute)] : "";

@@ -28,13 +28,14 @@ BrushScreenServices BrushScreenServices::processServices() {
   s.wallet.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
   s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   s.uploadRefusal = [] {
-    return simulation::PlayerMgr::sharedMgr()->isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline);
+    return simulation::PlayerMgr::sharedMgr()->isOnline() ? std::string()
+                                                          : std::string(simulation::PlayerMgr::kOffline);
   };
   // The first two refreshes page through the hairs held here; the next one asks the server.
   s.wallet.refusal = [] {
     const bool asksServer = hair::PixmanMgr::sharedMgr()->getRefreshCount() >= 2;
     return !asksServer || simulation::PlayerMgr::sharedMgr()->isOnline() ? std::string()
-                                                                          : std::string(simulation::PlayerMgr::kOffline);
+                                                                         : std::string(simulation::PlayerMgr::kOffline);
   };
   s.imageScale = zkextension::SpriteMgr::sharedMgr()->getScaleFactor();
   return s;

@@ -23,7 +23,7 @@ struct BrushScreenServices {
   // Why the own hair cannot be sent to the server now (offline), empty when it can.
   std::function<std::string()> uploadRefusal;
   services::RefreshButton::Wallet wallet;  // the player's gold, alerts, effects and videos
-  float imageScale = 1.0f;  // the sprite manager's image-set scale
+  float imageScale = 1.0f;                 // the sprite manager's image-set scale
 
   static BrushScreenServices processServices();
 };

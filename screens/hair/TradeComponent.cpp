@@ -18,7 +18,8 @@ engine::RefPtr<TradeComponent> TradeComponent::createDuration(int type, int seco
                                                               double price, float timeLeft, float s,
                                                               ItemIcon itemIcon) {
   auto card = engine::RefPtr<TradeComponent>::adopt(new TradeComponent());
-  if (!card->initDuration(type, seconds, multiplier, sourceType, price, timeLeft, s, std::move(itemIcon))) return nullptr;
+  if (!card->initDuration(type, seconds, multiplier, sourceType, price, timeLeft, s, std::move(itemIcon)))
+    return nullptr;
   return card;
 }
 

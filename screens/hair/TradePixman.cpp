@@ -54,7 +54,8 @@ bool TradePixman::init(long ownerId, long hairId, const BrushScreenServices& ser
   gold->setPosition(-22 * s, -38 * s);
   addChild(gold);
   auto price = zkextension::ZkNodeFactory::bitmapLabel(
-      catalogue::GameSettingMgr::getTTFFont(1, 0), zkextension::UtilMgr::convertDoubleToShortForm(0, 3, false, 0, "", false));
+      catalogue::GameSettingMgr::getTTFFont(1, 0),
+      zkextension::UtilMgr::convertDoubleToShortForm(0, 3, false, 0, "", false));
   price->setAnchorPoint(engine::Vec2(0, 0.5f));
   price->setPosition(-15 * s, -37 * s);
   addChild(price);

@@ -15,60 +15,91 @@ constexpr const char* kTab = "\t";
 
 }  // namespace
 
-BoostTier TradeScreenRules::boostTier(int tier) { return kTiers[std::clamp(tier, 0, 2)]; }
+BoostTier TradeScreenRules::boostTier(int tier) {
+  return kTiers[std::clamp(tier, 0, 2)];
+}
 
 int TradeScreenRules::boostIndex(int code) {
   switch (code) {
-    case kTradeFoodBoost: return 1;
-    case kTradeWaterBoost: return 3;
-    case kTradeProductionBoost: return 2;
-    default: return -1;
+    case kTradeFoodBoost:
+      return 1;
+    case kTradeWaterBoost:
+      return 3;
+    case kTradeProductionBoost:
+      return 2;
+    default:
+      return -1;
   }
 }
 
 std::string TradeScreenRules::boostText(int code) {
   switch (code) {
-    case kTradeFoodBoost: return "[16]";
-    case kTradeWaterBoost: return "[17]";
-    case kTradeProductionBoost: return "[18]";
-    default: return "";
+    case kTradeFoodBoost:
+      return "[16]";
+    case kTradeWaterBoost:
+      return "[17]";
+    case kTradeProductionBoost:
+      return "[18]";
+    default:
+      return "";
   }
 }
 
 int TradeScreenRules::resourceOfCode(int code) {
   switch (code) {
-    case kTradePopulation: return 0;
-    case kTradeFood: return 1;
-    case kTradeWater: return 3;
-    case kTradeProduction: return 2;
-    case kTradeGold: return kGoldResource;
-    default: return -1;
+    case kTradePopulation:
+      return 0;
+    case kTradeFood:
+      return 1;
+    case kTradeWater:
+      return 3;
+    case kTradeProduction:
+      return 2;
+    case kTradeGold:
+      return kGoldResource;
+    default:
+      return -1;
   }
 }
 
 std::string TradeScreenRules::nameOfCode(int code) {
   switch (code) {
-    case kTradePopulation: return "[4]";
-    case kTradeFood: return "[1]";
-    case kTradeWater: return "[2]";
-    case kTradeProduction: return "[3]";
-    case kTradeGold: return "[13]";
-    default: return std::to_string(static_cast<long>(code) + 10000);
+    case kTradePopulation:
+      return "[4]";
+    case kTradeFood:
+      return "[1]";
+    case kTradeWater:
+      return "[2]";
+    case kTradeProduction:
+      return "[3]";
+    case kTradeGold:
+      return "[13]";
+    default:
+      return std::to_string(static_cast<long>(code) + 10000);
   }
 }
 
 std::string TradeScreenRules::iconOf(int code, const std::function<std::string(int)>& itemIcon) {
   switch (code) {
     case 150:
-    case kTradePopulation: return "ico/resource/ico_pop.png";
-    case kTradeFoodBoost: return "ico/pop/pop_food.png";
-    case kTradeWaterBoost: return "ico/pop/pop_water.png";
-    case kTradeProductionBoost: return "ico/pop/pop_production.png";
-    case kTradeFood: return "ico/resource/ico_food.png";
-    case kTradeWater: return "ico/resource/ico_water.png";
-    case kTradeProduction: return "ico/resource/ico_product.png";
-    case kTradeGold: return "ico/resource/ico_gold.png";
-    default: return itemIcon ? itemIcon(code) : std::string();
+    case kTradePopulation:
+      return "ico/resource/ico_pop.png";
+    case kTradeFoodBoost:
+      return "ico/pop/pop_food.png";
+    case kTradeWaterBoost:
+      return "ico/pop/pop_water.png";
+    case kTradeProductionBoost:
+      return "ico/pop/pop_production.png";
+    case kTradeFood:
+      return "ico/resource/ico_food.png";
+    case kTradeWater:
+      return "ico/resource/ico_water.png";
+    case kTradeProduction:
+      return "ico/resource/ico_product.png";
+    case kTradeGold:
+      return "ico/resource/ico_gold.png";
+    default:
+      return itemIcon ? itemIcon(code) : std::string();
   }
 }
 
@@ -101,7 +132,9 @@ std::string TradeScreenRules::amountText(double amount) {
   return zkextension::UtilMgr::convertDoubleToShortForm(amount, 4, false, 2, kTab, true);
 }
 
-std::string TradeScreenRules::needMoreText(const std::string& name) { return "you need more " + name + "!"; }
+std::string TradeScreenRules::needMoreText(const std::string& name) {
+  return "you need more " + name + "!";
+}
 
 std::string TradeScreenRules::boostRunningText(int boostCode, double secondsLeft) {
   return boostText(boostCode) + "  boost will last in " + durationText(secondsLeft) + "!";

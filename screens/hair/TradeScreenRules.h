@@ -57,9 +57,9 @@ public:
   static constexpr float kRefreshPrice = 5.0f;     // gold before that
   static constexpr int kOffers = 4;                // three boosts, then the exchange
   static constexpr int kBoostOffers = 3;
-  static constexpr float kColumnStep = 140.0f;     // × s
-  static constexpr float kLeftColumn = 70.0f;      // × s, left of the middle
-  static constexpr int kAttentionTab = 8;          // the tab bar mark raised when a refresh is free
+  static constexpr float kColumnStep = 140.0f;  // × s
+  static constexpr float kLeftColumn = 70.0f;   // × s, left of the middle
+  static constexpr int kAttentionTab = 8;       // the tab bar mark raised when a refresh is free
   static constexpr int kSoundBought = 4;
   static constexpr int kSoundRefused = 5;
   static constexpr int kGoldResource = 8;
@@ -89,11 +89,11 @@ public:
   // the exchange card.
   static float sourceIconScale(int targetCode, bool boostCard);
 
-  static std::string multiplierText(int multiplier);  // "\tx\t200%"
-  static std::string durationText(double seconds);    // short time form, two units
-  static std::string countdownText(double seconds);   // short time form, five units
-  static std::string amountText(double amount);       // short number form
-  static std::string needMoreText(const std::string& name);                 // "you need more %s!"
+  static std::string multiplierText(int multiplier);                       // "\tx\t200%"
+  static std::string durationText(double seconds);                         // short time form, two units
+  static std::string countdownText(double seconds);                        // short time form, five units
+  static std::string amountText(double amount);                            // short number form
+  static std::string needMoreText(const std::string& name);                // "you need more %s!"
   static std::string boostRunningText(int boostCode, double secondsLeft);  // "%s  boost will last in %s!"
 
   // Where offer i sits in the screen's rectangle (x, y, w, h): boosts upper-left, upper-right,

@@ -21,11 +21,11 @@ namespace hair {
 class PixmanMgr;
 
 struct TradeScreenServices {
-  PixmanMgr* hair = nullptr;              // non-owning
+  PixmanMgr* hair = nullptr;                // non-owning
   simulation::PlayerMgr* player = nullptr;  // non-owning
-  std::function<std::uint32_t()> now;     // seconds of the utility clock
+  std::function<std::uint32_t()> now;       // seconds of the utility clock
   std::function<void(const std::string&)> alert;
-  std::function<void(int)> effect;        // sound effect 4 bought, 5 refused
+  std::function<void(int)> effect;  // sound effect 4 bought, 5 refused
   std::function<void(int)> showTabAttention;
   std::function<std::string(int itemId)> itemIcon;  // empty when the catalogue has no such item
   services::RefreshButton::Wallet wallet;

@@ -7,7 +7,9 @@
 
 namespace hair {
 
-engine::RefPtr<UIAttributeDesc> UIAttributeDesc::create(float s) { return engine::createWithInit<UIAttributeDesc>(s); }
+engine::RefPtr<UIAttributeDesc> UIAttributeDesc::create(float s) {
+  return engine::createWithInit<UIAttributeDesc>(s);
+}
 
 bool UIAttributeDesc::init(float s) {
   if (!Node::init()) return false;

@@ -7,7 +7,9 @@
 
 namespace hair {
 
-engine::RefPtr<UIAttributeText> UIAttributeText::create(float s) { return engine::createWithInit<UIAttributeText>(s); }
+engine::RefPtr<UIAttributeText> UIAttributeText::create(float s) {
+  return engine::createWithInit<UIAttributeText>(s);
+}
 
 bool UIAttributeText::init(float s) {
   if (!Node::init()) return false;
@@ -21,7 +23,8 @@ bool UIAttributeText::init(float s) {
     swatches_[k]->setColor(BrushRules::attributeColor(i));
     swatches_[k]->setPosition(at);
     addChild(swatches_[k]);
-    letters_[k] = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 1), kAttributeLetters[i]);
+    letters_[k] =
+        zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 1), kAttributeLetters[i]);
     letters_[k]->setPosition(at + engine::Vec2(-5 * s, s));
     addChild(letters_[k]);
     values_[k] = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0), "00");
@@ -38,9 +41,9 @@ void UIAttributeText::setColorValue(const std::array<int, kAttributeCount>& sums
 bool UIAttributeText::hits(const engine::Vec2& world) const {
   const engine::Vec2 p = convertToNodeSpace(world);
   for (std::size_t k = 0; k < values_.size(); ++k) {
-    for (const engine::Node* node : {static_cast<const engine::Node*>(swatches_[k].get()),
-                                     static_cast<const engine::Node*>(letters_[k].get()),
-                                     static_cast<const engine::Node*>(values_[k].get())}) {
+    for (const engine::Node* node :
+         {static_cast<const engine::Node*>(swatches_[k].get()), static_cast<const engine::Node*>(letters_[k].get()),
+          static_cast<const engine::Node*>(values_[k].get())}) {
       if (node->getBoundingBox().containsPoint(p)) return true;
     }
   }

@@ -85,8 +85,8 @@ void UIBrushLayer::build() {
 
   buildAttributes();
 
-  refreshButton_ = services::RefreshButton::create(kRefreshPeriod, kRefreshPeriod, kRefreshPrice, [this] { refresh(); },
-                                                   [] {}, true);
+  refreshButton_ = services::RefreshButton::create(
+      kRefreshPeriod, kRefreshPeriod, kRefreshPrice, [this] { refresh(); }, [] {}, true);
   refreshButton_->setWallet(services_.wallet);
   refreshButton_->setPosition(x + w / 2, y + 0.3f * h + 8 * s);
   refreshButton_->showCoin();
@@ -231,8 +231,7 @@ void UIBrushLayer::updatePixman() {
                            record->getPointsY().empty() ? 0.0f : static_cast<float>(record->getPointsY()[0]));
   const engine::Size bg = background_->getContentSize();
   const engine::Vec2 bgAnchor(background_->getAnchorPoint().x * bg.width, background_->getAnchorPoint().y * bg.height);
-  const engine::Vec2 at =
-      engine::Vec2(record->getAnchorX() * k, record->getAnchorY() * k) - first * cell - bgAnchor;
+  const engine::Vec2 at = engine::Vec2(record->getAnchorX() * k, record->getAnchorY() * k) - first * cell - bgAnchor;
   canvasHolder_->setPosition(at);
   hairView_->addChild(canvasHolder_, 1);
   if (canvas_) {
@@ -242,8 +241,7 @@ void UIBrushLayer::updatePixman() {
   const float scale = BrushRules::hairViewScale(hair.getLv());
   hairView_->setScale(scale);
   const float x = area_.origin.x, y = area_.origin.y, w = area_.size.width, h = area_.size.height;
-  hairView_->setPosition(x + w / 2,
-                         y + h / 2 + (h / 4 - static_cast<float>(record->getHeight()) * cell * scale) / 2);
+  hairView_->setPosition(x + w / 2, y + h / 2 + (h / 4 - static_cast<float>(record->getHeight()) * cell * scale) / 2);
   const bool diy = mode_ == kDIY;
   canvasHolder_->setVisible(diy);
   if (canvas_) canvas_->setVisible(diy);

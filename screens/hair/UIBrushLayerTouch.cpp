@@ -67,8 +67,10 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   }
   if (mode_ == kDIY) {
     if (tradeButton_->getBoundingBox().containsPoint(p)) {
-      if (tradeUnlocked_) switchTrade();
-      else showMessage(BrushRules::kMessageTradeLocked);
+      if (tradeUnlocked_)
+        switchTrade();
+      else
+        showMessage(BrushRules::kMessageTradeLocked);
       return true;
     }
     if (strokeTouch_ == kNoTouch && canvas_ && canvas_->isVisible()) {
@@ -111,8 +113,10 @@ bool UIBrushLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void UIBrushLayer::paint(int column, int row) {
   const int result = services_.hair->drawWithColRow(canvas_.get(), nullptr, column, row);
-  if (result != 0) showMessage(result);
-  else updateUnused();
+  if (result != 0)
+    showMessage(result);
+  else
+    updateUnused();
 }
 
 void UIBrushLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
@@ -168,6 +172,8 @@ void UIBrushLayer::onTouchCancelled(engine::Touch* touch, engine::Event*) {
   if (touch->getId() == dragTouch_) endDrag();
 }
 
-void UIBrushLayer::endDrag() { dragTouch_ = kNoTouch; }
+void UIBrushLayer::endDrag() {
+  dragTouch_ = kNoTouch;
+}
 
 }  // namespace hair

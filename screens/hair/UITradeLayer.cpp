@@ -36,9 +36,9 @@ void UITradeLayer::build() {
   panel_->setPosition(x + 0.1f * w, y + 0.49f * h - 12 * s);
   addChild(panel_, -1);
 
-  refreshButton_ = services::RefreshButton::create(TradeScreenRules::kRefreshPeriod, TradeScreenRules::kRefreshPeriod,
-                                                   TradeScreenRules::kRefreshPrice, [this] { refreshTrade(); }, [] {},
-                                                   true);
+  refreshButton_ = services::RefreshButton::create(
+      TradeScreenRules::kRefreshPeriod, TradeScreenRules::kRefreshPeriod, TradeScreenRules::kRefreshPrice,
+      [this] { refreshTrade(); }, [] {}, true);
   refreshButton_->setWallet(services_.wallet);
   refreshButton_->setPosition(x + w / 2, y + 0.54f * h);
   refreshButton_->showCoin();
@@ -66,10 +66,10 @@ void UITradeLayer::loadTrade() {
     const int index = static_cast<int>(i);
     const TradeOffer offer = TradeScreenRules::offerOf(index, *offers[i]);
     engine::RefPtr<TradeComponent> card =
-        offer.boost ? TradeComponent::createDuration(offer.targetType, offer.seconds, offer.multiplier, offer.sourceType,
-                                                     offer.sourceAmount, 0, s_, services_.itemIcon)
-                    : TradeComponent::create(offer.targetType, offer.targetAmount, offer.sourceType,
-                                             offer.sourceAmount, 0, s_, services_.itemIcon);
+        offer.boost ? TradeComponent::createDuration(offer.targetType, offer.seconds, offer.multiplier,
+                                                     offer.sourceType, offer.sourceAmount, 0, s_, services_.itemIcon)
+                    : TradeComponent::create(offer.targetType, offer.targetAmount, offer.sourceType, offer.sourceAmount,
+                                             0, s_, services_.itemIcon);
     if (!card) continue;
     card->setPosition(TradeScreenRules::cardPosition(index, area_, s_));
     addChild(card);
@@ -114,10 +114,14 @@ void UITradeLayer::applyVerdict(const TradeVerdict& verdict) {
   }
   simulation::PlayerMgr& player = *services_.player;
   if (verdict.startsBoost) player.boostSpeed(verdict.boostIndex, verdict.boostSeconds, verdict.boostMultiplier);
-  if (verdict.payKind == TradeVerdict::kResource) player.consumeResource(verdict.payId, verdict.payAmount);
-  else if (verdict.payKind == TradeVerdict::kItem) player.removeItem(verdict.payId, verdict.payAmount);
-  if (verdict.gainKind == TradeVerdict::kResource) player.addResource(verdict.gainId, verdict.gainAmount);
-  else if (verdict.gainKind == TradeVerdict::kItem) player.addItem(verdict.gainId, verdict.gainAmount, true);
+  if (verdict.payKind == TradeVerdict::kResource)
+    player.consumeResource(verdict.payId, verdict.payAmount);
+  else if (verdict.payKind == TradeVerdict::kItem)
+    player.removeItem(verdict.payId, verdict.payAmount);
+  if (verdict.gainKind == TradeVerdict::kResource)
+    player.addResource(verdict.gainId, verdict.gainAmount);
+  else if (verdict.gainKind == TradeVerdict::kItem)
+    player.addItem(verdict.gainId, verdict.gainAmount, true);
 }
 
 void UITradeLayer::update(float dt) {

@@ -199,7 +199,9 @@ void ItemComponent::updateChangeValue(const std::string& text, const engine::Col
   change_->setVisible(true);
 }
 
-void ItemComponent::hiddenChangeValue() { change_->setVisible(false); }
+void ItemComponent::hiddenChangeValue() {
+  change_->setVisible(false);
+}
 
 void ItemComponent::setSelected() {
   selected_ = true;
@@ -261,7 +263,9 @@ void ItemComponent::updateTimeLeft(double left) {
   goldLabel_->setString(std::to_string(goldPrice_));
 }
 
-float ItemComponent::getProgressWidth() const { return progress_->getContentSize().width; }
+float ItemComponent::getProgressWidth() const {
+  return progress_->getContentSize().width;
+}
 
 void ItemComponent::finishWaitingTime() {
   waiting_ = false;

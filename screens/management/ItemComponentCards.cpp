@@ -16,11 +16,13 @@ constexpr float kTechIconScale = 0.5f;
 constexpr float kSoldierIconScale = 0.4f;
 constexpr float kFlagScale = 0.6f;
 
-std::string text(const std::string& id) { return zkextension::TextMgr::sharedMgr()->getString(id); }
+std::string text(const std::string& id) {
+  return zkextension::TextMgr::sharedMgr()->getString(id);
+}
 
 std::array<double, 9> techCosts(const catalogue::ResearchSetting& tech) {
-  return item_rules::itemCosts(tech.getFoodCost(), tech.getWaterCost(), tech.getProductionCost(),
-                               tech.getPrayerCost(), tech.getPopulationCost());
+  return item_rules::itemCosts(tech.getFoodCost(), tech.getWaterCost(), tech.getProductionCost(), tech.getPrayerCost(),
+                               tech.getPopulationCost());
 }
 }  // namespace
 

@@ -17,7 +17,8 @@ Gates gatesOf(simulation::TutorialMgr* tutorial) {
 }
 
 namespace {
-void addGroup(Objects& out, const catalogue::GameSettingMgr& catalogue, int group, const simulation::PlayerMgr* available) {
+void addGroup(Objects& out, const catalogue::GameSettingMgr& catalogue, int group,
+              const simulation::PlayerMgr* available) {
   for (const auto& item : catalogue.getItemGroup(group)) {
     if (available && !available->isItemAvailable(item->getId())) continue;
     out.push_back(catalogue::ObjectType::createItem(item->getId()));

@@ -20,7 +20,9 @@ int stepCount(double populationLimit) {
   return steps;
 }
 
-double stepValue(int k) { return std::pow(10.0, k); }
+double stepValue(int k) {
+  return std::pow(10.0, k);
+}
 
 int stepFromDrag(float d, float width, int steps) {
   if (steps <= 1) return 0;
@@ -31,7 +33,9 @@ int stepFromDrag(float d, float width, int steps) {
   return std::clamp(static_cast<int>(k), 0, steps - 1);
 }
 
-int clampStep(int k, int steps) { return std::clamp(k, 0, std::max(0, steps - 1)); }
+int clampStep(int k, int steps) {
+  return std::clamp(k, 0, std::max(0, steps - 1));
+}
 
 Affordable affordable(double n, const std::array<double, 9>& costs, const std::array<double, 9>& amounts) {
   for (int r : kCostOrder) {
@@ -47,8 +51,8 @@ Affordable affordable(double n, const std::array<double, 9>& costs, const std::a
 }
 
 std::string needMoreText(const std::array<double, 9>& costs, const std::array<double, 9>& amounts) {
-  static constexpr const char* kNames[9] = {"villagers", "food", "production", "water", "faith",
-                                            "happiness", "morale", "prayer", "gold"};
+  static constexpr const char* kNames[9] = {"villagers", "food",   "production", "water", "faith",
+                                            "happiness", "morale", "prayer",     "gold"};
   std::string parts;
   for (int r : kCostOrder) {
     const auto k = static_cast<std::size_t>(r);
@@ -92,12 +96,22 @@ int firstVisibleRow(float offset, float pitch, int rows) {
   return std::clamp(static_cast<int>(std::lround(offset / pitch)), 0, top);
 }
 
-bool showsUpArrow(int first) { return first > 0; }
-bool showsDownArrow(int first, int rows) { return first < rows - kVisibleRows; }
+bool showsUpArrow(int first) {
+  return first > 0;
+}
+bool showsDownArrow(int first, int rows) {
+  return first < rows - kVisibleRows;
+}
 
-std::string frameForResource() { return "dlg_items.png"; }
-std::string frameForTech() { return "dlg_tech.png"; }
-std::string frameForJob(int job) { return job == 5 ? "dlg_unemploy.png" : "dlg_ppl.png"; }
+std::string frameForResource() {
+  return "dlg_items.png";
+}
+std::string frameForTech() {
+  return "dlg_tech.png";
+}
+std::string frameForJob(int job) {
+  return job == 5 ? "dlg_unemploy.png" : "dlg_ppl.png";
+}
 
 std::string frameForItem(int group) {
   switch (group) {
@@ -120,7 +134,9 @@ float iconScale(const std::string& icon, float scale) {
   return icon.find("pop_") != std::string::npos ? scale / 2 : scale;
 }
 
-std::string shortForm(double x) { return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", false); }
+std::string shortForm(double x) {
+  return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", false);
+}
 
 std::string knobText(int k, bool add) {
   // Powers of ten need no decimals: "+1k", not "+1.00k".
@@ -129,12 +145,18 @@ std::string knobText(int k, bool add) {
 
 std::string costIcon(int resource) {
   switch (resource) {
-    case 1: return "ico/resource/ico_food.png";
-    case 3: return "ico/resource/ico_water.png";
-    case 2: return "ico/resource/ico_product.png";
-    case 7: return "ico/resource/ico_god.png";
-    case 0: return "ico/resource/ico_pop.png";
-    default: return "";
+    case 1:
+      return "ico/resource/ico_food.png";
+    case 3:
+      return "ico/resource/ico_water.png";
+    case 2:
+      return "ico/resource/ico_product.png";
+    case 7:
+      return "ico/resource/ico_god.png";
+    case 0:
+      return "ico/resource/ico_pop.png";
+    default:
+      return "";
   }
 }
 
@@ -159,10 +181,8 @@ int clickerIcons(double tapGain) {
 
 std::vector<GainGroup> gainGroups(const catalogue::ResearchSetting& tech) {
   const std::pair<const char*, int> units[] = {
-      {"ico/item/itm_hoe.png", tech.getFoodBonus()},
-      {"ico/item/itm_pot.png", tech.getWaterBonus()},
-      {"ico/item/itm_hammer.png", tech.getProductionBonus()},
-      {"ico/resource/ico_faith.png", tech.getFourthBonus()},
+      {"ico/item/itm_hoe.png", tech.getFoodBonus()},          {"ico/item/itm_pot.png", tech.getWaterBonus()},
+      {"ico/item/itm_hammer.png", tech.getProductionBonus()}, {"ico/resource/ico_faith.png", tech.getFourthBonus()},
       {"ico/resource/ico_pop.png", tech.getFifthBonus()},
   };
   std::vector<GainGroup> groups;

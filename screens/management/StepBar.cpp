@@ -75,7 +75,9 @@ float StepBar::dragDistance(const engine::Vec2& worldPoint) const {
   return add_ ? p.x : -p.x;
 }
 
-engine::Vec2 StepBar::knobWorldPosition() const { return convertToWorldSpace(knob_->getPosition()); }
+engine::Vec2 StepBar::knobWorldPosition() const {
+  return convertToWorldSpace(knob_->getPosition());
+}
 
 void StepBar::setGrey(bool grey) {
   grey_ = grey;

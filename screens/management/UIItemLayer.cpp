@@ -17,7 +17,9 @@ namespace {
 constexpr float kResearchButtonScale = 2;
 constexpr float kBarShare = 0.7f;  // of half the row's usable width
 
-std::string text(const std::string& id) { return zkextension::TextMgr::sharedMgr()->getString(id); }
+std::string text(const std::string& id) {
+  return zkextension::TextMgr::sharedMgr()->getString(id);
+}
 
 std::string key(const char* pattern, int n) {
   char buffer[32];
@@ -30,7 +32,9 @@ engine::RefPtr<UIItemLayer> UIItemLayer::create(const engine::Rect& rect, const 
   return engine::createWithInit<UIItemLayer>(rect, services);
 }
 
-UIItemLayer::~UIItemLayer() { unregister(); }
+UIItemLayer::~UIItemLayer() {
+  unregister();
+}
 
 bool UIItemLayer::init(const engine::Rect& rect, const Services& services) {
   if (!ZkLayer::init()) return false;
@@ -94,7 +98,8 @@ engine::RefPtr<ItemComponent> UIItemLayer::makeRow(const catalogue::ObjectType& 
     }
     case catalogue::ObjectType::kItem: {
       const auto* item = cat ? cat->getItem(id) : nullptr;
-      auto row = ItemComponent::create(item ? text(item->getNameId()) : "", item_rules::frameForItem(item ? item->getGroup() : 0),
+      auto row = ItemComponent::create(item ? text(item->getNameId()) : "",
+                                       item_rules::frameForItem(item ? item->getGroup() : 0),
                                        item ? item->getIcon() : "", object.getType(), id, 1.0f, s_);
       if (row && item) {
         row->setCosts(item_rules::itemCosts(item->getFoodCost(), item->getWaterCost(), item->getProductionCost(),
@@ -110,9 +115,8 @@ engine::RefPtr<ItemComponent> UIItemLayer::makeRow(const catalogue::ObjectType& 
         row->setGains(item_rules::gainGroups(*tech));
         const bool owned = services_.player && services_.player->haveTech(id);
         if (!owned) {
-          row->setLowerCosts(item_rules::itemCosts(tech->getFoodCost(), tech->getWaterCost(),
-                                                   tech->getProductionCost(), tech->getPrayerCost(),
-                                                   tech->getPopulationCost()));
+          row->setLowerCosts(item_rules::itemCosts(tech->getFoodCost(), tech->getWaterCost(), tech->getProductionCost(),
+                                                   tech->getPrayerCost(), tech->getPopulationCost()));
         }
       }
       return row;
@@ -186,7 +190,8 @@ void UIItemLayer::layoutRows() {
   const int shown = std::min(n, item_rules::kVisibleRows) + (unemployed_ ? 1 : 0);
   // The spare height is shared out as gaps, but never so much that the list runs past the foot
   // of the panel.
-  const float fit = std::max(0.0f, (rect_.size.height - pitch_ * static_cast<float>(shown)) / static_cast<float>(shown + 1));
+  const float fit =
+      std::max(0.0f, (rect_.size.height - pitch_ * static_cast<float>(shown)) / static_cast<float>(shown + 1));
   gap_ = std::min(item_rules::rowGap(pitch_, n, mode_), fit);
   listTop_ = rect_.size.height;
   int slot = 0;
@@ -271,7 +276,7 @@ StepBar* UIItemLayer::getAddBar(int row) const {
 
 StepBar* UIItemLayer::getDeductBar(int row) const {
   return row >= 0 && row < static_cast<int>(deductBars_.size()) ? deductBars_[static_cast<std::size_t>(row)].get()
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 engine::Sprite* UIItemLayer::getResearchButton(int row) const {
@@ -320,7 +325,9 @@ void UIItemLayer::updateAllItemValue() {
   for (int i = 0; i < getRowCount(); ++i) updateItemValue(i);
 }
 
-void UIItemLayer::updateSelectItemValue() { updateItemValue(selected_); }
+void UIItemLayer::updateSelectItemValue() {
+  updateItemValue(selected_);
+}
 
 void UIItemLayer::updateEnoughResource(int row) {
   ItemComponent* r = getRow(row);
@@ -384,11 +391,15 @@ void UIItemLayer::updateResource() {
   if (mode_ == item_rules::kModeJobs) updateAllItemValue();
 }
 
-bool UIItemLayer::completeResearch() { return isShown() && mode_ == item_rules::kModeResearch; }
+bool UIItemLayer::completeResearch() {
+  return isShown() && mode_ == item_rules::kModeResearch;
+}
 
 // --- Remembered steps --------------------------------------------------------------------------------
 
-double UIItemLayer::getAddDeductIndexValue(int index) { return item_rules::stepValue(index); }
+double UIItemLayer::getAddDeductIndexValue(int index) {
+  return item_rules::stepValue(index);
+}
 
 int UIItemLayer::rememberedJobAdd(int job) const {
   auto it = jobAdd_.find(job);
@@ -446,7 +457,9 @@ void UIItemLayer::loadAddDeductIndex() {
   zkextension::EncryptMgr* store = services_.store;
   if (!store) return;
   // Stored steps outside 0..6 are no step the bars can show.
-  auto read = [store](const std::string& k) { return std::clamp(store->getIntegerForKey(k, 0), 0, item_rules::kMaxSteps - 1); };
+  auto read = [store](const std::string& k) {
+    return std::clamp(store->getIntegerForKey(k, 0), 0, item_rules::kMaxSteps - 1);
+  };
   for (int id = 1; id <= kItemKeys; ++id) itemAdd_[id] = read(key("itemadd_%d", id));
   for (int job = 0; job < kJobKeys; ++job) {
     jobAdd_[job] = read(key("ppladd_%d", job));

@@ -59,15 +59,15 @@ public:
     // Shows a rewarded video; the callback is given as both click and close callback, so the
     // reward comes once. Empty: the video is taken as watched at once.
     std::function<void(std::function<void()>)> showRewardedVideo;
-    float dimension = 0;   // the dimension factor; 0: the application's
-    int layoutType = -1;   // the layout type; −1: the application's
+    float dimension = 0;  // the dimension factor; 0: the application's
+    int layoutType = -1;  // the layout type; −1: the application's
   };
 
-  static constexpr int kItemKeys = 25;  // items 1..25 remember their step
-  static constexpr int kJobKeys = 5;    // job rows 0..4
-  static constexpr float kKnobMargin = 15;      // points around a knob that still take it
-  static constexpr float kButtonMargin = 10;    // points around a "Research" button
-  static constexpr float kDragThreshold = 5;    // points a finger moves before a touch is a drag
+  static constexpr int kItemKeys = 25;        // items 1..25 remember their step
+  static constexpr int kJobKeys = 5;          // job rows 0..4
+  static constexpr float kKnobMargin = 15;    // points around a knob that still take it
+  static constexpr float kButtonMargin = 10;  // points around a "Research" button
+  static constexpr float kDragThreshold = 5;  // points a finger moves before a touch is a drag
   enum Knob { kNoKnob = 0, kAddKnob = 1, kDeductKnob = 2 };
 
   static engine::RefPtr<UIItemLayer> create(const engine::Rect& rect, const Services& services);

@@ -44,7 +44,8 @@ std::array<double, 9> UIItemLayer::costsOf(int row) const {
 
 bool UIItemLayer::isTechOwned(int row) const {
   const ItemComponent* r = getRow(row);
-  return r && r->getKind() == catalogue::ObjectType::kTech && services_.player && services_.player->haveTech(r->getId());
+  return r && r->getKind() == catalogue::ObjectType::kTech && services_.player &&
+         services_.player->haveTech(r->getId());
 }
 
 double UIItemLayer::getCanCount(double count, int row) {
@@ -223,8 +224,8 @@ void UIItemLayer::updateWaitingResearch() {
     ItemComponent* r = rows_[static_cast<std::size_t>(i)].get();
     if (current != 0 && r->getId() == current) {
       if (!r->isWaiting()) {
-        r->showWaitingTime(item_rules::speedUpPrice(player->getResearchTimeLeft()),
-                           tech ? tech->getResearchTime() : 0, player->getResearchTimeLeft(), false);
+        r->showWaitingTime(item_rules::speedUpPrice(player->getResearchTimeLeft()), tech ? tech->getResearchTime() : 0,
+                           player->getResearchTimeLeft(), false);
         changed = true;
       } else {
         r->updateTimeLeft(player->getResearchTimeLeft());

@@ -5,14 +5,20 @@
 namespace screens {
 
 namespace {
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::floor(v + 0.5))); }
+std::string whole(double v) {
+  return std::to_string(static_cast<long long>(std::floor(v + 0.5)));
+}
 
 std::string icon(int resource) {
   switch (resource) {
-    case 1: return "[1]";
-    case 3: return "[2]";
-    case 2: return "[3]";
-    default: return "";
+    case 1:
+      return "[1]";
+    case 3:
+      return "[2]";
+    case 2:
+      return "[3]";
+    default:
+      return "";
   }
 }
 }  // namespace

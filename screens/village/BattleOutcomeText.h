@@ -9,8 +9,8 @@
 namespace screens {
 
 struct BattleOutcome {
-  bool attack = true;  // the player attacked (else it was a defence)
-  bool won = false;    // the player's side won
+  bool attack = true;       // the player attacked (else it was a defence)
+  bool won = false;         // the player's side won
   int lootResource = 0;     // 1 food, 2 production, 3 water; 0 none
   double lootAmount = 0;    // taken by the winner
   double lootKept = 0;      // of an attack's loot, what the store took (a full store keeps less)

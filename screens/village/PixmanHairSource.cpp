@@ -13,6 +13,8 @@ engine::SpriteFrame* PixmanHairSource::getHairSpriteFrame(long hairId) {
   return hairs_->getHairSpriteFrame(hairId);
 }
 
-std::string PixmanHairSource::getLvHead() { return hairs_ ? hairs_->getLvHead() : VillageHairSource::getLvHead(); }
+std::string PixmanHairSource::getLvHead() {
+  return hairs_ ? hairs_->getLvHead() : VillageHairSource::getLvHead();
+}
 
 }  // namespace screens

@@ -25,7 +25,7 @@ using zkextension::ZkMath;
 using zkextension::ZkNodeFactory;
 
 namespace {
-constexpr float kLean = 10.0f;          // degrees the body leans towards the enemy
+constexpr float kLean = 10.0f;            // degrees the body leans towards the enemy
 constexpr float kBurstStrength = 200.0f;  // weapons stronger than this burst on a hit
 }  // namespace
 
@@ -106,8 +106,9 @@ void TroopNode::battleTroop() {
       {engine::Spawn::create({engine::MoveBy::create(half, {0, s_}), engine::RotateTo::create(half, lean)}),
        engine::Spawn::create({engine::MoveBy::create(half, {0, -s_}), engine::RotateTo::create(half, 0)})})));
   if (weapon_) {
-    weapon_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveTo::create(half, weaponOffset_ + engine::Vec2{0, s_}), engine::MoveTo::create(half, weaponOffset_)})));
+    weapon_->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveTo::create(half, weaponOffset_ + engine::Vec2{0, s_}),
+                                  engine::MoveTo::create(half, weaponOffset_)})));
   }
 }
 
@@ -144,14 +145,16 @@ void TroopNode::damgeEffect(const catalogue::ItemSetting* attackerWeapon) {
   if (even && attackerWeapon != nullptr && attackerWeapon->getAttack() > kBurstStrength) {
     effect->setScale(2.0f);
     effect->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), show, engine::ScaleTo::create(0.1f, 0.8f), engine::ScaleTo::create(0.05f, 1.2f),
+        {engine::DelayTime::create(delay), show, engine::ScaleTo::create(0.1f, 0.8f),
+         engine::ScaleTo::create(0.05f, 1.2f),
          engine::Spawn::create({engine::ScaleTo::create(0.2f, 2.5f), engine::FadeOut::create(0.2f)}), done,
          engine::RemoveSelf::create()}));
   } else if (even) {
     effect->setScale(1.5f);
-    effect->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(delay), show, engine::ScaleTo::create(0.1f, 0.6f), engine::ScaleTo::create(0.05f, 0.8f),
-         engine::ScaleTo::create(0.05f, 0.6f), done, engine::RemoveSelf::create()}));
+    effect->runAction(
+        engine::Sequence::create({engine::DelayTime::create(delay), show, engine::ScaleTo::create(0.1f, 0.6f),
+                                  engine::ScaleTo::create(0.05f, 0.8f), engine::ScaleTo::create(0.05f, 0.6f), done,
+                                  engine::RemoveSelf::create()}));
   } else {
     effect->setScale(0.7f);
     const engine::Vec2 to{ZkMath::randomFloat(-20.0f, 20.0f) * s_, ZkMath::randomFloat(10.0f, 20.0f) * s_};
@@ -159,13 +162,16 @@ void TroopNode::damgeEffect(const catalogue::ItemSetting* attackerWeapon) {
     const float time = ZkMath::randomFloat(0.3f, 0.5f);
     effect->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay), show,
-         engine::Spawn::create({engine::JumpBy::create(time, to, height, 1),
-                                engine::Sequence::create({engine::DelayTime::create(time / 2), engine::FadeOut::create(time / 2)})}),
+         engine::Spawn::create(
+             {engine::JumpBy::create(time, to, height, 1),
+              engine::Sequence::create({engine::DelayTime::create(time / 2), engine::FadeOut::create(time / 2)})}),
          done, engine::RemoveSelf::create()}));
   }
 }
 
-void TroopNode::updateRealZOrder() { setLocalZOrder(VillageProjection::realZOrder(depth)); }
+void TroopNode::updateRealZOrder() {
+  setLocalZOrder(VillageProjection::realZOrder(depth));
+}
 
 void TroopNode::setViewOpacity(std::uint8_t opacity) {
   body_->setOpacity(opacity);

@@ -28,7 +28,9 @@ namespace {
 
 constexpr float kDegree = VillageProjection::kPi / 180.0f;
 
-float degrees(float from, float to) { return ZkMath::randomFloat(from * kDegree, to * kDegree); }
+float degrees(float from, float to) {
+  return ZkMath::randomFloat(from * kDegree, to * kDegree);
+}
 
 void setAliased(engine::Sprite* sprite) {
   if (sprite->getTexture() != nullptr) sprite->getTexture()->setAliasTexParameters();
@@ -199,9 +201,8 @@ void UIVillageLayer::createCloudWithRate(engine::Sprite* cloud, float rate) {
   cloud->setPosition(rate * w, c * ZkMath::randomFloat(f, 1.0f));
   const float duration = ZkMath::randomFloat(15.0f, 40.0f) * rate;
   const float width = cloud->getContentSize().width * cloud->getScaleX();
-  cloud->runAction(engine::Sequence::create(
-      {engine::MoveBy::create(duration, {-(rate * w + width), 0}),
-       engine::CallFunc::create([this, cloud] { createCloud(cloud); })}));
+  cloud->runAction(engine::Sequence::create({engine::MoveBy::create(duration, {-(rate * w + width), 0}),
+                                             engine::CallFunc::create([this, cloud] { createCloud(cloud); })}));
 }
 
 engine::RefPtr<VillageObject> UIVillageLayer::addObject(engine::Sprite* body, float angle, float depth,
@@ -552,11 +553,11 @@ void UIVillageLayer::showVillage() {
   const float w = rect_.size.width, h = rect_.size.height;
   info_->stopAllActions();
   // Once out of sight the content goes; a showInfo before then stops this slide and keeps its own.
-  info_->runAction(engine::Sequence::create({engine::MoveTo::create(kInfoSlide, {w / 2, -0.75f * (h + 75 * s_)}),
-                                             engine::CallFunc::create([this] {
-                                               if (infoContent_) infoContent_->removeFromParent();
-                                               infoContent_.reset();
-                                             })}));
+  info_->runAction(engine::Sequence::create(
+      {engine::MoveTo::create(kInfoSlide, {w / 2, -0.75f * (h + 75 * s_)}), engine::CallFunc::create([this] {
+         if (infoContent_) infoContent_->removeFromParent();
+         infoContent_.reset();
+       })}));
 }
 
 void UIVillageLayer::showInfo(engine::Node* content) {

@@ -22,7 +22,9 @@ namespace {
 constexpr float kDegree = VillageProjection::kPi / 180.0f;
 const std::vector<TroopNode*> kNoGroup;
 
-bool validGroup(int side, int type) { return (side == 0 || side == 1) && type >= 0 && type < 4; }
+bool validGroup(int side, int type) {
+  return (side == 0 || side == 1) && type >= 0 && type < 4;
+}
 }  // namespace
 
 std::vector<TroopNode*>& UIVillageLayer::group(int side, int type) {
@@ -140,13 +142,17 @@ void UIVillageLayer::addTeamBattleMember(int side, int type, int itemId, int cou
     objectNode_->addChild(troop, VillageProjection::holderZOrder(troop->depth));
     group(side, type).push_back(troop.get());
     troops_.push_back(troop);
-    if (side == 1) troop->battleTroop();
-    else troop->villageTroop();
+    if (side == 1)
+      troop->battleTroop();
+    else
+      troop->villageTroop();
   }
   troopsMoved_ = true;
 }
 
-void UIVillageLayer::finishAddMember() { updateBattleObject(); }
+void UIVillageLayer::finishAddMember() {
+  updateBattleObject();
+}
 
 // --- Per step ---------------------------------------------------------------------------------
 
@@ -267,7 +273,7 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
 
   if (player) {
     player->alertMsg(battleOutcomeText(outcome));  // the outcome, first
-    player->showTutorialMsg(14);  // the clan tab, marked
+    player->showTutorialMsg(14);                   // the clan tab, marked
     if (attack && winnerSide == 0 && player->canAddBattleCoin()) {
       const long r = ZkMath::randomInt(1, 100);
       player->coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));
@@ -293,8 +299,7 @@ void UIVillageLayer::battleEndTeamMove(float f) {
     troop->depth = f * from + (1 - f) * to + troop->depthJitter;
     troop->updateRealZOrder();
   }
-  const float offset =
-      ClosingRules::battleOffset(closingKind_, f, D_, camera_, R_, mode_ == kBattleTab, battleOffset_);
+  const float offset = ClosingRules::battleOffset(closingKind_, f, D_, camera_, R_, mode_ == kBattleTab, battleOffset_);
   if (offset != battleOffset_) {
     battleOffset_ = offset;
     viewChanged_ = true;

@@ -54,8 +54,9 @@ void UIVillageLayer::showAddResource(int resource, double amount) {
   const float height = ZkMath::randomFloat(20.0f, 50.0f) * s_;
   const float time = ZkMath::randomFloat(0.5f, 1.0f);
   const engine::Vec2 by{ZkMath::randomFloat(-20.0f, 20.0f) * s_, ZkMath::randomFloat(10.0f, 25.0f) * s_};
-  pair->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.0f), engine::JumpBy::create(time, by, height, 1),
-                                            engine::RemoveSelf::create()}));
+  pair->runAction(
+      engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.0f), engine::JumpBy::create(time, by, height, 1),
+                                engine::RemoveSelf::create()}));
   world_->addChild(pair, kPopupZ);
 }
 
@@ -65,8 +66,8 @@ void UIVillageLayer::showAddResourceWithPosition(int resource, double amount, co
   pair->setScale(0);
   const float rise = ZkMath::randomFloat(10.0f, 25.0f) * s_;
   const float time = ZkMath::randomFloat(0.5f, 1.0f);
-  pair->runAction(engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.0f), engine::MoveBy::create(time, {0, rise}),
-                                            engine::RemoveSelf::create()}));
+  pair->runAction(engine::Sequence::create(
+      {engine::ScaleTo::create(0.1f, 1.0f), engine::MoveBy::create(time, {0, rise}), engine::RemoveSelf::create()}));
   world_->addChild(pair, kPopupZ);
 }
 

@@ -19,7 +19,10 @@ public:
   // The own-hair list, oldest first.
   virtual std::vector<long> getOwnHairList() { return {}; }
   // The frame of a hair that is ready to be shown, or null (the level head is shown instead).
-  virtual engine::SpriteFrame* getHairSpriteFrame(long hairId) { (void)hairId; return nullptr; }
+  virtual engine::SpriteFrame* getHairSpriteFrame(long hairId) {
+    (void)hairId;
+    return nullptr;
+  }
   virtual std::string getLvHead() { return kLvHead; }
 };
 

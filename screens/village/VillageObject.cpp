@@ -93,9 +93,9 @@ void VillageObject::jump() {
   const float pause = ZkMath::randomFloat(0.1f, 0.3f);
   const float height = ZkMath::randomFloat(2.0f, 4.0f) * dimension_;
   const float duration = ZkMath::randomFloat(0.4f, 0.8f);
-  auto hop = engine::Sequence::create({engine::DelayTime::create(pause),
-                                       engine::JumpBy::create(duration, {0, 0}, height, 1),
-                                       engine::CallFunc::create([this] { jump(); })});
+  auto hop =
+      engine::Sequence::create({engine::DelayTime::create(pause), engine::JumpBy::create(duration, {0, 0}, height, 1),
+                                engine::CallFunc::create([this] { jump(); })});
   hop->setTag(kHopTag);
   body_->runAction(hop);
 }

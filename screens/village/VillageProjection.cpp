@@ -9,7 +9,9 @@ float VillageProjection::viewDepth(float depth, float camera, float battleOffset
   return depth - (camera + battleOffset) * zoom;
 }
 
-float VillageProjection::viewRadius(float radius, float d) { return (radius - d) * 10.0f; }
+float VillageProjection::viewRadius(float radius, float d) {
+  return (radius - d) * 10.0f;
+}
 
 double VillageProjection::viewX(float angle, float d, float radius, float extraHalfWidth, float horizonHalfWidth,
                                 float angleOffset) {
@@ -35,11 +37,17 @@ bool VillageProjection::objectHidden(float d, float zoom, float radius) {
   return d <= kObjectHideNear * zoom || d >= radius;
 }
 
-bool VillageProjection::troopHidden(float d, float radius) { return d <= kTroopHideNear || d >= radius; }
+bool VillageProjection::troopHidden(float d, float radius) {
+  return d <= kTroopHideNear || d >= radius;
+}
 
-int VillageProjection::holderZOrder(float depth) { return static_cast<int>(-depth); }
+int VillageProjection::holderZOrder(float depth) {
+  return static_cast<int>(-depth);
+}
 
-int VillageProjection::realZOrder(float depth) { return -static_cast<int>(std::lround(depth)); }
+int VillageProjection::realZOrder(float depth) {
+  return -static_cast<int>(std::lround(depth));
+}
 
 LandWindow LandRules::window(float uCentre, float q, float zoom, float battleOffset, float radius, float battleDepth,
                              float vOffset) {
@@ -75,8 +83,13 @@ WalkLeg WalkRules::leg(float angle, float speed, long choice) {
     leg.flipHead = true;
   } else {
     switch (((choice % 3) + 3) % 3) {
-      case 0: leg.speed = -speed; break;
-      case 1: leg.speed = speed; leg.flipHead = true; break;
+      case 0:
+        leg.speed = -speed;
+        break;
+      case 1:
+        leg.speed = speed;
+        leg.flipHead = true;
+        break;
       default:
         leg.speed = 0;
         leg.standStill = true;
@@ -113,15 +126,32 @@ SkyOpacity SkyRules::opacities(float clock) {
 std::optional<float> CameraRules::panTarget(int tab, float radius) {
   float c = 0;
   switch (tab) {
-    case 0: c = 0.1f; break;
-    case 1: c = 0.15f; break;
-    case 2: c = 0.35f; break;
-    case 3: c = 0.4f; break;
-    case 5: c = 0.45f; break;
-    case 6: c = 0.5f; break;
-    case 7: c = 0.55f; break;
-    case 8: c = 0.6f; break;
-    default: return std::nullopt;
+    case 0:
+      c = 0.1f;
+      break;
+    case 1:
+      c = 0.15f;
+      break;
+    case 2:
+      c = 0.35f;
+      break;
+    case 3:
+      c = 0.4f;
+      break;
+    case 5:
+      c = 0.45f;
+      break;
+    case 6:
+      c = 0.5f;
+      break;
+    case 7:
+      c = 0.55f;
+      break;
+    case 8:
+      c = 0.6f;
+      break;
+    default:
+      return std::nullopt;
   }
   return (c - 0.1f) * radius / 0.1f;
 }
@@ -140,24 +170,32 @@ ClosingMove ClosingRules::kindAfter(int winnerSide, bool attack) {
 
 float ClosingRules::from(ClosingMove kind, float ownStart, float enemyStart, float radius, float remembered) {
   switch (kind) {
-    case ClosingMove::kLeadIn: return ownStart;
-    case ClosingMove::kAttackWon: return enemyStart + 3.0f * radius;
-    case ClosingMove::kDefenceLost: return ownStart - 3.0f * radius;
+    case ClosingMove::kLeadIn:
+      return ownStart;
+    case ClosingMove::kAttackWon:
+      return enemyStart + 3.0f * radius;
+    case ClosingMove::kDefenceLost:
+      return ownStart - 3.0f * radius;
     case ClosingMove::kAttackLost:
     case ClosingMove::kDefenceWon:
-    case ClosingMove::kNone: break;
+    case ClosingMove::kNone:
+      break;
   }
   return remembered;
 }
 
 float ClosingRules::to(ClosingMove kind, float ownStart, float enemyStart, float radius) {
   switch (kind) {
-    case ClosingMove::kLeadIn: return ownStart - 3.0f * radius;
+    case ClosingMove::kLeadIn:
+      return ownStart - 3.0f * radius;
     case ClosingMove::kAttackWon:
-    case ClosingMove::kDefenceWon: return ownStart;
+    case ClosingMove::kDefenceWon:
+      return ownStart;
     case ClosingMove::kAttackLost:
-    case ClosingMove::kDefenceLost: return enemyStart;
-    case ClosingMove::kNone: break;
+    case ClosingMove::kDefenceLost:
+      return enemyStart;
+    case ClosingMove::kNone:
+      break;
   }
   return ownStart;
 }
@@ -166,12 +204,15 @@ float ClosingRules::battleOffset(ClosingMove kind, float f, float battleDepth, f
                                  bool inBattleTab, float current) {
   const float away = battleDepth - camera + 4.5f * radius;
   switch (kind) {
-    case ClosingMove::kLeadIn: return away * (1.0f - f);
+    case ClosingMove::kLeadIn:
+      return away * (1.0f - f);
     case ClosingMove::kDefenceWon:
-    case ClosingMove::kDefenceLost: return inBattleTab ? battleDepth - camera : away * f;
+    case ClosingMove::kDefenceLost:
+      return inBattleTab ? battleDepth - camera : away * f;
     case ClosingMove::kAttackWon:
     case ClosingMove::kAttackLost:
-    case ClosingMove::kNone: break;
+    case ClosingMove::kNone:
+      break;
   }
   return current;
 }

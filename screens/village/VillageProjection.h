@@ -20,12 +20,12 @@ struct VillageProjection {
   static constexpr float kPi = 3.14159265358979323846f;
   static constexpr double kHalfPiD = 1.57079632679489661923;
 
-  static constexpr float kViewRadius = 40.0f;      // R: depth of the horizon
-  static constexpr float kScaleCap = 2.5f;         // objects in front of the near edge stop growing
-  static constexpr float kObjectHideNear = -70.0f; // times Z: map objects behind the camera
-  static constexpr float kTroopHideNear = -120.0f; // troops (and single placed objects)
-  static constexpr float kFadeStart = 0.75f;       // share of R·Z where the fade-out begins
-  static constexpr float kDayLength = 300.0f;      // seconds of the sky cycle
+  static constexpr float kViewRadius = 40.0f;       // R: depth of the horizon
+  static constexpr float kScaleCap = 2.5f;          // objects in front of the near edge stop growing
+  static constexpr float kObjectHideNear = -70.0f;  // times Z: map objects behind the camera
+  static constexpr float kTroopHideNear = -120.0f;  // troops (and single placed objects)
+  static constexpr float kFadeStart = 0.75f;        // share of R·Z where the fade-out begins
+  static constexpr float kDayLength = 300.0f;       // seconds of the sky cycle
 
   // View depth of an object at `depth`: depth − (camera + battle offset) × Z.
   static float viewDepth(float depth, float camera, float battleOffset, float zoom);
@@ -36,7 +36,10 @@ struct VillageProjection {
   static double viewX(float angle, float d, float radius, float extraHalfWidth, float horizonHalfWidth,
                       float angleOffset);
   // The screen y of a view depth is the depth itself (times the dimension factor on screen).
-  static float viewY(float angle, float d) { (void)angle; return d; }
+  static float viewY(float angle, float d) {
+    (void)angle;
+    return d;
+  }
   // (R·Z − d) / (R·Z), at most 2.5.
   static float viewScale(float d, float radius, float zoom);
   // 255 before 0.75 of R·Z, fading linearly to 0 at R·Z, 0 beyond; truncated to 0–255.
@@ -54,9 +57,9 @@ struct VillageProjection {
 
 // The land's texture window and its trapezoid.
 struct LandWindow {
-  float uLeft = 0, vLow = 0;    // lower-left corner of the window over the texture
+  float uLeft = 0, vLow = 0;  // lower-left corner of the window over the texture
   float uSpan = 0, vSpan = 0;
-  float uCentre = 0;            // the U centre after clamping (the layer keeps it)
+  float uCentre = 0;  // the U centre after clamping (the layer keeps it)
 };
 
 struct LandQuad {
@@ -68,16 +71,16 @@ struct LandQuad {
 struct LandRules {
   // Window of U span 0.25 q and V span 0.1 Z; the left edge clamped to 0 … 1 − us, the lower
   // edge B / D + V offset − vs clamped to 0 … 1 − vs, B the battle offset (minus R while Z > 1).
-  static LandWindow window(float uCentre, float q, float zoom, float battleOffset, float radius,
-                           float battleDepth, float vOffset);
+  static LandWindow window(float uCentre, float q, float zoom, float battleOffset, float radius, float battleDepth,
+                           float vOffset);
   // The trapezoid over the land rect: the near edge widened by K on each side and lowered by 75.
   static LandQuad quad(const engine::Rect& landRect, float extraHalfWidth, const LandWindow& window);
 };
 
 // One leg of a villager's walk, from its angle, a fresh speed and a random integer.
 struct WalkLeg {
-  float speed = 0;       // radians per second, signed
-  bool flipHead = false; // the head faces right while walking towards larger angles
+  float speed = 0;          // radians per second, signed
+  bool flipHead = false;    // the head faces right while walking towards larger angles
   bool standStill = false;  // this leg stands: the speed is 0 and hopping stops
   bool setsHead = false;    // whether the head's flip is set by this leg
 };
@@ -114,7 +117,7 @@ struct CameraRules {
 // The armies' moves at the close of a battle (and the lead-in of a defence).
 enum class ClosingMove {
   kNone = 0,
-  kLeadIn = 1,       // a defence outside the battle tab: the own army walks forward
+  kLeadIn = 1,  // a defence outside the battle tab: the own army walks forward
   kAttackWon = 3,
   kAttackLost = 4,
   kDefenceWon = 5,
@@ -127,8 +130,8 @@ struct ClosingRules {
   static float from(ClosingMove kind, float ownStart, float enemyStart, float radius, float remembered);
   static float to(ClosingMove kind, float ownStart, float enemyStart, float radius);
   // The battle offset at remaining share f (1 → 0) of the move; `current` when the kind leaves it.
-  static float battleOffset(ClosingMove kind, float f, float battleDepth, float camera, float radius,
-                            bool inBattleTab, float current);
+  static float battleOffset(ClosingMove kind, float f, float battleDepth, float camera, float radius, bool inBattleTab,
+                            float current);
 };
 
 }  // namespace screens

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t kStripAlpha = 97;
 constexpr float kTimeX = 0.055f, kFlagX = 0.15f, kNameX = 0.21f, kSoldierX = 0.56f, kArmyX = 0.62f;
 constexpr float kResourceX = 0.77f, kAmountX = 0.8f, kWarButtonX = 0.95f;
-constexpr float kNameSize = 12;  // × f, the system font
+constexpr float kNameSize = 12;    // × f, the system font
 constexpr float kNameEnd = 0.47f;  // names end here, clear of the scroll arrows at the middle
 
 }  // namespace
@@ -93,7 +93,8 @@ bool RecordNode::init(const Layout& layout, WarRecord* record, const Looks& look
   if (record->revenge) warButton_->setColor(kRevengedTint);
 
   // Long numbers are drawn smaller rather than running into the next column.
-  const float buttonLeft = warButton_->getPositionX() - warButton_->getContentSize().width * warButton_->getScaleX() / 2;
+  const float buttonLeft =
+      warButton_->getPositionX() - warButton_->getContentSize().width * warButton_->getScaleX() / 2;
   fitWidth(amount_.get(), buttonLeft - 2 * f - amount_->getPositionX());
   const float resourceLeft = resource_->getPositionX() - resource_->getContentSize().width * 0.5f / 2;
   fitWidth(army_.get(), (lost ? resourceLeft : buttonLeft) - 2 * f - army_->getPositionX());

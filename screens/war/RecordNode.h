@@ -35,8 +35,8 @@ public:
 
   // What the row shows besides the record's own values.
   struct Looks {
-    std::uint32_t age = 0;     // seconds since the attack by the server clock
-    std::string name;          // the attacker's name, or the placeholder
+    std::uint32_t age = 0;  // seconds since the attack by the server clock
+    std::string name;       // the attacker's name, or the placeholder
     bool nameKnown = false;
     std::string flagIcon;      // the clan flag's picture
     std::string resourceIcon;  // the lost resource's picture

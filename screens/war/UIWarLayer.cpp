@@ -24,7 +24,9 @@ constexpr float kTroopIconScale = 0.5f;
 constexpr float kCountGap = 2;  // × f, between a troop icon and its count
 }  // namespace
 
-engine::RefPtr<UIWarLayer> UIWarLayer::create(const engine::Rect& rect) { return create(rect, Services()); }
+engine::RefPtr<UIWarLayer> UIWarLayer::create(const engine::Rect& rect) {
+  return create(rect, Services());
+}
 
 engine::RefPtr<UIWarLayer> UIWarLayer::create(const engine::Rect& rect, Services services) {
   return engine::createWithInit<UIWarLayer>(rect, std::move(services));
@@ -45,7 +47,8 @@ bool UIWarLayer::init(const engine::Rect& rect, Services services) {
 
   setTouchEnabled(true);
   for (auto& strip : strips_) {
-    strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, kStripAlpha), rect_.size.width, kStripHeight * screen_.f);
+    strip =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kStripAlpha), rect_.size.width, kStripHeight * screen_.f);
     addChild(strip, -1);
   }
   buildTroops();
@@ -84,8 +87,10 @@ clan::GuildMgr& UIWarLayer::guild() {
 }
 
 void UIWarLayer::effect(int id) {
-  if (services_.effect) services_.effect(id);
-  else services::SoundMgr::sharedMgr()->playEffect(id);
+  if (services_.effect)
+    services_.effect(id);
+  else
+    services::SoundMgr::sharedMgr()->playEffect(id);
 }
 
 std::uint32_t UIWarLayer::now() {
@@ -122,15 +127,17 @@ void UIWarLayer::onExit() {
 
 void UIWarLayer::buildRefreshButton() {
   const int left = refreshTimeLeft(now(), war().getTargetListTime(), static_cast<int>(kRefreshPeriod));
-  refreshButton_ = services::RefreshButton::create(kRefreshPeriod, left > 0 ? static_cast<float>(left) : 0.0f,
-                                                   kRefreshPrice, [this] { refresh(); }, [] {}, true);
+  refreshButton_ = services::RefreshButton::create(
+      kRefreshPeriod, left > 0 ? static_cast<float>(left) : 0.0f, kRefreshPrice, [this] { refresh(); }, [] {}, true);
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
   wallet.alert = [this](const std::string& text) { player().answerMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
-  wallet.refusal = [this] { return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline); };
+  wallet.refusal = [this] {
+    return player().isOnline() ? std::string() : std::string(simulation::PlayerMgr::kOffline);
+  };
   wallet.payOnAnswer = true;  // new targets come from the server
   refreshButton_->setWallet(std::move(wallet));
   addChild(refreshButton_, 2);
@@ -247,8 +254,10 @@ void UIWarLayer::updateWarTarget() {
   for (std::size_t k = 0; k < kCards; ++k) {
     const WarTarget* target = k < targetIds_.size() ? war().getWarTarget(targetIds_[k]) : nullptr;
     const std::uint32_t id = target ? target->playerId : 0;
-    const TargetCard shown = targetCard(target, g.getMemberName(id), target && g.haveName(id), clan::GuildMgr::kLoading);
-    cards_[k] = screens::ItemComponent::createWarTarget(shown.name, shown.value, shown.flag, shown.shortForm, screen_.f);
+    const TargetCard shown =
+        targetCard(target, g.getMemberName(id), target && g.haveName(id), clan::GuildMgr::kLoading);
+    cards_[k] =
+        screens::ItemComponent::createWarTarget(shown.name, shown.value, shown.flag, shown.shortForm, screen_.f);
     cards_[k]->setPosition(places[k]);
     addChild(cards_[k], 1);
     cards_[k]->setUnselected();

@@ -17,14 +17,15 @@ namespace war::ui {
 
 namespace {
 constexpr int kEffectRefused = 5, kEffectScroll = 7, kEffectTap = 8;
-constexpr float kArrowGap = 1;      // × f, between the list's edge and an arrow
+constexpr float kArrowGap = 1;  // × f, between the list's edge and an arrow
 constexpr float kArrowScale = 0.6f;
-constexpr float kArrowColumn = 0.5f; // of the list's width
+constexpr float kArrowColumn = 0.5f;  // of the list's width
 }  // namespace
 
 void UIWarLayer::buildList() {
   const float f = screen_.f;
-  listArea_ = engine::Rect(rect_.getMinX(), rect_.getMinY() + listBottom(screen_), rect_.size.width, listHeight(screen_));
+  listArea_ =
+      engine::Rect(rect_.getMinX(), rect_.getMinY() + listBottom(screen_), rect_.size.width, listHeight(screen_));
   clip_ = engine::ClippingRectangleNode::create(listArea_);
   addChild(clip_);
   listFill_ = engine::LayerColor::create(engine::Color4B(kListColour.r, kListColour.g, kListColour.b, kListAlpha),
@@ -88,7 +89,8 @@ void UIWarLayer::updateRecord() {
     if (!looks.nameKnown) g.addRequestName(record->playerId);
     looks.flagIcon = catalogue::GameSettingMgr::getFlagIcon(record->flag);
     if (items) {
-      if (const catalogue::ResourceSetting* res = items->getResource(record->resourceType)) looks.resourceIcon = res->getIcon();
+      if (const catalogue::ResourceSetting* res = items->getResource(record->resourceType))
+        looks.resourceIcon = res->getIcon();
     }
     auto row = RecordNode::create(layout, record, looks);
     if (!row) continue;
@@ -191,7 +193,8 @@ void UIWarLayer::touchRecords(const engine::Vec2& p) {
   for (auto& row : rows_) {
     if (!row->hitsWarButton(row->convertToNodeSpace(world))) continue;
     switch (recordTap(row->isRevenged(), player().getPPLArrange(kSoldiers))) {
-      case TapOutcome::kNothing: break;
+      case TapOutcome::kNothing:
+        break;
       case TapOutcome::kNeedSoldiers:
         effect(kEffectRefused);
         player().answerMsg(kNeedSoldiers);

@@ -8,20 +8,28 @@
 namespace war::ui {
 
 namespace {
-constexpr float kCardHalfGap = 80;    // × f, each card's anchor from the centre
-constexpr float kCardShift = 10;      // × f, both cards a little right of the centre
-constexpr float kWideDrop = 10;       // × f, everything lower on 16:9 screens
-constexpr float kWideRowDrop = 5;     // × f, each further troop row lower on 16:9 screens
-constexpr float kTroopTop = 9;        // × f, the first troop row below the layer's top
-constexpr float kTroopRowGap = 20;    // × f
-constexpr float kListBottom = 70;     // × f, above the layer's bottom
-constexpr float kTroopAboveList = 10; // × f, the lower troop row's centre above the list
+constexpr float kCardHalfGap = 80;     // × f, each card's anchor from the centre
+constexpr float kCardShift = 10;       // × f, both cards a little right of the centre
+constexpr float kWideDrop = 10;        // × f, everything lower on 16:9 screens
+constexpr float kWideRowDrop = 5;      // × f, each further troop row lower on 16:9 screens
+constexpr float kTroopTop = 9;         // × f, the first troop row below the layer's top
+constexpr float kTroopRowGap = 20;     // × f
+constexpr float kListBottom = 70;      // × f, above the layer's bottom
+constexpr float kTroopAboveList = 10;  // × f, the lower troop row's centre above the list
 }  // namespace
 
-float rowHeight(const ScreenClass& c) { return (c.wide ? 22.0f : 16.0f) * c.f; }
-float rowStripHeight(const ScreenClass& c) { return (c.wide ? 20.0f : 14.0f) * c.f; }
-float soldierIconScale(const ScreenClass& c) { return c.wide ? 0.4f : 0.3f; }
-float warButtonScale(const ScreenClass& c) { return c.wide ? 0.6f : 0.4f; }
+float rowHeight(const ScreenClass& c) {
+  return (c.wide ? 22.0f : 16.0f) * c.f;
+}
+float rowStripHeight(const ScreenClass& c) {
+  return (c.wide ? 20.0f : 14.0f) * c.f;
+}
+float soldierIconScale(const ScreenClass& c) {
+  return c.wide ? 0.4f : 0.3f;
+}
+float warButtonScale(const ScreenClass& c) {
+  return c.wide ? 0.6f : 0.4f;
+}
 
 Point cardPlace(const ScreenClass& c, int k) {
   const float side = k == 0 ? -1.0f : 1.0f;
@@ -62,8 +70,12 @@ float keepInside(float x, float halfWidth, float left, float right) {
   return x;
 }
 
-float listBottom(const ScreenClass& c) { return kListBottom * c.f; }
-float listHeight(const ScreenClass& c) { return static_cast<float>(kVisibleRows) * rowHeight(c) + 2 * c.f; }
+float listBottom(const ScreenClass& c) {
+  return kListBottom * c.f;
+}
+float listHeight(const ScreenClass& c) {
+  return static_cast<float>(kVisibleRows) * rowHeight(c) + 2 * c.f;
+}
 
 int refreshTimeLeft(std::uint32_t now, std::uint32_t listTime, int period) {
   const std::int64_t elapsed = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(listTime);
@@ -104,7 +116,9 @@ std::uint32_t shownAge(std::uint32_t d) {
   return d;
 }
 
-int scrollFirstRow(int first, int steps, int rows) { return services::scrollFirstRow(first, steps, rows, kVisibleRows); }
+int scrollFirstRow(int first, int steps, int rows) {
+  return services::scrollFirstRow(first, steps, rows, kVisibleRows);
+}
 
 Arrows arrowsFor(int first, int rows) {
   Arrows a;
@@ -114,7 +128,9 @@ Arrows arrowsFor(int first, int rows) {
   return a;
 }
 
-TapOutcome cardTap(double soldiers) { return soldiers == 0 ? TapOutcome::kNeedSoldiers : TapOutcome::kStrike; }
+TapOutcome cardTap(double soldiers) {
+  return soldiers == 0 ? TapOutcome::kNeedSoldiers : TapOutcome::kStrike;
+}
 
 TapOutcome recordTap(bool revenged, double soldiers) {
   if (revenged) return TapOutcome::kNothing;

@@ -100,9 +100,9 @@ Arrows arrowsFor(int first, int rows);
 
 // What a tap on a target card or on a record's war button does.
 enum class TapOutcome {
-  kNothing,      // a revenged record
-  kNeedSoldiers, // no soldiers: the "you need more [15]" alert
-  kStrike,       // ask for the battle
+  kNothing,       // a revenged record
+  kNeedSoldiers,  // no soldiers: the "you need more [15]" alert
+  kStrike,        // ask for the battle
 };
 TapOutcome cardTap(double soldiers);
 TapOutcome recordTap(bool revenged, double soldiers);

@@ -17,13 +17,12 @@ TEST_P(DeviceKeyPadding, DerivesTheStoreKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceKeyPadding,
-    ::testing::Values(
-        KeyCase{"ab-cd", "abcdabcdabcdabcdabcdabcdabcdabcd"},
-        KeyCase{"abc", "abcabcabcabcabcabcabcabcabcabcab"},
-        KeyCase{"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef"},
-        KeyCase{"01234567-89ab-cdef-0123-456789abcdef", "0123456789abcdef0123456789abcdef"},
-        KeyCase{"0123456789abcdef0123456789abcdefXY", "0123456789abcdef0123456789abcdefXY"},
-        KeyCase{"0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcde0"},
-        KeyCase{"", ""}, KeyCase{"---", ""}));
+    ::testing::Values(KeyCase{"ab-cd", "abcdabcdabcdabcdabcdabcdabcdabcd"},
+                      KeyCase{"abc", "abcabcabcabcabcabcabcabcabcabcab"},
+                      KeyCase{"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef"},
+                      KeyCase{"01234567-89ab-cdef-0123-456789abcdef", "0123456789abcdef0123456789abcdef"},
+                      KeyCase{"0123456789abcdef0123456789abcdefXY", "0123456789abcdef0123456789abcdefXY"},
+                      KeyCase{"0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcde0"}, KeyCase{"", ""},
+                      KeyCase{"---", ""}));
 
 }  // namespace

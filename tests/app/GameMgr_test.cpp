@@ -147,8 +147,7 @@ TEST_P(GameMgrSurface, SurfaceChangesFollowTheLock) {
 
 INSTANTIATE_TEST_SUITE_P(Locks, GameMgrSurface,
                          ::testing::Values(SurfaceCase{0, 1920, 1080, false, 0},  // portrait lock refuses landscape
-                                           SurfaceCase{1, 1920, 1080, true, 1},
-                                           SurfaceCase{3, 1920, 1080, true, 1},
+                                           SurfaceCase{1, 1920, 1080, true, 1}, SurfaceCase{3, 1920, 1080, true, 1},
                                            SurfaceCase{1, 1080, 1920, false, 0},  // landscape lock refuses portrait
                                            SurfaceCase{3, 720, 1280, true, 0},    // same orientation, new size
                                            SurfaceCase{0, 720, 1280, true, 0}));

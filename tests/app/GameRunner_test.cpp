@@ -31,15 +31,19 @@ public:
     setenv("SDL_VIDEODRIVER", driver, 1);
   }
   ~VideoDriver() {
-    if (old_) setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (old_)
+      setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
 
 private:
   std::optional<std::string> old_;
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class GameRunnerTest : public apptest::AppFixture {
 protected:
@@ -47,8 +51,8 @@ protected:
   app::RunOptions options(int frames) {
     const auto assets = dir_ / "assets";
     std::filesystem::create_directories(assets);
-    std::filesystem::copy_file(std::string(TILVANE_SOURCE_DIR) + "/content/settings.json",
-                               assets / "settings.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::string(TILVANE_SOURCE_DIR) + "/content/settings.json", assets / "settings.json",
+                               std::filesystem::copy_options::overwrite_existing);
     app::RunOptions o;
     o.assetsDirectory = assets.string();
     o.writableDirectory = (dir_ / "saves").string();
@@ -127,8 +131,9 @@ TEST_F(GameRunnerTest, StartUpLoadsTheImageSetsAtlasesAndTheShaderProgramsInAWin
   std::filesystem::create_directories(set);
   std::ofstream(set / "p1.plist") << enginetest::atlasPlist(
       "p1.png", {{"a.png", 0, 0, 2, 2, false}, {"b.png", 2, 0, 2, 2, false}});
-  enginetest::writePng((set / "p1.png").string(),
-                       enginetest::makeImage(4, 2, [](int, int) { return enginetest::Pixel{1, 2, 3, 255}; }));
+  enginetest::writePng((set / "p1.png").string(), enginetest::makeImage(4, 2, [](int, int) {
+                         return enginetest::Pixel{1, 2, 3, 255};
+                       }));
   std::ostringstream headless;
   ASSERT_EQ(app::runGame(o, headless), 0) << headless.str();
   EXPECT_TRUE(contains(headless.str(), "art: atlases p1, 2 frames; shaders: none (no GL)")) << headless.str();
@@ -303,9 +308,9 @@ TEST_F(GameRunnerTest, ScreenshotOfATestSceneShowsTheDesignAreaLetterBoxed) {
   int lit = 0;
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 60; ++x) lit += rgb(x, y) != std::array<int, 3>{0, 0, 0};
-  EXPECT_EQ(lit, 60 * 60);  // exactly the design area is drawn
-  EXPECT_EQ(rgb(30, 5), (std::array<int, 3>{0, 0, 0}));    // bar above
-  EXPECT_EQ(rgb(30, 95), (std::array<int, 3>{0, 0, 0}));   // bar below
+  EXPECT_EQ(lit, 60 * 60);                                    // exactly the design area is drawn
+  EXPECT_EQ(rgb(30, 5), (std::array<int, 3>{0, 0, 0}));       // bar above
+  EXPECT_EQ(rgb(30, 95), (std::array<int, 3>{0, 0, 0}));      // bar below
   EXPECT_EQ(rgb(45, 30), (std::array<int, 3>{200, 40, 10}));  // upper right of the design area
   EXPECT_EQ(rgb(10, 70), (std::array<int, 3>{10, 220, 30}));  // lower-left quarter
 
@@ -320,7 +325,10 @@ TEST(AlertDialog, ButtonsReturnFirstCancelLastEachWithItsAnswer) {
     std::vector<B> expected;
   };
   const Case cases[] = {
-      {"No", "Yes", "Later", {{"Yes", host::kReturnButton}, {"Later", host::kOtherButton}, {"No", host::kCancelButton}}},
+      {"No",
+       "Yes",
+       "Later",
+       {{"Yes", host::kReturnButton}, {"Later", host::kOtherButton}, {"No", host::kCancelButton}}},
       {"Close", "", "", {{"Close", host::kCancelButton}}},
       {"", "Retry", "", {{"Retry", host::kReturnButton}}},
       {"Cancel", "OK", "", {{"OK", host::kReturnButton}, {"Cancel", host::kCancelButton}}},
@@ -357,10 +365,10 @@ TEST(RunOptions, ParsesTheCommandLine) {
 }
 
 TEST(RunOptions, RefusesMalformedValues) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"tilvane", "--frames", "ten"}, {"tilvane", "--frames", "-1"}, {"tilvane", "--size", "1080"},
-      {"tilvane", "--size", "0x10"},  {"tilvane", "--dpi", "0"},      {"tilvane", "--bogus"},
-      {"tilvane", "--assets"},          {"tilvane", "--screenshot"}};
+  const std::vector<std::vector<const char*>> bad = {{"tilvane", "--frames", "ten"}, {"tilvane", "--frames", "-1"},
+                                                     {"tilvane", "--size", "1080"},  {"tilvane", "--size", "0x10"},
+                                                     {"tilvane", "--dpi", "0"},      {"tilvane", "--bogus"},
+                                                     {"tilvane", "--assets"},        {"tilvane", "--screenshot"}};
   for (const auto& argv : bad) {
     std::ostringstream errors;
     EXPECT_FALSE(app::parseRunOptions(static_cast<int>(argv.size()), argv.data(), errors).has_value()) << argv[1];
@@ -435,7 +443,8 @@ TEST_F(GameRunnerTest, ADamagedSaveWithAGoodBackupIsRestoredAndThePlayerIsTold) 
   ::testing::internal::GetCapturedStderr();
   const std::string text = out.str();
   EXPECT_TRUE(contains(text, "store: restored from the backup (the save failed: checksum mismatch)")) << text;
-  EXPECT_TRUE(contains(text, "alert: Your village was restored from its backup: The last save could not be read")) << text;
+  EXPECT_TRUE(contains(text, "alert: Your village was restored from its backup: The last save could not be read"))
+      << text;
   EXPECT_TRUE(contains(text, "loaded: yes")) << text;
   std::filesystem::path kept;
   for (const auto& entry : std::filesystem::directory_iterator(saves))

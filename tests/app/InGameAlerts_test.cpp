@@ -31,8 +31,8 @@ public:
   int touches = 0;
 };
 
-host::Alert alert(const std::string& id, const std::string& title, const std::string& cancel,
-                  const std::string& ret, const std::string& other = "") {
+host::Alert alert(const std::string& id, const std::string& title, const std::string& cancel, const std::string& ret,
+                  const std::string& other = "") {
   return host::Alert{id, title, "please try again later", cancel, ret, other};
 }
 

@@ -56,15 +56,16 @@ TEST_F(LogicMgrTest, StartsNotRunningWithAFirstLoadPending) {
 
 TEST_F(LogicMgrTest, FirstLoadReadsEverythingAndAsksForMissingNamesWithAnAccount) {
   logic->loadGame();
-  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar", "loadGuild", "loadTutorial", "requestMissingNames",
-                                "showLogoStart"}));
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar",
+                                "loadGuild", "loadTutorial", "requestMissingNames", "showLogoStart"}));
   EXPECT_FALSE(logic->isFirstLoad());
 }
 
 TEST_F(LogicMgrTest, FirstLoadWithoutAccountAsksForNoNames) {
   steps.hasAccount = false;
   logic->loadGame();
-  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar", "loadGuild", "loadTutorial", "showLogoStart"}));
+  EXPECT_EQ(steps.calls, (Calls{"askAboutUnreadableSave", "resumePlayer(first)", "tellRestoredFromBackup", "loadWar",
+                                "loadGuild", "loadTutorial", "showLogoStart"}));
 }
 
 TEST_F(LogicMgrTest, ASecondReplyBeforeAnyPauseLoadsNothing) {

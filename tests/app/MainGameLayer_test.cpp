@@ -169,8 +169,8 @@ TEST_F(MainGameLayerTest, ALoadingCoverWithoutAnAnswerGivesWayToTheConnectionAle
   const float deadline = app::MainGameLayer::kLoadingDeadline;
   struct Case {
     const char* what;
-    float delay;        // of showLoading
-    float answeredAt;   // seconds after showing; negative: never
+    float delay;       // of showLoading
+    float answeredAt;  // seconds after showing; negative: never
     int alertsAfter;
   };
   const Case cases[] = {

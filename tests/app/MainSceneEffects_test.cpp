@@ -90,7 +90,8 @@ TEST_F(MainSceneEffects, DisplaysArrivingTogetherPlayInArrivalOrder) {
   layer->showRankGift();
   layer->showGodPower();
   layer->showRankGift();
-  EXPECT_EQ(layer->getPopupQueue(), (std::deque<int>{app::MainGameLayer::kPopupGodPower, app::MainGameLayer::kPopupRankGift}));
+  EXPECT_EQ(layer->getPopupQueue(),
+            (std::deque<int>{app::MainGameLayer::kPopupGodPower, app::MainGameLayer::kPopupRankGift}));
   EXPECT_TRUE(layer->getRankGiftLogo()->isVisible());
   seconds(1.5f);
   seconds(1.5f);
@@ -204,7 +205,8 @@ TEST_F(MainSceneEffects, DisabledTapTargetsDoNothingAndFoodTapsLeadTheTutorialOn
     for (char& c : t) c = c == '\n' ? ' ' : c;
     return t;
   };
-  EXPECT_EQ(flat(layer->getBubble()->getShownText()), flat(app::TutorialMessageNode::cutIconCodes(tutorial->getMsg(), nullptr)));
+  EXPECT_EQ(flat(layer->getBubble()->getShownText()),
+            flat(app::TutorialMessageNode::cutIconCodes(tutorial->getMsg(), nullptr)));
 }
 
 TEST_F(MainSceneEffects, TheTapTutorialEndsByPointingAtTheJobsTab) {

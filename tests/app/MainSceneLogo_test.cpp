@@ -103,7 +103,7 @@ TEST_F(MainSceneLogo, AYesToTheRatingPromptRatesAndIsRewardedLikeTheButton) {
   player->mutableState().battleCount = 5;
   const double gold = player->getResource(8);
   zkextension::setAlertPresenter(&app::NativeAlert::presenter());  // as the game's start-up does
-  player->finishBattle();  // the rules allow asking now
+  player->finishBattle();                                          // the rules allow asking now
   zkextension::setAlertPresenter(nullptr);
   ASSERT_EQ(host_->pendingAlerts().size(), 1u);
   const host::Alert prompt = host_->pendingAlerts()[0];

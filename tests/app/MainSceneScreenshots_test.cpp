@@ -1,9 +1,9 @@
 // The main scene drawn for real with the built art, in an offscreen GL window, at a phone's and a
 // pad's size: the logo screen, the village tab, three tabs, the village full screen, a battle
-// in progress, and the management panel's card in the village strip. Each picture is written to <build>/screenshots/ for people to look at, and each is
-// checked: it is more than a flat fill, and hiding the resource bar, the tab bar or the village
-// land changes the picture where that part belongs and (almost) nowhere else. Skipped where no
-// GL context can be made or the art is not built.
+// in progress, and the management panel's card in the village strip. Each picture is written to <build>/screenshots/
+// for people to look at, and each is checked: it is more than a flat fill, and hiding the resource bar, the tab bar or
+// the village land changes the picture where that part belongs and (almost) nowhere else. Skipped where no GL context
+// can be made or the art is not built.
 #include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/MainGameLayer.h"
@@ -68,8 +68,10 @@ Difference differ(const engine::Image& a, const engine::Image& b, const PixelRec
   Difference d;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
-      if (samePixel(a, b, x, y)) continue;
-      else if (where.contains(x, y)) ++d.inside;
+      if (samePixel(a, b, x, y))
+        continue;
+      else if (where.contains(x, y))
+        ++d.inside;
       else {
         ++d.outside;
         d.outsideBox = {std::min(d.outsideBox.x0, x), std::min(d.outsideBox.y0, y), std::max(d.outsideBox.x1, x + 1),
@@ -113,8 +115,10 @@ protected:
     dropCachedArt();
     window_.reset();
     AppFixture::TearDown();
-    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (oldDriver_)
+      setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
 
   // Starts the game in a window of this many pixels, up to the logo screen with "start".
@@ -211,10 +215,9 @@ protected:
     const engine::Rect& port = view.getViewportRect();
     const float frameHeight = view.getFrameSize().height;
     const float sx = view.getScaleX(), sy = view.getScaleY();
-    return PixelRect{static_cast<int>(port.origin.x + x * sx),
-                     static_cast<int>(frameHeight - (port.origin.y + (y + h) * sy)),
-                     static_cast<int>(port.origin.x + (x + w) * sx),
-                     static_cast<int>(frameHeight - (port.origin.y + y * sy))};
+    return PixelRect{
+        static_cast<int>(port.origin.x + x * sx), static_cast<int>(frameHeight - (port.origin.y + (y + h) * sy)),
+        static_cast<int>(port.origin.x + (x + w) * sx), static_cast<int>(frameHeight - (port.origin.y + y * sy))};
   }
 
   float dimension() const { return static_cast<float>(app::GameMgr::sharedMgr()->getDimensionFactor()); }
@@ -263,7 +266,8 @@ protected:
   void expectPlayingLayout(const engine::Image& shot, const std::string& name) {
     const float f = dimension();
     const engine::Size s = design();
-    expectDrawsIn(shot, layer_->getResourceBar(), pixels(0, s.height - 95 * f, s.width, 95 * f), 0.3, name + ": resource bar");
+    expectDrawsIn(shot, layer_->getResourceBar(), pixels(0, s.height - 95 * f, s.width, 95 * f), 0.3,
+                  name + ": resource bar");
     expectDrawsIn(shot, layer_->getTabBar(), pixels(0, 0, s.width, 40 * f), 0.3, name + ": tab bar");
     ASSERT_NE(villageView(), nullptr);
   }

@@ -33,9 +33,9 @@ TEST_F(MainSceneTabs, EachSwitchShowsItsPanelMovesTheBackgroundAndTints) {
     engine::Color3B tint;
   };
   const Case cases[] = {
-      {1, 0, 1, -20, {25, 35, 12}},   {2, 0, 2, -40, {35, 30, 12}},  {3, 0, 3, -60, {32, 15, 15}},
-      {4, 1, 0, -80, {16, 31, 29}},   {5, 2, 0, -100, {31, 12, 35}}, {6, 0, 6, -120, {35, 12, 20}},
-      {7, 4, 0, -140, {35, 22, 12}},  {8, 3, 0, -160, {35, 22, 12}}, {0, -1, 0, 0, {17, 15, 32}},
+      {1, 0, 1, -20, {25, 35, 12}},  {2, 0, 2, -40, {35, 30, 12}},  {3, 0, 3, -60, {32, 15, 15}},
+      {4, 1, 0, -80, {16, 31, 29}},  {5, 2, 0, -100, {31, 12, 35}}, {6, 0, 6, -120, {35, 12, 20}},
+      {7, 4, 0, -140, {35, 22, 12}}, {8, 3, 0, -160, {35, 22, 12}}, {0, -1, 0, 0, {17, 15, 32}},
   };
   for (const Case& c : cases) {
     layer->switchToTab(c.tab);
@@ -43,7 +43,8 @@ TEST_F(MainSceneTabs, EachSwitchShowsItsPanelMovesTheBackgroundAndTints) {
     EXPECT_EQ(layer->getCurrentTab(), c.tab);
     EXPECT_NEAR(layer->getBackground()->getPositionX(), c.x, 1e-3) << "tab " << c.tab;
     EXPECT_EQ(layer->getBackgroundColor()->getColor(), c.tint) << "tab " << c.tab;
-    for (int p = 0; p < 5; ++p) EXPECT_EQ(layer->getPanel(p)->isVisible(), p == c.panel) << "tab " << c.tab << " panel " << p;
+    for (int p = 0; p < 5; ++p)
+      EXPECT_EQ(layer->getPanel(p)->isVisible(), p == c.panel) << "tab " << c.tab << " panel " << p;
     if (c.panel == 0) {
       EXPECT_EQ(layer->getPanel(0)->getMode(), c.mode) << "tab " << c.tab;
     }
@@ -131,8 +132,8 @@ TEST_F(MainSceneTabs, ATappedResourceIsExplainedAtOnce) {
 TEST_F(MainSceneTabs, OpeningTheTabAStateAsksForTellsTheNextGoalAtOnce) {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   auto& state = simulation::PlayerMgr::sharedMgr()->mutableState();
-  const std::pair<int, double*> steps[] = {{0, &state.amount[1]}, {1, &state.amount[3]}, {2, &state.amount[2]},
-                                           {3, &state.amount[0]}};
+  const std::pair<int, double*> steps[] = {
+      {0, &state.amount[1]}, {1, &state.amount[3]}, {2, &state.amount[2]}, {3, &state.amount[0]}};
   for (const auto& [target, amount] : steps) {
     *amount = 25;
     touch(centreOf(layer->getTapTarget(target)));

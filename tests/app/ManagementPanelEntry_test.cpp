@@ -114,8 +114,8 @@ TEST_F(ManagementPanelEntry, TheVillageShowsTheSelectionOnThePanelsTabsAndItself
 
   struct Case {
     int tab;
-    int kind;        // of the card
-    bool techCard;   // the technology card rather than a row's copy
+    int kind;       // of the card
+    bool techCard;  // the technology card rather than a row's copy
   };
   const Case panelTabs[] = {{1, catalogue::ObjectType::kArrange, false},
                             {2, catalogue::ObjectType::kItem, false},

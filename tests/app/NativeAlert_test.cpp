@@ -81,8 +81,8 @@ TEST_F(NativeAlertTest, CallbackThatShowsTheNextAlertUnderTheSameIdKeepsIt) {
 
 TEST_F(NativeAlertTest, PresenterForwardsToTheTable) {
   int got = 0;
-  const std::string id = app::NativeAlert::presenter().showWithCallback("", "msg", "", "OK", "", 5,
-                                                                        [&](int tag, int) { got = tag; });
+  const std::string id =
+      app::NativeAlert::presenter().showWithCallback("", "msg", "", "OK", "", 5, [&](int tag, int) { got = tag; });
   app::NativeAlert::alertDidDismiss(id, -1);
   EXPECT_EQ(got, 5);
 }

@@ -126,15 +126,26 @@ TEST_F(NewPlayerPlay, FromTheFirstTapToTheBrushAndTheTroopTabWithinTheDesignsTim
 
   // The tap steps: food, water, production to 20, then 10 villagers.
   Milestone taps{"tap steps done (jobs tab told)", 180};
-  ASSERT_TRUE(playFast([&] { return tutorial->getCurrentState() == 7; }, taps.bound, [&] {
-    switch (tutorial->getCurrentState()) {
-      case 3: tapTarget(kFood); break;
-      case 4: tapTarget(kWater); break;
-      case 5: tapTarget(kProduction); break;
-      case 6: tapTarget(0); break;
-      default: break;
-    }
-  })) << "state " << tutorial->getCurrentState() << " at " << gameTime_;
+  ASSERT_TRUE(playFast([&] { return tutorial->getCurrentState() == 7; }, taps.bound,
+                       [&] {
+                         switch (tutorial->getCurrentState()) {
+                           case 3:
+                             tapTarget(kFood);
+                             break;
+                           case 4:
+                             tapTarget(kWater);
+                             break;
+                           case 5:
+                             tapTarget(kProduction);
+                             break;
+                           case 6:
+                             tapTarget(0);
+                             break;
+                           default:
+                             break;
+                         }
+                       }))
+      << "state " << tutorial->getCurrentState() << " at " << gameTime_;
   reach(taps);
 
   Milestone jobs{"jobs tab opened, village tab told", 200};
@@ -146,17 +157,18 @@ TEST_F(NewPlayerPlay, FromTheFirstTapToTheBrushAndTheTroopTabWithinTheDesignsTim
 
   // Two villagers to each of food, water and production.
   Milestone work{"villagers at work", 230};
-  ASSERT_TRUE(playFast([&] { return player->getPPLArrange(0) >= 2 && player->getPPLArrange(1) >= 2 &&
-                                    player->getPPLArrange(2) >= 2; },
-                       work.bound, [&] {
-                         for (int job : {0, 1, 2}) {
-                           const int row = rowOf(job);
-                           if (row >= 0 && player->getPPLArrange(job) < 2) {
-tapAddKnob(row);
-                             return;
-                           }
-                         }
-                       }));
+  ASSERT_TRUE(playFast(
+      [&] { return player->getPPLArrange(0) >= 2 && player->getPPLArrange(1) >= 2 && player->getPPLArrange(2) >= 2; },
+      work.bound,
+      [&] {
+        for (int job : {0, 1, 2}) {
+          const int row = rowOf(job);
+          if (row >= 0 && player->getPPLArrange(job) < 2) {
+            tapAddKnob(row);
+            return;
+          }
+        }
+      }));
   reach(work);
 
   // Houses: order one whenever the stores pay for it, else gather on the village's tap targets
@@ -194,25 +206,27 @@ tapAddKnob(row);
   // Research: the research tab, Worship (technology 1) studied through its button.
   Milestone worship{"Worship studied from its button", 960};
   openTab(6);
-  ASSERT_TRUE(playFast([&] { return player->getCurrentResearch() == 1 || player->haveTech(1); }, worship.bound, [&] {
-    if (layer_->getCurrentTab() != 6) {
-      openTab(6);
-      return;
-    }
-    const int row = rowOf(1);
-    engine::Sprite* button = row >= 0 ? panel()->getResearchButton(row) : nullptr;
-    if (button != nullptr && panel()->getCanCount(1, row) >= 1) {
-      touch(button);
-    } else if (layer_->getCurrentTab() == 6) {
-      openTab(0);  // gather what Worship costs: 40 food, water and production
-      for (int k = 0; k < 6; ++k) {
-        int scarcest = kFood;
-        for (int r : {kWater, kProduction})
-          if (player->getResource(r) < player->getResource(scarcest)) scarcest = r;
-        tapTarget(scarcest);
-      }
-    }
-  })) << "at " << gameTime_;
+  ASSERT_TRUE(playFast([&] { return player->getCurrentResearch() == 1 || player->haveTech(1); }, worship.bound,
+                       [&] {
+                         if (layer_->getCurrentTab() != 6) {
+                           openTab(6);
+                           return;
+                         }
+                         const int row = rowOf(1);
+                         engine::Sprite* button = row >= 0 ? panel()->getResearchButton(row) : nullptr;
+                         if (button != nullptr && panel()->getCanCount(1, row) >= 1) {
+                           touch(button);
+                         } else if (layer_->getCurrentTab() == 6) {
+                           openTab(0);  // gather what Worship costs: 40 food, water and production
+                           for (int k = 0; k < 6; ++k) {
+                             int scarcest = kFood;
+                             for (int r : {kWater, kProduction})
+                               if (player->getResource(r) < player->getResource(scarcest)) scarcest = r;
+                             tapTarget(scarcest);
+                           }
+                         }
+                       }))
+      << "at " << gameTime_;
   reach(worship);
 
   // God power: with Worship started, taps fill it to level 2 (the stores fill, the hair level
@@ -230,8 +244,8 @@ tapAddKnob(row);
   Milestone brush{"brush opened", 1230};
   ASSERT_TRUE(layer_->getTabBar()->getButton(8)->isVisible());
   openTab(8);
-  ASSERT_TRUE(playFast([&] { return layer_->getCurrentTab() == 8 && layer_->getPanel(3)->isVisible(); }, brush.bound,
-                       [] {}));
+  ASSERT_TRUE(
+      playFast([&] { return layer_->getCurrentTab() == 8 && layer_->getPanel(3)->isVisible(); }, brush.bound, [] {}));
   reach(brush);
   EXPECT_EQ(hair::PixmanMgr::sharedMgr()->getLv(), 2);  // a larger canvas to draw on
 
@@ -239,19 +253,21 @@ tapAddKnob(row);
   // twenty of them trained one by one in the jobs tab, which tells of the troop tab.
   Milestone soldiers{"twenty soldiers, troop tab told", 1500};
   ASSERT_TRUE(tutorial->isStartOrCompleteTutorialState(10));
-  ASSERT_TRUE(playFast([&] { return layer_->getTabBar()->isUnlocked(3); }, soldiers.bound, [&] {
-    if (player->getPPLArrange(5) < 1) {
-      if (layer_->getCurrentTab() != 0) openTab(0);
-      tapTarget(0);
-      return;
-    }
-    if (layer_->getCurrentTab() != 1) {
-      openTab(1);
-      return;
-    }
-    const int row = rowOf(4);
-    if (row >= 0) tapAddKnob(row);
-  })) << player->getPPLArrange(4) << " soldiers at " << gameTime_;
+  ASSERT_TRUE(playFast([&] { return layer_->getTabBar()->isUnlocked(3); }, soldiers.bound,
+                       [&] {
+                         if (player->getPPLArrange(5) < 1) {
+                           if (layer_->getCurrentTab() != 0) openTab(0);
+                           tapTarget(0);
+                           return;
+                         }
+                         if (layer_->getCurrentTab() != 1) {
+                           openTab(1);
+                           return;
+                         }
+                         const int row = rowOf(4);
+                         if (row >= 0) tapAddKnob(row);
+                       }))
+      << player->getPPLArrange(4) << " soldiers at " << gameTime_;
   reach(soldiers);
   Milestone troops{"troop tab opened", 1530};
   openTab(3);

@@ -1,8 +1,8 @@
 // The village-name screen and the brush screen drawn for real with the built art in an offscreen
 // GL window on a phone: the pictures are written to <build>/screenshots/ (phone_account.png,
-// phone_account_typing.png, phone_brush.png, phone_brush_painted.png, phone_brush_message.png) for people to look at, and
-// checked: each part looked at draws where it stands and nowhere else. Skipped where no GL context
-// can be made or the art is not built.
+// phone_account_typing.png, phone_brush.png, phone_brush_painted.png, phone_brush_message.png) for people to look at,
+// and checked: each part looked at draws where it stands and nowhere else. Skipped where no GL context can be made or
+// the art is not built.
 #include "app/AccountPanel.h"
 #include "app/AccountPanelEntry.h"
 #include "app/BrushPanel.h"

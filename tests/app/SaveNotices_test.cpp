@@ -10,7 +10,9 @@ namespace {
 
 using engine::UserDefault;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST(SaveNotices, RestoredFromTheBackupSaysWhyAndHowMuchPlayWasLostAndWhereTheDamagedFileIs) {
   UserDefault::Opening opening;
@@ -39,13 +41,15 @@ TEST(SaveNotices, AnUnreadableSaveNamesBothKeptFilesAndOffersTheChoice) {
   opening.source = UserDefault::Source::Unreadable;
   opening.currentProblem = "checksum mismatch";
   opening.backupProblem = "length does not match (truncated or extended)";
-  opening.keptAside = {"/s/UserDefault.tvkv.damaged-20270103-085700", "/s/UserDefault.tvkv.bak.damaged-20270103-085700"};
+  opening.keptAside = {"/s/UserDefault.tvkv.damaged-20270103-085700",
+                       "/s/UserDefault.tvkv.bak.damaged-20270103-085700"};
   const app::Notice n = app::unreadableSaveNotice(opening);
   EXPECT_EQ(n.title, "Your saved village could not be read");
   EXPECT_TRUE(has(n.message, "(save: checksum mismatch; backup: length does not match")) << n.message;
-  EXPECT_TRUE(has(n.message, "Nothing was written over them; they are kept as\n"
-                             "  UserDefault.tvkv.damaged-20270103-085700\n"
-                             "  UserDefault.tvkv.bak.damaged-20270103-085700\nin /s."))
+  EXPECT_TRUE(has(n.message,
+                  "Nothing was written over them; they are kept as\n"
+                  "  UserDefault.tvkv.damaged-20270103-085700\n"
+                  "  UserDefault.tvkv.bak.damaged-20270103-085700\nin /s."))
       << n.message;
   EXPECT_TRUE(has(n.message, "To try one again later, quit and copy it back as\nUserDefault.tvkv.")) << n.message;
   EXPECT_TRUE(has(n.message, "Start a new village, or quit?")) << n.message;
@@ -53,7 +57,8 @@ TEST(SaveNotices, AnUnreadableSaveNamesBothKeptFilesAndOffersTheChoice) {
   opening.keptAside.clear();
   opening.keepAsideError = "link /s/UserDefault.tvkv: Permission denied";
   const app::Notice stuck = app::unreadableSaveNotice(opening);
-  EXPECT_TRUE(has(stuck.message, "could not be moved aside\n(link /s/UserDefault.tvkv: Permission denied)")) << stuck.message;
+  EXPECT_TRUE(has(stuck.message, "could not be moved aside\n(link /s/UserDefault.tvkv: Permission denied)"))
+      << stuck.message;
   EXPECT_TRUE(has(stuck.message, "the game will not save until they are")) << stuck.message;
 }
 
@@ -65,7 +70,9 @@ struct QuitCase {
   const char* line;
 };
 
-void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class QuitLine : public ::testing::TestWithParam<QuitCase> {};
 

@@ -18,7 +18,9 @@ struct Device {
 };
 
 // dpi that makes the given diagonal in inches for the pixel size.
-float dpiFor(const Device& d) { return std::sqrt(d.width * d.width + d.height * d.height) / d.inches; }
+float dpiFor(const Device& d) {
+  return std::sqrt(d.width * d.width + d.height * d.height) / d.inches;
+}
 
 class ScreenClassDevices : public ::testing::TestWithParam<Device> {};
 

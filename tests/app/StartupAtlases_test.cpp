@@ -35,9 +35,11 @@ protected:
   // An atlas pN in the image set's folder with one 2 × 2 frame "pN_a.png".
   void writeAtlas(const std::string& set, const std::string& name) {
     const fs::path dir = root_ / "graphic" / set;
-    std::ofstream(dir / (name + ".plist")) << enginetest::atlasPlist(name + ".png", {{name + "_a.png", 0, 0, 2, 2, false}});
-    enginetest::writePng((dir / (name + ".png")).string(),
-                         enginetest::makeImage(4, 4, [](int, int) { return enginetest::Pixel{9, 9, 9, 255}; }));
+    std::ofstream(dir / (name + ".plist"))
+        << enginetest::atlasPlist(name + ".png", {{name + "_a.png", 0, 0, 2, 2, false}});
+    enginetest::writePng((dir / (name + ".png")).string(), enginetest::makeImage(4, 4, [](int, int) {
+                           return enginetest::Pixel{9, 9, 9, 255};
+                         }));
   }
   fs::path root_;
 };

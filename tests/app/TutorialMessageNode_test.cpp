@@ -21,10 +21,8 @@ TEST_F(TutorialMessageNodeTest, IconCodesBecomeThreeSpaces) {
     std::vector<std::size_t> offsets;
   };
   const Case cases[] = {
-      {"Tap [1] now", "Tap     now", {1}, {4}},
-      {"[13][15]", "      ", {13, 15}, {0, 3}},
-      {"no codes", "no codes", {}, {}},
-      {"[x] and [] and [7", "[x] and [] and [7", {}, {}},
+      {"Tap [1] now", "Tap     now", {1}, {4}}, {"[13][15]", "      ", {13, 15}, {0, 3}},
+      {"no codes", "no codes", {}, {}},         {"[x] and [] and [7", "[x] and [] and [7", {}, {}},
       {"a\n[2]b", "a\n   b", {2}, {2}},
   };
   for (const Case& c : cases) {
@@ -88,8 +86,9 @@ TEST_F(TutorialMessageNodeTest, LongLinesBreakAtSpacesBeforeTheLimitKeepingIcons
   EXPECT_NE(shown.find("   "), std::string::npos);  // the icon's spaces stayed on one line
   ASSERT_EQ(node->getIcons().size(), 1u);
   // The icon sits on the line its spaces ended up on, below the first.
-  EXPECT_LT(node->getIcons()[0]->getPositionY(), node->getLabel()->getPositionY() - node->getLabel()->getContentSize().height /
-                                                                                       static_cast<float>(node->getLabel()->getLineCount()));
+  EXPECT_LT(node->getIcons()[0]->getPositionY(),
+            node->getLabel()->getPositionY() -
+                node->getLabel()->getContentSize().height / static_cast<float>(node->getLabel()->getLineCount()));
 }
 
 TEST_F(TutorialMessageNodeTest, TheGuideSlidesInAndTheStyleChangesTheBubble) {

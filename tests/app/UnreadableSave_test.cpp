@@ -93,7 +93,9 @@ struct Answer {
   bool startsAnew;
 };
 
-void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+void PrintTo(const Answer& a, std::ostream* os) {
+  *os << a.name;
+}
 
 class UnreadableSaveAnswer : public UnreadableSaveTest, public ::testing::WithParamInterface<Answer> {};
 

@@ -193,9 +193,8 @@ struct MalformedItem {
 class GameSettingMgrMalformedItem : public ::testing::TestWithParam<MalformedItem> {};
 
 TEST_P(GameSettingMgrMalformedItem, RowIsSkippedAndTheOthersLoad) {
-  auto catalogue =
-      GameSettingMgr::createFromJsonText(document({{3, "[" + itemRow(1, 3) + "," + GetParam().row + "," +
-                                                           itemRow(3, 3) + "]"}}));
+  auto catalogue = GameSettingMgr::createFromJsonText(
+      document({{3, "[" + itemRow(1, 3) + "," + GetParam().row + "," + itemRow(3, 3) + "]"}}));
   EXPECT_EQ(catalogue->getItem(2), nullptr) << GetParam().what;
   EXPECT_NE(catalogue->getItem(1), nullptr);
   EXPECT_NE(catalogue->getItem(3), nullptr);
@@ -218,22 +217,22 @@ std::string shortRow() {
   return row.substr(0, row.rfind(',')) + "]";  // 28 columns
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GameSettingMgrMalformedItem,
-    ::testing::Values(MalformedItem{"too few columns", shortRow()},
-                      MalformedItem{"not an array", R"({"id":2})"},
-                      MalformedItem{"text in the id column", withColumn(0, "\"2\"")},
-                      MalformedItem{"decimal in an integer column", withColumn(6, "6.5")},
-                      MalformedItem{"integer beyond 32 bits", withColumn(5, "4294967296")},
-                      MalformedItem{"number in a text column", withColumn(2, "12")},
-                      MalformedItem{"text in a decimal column", withColumn(21, "\"strong\"")},
-                      MalformedItem{"decimal beyond the float range", withColumn(27, "1e300")},
-                      MalformedItem{"null in a column", withColumn(16, "null")}),
-    [](const ::testing::TestParamInfo<MalformedItem>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Rows, GameSettingMgrMalformedItem,
+                         ::testing::Values(MalformedItem{"too few columns", shortRow()},
+                                           MalformedItem{"not an array", R"({"id":2})"},
+                                           MalformedItem{"text in the id column", withColumn(0, "\"2\"")},
+                                           MalformedItem{"decimal in an integer column", withColumn(6, "6.5")},
+                                           MalformedItem{"integer beyond 32 bits", withColumn(5, "4294967296")},
+                                           MalformedItem{"number in a text column", withColumn(2, "12")},
+                                           MalformedItem{"text in a decimal column", withColumn(21, "\"strong\"")},
+                                           MalformedItem{"decimal beyond the float range", withColumn(27, "1e300")},
+                                           MalformedItem{"null in a column", withColumn(16, "null")}),
+                         [](const ::testing::TestParamInfo<MalformedItem>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(GameSettingMgrMalformed, ResearchWithABadListIsSkipped) {
-  std::string badList =
-      R"([2,"t_tech","t_tech_desc","ico/tech.png",[1,"two"],[3],6,7,8,9,10,11,12,13,14,15,16,17])";
+  std::string badList = R"([2,"t_tech","t_tech_desc","ico/tech.png",[1,"two"],[3],6,7,8,9,10,11,12,13,14,15,16,17])";
   std::string notList = R"([4,"t_tech","t_tech_desc","ico/tech.png",1,[3],6,7,8,9,10,11,12,13,14,15,16,17])";
   auto catalogue = GameSettingMgr::createFromJsonText(
       document({{4, "[" + researchRow(1) + "," + badList + "," + notList + "," + researchRow(3) + "]"}}));
@@ -251,8 +250,8 @@ TEST(GameSettingMgrMalformed, IntegersAreAcceptedAsDecimals) {
 }
 
 TEST(GameSettingMgrMalformed, ASectionThatIsNotAnArrayIsSkipped) {
-  auto catalogue = GameSettingMgr::createFromJsonText(
-      document({{1, R"({"0":["t_a","a.png"]})"}, {3, "[" + itemRow(1, 3) + "]"}}));
+  auto catalogue =
+      GameSettingMgr::createFromJsonText(document({{1, R"({"0":["t_a","a.png"]})"}, {3, "[" + itemRow(1, 3) + "]"}}));
   EXPECT_TRUE(catalogue->isLoaded());
   EXPECT_EQ(catalogue->getResource(0), nullptr);
   EXPECT_NE(catalogue->getItem(1), nullptr);
@@ -287,7 +286,9 @@ TEST_P(GameSettingMgrEmptyDocument, EveryLookupIsNone) {
 INSTANTIATE_TEST_SUITE_P(Documents, GameSettingMgrEmptyDocument,
                          ::testing::Values("", "not json", "{\"d\":", "[[],[]]", "{\"x\":[]}", "{\"d\":{}}",
                                            "{\"d\":\"[]\"}", "{\"d\":null}"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 // --- Hand-off of the text, hair and tutorial sections -----------------------------------------
 
@@ -328,7 +329,8 @@ TEST_F(GameSettingMgrHandOff, SectionsThatAreMissingOrNotArraysAreNotHandedOn) {
 }
 
 TEST_F(GameSettingMgrHandOff, WithoutConsumersTheCatalogueStillLoads) {
-  auto catalogue = GameSettingMgr::createFromJsonText(document({{7, "[[1]]"}, {9, "[[1]]"}, {3, "[" + itemRow(1, 4) + "]"}}));
+  auto catalogue =
+      GameSettingMgr::createFromJsonText(document({{7, "[[1]]"}, {9, "[[1]]"}, {3, "[" + itemRow(1, 4) + "]"}}));
   EXPECT_NE(catalogue->getItem(1), nullptr);
 }
 
@@ -389,16 +391,15 @@ TEST_P(GameSettingMgrFont, NameFollowsSizeStyleAndImageSet) {
   EXPECT_EQ(GameSettingMgr::getTTFFont(c.size, c.style), c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GameSettingMgrFont,
-                         ::testing::Values(FontCase{12, 1, 2, "font/font_b_x24-export.fnt"},
-                                           FontCase{12, 1, 3, "font/font_b_x12-export.fnt"},
-                                           FontCase{12, 0, 1, "font/font_w_x48-export.fnt"},
-                                           FontCase{12, 2, 1, "font/font_w_x48-export.fnt"},
-                                           FontCase{1, 0, 0, "font/font_w_x2-export.fnt"},
-                                           FontCase{1, 1, 3, "font/font_b_x1-export.fnt"},
-                                           FontCase{2.9f, 0, 3, "font/font_w_x2-export.fnt"},
-                                           FontCase{1.3f, 0, 2, "font/font_w_x2-export.fnt"}),
-                         [](const ::testing::TestParamInfo<FontCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GameSettingMgrFont,
+    ::testing::Values(FontCase{12, 1, 2, "font/font_b_x24-export.fnt"},
+                      FontCase{12, 1, 3, "font/font_b_x12-export.fnt"},
+                      FontCase{12, 0, 1, "font/font_w_x48-export.fnt"},
+                      FontCase{12, 2, 1, "font/font_w_x48-export.fnt"}, FontCase{1, 0, 0, "font/font_w_x2-export.fnt"},
+                      FontCase{1, 1, 3, "font/font_b_x1-export.fnt"}, FontCase{2.9f, 0, 3, "font/font_w_x2-export.fnt"},
+                      FontCase{1.3f, 0, 2, "font/font_w_x2-export.fnt"}),
+    [](const ::testing::TestParamInfo<FontCase>& info) { return "Case" + std::to_string(info.index); });
 
 struct FlagCase {
   int n;
@@ -411,14 +412,12 @@ TEST_P(GameSettingMgrFlag, NameFollowsTheFlagNumber) {
   EXPECT_EQ(GameSettingMgr::getFlagIcon(GetParam().n), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, GameSettingMgrFlag,
-                         ::testing::Values(FlagCase{0, "ico/clanflag/clanflag01.png"},
-                                           FlagCase{1, "ico/clanflag/clanflag01.png"},
-                                           FlagCase{7, "ico/clanflag/clanflag07.png"},
-                                           FlagCase{20, "ico/clanflag/clanflag20.png"},
-                                           FlagCase{21, "ico/clanflag/clanflag02.png"},
-                                           FlagCase{30, "ico/clanflag/clanflag01.png"},
-                                           FlagCase{37, "ico/clanflag/clanflag08.png"}),
-                         [](const ::testing::TestParamInfo<FlagCase>& info) { return "Flag" + std::to_string(info.param.n); });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, GameSettingMgrFlag,
+    ::testing::Values(FlagCase{0, "ico/clanflag/clanflag01.png"}, FlagCase{1, "ico/clanflag/clanflag01.png"},
+                      FlagCase{7, "ico/clanflag/clanflag07.png"}, FlagCase{20, "ico/clanflag/clanflag20.png"},
+                      FlagCase{21, "ico/clanflag/clanflag02.png"}, FlagCase{30, "ico/clanflag/clanflag01.png"},
+                      FlagCase{37, "ico/clanflag/clanflag08.png"}),
+    [](const ::testing::TestParamInfo<FlagCase>& info) { return "Flag" + std::to_string(info.param.n); });
 
 }  // namespace

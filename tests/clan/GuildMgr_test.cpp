@@ -202,8 +202,8 @@ TEST_F(ClanTest, LocalLadderUpdateSumsTheWholeClan) {
   guild->setSlayRank(1, 9, 5.0f, 0, 1, "AAA");
   guild->addMyResult(0, 10, 6);
   EXPECT_FLOAT_EQ(guild->getVictoryValue(), 4);
-  EXPECT_FLOAT_EQ(guild->getRobValue(), 50);   // 40.5 cut to 40, then + 10
-  EXPECT_FLOAT_EQ(guild->getSlayValue(), 6);   // own kills only
+  EXPECT_FLOAT_EQ(guild->getRobValue(), 50);  // 40.5 cut to 40, then + 10
+  EXPECT_FLOAT_EQ(guild->getSlayValue(), 6);  // own kills only
   EXPECT_EQ(guild->getSlayRank(), 1);
   EXPECT_EQ(guild->getKillPlayer(1)->playerId, packet.accountId);
   EXPECT_EQ(guild->getKillPlayer(2)->playerId, 9u);
@@ -217,7 +217,8 @@ TEST_F(ClanTest, CreatingAClanFillsTheCachesFromWhatWasTyped) {
   guild->createGuild("Wolves", "We hunt", 7, "WOLFPACK");
   EXPECT_EQ(main.loadingShown, 1);
   ASSERT_EQ(packet.created.size(), 1u);
-  EXPECT_EQ(packet.created[0], std::make_tuple(std::string("Wolves"), std::string("WOLFPACK"), 7, std::string("We hunt")));
+  EXPECT_EQ(packet.created[0],
+            std::make_tuple(std::string("Wolves"), std::string("WOLFPACK"), 7, std::string("We hunt")));
   EXPECT_EQ(guild->getShorten(), "WOL");
   guild->setGuildID(77, "ABCDEFGH");
   EXPECT_EQ(guild->getGuildID(), 77u);
@@ -266,7 +267,7 @@ TEST_F(ClanTest, MemberDetailsCompleteWhenTheLastArrives) {
   guild->setGuildMemberID(2);
   guild->setClanBasicInfo(5, 2, 3, "CODE5555");
   EXPECT_EQ(guild->pendingClanSlogan(5), 0);  // known version 0 is below 3
-  EXPECT_EQ(guild->getSloganVersion(), 0u);    // and is not changed here
+  EXPECT_EQ(guild->getSloganVersion(), 0u);   // and is not changed here
   guild->setMemberInfoCount(2);
   guild->setGuildMember(1, 1, 2, 3);
   EXPECT_EQ(layer.memberListCalls, 0);
@@ -465,9 +466,9 @@ TEST_F(ClanTest, AbsurdStoredValuesLoadToASaneState) {
   s.setLongForKey("gid", -4);
   s.setLongForKey("pnamecount", 1000000000000L);  // far more than stored
   s.setLongForKey("pnameid_0", 3);
-  s.setIntegerForKey("pname_0", 17);            // a name of the wrong type
+  s.setIntegerForKey("pname_0", 17);  // a name of the wrong type
   s.setLongForKey("pname_time_0", 1);
-  s.setLongForKey("pnameid_1", 1L << 40);       // not a player id: skipped
+  s.setLongForKey("pnameid_1", 1L << 40);  // not a player id: skipped
   s.setLongForKey("pnameid_2", 4);
   s.setStringForKey("pname_2", "Four");
   s.setLongForKey("pname_time_2", 1);

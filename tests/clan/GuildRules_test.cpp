@@ -9,9 +9,10 @@ using namespace clan::rules;
 
 TEST(GuildRulesTest, RankRates) {
   const std::vector<std::pair<int, double>> rows = {
-      {0, 0}, {-3, 0}, {1, 0.10}, {5, 0.10}, {6, 0.09}, {20, 0.09}, {21, 0.08}, {100, 0.08}, {101, 0.07},
-      {500, 0.07}, {501, 0.06}, {1000, 0.06}, {1001, 0.05}, {2000, 0.05}, {2001, 0.04}, {5000, 0.04},
-      {5001, 0.03}, {10000, 0.03}, {10001, 0.02}, {50000, 0.02}, {50001, 0.01}, {80000, 0.01}, {80001, 0}};
+      {0, 0},        {-3, 0},       {1, 0.10},     {5, 0.10},     {6, 0.09},    {20, 0.09},
+      {21, 0.08},    {100, 0.08},   {101, 0.07},   {500, 0.07},   {501, 0.06},  {1000, 0.06},
+      {1001, 0.05},  {2000, 0.05},  {2001, 0.04},  {5000, 0.04},  {5001, 0.03}, {10000, 0.03},
+      {10001, 0.02}, {50000, 0.02}, {50001, 0.01}, {80000, 0.01}, {80001, 0}};
   for (const auto& [rank, rate] : rows) {
     EXPECT_DOUBLE_EQ(rankRate(rank), rate) << "rank " << rank;
   }
@@ -36,10 +37,10 @@ TEST(GuildRulesTest, NewPositionIsTheFirstStrictlyLowerEntry) {
   const Ladder full = {{1, "90"}, {2, "80"}, {3, "70"}, {4, "60"}, {5, "50"},
                        {6, "40"}, {7, "30"}, {8, "20"}, {9, "10"}, {10, "5"}};
   EXPECT_EQ(position(full, 75), 3);
-  EXPECT_EQ(position(full, 70), 4);   // equal is not enough
+  EXPECT_EQ(position(full, 70), 4);  // equal is not enough
   EXPECT_EQ(position(full, 100), 1);
   EXPECT_EQ(position(full, 5), 0);
-  EXPECT_EQ(position({}, 1000), 0);   // empty positions are never taken
+  EXPECT_EQ(position({}, 1000), 0);  // empty positions are never taken
   EXPECT_EQ(position({{1, "9"}, {4, "3"}}, 5), 4);
   EXPECT_EQ(position({{11, "0"}}, 5), 0);  // only the top ten count
 }
@@ -61,7 +62,7 @@ TEST(GuildRulesTest, OwnEntryMovesUpAndTheOnesBetweenShiftDown) {
   ladder[7] = "own";
   placeOwnEntry<std::string>(ladder, 7, 2, [] { return std::string("fresh"); });
   const Ladder expected = {{1, "e1"}, {2, "own"}, {3, "e2"}, {4, "e3"}, {5, "e4"},
-                           {6, "e5"}, {7, "e6"}, {8, "e8"}, {9, "e9"}, {10, "e10"}};
+                           {6, "e5"}, {7, "e6"},  {8, "e8"}, {9, "e9"}, {10, "e10"}};
   EXPECT_EQ(ladder, expected);
 }
 

@@ -74,7 +74,8 @@ TEST(ArtCanvas, OutlineRingsWhatWasDrawnAndNothingElse) {
   c.set(2, 2, pal::red);
   c.outline();
   EXPECT_EQ(c.get(2, 2), pal::red);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 2}, {3, 2}, {2, 1}, {2, 3}}) EXPECT_EQ(c.get(x, y), pal::ink);
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 2}, {3, 2}, {2, 1}, {2, 3}})
+    EXPECT_EQ(c.get(x, y), pal::ink);
   EXPECT_EQ(c.get(1, 1), pal::clear);  // diagonal neighbours stay clear
   EXPECT_EQ(c.get(0, 2), pal::clear);
 }

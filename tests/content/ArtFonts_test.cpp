@@ -80,7 +80,8 @@ TEST(ArtFonts, EveryFontParsesAndCoversTheShippedTexts) {
       ASSERT_LT(static_cast<std::size_t>(g->page), pages.size()) << path;
       EXPECT_LE(g->x + g->width, pages[g->page].width()) << path;
       EXPECT_LE(g->y + g->height, pages[g->page].height()) << path;
-      EXPECT_TRUE(g->xAdvance == 8 * c.scale || g->xAdvance == 16 * c.scale) << path << " U+" << static_cast<unsigned long>(ch);
+      EXPECT_TRUE(g->xAdvance == 8 * c.scale || g->xAdvance == 16 * c.scale)
+          << path << " U+" << static_cast<unsigned long>(ch);
     }
     EXPECT_TRUE(missing.empty()) << path << " lacks" << missing;
   }

@@ -26,7 +26,9 @@ bool samePixel(const engine::Image& a, int ax, int ay, const engine::Image& b, i
   return p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3];
 }
 
-bool isJpeg(const std::string& name) { return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0; }
+bool isJpeg(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0;
+}
 
 TEST(ArtImageSets, EveryShippedImageExistsInAllThreeSets) {
   std::vector<std::string> problems;
@@ -119,9 +121,9 @@ TEST(ArtImageSets, PicturesKeepToThePalette) {
 }
 
 TEST(ArtImageSets, TabButtonStatesDiffer) {
-  for (const char* base : {"ico/btn/btn_clicker", "ico/btn/btn_pop", "ico/btn/btn_home", "ico/btn/btn_weapon",
-                           "ico/btn/btn_war", "ico/btn/btn_clan", "ico/btn/btn_research", "ico/btn/btn_setting",
-                           "ico/btn/btn_hair"}) {
+  for (const char* base :
+       {"ico/btn/btn_clicker", "ico/btn/btn_pop", "ico/btn/btn_home", "ico/btn/btn_weapon", "ico/btn/btn_war",
+        "ico/btn/btn_clan", "ico/btn/btn_research", "ico/btn/btn_setting", "ico/btn/btn_hair"}) {
     engine::Image rest, selected;
     ASSERT_TRUE(loadPicture(builtImagePath("x1", std::string(base) + "00.png"), rest)) << base;
     ASSERT_TRUE(loadPicture(builtImagePath("x1", std::string(base) + "01.png"), selected)) << base;
@@ -139,8 +141,8 @@ TEST(ArtImageSets, EveryImageNameInTheGameSourcesIsBuilt) {
   const std::regex literal("\"([A-Za-z][A-Za-z0-9_/.]*\\.(png|jpg))\"");
   std::vector<std::string> missing;
   int found = 0;
-  for (const char* folder : {"app", "catalogue", "simulation", "services", "net", "clan", "war", "hair", "screens",
-                             "zkextension"}) {
+  for (const char* folder :
+       {"app", "catalogue", "simulation", "services", "net", "clan", "war", "hair", "screens", "zkextension"}) {
     const fs::path root = fs::path(TILVANE_SOURCE_DIR) / folder;
     if (!fs::exists(root)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -177,7 +179,8 @@ TEST(ArtImageSetScaling, EnlargeRepeatsEveryPixelAsABlock) {
 TEST(ArtImageSetScaling, ReduceTakesTheTopLeftOfEachBlockAndRoundsUp) {
   engine::Image source(6, 3);  // blocks of 4: 2 x 1 result
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 6; ++x) source.setPixel(x, y, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255);
+    for (int x = 0; x < 6; ++x)
+      source.setPixel(x, y, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0, 255);
   const engine::Image small = art::ImageSets::reduce(source, 4);
   ASSERT_EQ(small.width(), 2);
   ASSERT_EQ(small.height(), 1);

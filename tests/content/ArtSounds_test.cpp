@@ -55,9 +55,8 @@ struct SoundCase {
 };
 
 constexpr SoundCase kSounds[] = {
-    {"clicker01", 0.5}, {"clicker02", 0.5}, {"clicker03", 0.5}, {"clicker04", 0.5}, {"confirm", 1.0},
-    {"disable", 1.0},   {"godpower", 2.0},  {"scroll", 0.5},    {"tap", 0.5},       {"coin01", 1.0},
-    {"bgm01", 30.0},    {"battle", 30.0},
+    {"clicker01", 0.5}, {"clicker02", 0.5}, {"clicker03", 0.5}, {"clicker04", 0.5}, {"confirm", 1.0}, {"disable", 1.0},
+    {"godpower", 2.0},  {"scroll", 0.5},    {"tap", 0.5},       {"coin01", 1.0},    {"bgm01", 30.0},  {"battle", 30.0},
 };
 
 TEST(ArtSounds, EverySoundDecodesShortAndQuiet) {
@@ -80,7 +79,8 @@ TEST(ArtOggFile, EncodesSamplesThatDecodeBackToTheirLengthAndPitch) {
   const std::string dir = content_test::freshTempDir("ogg");
   const int rate = 22050;
   std::vector<float> tone(rate / 2);
-  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 441.0 * i / rate));
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 441.0 * i / rate));
   ASSERT_TRUE(art::OggFile::write(dir + "/tone.ogg", tone, rate));
   const Decoded d = decode(dir + "/tone.ogg");
   ASSERT_TRUE(d.ok);

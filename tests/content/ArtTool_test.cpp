@@ -38,8 +38,8 @@ TEST(ArtTool, AMissingOptionIsRefusedByNameWithAPointerToTheUsage) {
 
 TEST(ArtTool, AnUnreadableFontSourceStopsItBeforeAnythingIsWritten) {
   const std::string dir = content_test::freshTempDir("art");
-  const ToolRun r = run("--catalogue " + content_test::catalogueDir() + " --graphic " + dir + "/graphic --sound " + dir +
-                    "/snd --unifont " + dir + "/no-such-font.hex");
+  const ToolRun r = run("--catalogue " + content_test::catalogueDir() + " --graphic " + dir + "/graphic --sound " +
+                        dir + "/snd --unifont " + dir + "/no-such-font.hex");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir + "/graphic"));
@@ -57,7 +57,7 @@ TEST(ArtTool, ABrokenCatalogueIsReportedWithItsProblems) {
     std::fclose(f);
   }
   const ToolRun r = run("--catalogue " + dir + "/catalogue --graphic " + dir + "/graphic --sound " + dir +
-                    "/snd --unifont /usr/share/unifont/unifont.hex");
+                        "/snd --unifont /usr/share/unifont/unifont.hex");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("jobs.json"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir + "/graphic"));

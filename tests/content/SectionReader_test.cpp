@@ -31,13 +31,15 @@ TEST(ContentReader, ItemRowBecomesTwentyNineColumnsInLayoutOrder) {
     "attack": 18, "hitPoints": 90.5, "picture": {"x": -2, "y": 0.5, "scale": 1.4, "rotation": 10}})");
   ASSERT_TRUE(r.errors.empty()) << r.errors.front().text();
   ASSERT_EQ(r.section.size(), 1u);
-  EXPECT_EQ(compact(r.section.rows()[0].output()),
-            R"([12,3,"t_a","t_b","mapitem/x.png",30,1,2,3,4,5,0,0,0,0,0,16,17,18,19,20,18.0,90.5,0.0,0.0,-2.0,0.5,1.4,10.0])");
+  EXPECT_EQ(
+      compact(r.section.rows()[0].output()),
+      R"([12,3,"t_a","t_b","mapitem/x.png",30,1,2,3,4,5,0,0,0,0,0,16,17,18,19,20,18.0,90.5,0.0,0.0,-2.0,0.5,1.4,10.0])");
 }
 
 TEST(ContentReader, OptionalFieldsTakeTheirDefaults) {
-  const auto r = readRows(CatalogueSchema::Items,
-                          R"({"id": 4, "group": 2, "name": "t_a", "description": "t_b", "icon": "b/h.png", "buildTime": 0})");
+  const auto r =
+      readRows(CatalogueSchema::Items,
+               R"({"id": 4, "group": 2, "name": "t_a", "description": "t_b", "icon": "b/h.png", "buildTime": 0})");
   ASSERT_TRUE(r.errors.empty()) << r.errors.front().text();
   EXPECT_EQ(compact(r.section.rows()[0].output()),
             R"([4,2,"t_a","t_b","b/h.png",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0.0,0.0,0.0,0.0,0.0,0.0,1.0,0.0])");
@@ -49,11 +51,13 @@ TEST(ContentReader, TechnologyBonusesAreWrittenWaterFoodProductionFaithPopulatio
     "bonus": {"food": 7, "water": 6, "production": 8, "faith": 9, "population": 10}, "tapBonus": 11,
     "researchTime": 12, "cost": {"food": 13, "water": 14, "production": 15, "prayer": 16, "population": 17}})");
   ASSERT_TRUE(r.errors.empty()) << r.errors.front().text();
-  EXPECT_EQ(compact(r.section.rows()[0].output()), R"([2,"t_a","t_b","t.png",[1],[4,6],6,7,8,9,10,11,12,13,14,15,16,17])");
+  EXPECT_EQ(compact(r.section.rows()[0].output()),
+            R"([2,"t_a","t_b","t.png",[1],[4,6],6,7,8,9,10,11,12,13,14,15,16,17])");
 }
 
 TEST(ContentReader, TextWithoutChineseHasTwoColumnsAndWithItThree) {
-  const auto r = readRows(CatalogueSchema::Texts, R"({"id": "t_a", "en": "Food"}, {"id": "t_b", "en": "Water", "zh": "水"})");
+  const auto r =
+      readRows(CatalogueSchema::Texts, R"({"id": "t_a", "en": "Food"}, {"id": "t_b", "en": "Water", "zh": "水"})");
   ASSERT_TRUE(r.errors.empty()) << r.errors.front().text();
   EXPECT_EQ(compact(r.section.rows()[0].output()), R"(["t_a","Food"])");
   EXPECT_EQ(compact(r.section.rows()[1].output()), R"(["t_b","Water","水"])");
@@ -78,16 +82,18 @@ TEST(ContentReader, TutorialTextsAreNumberedAndStepsWriteTheFlagAsAnInteger) {
                               R"({"state": 3, "step": 1, "text": "Tap [1]"}, {"state": 4, "step": 1, "text": "b"})");
   ASSERT_TRUE(texts.errors.empty());
   EXPECT_EQ(compact(texts.section.rows()[1].output()), R"([2,4,1,"b"])");
-  const auto steps = readRows(CatalogueSchema::TutorialSteps,
-                              R"({"state": 4, "prerequisite": 3, "automatic": true, "lastStep": 2}, {"state": 5, "lastStep": 1})");
+  const auto steps =
+      readRows(CatalogueSchema::TutorialSteps,
+               R"({"state": 4, "prerequisite": 3, "automatic": true, "lastStep": 2}, {"state": 5, "lastStep": 1})");
   ASSERT_TRUE(steps.errors.empty());
   EXPECT_EQ(compact(steps.section.rows()[0].output()), "[4,3,1,2]");
   EXPECT_EQ(compact(steps.section.rows()[1].output()), "[5,0,0,1]");
 }
 
 TEST(ContentReader, NoteFieldsAreAllowedAndNotWritten) {
-  const auto r = SectionReader::read(CatalogueSchema::forSection(CatalogueSchema::Resources), "f.json",
-                                     R"({"note": "file note", "rows": [{"id": 0, "name": "t_a", "icon": "a.png", "note": "why"}]})");
+  const auto r = SectionReader::read(
+      CatalogueSchema::forSection(CatalogueSchema::Resources), "f.json",
+      R"({"note": "file note", "rows": [{"id": 0, "name": "t_a", "icon": "a.png", "note": "why"}]})");
   ASSERT_TRUE(r.errors.empty());
   EXPECT_EQ(compact(r.section.rows()[0].output()), R"([0,"t_a","a.png"])");
 }
@@ -102,14 +108,17 @@ struct MalformedCase {
   const char* message;  // a part of the message
 };
 
-std::ostream& operator<<(std::ostream& os, const MalformedCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const MalformedCase& c) {
+  return os << c.name;
+}
 
 class ContentReaderErrors : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(ContentReaderErrors, NameTheFileRowAndField) {
   const MalformedCase& c = GetParam();
   const auto r = SectionReader::read(CatalogueSchema::forSection(c.section), "fixture.json", c.source);
-  ASSERT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "no error" : r.errors[0].text() + " / " + r.errors.back().text());
+  ASSERT_EQ(r.errors.size(), 1u) << (r.errors.empty() ? "no error"
+                                                      : r.errors[0].text() + " / " + r.errors.back().text());
   const SourceError& e = r.errors[0];
   EXPECT_EQ(e.file, "fixture.json");
   EXPECT_EQ(e.rowIndex, c.rowIndex);
@@ -133,10 +142,10 @@ const MalformedCase kMalformed[] = {
     {"StringForInteger", kItems, R"({"rows": [{"id": 4, "group": "3", )" ITEM_BASE "}]}", 0, "id 4", "group",
      "expected an integer, found a string"},
     {"DecimalForInteger", CatalogueSchema::Items,
-     R"({"rows": [{"id": 4, "group": 3, "name": "t_a", "description": "t_b", "icon": "b/h.png", "buildTime": 2.5}]})", 0,
-     "id 4", "buildTime", "expected an integer, found a decimal number"},
-    {"OutOfRange", CatalogueSchema::Resources, R"({"rows": [{"id": 9, "name": "t_a", "icon": "a.png"}]})", 0, "id 9", "id",
-     "value 9 is out of range [0, 8]"},
+     R"({"rows": [{"id": 4, "group": 3, "name": "t_a", "description": "t_b", "icon": "b/h.png", "buildTime": 2.5}]})",
+     0, "id 4", "buildTime", "expected an integer, found a decimal number"},
+    {"OutOfRange", CatalogueSchema::Resources, R"({"rows": [{"id": 9, "name": "t_a", "icon": "a.png"}]})", 0, "id 9",
+     "id", "value 9 is out of range [0, 8]"},
     {"HugeInteger", CatalogueSchema::Resources,
      R"({"rows": [{"id": 18446744073709551615, "name": "t_a", "icon": "a.png"}]})", 0, "", "id",
      "value 18446744073709551615 is out of range [0, 8]"},
@@ -161,8 +170,8 @@ const MalformedCase kMalformed[] = {
     {"CanvasTooWide", CatalogueSchema::HairLevels,
      R"({"rows": [{"level": 1, "background": "b", "width": 16, "height": 3, "cellSize": 4, "points": [{"x": 0, "y": 0}], "anchor": {"x": 1, "y": 2}}]})",
      0, "level 1", "width", "value 16 is out of range [1, 15]"},
-    {"TextIdWithoutPrefix", CatalogueSchema::Resources, R"({"rows": [{"id": 1, "name": "res_food", "icon": "a.png"}]})", 0,
-     "id 1", "name", "must begin with \"t_\""},
+    {"TextIdWithoutPrefix", CatalogueSchema::Resources, R"({"rows": [{"id": 1, "name": "res_food", "icon": "a.png"}]})",
+     0, "id 1", "name", "must begin with \"t_\""},
     {"ImageWithoutPng", CatalogueSchema::Resources, R"({"rows": [{"id": 1, "name": "t_a", "icon": "ico/food"}]})", 0,
      "id 1", "icon", "must end with \".png\""},
     {"BackgroundWithPng", CatalogueSchema::HairLevels,
@@ -171,8 +180,8 @@ const MalformedCase kMalformed[] = {
     {"FlagNotBoolean", CatalogueSchema::TutorialSteps, R"({"rows": [{"state": 3, "automatic": 1, "lastStep": 1}]})", 0,
      "state 3", "automatic", "expected true or false"},
     {"RepeatedId", CatalogueSchema::Resources,
-     R"({"rows": [{"id": 1, "name": "t_a", "icon": "a.png"}, {"id": 1, "name": "t_b", "icon": "b.png"}]})", 1, "id 1", "id",
-     "repeats the id 1 of row index 0"},
+     R"({"rows": [{"id": 1, "name": "t_a", "icon": "a.png"}, {"id": 1, "name": "t_b", "icon": "b.png"}]})", 1, "id 1",
+     "id", "repeats the id 1 of row index 0"},
     {"RepeatedStateAndStep", CatalogueSchema::TutorialTexts,
      R"({"rows": [{"state": 3, "step": 1, "text": "a"}, {"state": 3, "step": 2, "text": "b"}, {"state": 3, "step": 1, "text": "c"}]})",
      2, "state 3, step 1", "state", "repeats"},
@@ -184,16 +193,17 @@ const MalformedCase kMalformed[] = {
     {"UnknownTopLevelField", CatalogueSchema::Resources, R"({"rows": [], "section": 1})", std::nullopt, "", "section",
      "unknown field"},
     {"RowsNotAnArray", CatalogueSchema::Resources, R"({"rows": {}})", std::nullopt, "", "rows", "expected an array"},
-    {"IdUnreadable", CatalogueSchema::Resources, R"({"rows": [{"id": "one", "name": "t_a", "icon": "a.png"}]})", 0, "id \"one\"", "id",
-     "expected an integer, found a string"},
+    {"IdUnreadable", CatalogueSchema::Resources, R"({"rows": [{"id": "one", "name": "t_a", "icon": "a.png"}]})", 0,
+     "id \"one\"", "id", "expected an integer, found a string"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Malformed, ContentReaderErrors, ::testing::ValuesIn(kMalformed),
                          [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST(ContentReader, EveryProblemOfAFileIsReportedNotOnlyTheFirst) {
-  const auto r = readRows(CatalogueSchema::Resources,
-                          R"({"id": 0, "name": 5, "icon": "a.png"}, {"id": 1, "name": "t_b", "icon": "b", "extra": 1})");
+  const auto r =
+      readRows(CatalogueSchema::Resources,
+               R"({"id": 0, "name": 5, "icon": "a.png"}, {"id": 1, "name": "t_b", "icon": "b", "extra": 1})");
   ASSERT_EQ(r.errors.size(), 3u);
   EXPECT_EQ(r.errors[0].field, "name");
   EXPECT_EQ(r.errors[1].field, "extra");

@@ -130,7 +130,6 @@ TEST_F(ContentLoadedByTheGame, TextsReachTheTextTableAndSectionsSevenToTenTheirM
   EXPECT_EQ(consumers_.tutorialTexts, sources_.tutorialTexts().size());
 }
 
-
 // The stores the buildings give make time away pay: for a small village and for one about an
 // hour into the game (the first-hour model of content/CATALOGUE.md), a day away brings in more
 // than an hour, and a month no more than a day (the stores are the cap).

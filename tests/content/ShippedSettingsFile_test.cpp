@@ -68,9 +68,10 @@ TEST_F(ContentShippedSettingsFile, RowsHaveTheLayoutsColumnCountsAndTypes) {
   const struct {
     int section;
     rapidjson::SizeType columns;
-  } layouts[] = {{CatalogueSchema::Resources, 3}, {CatalogueSchema::Jobs, 3}, {CatalogueSchema::Items, 29},
-                 {CatalogueSchema::Technologies, 18}, {CatalogueSchema::Milestones, 6}, {CatalogueSchema::Organisms, 3},
-                 {CatalogueSchema::HairLevels, 10}, {CatalogueSchema::HairColours, 5},
+  } layouts[] = {{CatalogueSchema::Resources, 3},     {CatalogueSchema::Jobs, 3},
+                 {CatalogueSchema::Items, 29},        {CatalogueSchema::Technologies, 18},
+                 {CatalogueSchema::Milestones, 6},    {CatalogueSchema::Organisms, 3},
+                 {CatalogueSchema::HairLevels, 10},   {CatalogueSchema::HairColours, 5},
                  {CatalogueSchema::TutorialSteps, 4}, {CatalogueSchema::TutorialTexts, 4}};
   for (const auto& l : layouts) {
     for (const auto& row : section(l.section).GetArray()) {
@@ -121,7 +122,8 @@ TEST_F(ContentShippedSettingsFile, TextTableHasEnglishEverywhereAndChineseBeside
 TEST(ContentImageList, CheckedInListMatchesTheSources) {
   auto read = CatalogueSources::readFolder(content_test::catalogueDir());
   ASSERT_TRUE(read.errors.empty());
-  EXPECT_EQ(content_test::readText(content_test::catalogueDir() + "/image-names.txt"), ImageNames::listText(read.catalogue))
+  EXPECT_EQ(content_test::readText(content_test::catalogueDir() + "/image-names.txt"),
+            ImageNames::listText(read.catalogue))
       << "regenerate it: tilvane-content --sources content/catalogue --image-list content/catalogue/image-names.txt";
 }
 

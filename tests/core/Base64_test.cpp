@@ -75,8 +75,8 @@ TEST(Base64Decode, RandomBytesRoundTripThroughTextWithWhiteSpace) {
 // What OpenSSL's block decoder makes of a text without white space (it counts padded bytes too).
 std::vector<std::uint8_t> blockDecoded(const std::string& text, std::size_t length) {
   std::vector<std::uint8_t> out(text.size() / 4 * 3);
-  const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
+  const int written =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (written < 0) return {};
   out.resize(length);
   return out;
@@ -148,8 +148,8 @@ TEST(Base64Encode, EveryLengthGivesTheBlockCodersText) {
     std::vector<std::uint8_t> bytes(length);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
     std::string expected(4 * ((length + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(),
-                                        static_cast<int>(length));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), bytes.data(), static_cast<int>(length));
     expected.resize(static_cast<std::size_t>(written));
     EXPECT_EQ(core::base64::encode(bytes), expected) << length;
   }

@@ -14,7 +14,9 @@ struct CountCase {
   std::size_t characters;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class UtfCharacterCount : public ::testing::TestWithParam<CountCase> {};
 
@@ -34,16 +36,18 @@ TEST_P(UtfCharacterCount, PrefixesHoldTheirCharacterCount) {
     EXPECT_EQ(utf8::characterCount(std::string_view(text).substr(0, utf8::prefixBytes(text, n))), n) << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, UtfCharacterCount,
-    ::testing::Values(CountCase{"empty", "", 0}, CountCase{"ascii", "abc", 3},
-                      CountCase{"two_byte", "caf\xC3\xA9", 4},
-                      CountCase{"ideographs", "\xE4\xB8\xAD\xE6\x96\x87", 2},
-                      CountCase{"astral", "a\xF0\x9F\x98\x80" "b", 3},
-                      CountCase{"invalid_bytes_count_one_each", "\xFF\xFE", 2},
-                      CountCase{"truncated_sequence", "\xE4\xB8", 2},
-                      CountCase{"overlong_slash", "\xC0\xAF", 2},
-                      CountCase{"encoded_surrogate", "\xED\xA0\x80", 3}));
+INSTANTIATE_TEST_SUITE_P(Texts, UtfCharacterCount,
+                         ::testing::Values(CountCase{"empty", "", 0}, CountCase{"ascii", "abc", 3},
+                                           CountCase{"two_byte", "caf\xC3\xA9", 4},
+                                           CountCase{"ideographs", "\xE4\xB8\xAD\xE6\x96\x87", 2},
+                                           CountCase{"astral",
+                                                     "a\xF0\x9F\x98\x80"
+                                                     "b",
+                                                     3},
+                                           CountCase{"invalid_bytes_count_one_each", "\xFF\xFE", 2},
+                                           CountCase{"truncated_sequence", "\xE4\xB8", 2},
+                                           CountCase{"overlong_slash", "\xC0\xAF", 2},
+                                           CountCase{"encoded_surrogate", "\xED\xA0\x80", 3}));
 
 TEST(UtfConversion, RoundTripsThroughUtf16IncludingSurrogatePairs) {
   const std::string text = "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
@@ -59,13 +63,15 @@ TEST(UtfConversion, RejectsMalformedInput) {
   EXPECT_FALSE(utf8::toUtf16("ab\xFF").has_value());
   EXPECT_FALSE(utf8::toUtf16("\xE4\xB8").has_value());
   EXPECT_FALSE(utf8::toUtf16("\xC0\xAF").has_value());
-  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xD83D}).has_value());          // lone high surrogate
-  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xDE00, u'a'}).has_value());    // lone low surrogate
-  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xD83D, u'a'}).has_value());    // high then not low
+  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xD83D}).has_value());        // lone high surrogate
+  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xDE00, u'a'}).has_value());  // lone low surrogate
+  EXPECT_FALSE(utf8::fromUtf16(std::u16string{0xD83D, u'a'}).has_value());  // high then not low
 }
 
 TEST(UtfConversion, DecodeReplacesInvalidBytesAndEncodeInverts) {
-  EXPECT_EQ(utf8::decode("a\xFF" "b"), (std::u32string{U'a', 0xFFFD, U'b'}));
+  EXPECT_EQ(utf8::decode("a\xFF"
+                         "b"),
+            (std::u32string{U'a', 0xFFFD, U'b'}));
   EXPECT_EQ(utf8::encode(U"x\u00E9\U0001F600"), "x\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(utf8::encode(std::u32string{0xD800}), "\xEF\xBF\xBD");
 }
@@ -80,7 +86,9 @@ TEST(UtfConversion, LastCharacterBytesFindsWholeSequence) {
 }
 
 TEST(UtfConversion, PrefixBytesNeverSplitsASequence) {
-  const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "b";
+  const std::string text =
+      "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"
+      "b";
   EXPECT_EQ(utf8::prefixBytes(text, 0), 0u);
   EXPECT_EQ(utf8::prefixBytes(text, 1), 1u);
   EXPECT_EQ(utf8::prefixBytes(text, 2), 3u);
@@ -89,7 +97,10 @@ TEST(UtfConversion, PrefixBytesNeverSplitsASequence) {
   EXPECT_EQ(utf8::prefixBytes(text, 5), 11u);
   // A byte that starts no valid sequence is one character of its own.
   EXPECT_EQ(utf8::prefixBytes("\xFF\xC3\xA9", 1), 1u);
-  EXPECT_EQ(utf8::prefixBytes("\xE4\xB8" "a", 2), 2u);
+  EXPECT_EQ(utf8::prefixBytes("\xE4\xB8"
+                              "a",
+                              2),
+            2u);
 }
 
 }  // namespace
@@ -101,10 +112,10 @@ TEST(Utf8Strict, CountsWellFormedTextAndRefusesTheRest) {
     const char* text;
     std::optional<std::size_t> count;
   };
-  for (const Case& c : {Case{"", 0u}, Case{"abc", 3u}, Case{"\xE4\xB8\xAD\xE6\x96\x87", 2u},
-                        Case{"a\xF0\x9F\x98\x80", 2u}, Case{"a\x80", std::nullopt}, Case{"\xC0\xAF", std::nullopt},
-                        Case{"\xED\xA0\x80", std::nullopt}, Case{"\xF4\x90\x80\x80", std::nullopt},
-                        Case{"\xE4\xB8", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"", 0u}, Case{"abc", 3u}, Case{"\xE4\xB8\xAD\xE6\x96\x87", 2u}, Case{"a\xF0\x9F\x98\x80", 2u},
+        Case{"a\x80", std::nullopt}, Case{"\xC0\xAF", std::nullopt}, Case{"\xED\xA0\x80", std::nullopt},
+        Case{"\xF4\x90\x80\x80", std::nullopt}, Case{"\xE4\xB8", std::nullopt}}) {
     EXPECT_EQ(core::utf8::strictCharacterCount(c.text), c.count) << ::testing::PrintToString(std::string(c.text));
   }
 }

@@ -37,7 +37,7 @@ using engine::Vec2;
 using enginetest::CountedNode;
 
 class ActionTest : public enginetest::EngineTest {
- protected:
+protected:
   void SetUp() override {
     EngineTest::SetUp();
     scene = runScene();
@@ -57,14 +57,22 @@ enum class Probe { X, Y, ScaleX, ScaleY, Rotation, Opacity, Red, Green };
 
 float read(const Node& n, Probe p) {
   switch (p) {
-    case Probe::X: return n.getPositionX();
-    case Probe::Y: return n.getPositionY();
-    case Probe::ScaleX: return n.getScaleX();
-    case Probe::ScaleY: return n.getScaleY();
-    case Probe::Rotation: return n.getRotation();
-    case Probe::Opacity: return n.getOpacity();
-    case Probe::Red: return n.getColor().r;
-    case Probe::Green: return n.getColor().g;
+    case Probe::X:
+      return n.getPositionX();
+    case Probe::Y:
+      return n.getPositionY();
+    case Probe::ScaleX:
+      return n.getScaleX();
+    case Probe::ScaleY:
+      return n.getScaleY();
+    case Probe::Rotation:
+      return n.getRotation();
+    case Probe::Opacity:
+      return n.getOpacity();
+    case Probe::Red:
+      return n.getColor().r;
+    case Probe::Green:
+      return n.getColor().g;
   }
   return 0;
 }
@@ -77,7 +85,9 @@ struct TimingCase {
   std::vector<float> frames;
   std::vector<float> expected;  // value after each frame
 };
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ActionTiming : public ActionTest, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -97,43 +107,113 @@ auto at = [](float x, float y) { return [x, y](Node& n) { n.setPosition(x, y); }
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionTiming,
     ::testing::Values(
-        TimingCase{"MoveTo", at(0, 0), [] { return engine::MoveTo::create(2, {100, 50}); }, Probe::X,
-                   {0.5f, 0.5f, 1.0f, 0.5f}, {25, 50, 100, 100}},
-        TimingCase{"MoveToY", at(10, 10), [] { return engine::MoveTo::create(2, {100, 50}); }, Probe::Y,
-                   {0.5f, 1.5f}, {20, 50}},
-        TimingCase{"MoveBy", at(10, 0), [] { return engine::MoveBy::create(1, {-40, 0}); }, Probe::X,
-                   {0.25f, 0.25f, 0.75f}, {0, -10, -30}},
-        TimingCase{"ScaleTo", nullptr, [] { return engine::ScaleTo::create(1, 3); }, Probe::ScaleX,
-                   {0.5f, 0.5f}, {2, 3}},
-        TimingCase{"ScaleToXY", nullptr, [] { return engine::ScaleTo::create(1, 3, 0); }, Probe::ScaleY,
-                   {0.25f, 0.75f}, {0.75f, 0}},
-        TimingCase{"RotateTo", nullptr, [] { return engine::RotateTo::create(1, 90); }, Probe::Rotation,
-                   {0.5f, 0.5f}, {45, 90}},
+        TimingCase{"MoveTo",
+                   at(0, 0),
+                   [] {
+                     return engine::MoveTo::create(2, {100, 50});
+                   },
+                   Probe::X,
+                   {0.5f, 0.5f, 1.0f, 0.5f},
+                   {25, 50, 100, 100}},
+        TimingCase{"MoveToY",
+                   at(10, 10),
+                   [] {
+                     return engine::MoveTo::create(2, {100, 50});
+                   },
+                   Probe::Y,
+                   {0.5f, 1.5f},
+                   {20, 50}},
+        TimingCase{"MoveBy",
+                   at(10, 0),
+                   [] {
+                     return engine::MoveBy::create(1, {-40, 0});
+                   },
+                   Probe::X,
+                   {0.25f, 0.25f, 0.75f},
+                   {0, -10, -30}},
+        TimingCase{
+            "ScaleTo", nullptr, [] { return engine::ScaleTo::create(1, 3); }, Probe::ScaleX, {0.5f, 0.5f}, {2, 3}},
+        TimingCase{"ScaleToXY",
+                   nullptr,
+                   [] { return engine::ScaleTo::create(1, 3, 0); },
+                   Probe::ScaleY,
+                   {0.25f, 0.75f},
+                   {0.75f, 0}},
+        TimingCase{"RotateTo",
+                   nullptr,
+                   [] { return engine::RotateTo::create(1, 90); },
+                   Probe::Rotation,
+                   {0.5f, 0.5f},
+                   {45, 90}},
         // From 350 to 10 the short way: forwards through 360.
-        TimingCase{"RotateToShortWay", [](Node& n) { n.setRotation(350); }, [] { return engine::RotateTo::create(1, 10); },
-                   Probe::Rotation, {0.5f, 0.5f}, {360, 370}},
-        TimingCase{"RotateToBackwards", [](Node& n) { n.setRotation(10); }, [] { return engine::RotateTo::create(1, 300); },
-                   Probe::Rotation, {0.5f, 0.5f}, {-25, -60}},
-        TimingCase{"TintTo", nullptr, [] { return engine::TintTo::create(2, 55, 0, 0); }, Probe::Red,
-                   {0.5f, 1.5f}, {205, 55}},
-        TimingCase{"TintToGreen", nullptr, [] { return engine::TintTo::create(2, 55, 0, 0); }, Probe::Green,
-                   {1.0f, 1.0f}, {128, 0}},
-        TimingCase{"FadeOut", nullptr, [] { return engine::FadeOut::create(1); }, Probe::Opacity,
-                   {0.2f, 0.3f, 0.5f}, {204, 128, 0}},
-        TimingCase{"FadeIn", [](Node& n) { n.setOpacity(0); }, [] { return engine::FadeIn::create(0.5f); },
-                   Probe::Opacity, {0.25f, 0.25f}, {128, 255}},
-        TimingCase{"FadeTo", nullptr, [] { return engine::FadeTo::create(1, 55); }, Probe::Opacity,
-                   {0.5f, 0.5f}, {155, 55}},
+        TimingCase{"RotateToShortWay",
+                   [](Node& n) { n.setRotation(350); },
+                   [] { return engine::RotateTo::create(1, 10); },
+                   Probe::Rotation,
+                   {0.5f, 0.5f},
+                   {360, 370}},
+        TimingCase{"RotateToBackwards",
+                   [](Node& n) { n.setRotation(10); },
+                   [] { return engine::RotateTo::create(1, 300); },
+                   Probe::Rotation,
+                   {0.5f, 0.5f},
+                   {-25, -60}},
+        TimingCase{
+            "TintTo", nullptr, [] { return engine::TintTo::create(2, 55, 0, 0); }, Probe::Red, {0.5f, 1.5f}, {205, 55}},
+        TimingCase{"TintToGreen",
+                   nullptr,
+                   [] { return engine::TintTo::create(2, 55, 0, 0); },
+                   Probe::Green,
+                   {1.0f, 1.0f},
+                   {128, 0}},
+        TimingCase{"FadeOut",
+                   nullptr,
+                   [] { return engine::FadeOut::create(1); },
+                   Probe::Opacity,
+                   {0.2f, 0.3f, 0.5f},
+                   {204, 128, 0}},
+        TimingCase{"FadeIn",
+                   [](Node& n) { n.setOpacity(0); },
+                   [] { return engine::FadeIn::create(0.5f); },
+                   Probe::Opacity,
+                   {0.25f, 0.25f},
+                   {128, 255}},
+        TimingCase{
+            "FadeTo", nullptr, [] { return engine::FadeTo::create(1, 55); }, Probe::Opacity, {0.5f, 0.5f}, {155, 55}},
         // One hop 40 high over 1 s: 4 h t (1 - t) above the straight line.
-        TimingCase{"JumpByHeight", at(0, 0), [] { return engine::JumpBy::create(1, {100, 20}, 40, 1); }, Probe::Y,
-                   {0.25f, 0.25f, 0.5f}, {5 + 30, 10 + 40, 20}},
-        TimingCase{"JumpByTwoHops", at(0, 0), [] { return engine::JumpBy::create(1, {0, 0}, 10, 2); }, Probe::Y,
-                   {0.25f, 0.25f, 0.25f, 0.25f}, {10, 0, 10, 0}},
-        TimingCase{"JumpByX", at(0, 0), [] { return engine::JumpBy::create(1, {100, 20}, 40, 3); }, Probe::X,
-                   {0.3f, 0.7f}, {30, 100}},
+        TimingCase{"JumpByHeight",
+                   at(0, 0),
+                   [] {
+                     return engine::JumpBy::create(1, {100, 20}, 40, 1);
+                   },
+                   Probe::Y,
+                   {0.25f, 0.25f, 0.5f},
+                   {5 + 30, 10 + 40, 20}},
+        TimingCase{"JumpByTwoHops",
+                   at(0, 0),
+                   [] {
+                     return engine::JumpBy::create(1, {0, 0}, 10, 2);
+                   },
+                   Probe::Y,
+                   {0.25f, 0.25f, 0.25f, 0.25f},
+                   {10, 0, 10, 0}},
+        TimingCase{"JumpByX",
+                   at(0, 0),
+                   [] {
+                     return engine::JumpBy::create(1, {100, 20}, 40, 3);
+                   },
+                   Probe::X,
+                   {0.3f, 0.7f},
+                   {30, 100}},
         // A long first frame ends the action at its end state, not past it.
-        TimingCase{"OvershootingFrameClamps", at(0, 0), [] { return engine::MoveBy::create(1, {10, 0}); }, Probe::X,
-                   {5.0f}, {10}}),
+        TimingCase{"OvershootingFrameClamps",
+                   at(0, 0),
+                   [] {
+                     return engine::MoveBy::create(1, {10, 0});
+                   },
+                   Probe::X,
+                   {5.0f},
+                   {10}}),
     [](const auto& info) { return info.param.name; });
 
 // ---- sequences, spawns, repeats -----------------------------------------------------------
@@ -154,9 +234,8 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeIntoTheNextAction) {
 TEST_F(ActionTest, SequenceRunsEachCallOnceAtItsTime) {
   std::vector<std::string> log;
   auto call = [&](const std::string& s) { return engine::CallFunc::create([&log, s] { log.push_back(s); }); };
-  node->runAction(engine::Sequence::create(
-      {call("start"), engine::DelayTime::create(0.5f), call("half"), call("half2"), engine::DelayTime::create(0.5f),
-       call("end")}));
+  node->runAction(engine::Sequence::create({call("start"), engine::DelayTime::create(0.5f), call("half"), call("half2"),
+                                            engine::DelayTime::create(0.5f), call("end")}));
   frame(0.25f);
   EXPECT_EQ(log, (std::vector<std::string>{"start"}));
   frame(0.2f);
@@ -185,8 +264,10 @@ TEST_F(ActionTest, OneLongFrameFinishesAWholeSequenceInOrder) {
   std::vector<std::string> log;
   node->setPosition(0, 0);
   node->runAction(engine::Sequence::create(
-      {engine::MoveTo::create(1, {10, 0}), engine::CallFunc::create([&] { log.push_back("x=" + std::to_string(int(node->getPositionX()))); }),
-       engine::MoveTo::create(1, {20, 0}), engine::CallFunc::create([&] { log.push_back("x=" + std::to_string(int(node->getPositionX()))); })}));
+      {engine::MoveTo::create(1, {10, 0}),
+       engine::CallFunc::create([&] { log.push_back("x=" + std::to_string(int(node->getPositionX()))); }),
+       engine::MoveTo::create(1, {20, 0}),
+       engine::CallFunc::create([&] { log.push_back("x=" + std::to_string(int(node->getPositionX()))); })}));
   frame(10);
   EXPECT_EQ(log, (std::vector<std::string>{"x=10", "x=20"}));
 }
@@ -274,7 +355,9 @@ struct EaseCase {
   float t;
   float expected;
 };
-void PrintTo(const EaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ActionEaseCurve : public ActionTest, public ::testing::WithParamInterface<EaseCase> {};
 
@@ -406,8 +489,8 @@ TEST_F(ActionTest, NothingAfterRemoveSelfRunsOnceTheNodeIsCleanedUp) {
 
 TEST_F(ActionTest, RemoveSelfWithoutCleanupLetsTheSequenceFinishLater) {
   int after = 0;
-  node->runAction(engine::Sequence::create(
-      {engine::RemoveSelf::create(false), engine::DelayTime::create(0.5f), engine::CallFunc::create([&] { ++after; })}));
+  node->runAction(engine::Sequence::create({engine::RemoveSelf::create(false), engine::DelayTime::create(0.5f),
+                                            engine::CallFunc::create([&] { ++after; })}));
   frame(0.1f);
   EXPECT_EQ(node->getParent(), nullptr);
   frame(1.0f);

@@ -56,7 +56,9 @@ struct VolumeCase {
   float applied;
 };
 
-void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.given << " -> " << c.applied; }
+void PrintTo(const VolumeCase& c, std::ostream* os) {
+  *os << c.given << " -> " << c.applied;
+}
 
 class AudioEngineVolume : public ::testing::TestWithParam<VolumeCase> {};
 
@@ -162,7 +164,8 @@ protected:
     garbage = (dir / "garbage.ogg").string();
     std::ofstream(garbage) << "this is not an audio file";
     backend = SdlMixerAudioBackend::open();
-    ASSERT_NE(backend, nullptr) << "SDL_mixer did not open; SDL_AUDIODRIVER=" << (std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "(unset)");
+    ASSERT_NE(backend, nullptr) << "SDL_mixer did not open; SDL_AUDIODRIVER="
+                                << (std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "(unset)");
   }
   void TearDown() override {
     backend.reset();
@@ -208,7 +211,8 @@ TEST_F(AudioSdlMixerBackend, ChannelsGrowWhenAllAreBusy) {
     ASSERT_TRUE(backend->playEffect(id, tone, true)) << id;
   }
   EXPECT_GT(backend->channelCount(), initial);
-  for (AudioEffectId id = 1; id <= static_cast<AudioEffectId>(initial) + 4; ++id) EXPECT_TRUE(backend->isEffectPlaying(id));
+  for (AudioEffectId id = 1; id <= static_cast<AudioEffectId>(initial) + 4; ++id)
+    EXPECT_TRUE(backend->isEffectPlaying(id));
 }
 
 TEST_F(AudioSdlMixerBackend, PlaysAndStopsOggMusic) {
@@ -260,7 +264,10 @@ TEST(AudioEngineDefault, UsesTheMixerWhenADeviceOpensAndSilenceWhenNone) {
     engine.setPathResolver([](const std::string& name) { return name; });
     EXPECT_EQ(engine.playEffect("anything.ogg"), 1u);  // the silent backend still answers
   }
-  if (previous) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+  if (previous)
+    ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    ::unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

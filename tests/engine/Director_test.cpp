@@ -29,7 +29,9 @@ struct ShowAllCase {
   float scale;
   engine::Rect viewport;
 };
-void PrintTo(const ShowAllCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShowAllCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DirectorShowAll : public ::testing::TestWithParam<ShowAllCase> {};
 
@@ -49,18 +51,17 @@ TEST_P(DirectorShowAll, LetterBoxesTheWholeDesignAreaInTheFrameCentre) {
   EXPECT_EQ(view.getVisibleOrigin(), engine::Vec2(0, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DirectorShowAll,
-    ::testing::Values(
-        // 1080/320 = 3.375 < 1920/568 = 3.380: bars of 1.5 px above and below.
-        ShowAllCase{"Portrait1080x1920", 1080, 1920, 320, 568, 3.375f, {0, 1.5f, 1080, 1917}},
-        ShowAllCase{"Landscape1920x1080", 1920, 1080, 568, 320, 3.375f, {1.5f, 0, 1917, 1080}},
-        ShowAllCase{"ExactFit", 640, 1136, 320, 568, 2.0f, {0, 0, 640, 1136}},
-        ShowAllCase{"Pad", 2048, 1536, 1024, 768, 2.0f, {0, 0, 2048, 1536}},
-        // 1280/480 = 2.667 > 800/320 = 2.5: side bars of 40 px.
-        ShowAllCase{"WideTablet", 1280, 800, 480, 320, 2.5f, {40, 0, 1200, 800}},
-        ShowAllCase{"Downscale", 160, 284, 320, 568, 0.5f, {0, 0, 160, 284}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, DirectorShowAll,
+                         ::testing::Values(
+                             // 1080/320 = 3.375 < 1920/568 = 3.380: bars of 1.5 px above and below.
+                             ShowAllCase{"Portrait1080x1920", 1080, 1920, 320, 568, 3.375f, {0, 1.5f, 1080, 1917}},
+                             ShowAllCase{"Landscape1920x1080", 1920, 1080, 568, 320, 3.375f, {1.5f, 0, 1917, 1080}},
+                             ShowAllCase{"ExactFit", 640, 1136, 320, 568, 2.0f, {0, 0, 640, 1136}},
+                             ShowAllCase{"Pad", 2048, 1536, 1024, 768, 2.0f, {0, 0, 2048, 1536}},
+                             // 1280/480 = 2.667 > 800/320 = 2.5: side bars of 40 px.
+                             ShowAllCase{"WideTablet", 1280, 800, 480, 320, 2.5f, {40, 0, 1200, 800}},
+                             ShowAllCase{"Downscale", 160, 284, 320, 568, 0.5f, {0, 0, 160, 284}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(DirectorView, WithoutDesignResolutionOnePointIsOnePixel) {
   View view;

@@ -22,7 +22,7 @@ using engine::Touch;
 using engine::Vec2;
 
 class EventTest : public enginetest::EngineTest {
- protected:
+protected:
   void SetUp() override {
     EngineTest::SetUp();
     scene = runScene();
@@ -43,7 +43,8 @@ class EventTest : public enginetest::EngineTest {
     listener->onTouchBegan = [this, raw](Touch* t, engine::Event* e) {
       EXPECT_EQ(e->getCurrentTarget(), raw);
       const Vec2 p = raw->convertToNodeSpace(t->getLocation());
-      const bool inside = engine::Rect(0, 0, raw->getContentSize().width, raw->getContentSize().height).containsPoint(p);
+      const bool inside =
+          engine::Rect(0, 0, raw->getContentSize().width, raw->getContentSize().height).containsPoint(p);
       log.push_back("began " + raw->getName() + (inside ? "" : " (out)"));
       return inside;
     };
@@ -361,7 +362,8 @@ TEST_F(EventTest, KeyboardHiddenNoticeReachesItsListenersOnly) {
   int payload = 7;
   int got = 0;
   dispatcher->addEventListenerWithFixedPriority(
-      engine::EventListenerCustom::create("with.data", [&](engine::EventCustom* e) { got = *static_cast<int*>(e->getUserData()); }),
+      engine::EventListenerCustom::create("with.data",
+                                          [&](engine::EventCustom* e) { got = *static_cast<int*>(e->getUserData()); }),
       -1);
   dispatcher->dispatchCustomEvent("with.data", &payload);
   EXPECT_EQ(got, 7);
@@ -379,7 +381,7 @@ TEST_F(EventTest, RemoveListenersForATargetRecursively) {
 }
 
 class TouchLayer : public engine::Layer {
- public:
+public:
   static RefPtr<TouchLayer> create() { return engine::createWithInit<TouchLayer>(); }
   std::vector<std::string> calls;
   bool claim = true;

@@ -17,7 +17,7 @@ namespace {
 using engine::FileUtils;
 
 class FileUtilsTree : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     base = fs::temp_directory_path() / ("tilvane-fileutils-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -48,7 +48,9 @@ struct ResolveCase {
   std::string file;
   std::string expected;  // relative to the root; empty = not found
 };
-void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ResolveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileUtilsResolution : public FileUtilsTree, public ::testing::WithParamInterface<ResolveCase> {};
 

@@ -13,9 +13,8 @@ namespace {
 
 TEST(HttpClientCaFile, IsKeptAndLeavesPlainHttpAlone) {
   tilvane_test::LoopbackHttpServer server;
-  server.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("hello", "text/plain");
-  });
+  server.server().Get("/hello",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
   ASSERT_TRUE(server.start());
   engine::HttpClient client;
   EXPECT_EQ(client.limits().caFile, "");
@@ -43,4 +42,4 @@ TEST(HttpClientCaFile, IsKeptAndLeavesPlainHttpAlone) {
   EXPECT_FALSE(done->succeeded);
 }
 
-} // namespace
+}  // namespace

@@ -24,8 +24,12 @@ using engine::HttpError;
 using engine::HttpResponse;
 using tilvane_test::LoopbackHttpServer;
 
-HttpBytes bytesOf(const std::string& text) { return HttpBytes(text.begin(), text.end()); }
-std::string textOf(const HttpBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+HttpBytes bytesOf(const std::string& text) {
+  return HttpBytes(text.begin(), text.end());
+}
+std::string textOf(const HttpBytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Pumps the client the way the frame loop does until `done` holds. The bound only keeps a broken
 // build from hanging the suite; no test depends on how long anything takes.
@@ -47,8 +51,10 @@ protected:
       res.set_content(req.body, "application/octet-stream");
     });
     s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    s.Get("/method", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.method, "text/plain"); });
-    s.Post("/method", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.method, "text/plain"); });
+    s.Get("/method",
+          [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.method, "text/plain"); });
+    s.Post("/method",
+           [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.method, "text/plain"); });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such page", "text/plain");
@@ -62,14 +68,15 @@ protected:
     });
     s.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       const std::size_t total = std::stoul(req.matches[1]);
-      res.set_chunked_content_provider("application/octet-stream", [total](std::size_t offset, httplib::DataSink& sink) {
-        if (offset >= total) {
-          sink.done();
-          return true;
-        }
-        const std::string piece(std::min<std::size_t>(512, total - offset), 'y');
-        return sink.write(piece.data(), piece.size());
-      });
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [total](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= total) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         const std::string piece(std::min<std::size_t>(512, total - offset), 'y');
+                                         return sink.write(piece.data(), piece.size());
+                                       });
     });
     s.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
       const std::string name = req.matches[1];
@@ -176,7 +183,9 @@ struct SizeCase {
   bool fits;
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HttpClientResponseBound : public HttpClientTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -369,7 +378,8 @@ TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
   std::vector<std::string> seen;
   client.get(server.url("/hello"), [&](const HttpResponse& first) {
     seen.push_back(textOf(first.body));
-    client.post(server.url("/echo"), bytesOf("second"), [&](const HttpResponse& second) { seen.push_back(textOf(second.body)); });
+    client.post(server.url("/echo"), bytesOf("second"),
+                [&](const HttpResponse& second) { seen.push_back(textOf(second.body)); });
   });
   ASSERT_TRUE(pumpUntil(client, [&] { return seen.size() == 2; }));
   EXPECT_EQ(seen, (std::vector<std::string>{"hello", "second"}));
@@ -379,7 +389,8 @@ TEST_F(HttpClientTest, DestroyingTheClientWithExchangesInFlightRunsNoCallback) {
   int calls = 0;
   {
     HttpClient client;
-    for (int i = 0; i < 4; ++i) client.get(server.url("/held/" + std::to_string(100 + i)), [&](const HttpResponse&) { ++calls; });
+    for (int i = 0; i < 4; ++i)
+      client.get(server.url("/held/" + std::to_string(100 + i)), [&](const HttpResponse&) { ++calls; });
     client.get(server.url("/hello"), [&](const HttpResponse&) { ++calls; });
     ASSERT_TRUE(server.awaitWaiting(4));
   }

@@ -47,10 +47,10 @@ TEST(ImageJpeg, DecodesToOpaqueRgbaWithTheColoursInPlace) {
   ASSERT_TRUE(image.loadJpegFromMemory(bytes.data(), bytes.size()));
   EXPECT_EQ(image.width(), 32);
   EXPECT_EQ(image.height(), 16);
-  expectNear(image.pixel(4, 2), 30, 40, 20);     // top left
-  expectNear(image.pixel(28, 2), 220, 40, 180);  // top right
-  expectNear(image.pixel(4, 13), 30, 200, 180);  // bottom left
-  expectNear(image.pixel(28, 13), 220, 200, 20); // bottom right
+  expectNear(image.pixel(4, 2), 30, 40, 20);      // top left
+  expectNear(image.pixel(28, 2), 220, 40, 180);   // top right
+  expectNear(image.pixel(4, 13), 30, 200, 180);   // bottom left
+  expectNear(image.pixel(28, 13), 220, 200, 20);  // bottom right
 }
 
 // Damaged data is refused and leaves the image empty: cut short, a broken header, no data.

@@ -69,7 +69,8 @@ TEST(KeepAsideStore, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
   const std::string warning = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(store.openedFrom(), engine::UserDefault::Source::Unreadable);
   EXPECT_TRUE(store.opening().keptAside.empty());
-  EXPECT_NE(store.opening().keepAsideError.find("Permission denied"), std::string::npos) << store.opening().keepAsideError;
+  EXPECT_NE(store.opening().keepAsideError.find("Permission denied"), std::string::npos)
+      << store.opening().keepAsideError;
   EXPECT_NE(warning.find("will not write over it"), std::string::npos) << warning;
 
   store.setIntegerForKey("fresh", 1);

@@ -13,7 +13,8 @@ const char* kFont =
     "page id=0 file=\"font_0.png\"\r\n"
     "page id=1 file=\"font 1.png\"\r\n"
     "chars count=3\r\n"
-    "char id=65   x=1     y=2     width=5     height=7     xoffset=0     yoffset=1     xadvance=6     page=0  chnl=15\r\n"
+    "char id=65   x=1     y=2     width=5     height=7     xoffset=0     yoffset=1     xadvance=6     page=0  "
+    "chnl=15\r\n"
     "char id=86 x=10 y=2 width=5 height=7 xoffset=-1 yoffset=1 xadvance=5 page=1 chnl=15\r\n"
     "char id=20013 x=20 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0 chnl=15\r\n"
     "kernings count=1\r\n"
@@ -62,8 +63,8 @@ TEST(LabelBMFontFile, RejectsBrokenDescriptors) {
   // A malformed number.
   EXPECT_FALSE(BMFontFile::parse("common lineHeight=1x0\npage id=0 file=\"a.png\"\n").has_value());
   // Pages with a gap (id 1 missing).
-  EXPECT_FALSE(BMFontFile::parse("common lineHeight=10\npage id=0 file=\"a.png\"\npage id=2 file=\"c.png\"\n")
-                   .has_value());
+  EXPECT_FALSE(
+      BMFontFile::parse("common lineHeight=10\npage id=0 file=\"a.png\"\npage id=2 file=\"c.png\"\n").has_value());
   EXPECT_FALSE(BMFontFile::parse("").has_value());
 }
 

@@ -47,8 +47,8 @@ TEST_F(LabelTtfFont, DroidSansIsDejaVuWithTheDroidFallback) {
   EXPECT_EQ(std::filesystem::path(files[0]).filename(), "DejaVuSans.ttf");
   EXPECT_EQ(std::filesystem::path(files[1]).filename(), "DroidSansFallbackFull.ttf");
   ASSERT_EQ(font_->faceCount(), 2u);
-  EXPECT_EQ(font_->faceFor(U'A'), 0);          // Latin from DejaVu
-  EXPECT_EQ(font_->faceFor(U'\u4E2D'), 1);     // an ideograph only the fallback has
+  EXPECT_EQ(font_->faceFor(U'A'), 0);            // Latin from DejaVu
+  EXPECT_EQ(font_->faceFor(U'\u4E2D'), 1);       // an ideograph only the fallback has
   EXPECT_EQ(font_->faceFor(U'\U000F0000'), -1);  // private use: nobody
 }
 

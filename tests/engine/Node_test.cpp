@@ -21,7 +21,7 @@ using engine::RefPtr;
 using engine::Vec2;
 
 class NodeTree : public enginetest::EngineTest {
- protected:
+protected:
   static RefPtr<Node> named(const std::string& name) {
     auto n = Node::create();
     n->setName(name);
@@ -93,7 +93,7 @@ TEST_F(NodeTree, EnterAndExitFollowTheRunningScene) {
 
 // A node whose entry changes its parent's children while the parent walks them.
 class Meddler : public Node {
- public:
+public:
   std::vector<std::string>* log = nullptr;
   void onEnter() override {
     Node::onEnter();
@@ -186,7 +186,9 @@ struct TransformCase {
   Vec2 local;
   Vec2 world;
 };
-void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TransformCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NodeTransform : public enginetest::EngineTest, public ::testing::WithParamInterface<TransformCase> {};
 
@@ -270,14 +272,14 @@ TEST_F(NodeTree, AnchorRelativeConversions) {
 // ---- drawing walk -------------------------------------------------------------------------
 
 class RecordingRenderer : public engine::Renderer {
- public:
+public:
   int frames = 0;
   void beginFrame(const engine::View&) override { ++frames; }
   void endFrame() override {}
 };
 
 class DrawnNode : public Node {
- public:
+public:
   std::vector<std::string>* log = nullptr;
   Vec2 origin;
   void draw(engine::Renderer&, const engine::AffineTransform& t) override {

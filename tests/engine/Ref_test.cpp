@@ -15,16 +15,16 @@ using engine::RefPtr;
 using enginetest::CountedNode;
 
 class Tracked : public engine::Ref {
- public:
+public:
   explicit Tracked(bool* gone) : gone_(gone) {}
   ~Tracked() override { *gone_ = true; }
 
- private:
+private:
   bool* gone_;
 };
 
 class FailingInit : public engine::Ref {
- public:
+public:
   static int alive;
   FailingInit() { ++alive; }
   ~FailingInit() override { --alive; }

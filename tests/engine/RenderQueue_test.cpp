@@ -28,8 +28,7 @@ engine::RefPtr<engine::Texture2D> solid(std::uint8_t r, std::uint8_t g, std::uin
 class RenderQueue : public enginetest::GLTest {
 protected:
   engine::GLProgramState* state() {
-    return engine::GLProgramCache::getInstance().getGLProgramState(
-        engine::GLProgramCache::kPositionTextureColorNoMVP);
+    return engine::GLProgramCache::getInstance().getGLProgramState(engine::GLProgramCache::kPositionTextureColorNoMVP);
   }
 };
 
@@ -101,8 +100,8 @@ TEST_F(RenderQueue, NestedScissorsIntersect) {
   renderer_->popScissor();
   const engine::Image frame = endFrame();
   EXPECT_TRUE(near(at(frame, 30, 30), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(at(frame, 10, 10), {0, 0, 0, 255}));   // only in the outer rectangle
-  EXPECT_TRUE(near(at(frame, 50, 50), {0, 0, 0, 255}));   // only in the inner rectangle
+  EXPECT_TRUE(near(at(frame, 10, 10), {0, 0, 0, 255}));  // only in the outer rectangle
+  EXPECT_TRUE(near(at(frame, 50, 50), {0, 0, 0, 255}));  // only in the inner rectangle
 }
 
 TEST_F(RenderQueue, MoreQuadsThanOneIndexRangeStillDrawAll) {
@@ -128,7 +127,7 @@ TEST_F(RenderQueue, ShowAllViewportLetterBoxesTheDesignArea) {
   EXPECT_TRUE(near(at(frame, 32, 8), {0, 0, 0, 255}));     // lower bar
   EXPECT_TRUE(near(at(frame, 32, 17), {255, 0, 0, 255}));  // design area
   EXPECT_TRUE(near(at(frame, 32, 46), {255, 0, 0, 255}));
-  EXPECT_TRUE(near(at(frame, 32, 56), {0, 0, 0, 255}));    // upper bar
+  EXPECT_TRUE(near(at(frame, 32, 56), {0, 0, 0, 255}));  // upper bar
 }
 
 // An opaque fill over the whole design area: the pixels the quad would give, as a clear of the
@@ -143,8 +142,9 @@ TEST_F(RenderQueue, AnOpaqueFillOverTheWholeAreaIsTheQuadsPicture) {
     bool clipped;
     unsigned draws;
   };
-  for (const Case& c : {Case{"whole area", {0, 0, 32, 16}, false, 1}, Case{"beyond the area", {-4, -4, 40, 24}, false, 1},
-                        Case{"short of the area", {0, 0, 31, 16}, false, 2}, Case{"clipped", {0, 0, 32, 16}, true, 2}}) {
+  for (const Case& c :
+       {Case{"whole area", {0, 0, 32, 16}, false, 1}, Case{"beyond the area", {-4, -4, 40, 24}, false, 1},
+        Case{"short of the area", {0, 0, 31, 16}, false, 2}, Case{"clipped", {0, 0, 32, 16}, true, 2}}) {
     renderer_->beginFrame(engine::Size(64, 64), engine::Rect(0, 16, 64, 32), engine::Size(32, 16));
     const V2F_C4B_T2F_Quad below = quad(0, 0, 8, 8);
     renderer_->addQuads(red->getName(), state(), engine::blend::kAlphaPremultiplied, &below, 1);

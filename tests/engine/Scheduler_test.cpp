@@ -16,12 +16,12 @@ using engine::RefPtr;
 using engine::Scheduler;
 
 class Owner : public engine::Ref {
- public:
+public:
   static RefPtr<Owner> create() { return engine::makeRef<Owner>(); }
 };
 
 class SchedulerTest : public ::testing::Test {
- protected:
+protected:
   RefPtr<Scheduler> scheduler = Scheduler::create();
   RefPtr<Owner> a = Owner::create();
   RefPtr<Owner> b = Owner::create();
@@ -35,7 +35,9 @@ struct FrameCase {
   std::vector<float> frames;
   std::vector<int> firedAfterEachFrame;
 };
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SchedulerTimerTable : public SchedulerTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -56,13 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.05 0.12 0.14 0.44 0.45: due at 0.1, 0.2, 0.3, 0.4; a long frame catches up.
         FrameCase{"Uneven", 0.1f, Scheduler::kRepeatForever, 0, {0.05f, 0.07f, 0.02f, 0.3f, 0.01f}, {0, 1, 1, 4, 4}},
         // Six frames of 1/60 s add up to one 0.1 s interval despite float rounding.
-        FrameCase{"SixtiethsMakeATenth", 0.1f, Scheduler::kRepeatForever, 0,
-                  {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f}, {0, 0, 0, 0, 0, 1, 1}},
+        FrameCase{"SixtiethsMakeATenth",
+                  0.1f,
+                  Scheduler::kRepeatForever,
+                  0,
+                  {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f},
+                  {0, 0, 0, 0, 0, 1, 1}},
         // repeat 2: three firings in all.
         FrameCase{"RepeatCount", 0.5f, 2, 0, {0.5f, 0.5f, 0.5f, 0.5f, 2.0f}, {1, 2, 3, 3, 3}},
         FrameCase{"RepeatCountInOneLongFrame", 0.5f, 2, 0, {5.0f}, {3}},
         // First firing after the delay, then every interval.
-        FrameCase{"Delay", 0.5f, Scheduler::kRepeatForever, 1.0f, {0.6f, 0.39f, 0.02f, 0.5f, 0.45f, 0.05f}, {0, 0, 1, 2, 2, 3}},
+        FrameCase{"Delay",
+                  0.5f,
+                  Scheduler::kRepeatForever,
+                  1.0f,
+                  {0.6f, 0.39f, 0.02f, 0.5f, 0.45f, 0.05f},
+                  {0, 0, 1, 2, 2, 3}},
         // Once after a delay.
         FrameCase{"Once", 0, 0, 0.25f, {0.2f, 0.1f, 1.0f}, {0, 1, 1}},
         // Once without delay: the next frame.

@@ -46,12 +46,12 @@ TEST(SpriteFramePlist, ReadsFormatTwoWithRotationAndTrim) {
 }
 
 TEST(SpriteFramePlist, ReadsFormatZeroAndThree) {
-  const auto zero = PlistAtlas::parse(plist(
-      "<key>z</key><dict><key>x</key><integer>3</integer><key>y</key><integer>5</integer>"
-      "<key>width</key><integer>7</integer><key>height</key><integer>9</integer>"
-      "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>0</real>"
-      "<key>originalWidth</key><integer>-8</integer><key>originalHeight</key><integer>10</integer></dict>",
-      "<key>format</key><integer>0</integer>"));
+  const auto zero = PlistAtlas::parse(
+      plist("<key>z</key><dict><key>x</key><integer>3</integer><key>y</key><integer>5</integer>"
+            "<key>width</key><integer>7</integer><key>height</key><integer>9</integer>"
+            "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>0</real>"
+            "<key>originalWidth</key><integer>-8</integer><key>originalHeight</key><integer>10</integer></dict>",
+            "<key>format</key><integer>0</integer>"));
   ASSERT_TRUE(zero.has_value());
   ASSERT_EQ(zero->frames.size(), 1u);
   EXPECT_FLOAT_EQ(zero->frames[0].x, 3);
@@ -60,11 +60,11 @@ TEST(SpriteFramePlist, ReadsFormatZeroAndThree) {
   EXPECT_FLOAT_EQ(zero->frames[0].sourceWidth, 8);
   EXPECT_TRUE(zero->textureFileName.empty());
 
-  const auto three = PlistAtlas::parse(plist(
-      "<key>t</key><dict><key>textureRect</key><string>{{1,1},{4,6}}</string>"
-      "<key>spriteOffset</key><string>{0,1}</string><key>spriteSourceSize</key><string>{4,8}</string>"
-      "<key>textureRotated</key><true/></dict>",
-      "<key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string>"));
+  const auto three = PlistAtlas::parse(
+      plist("<key>t</key><dict><key>textureRect</key><string>{{1,1},{4,6}}</string>"
+            "<key>spriteOffset</key><string>{0,1}</string><key>spriteSourceSize</key><string>{4,8}</string>"
+            "<key>textureRotated</key><true/></dict>",
+            "<key>format</key><integer>3</integer><key>textureFileName</key><string>sheet.png</string>"));
   ASSERT_TRUE(three.has_value());
   EXPECT_TRUE(three->frames[0].rotated);
   EXPECT_FLOAT_EQ(three->frames[0].width, 4);
@@ -73,7 +73,7 @@ TEST(SpriteFramePlist, ReadsFormatZeroAndThree) {
 }
 
 TEST(SpriteFramePlist, RejectsMalformedLists) {
-  EXPECT_FALSE(PlistAtlas::parse("<plist><dict>").has_value());                          // not XML
+  EXPECT_FALSE(PlistAtlas::parse("<plist><dict>").has_value());                                    // not XML
   EXPECT_FALSE(PlistAtlas::parse("<plist><dict><key>x</key><dict/></dict></plist>").has_value());  // no frames
   EXPECT_FALSE(PlistAtlas::parse(plist("<key>a</key><dict><key>frame</key><string>{{1,2},{3}}</string></dict>",
                                        "<key>format</key><integer>2</integer>"))

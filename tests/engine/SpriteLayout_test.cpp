@@ -16,8 +16,12 @@ protected:
   void SetUp() override {
     enginetest::resetEngine();
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir_.path().string());
-    enginetest::writePng(dir_.file("pic.png"), enginetest::makeImage(8, 4, [](int, int) { return Pixel{0, 0, 0, 255}; }));
-    enginetest::writePng(dir_.file("sheet.png"), enginetest::makeImage(32, 32, [](int, int) { return Pixel{0, 0, 0, 255}; }));
+    enginetest::writePng(dir_.file("pic.png"), enginetest::makeImage(8, 4, [](int, int) {
+                           return Pixel{0, 0, 0, 255};
+                         }));
+    enginetest::writePng(dir_.file("sheet.png"), enginetest::makeImage(32, 32, [](int, int) {
+                           return Pixel{0, 0, 0, 255};
+                         }));
     dir_.write("sheet.plist", enginetest::atlasPlist("sheet.png", {{"a.png", 2, 4, 10, 6, false}}));
   }
   void TearDown() override { enginetest::resetEngine(); }

@@ -56,18 +56,19 @@ protected:
 
 // 2 × 2: top-left red, top-right green, bottom-left blue, bottom-right white.
 engine::Image quadrants() {
-  return enginetest::makeImage(2, 2, [](int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
+  return enginetest::makeImage(
+      2, 2, [](int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
 }
 
 TEST_F(SpriteRender, DrawsTheImageUprightWhereItIsPlaced) {
   enginetest::writePng(dir_.file("q.png"), quadrants());
   place("q.png", 8, 8, 8);  // 16 × 16 at (8, 8)
   const auto frame = drawRoot();
-  EXPECT_TRUE(near(at(frame, 10, 20), {255, 0, 0, 255}));    // upper left
-  EXPECT_TRUE(near(at(frame, 20, 20), {0, 255, 0, 255}));    // upper right
-  EXPECT_TRUE(near(at(frame, 10, 10), {0, 0, 255, 255}));    // lower left
+  EXPECT_TRUE(near(at(frame, 10, 20), {255, 0, 0, 255}));  // upper left
+  EXPECT_TRUE(near(at(frame, 20, 20), {0, 255, 0, 255}));  // upper right
+  EXPECT_TRUE(near(at(frame, 10, 10), {0, 0, 255, 255}));  // lower left
   EXPECT_TRUE(near(at(frame, 20, 10), {255, 255, 255, 255}));
-  EXPECT_TRUE(near(at(frame, 30, 30), {0, 0, 0, 255}));      // outside
+  EXPECT_TRUE(near(at(frame, 30, 30), {0, 0, 0, 255}));  // outside
 }
 
 TEST_F(SpriteRender, FlipsMirrorThePicture) {
@@ -75,9 +76,9 @@ TEST_F(SpriteRender, FlipsMirrorThePicture) {
   place("q.png", 0, 0, 8)->setFlippedX(true);
   place("q.png", 32, 32, 8)->setFlippedY(true);
   const auto frame = drawRoot();
-  EXPECT_TRUE(near(at(frame, 2, 12), {0, 255, 0, 255}));    // flipped x: upper left shows green
-  EXPECT_TRUE(near(at(frame, 12, 2), {0, 0, 255, 255}));    // lower right shows blue
-  EXPECT_TRUE(near(at(frame, 34, 44), {0, 0, 255, 255}));   // flipped y: upper left shows blue
+  EXPECT_TRUE(near(at(frame, 2, 12), {0, 255, 0, 255}));   // flipped x: upper left shows green
+  EXPECT_TRUE(near(at(frame, 12, 2), {0, 0, 255, 255}));   // lower right shows blue
+  EXPECT_TRUE(near(at(frame, 34, 44), {0, 0, 255, 255}));  // flipped y: upper left shows blue
 }
 
 TEST_F(SpriteRender, RotatedAtlasFrameIsShownInItsOwnOrientation) {
@@ -99,8 +100,8 @@ TEST_F(SpriteRender, RotatedAtlasFrameIsShownInItsOwnOrientation) {
   sprite->setScale(8);  // 32 × 16
   root_->addChild(sprite);
   const auto frame = drawRoot();
-  EXPECT_TRUE(near(at(frame, 3, 12), {255, 0, 0, 255}));      // top-left picture pixel
-  EXPECT_TRUE(near(at(frame, 28, 3), {0, 0, 255, 255}));      // bottom-right picture pixel
+  EXPECT_TRUE(near(at(frame, 3, 12), {255, 0, 0, 255}));  // top-left picture pixel
+  EXPECT_TRUE(near(at(frame, 28, 3), {0, 0, 255, 255}));  // bottom-right picture pixel
   EXPECT_TRUE(near(at(frame, 28, 12), {255, 255, 255, 255}));
 }
 
@@ -149,7 +150,8 @@ TEST_F(SpriteRender, NineSliceStretchesTheCentreAndKeepsTheBorder) {
   // The border stays 2 pixels wide on every side.
   for (const auto& [x, y] : {std::pair{5, 15}, std::pair{42, 15}, std::pair{20, 5}, std::pair{20, 26}})
     EXPECT_TRUE(near(at(frame, x, y), {255, 0, 0, 255})) << x << "," << y;
-  for (const auto& [x, y] : {std::pair{6, 15}, std::pair{41, 15}, std::pair{20, 6}, std::pair{20, 25}, std::pair{24, 16}})
+  for (const auto& [x, y] :
+       {std::pair{6, 15}, std::pair{41, 15}, std::pair{20, 6}, std::pair{20, 25}, std::pair{24, 16}})
     EXPECT_TRUE(near(at(frame, x, y), {0, 255, 0, 255})) << x << "," << y;
   EXPECT_TRUE(near(at(frame, 45, 15), {0, 0, 0, 255}));  // beyond its 40 × 24
 }
@@ -166,9 +168,9 @@ TEST_F(SpriteRender, ClippingNodeHidesWhatLiesOutsideItsRectangle) {
   auto outside = place("w.png", 50, 50, 4);  // not clipped: a sibling of the clipping node
   const auto frame = drawRoot();
   EXPECT_TRUE(near(at(frame, 15, 25), {255, 255, 255, 255}));
-  EXPECT_TRUE(near(at(frame, 31, 25), {0, 0, 0, 255}));   // right of the rectangle
-  EXPECT_TRUE(near(at(frame, 15, 31), {0, 0, 0, 255}));   // above it
-  EXPECT_TRUE(near(at(frame, 9, 25), {0, 0, 0, 255}));    // left of it
+  EXPECT_TRUE(near(at(frame, 31, 25), {0, 0, 0, 255}));  // right of the rectangle
+  EXPECT_TRUE(near(at(frame, 15, 31), {0, 0, 0, 255}));  // above it
+  EXPECT_TRUE(near(at(frame, 9, 25), {0, 0, 0, 255}));   // left of it
   EXPECT_TRUE(near(at(frame, 52, 52), {255, 255, 255, 255}));
   clip->setClippingEnabled(false);
   EXPECT_TRUE(near(at(drawRoot(), 40, 40), {255, 255, 255, 255}));

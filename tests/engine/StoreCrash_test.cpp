@@ -52,7 +52,9 @@ struct CrashMode {
   bool linksUnsupported;
 };
 
-void PrintTo(const CrashMode& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const CrashMode& m, std::ostream* os) {
+  *os << m.name;
+}
 
 class StoreCrash : public ::testing::TestWithParam<CrashMode> {};
 
@@ -89,7 +91,7 @@ TEST_P(StoreCrash, KilledWriterNeverLosesOrCorruptsAFlushedState) {
   EXPECT_EQ(counts.corrupt, 0);
   EXPECT_GE(counts.kills, 100);
   EXPECT_GE(counts.lastState, counts.kills);  // the writer made progress between the kills
-  EXPECT_GT(counts.beyondAck, 0);                 // some kills fell inside a flush
+  EXPECT_GT(counts.beyondAck, 0);             // some kills fell inside a flush
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StoreCrash,

@@ -52,7 +52,9 @@ struct Fault {
   int error;
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << testsupport::callName(f.kind); }
+void PrintTo(const Fault& f, std::ostream* os) {
+  *os << testsupport::callName(f.kind);
+}
 
 class StoreFault : public ::testing::TestWithParam<Fault> {};
 
@@ -74,8 +76,7 @@ TEST_P(StoreFault, EveryFailingCallLeavesACompleteStateAndIsReported) {
     fs.failAt(GetParam().kind, k, GetParam().error);
     EXPECT_FALSE(store.flush());
     EXPECT_FALSE(store.lastError().empty());
-    const bool committed =
-        fs.renamed(engine::AtomicFileWriter::temporaryPath(store.filePath()), store.filePath());
+    const bool committed = fs.renamed(engine::AtomicFileWriter::temporaryPath(store.filePath()), store.filePath());
 
     {
       UserDefault reopened(dir.path());
@@ -110,9 +111,8 @@ TEST_P(StoreFault, EveryFailingCallLeavesACompleteStateAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StoreFault,
                          ::testing::Values(Fault{Call::Open, EACCES}, Fault{Call::Write, EIO},
-                                           Fault{Call::Write, ENOSPC}, Fault{Call::Fsync, EIO},
-                                           Fault{Call::Close, EIO}, Fault{Call::Rename, EIO},
-                                           Fault{Call::Link, EIO}, Fault{Call::Unlink, EIO}),
+                                           Fault{Call::Write, ENOSPC}, Fault{Call::Fsync, EIO}, Fault{Call::Close, EIO},
+                                           Fault{Call::Rename, EIO}, Fault{Call::Link, EIO}, Fault{Call::Unlink, EIO}),
                          [](const auto& info) {
                            return std::string(testsupport::callName(info.param.kind)) +
                                   (info.param.error == ENOSPC ? "NoSpace" : "Error");

@@ -47,7 +47,9 @@ struct Writer {
   bool folderSyncIgnored = false;
 };
 
-void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Writer& w, std::ostream* os) {
+  *os << w.name;
+}
 
 struct CutCounts {
   int stepsPerSave = 0;
@@ -56,9 +58,9 @@ struct CutCounts {
   int newState = 0;
   int previousState = 0;
   int fromBackup = 0;
-  int lost = 0;     // older than the last acknowledged save, or nothing
-  int corrupt = 0;  // a mix of states
-  int notReopenable = 0;  // the restarted store could not save again
+  int lost = 0;            // older than the last acknowledged save, or nothing
+  int corrupt = 0;         // a mix of states
+  int notReopenable = 0;   // the restarted store could not save again
   std::string firstWrong;  // the first unexpected outcome, described
 };
 
@@ -156,8 +158,9 @@ TEST_P(StorePowerCut, EveryCutLeavesTheSaveBeingWrittenOrTheLastAcknowledgedOne)
   EXPECT_EQ(c.lost, 0) << c.firstWrong;
   EXPECT_EQ(c.corrupt, 0) << c.firstWrong;
   EXPECT_EQ(c.notReopenable, 0);
-  EXPECT_GE(c.stepsPerSave, 14);  // open, 6 writes, fsync, close, unlink, link or rename, rename(s), folder fsync, close
-  EXPECT_GT(c.outcomes, c.cutPoints);     // some cuts fell between unsynced name changes
+  EXPECT_GE(c.stepsPerSave,
+            14);  // open, 6 writes, fsync, close, unlink, link or rename, rename(s), folder fsync, close
+  EXPECT_GT(c.outcomes, c.cutPoints);  // some cuts fell between unsynced name changes
   EXPECT_GT(c.newState, 0);
   EXPECT_GT(c.previousState, 0);
 }

@@ -70,10 +70,11 @@ class SpriteFrameCacheAtlas : public TextureCacheFiles {
 protected:
   void SetUp() override {
     TextureCacheFiles::SetUp();
-    enginetest::writePng(dir_.file("sheet.png"),
-                         enginetest::makeImage(16, 16, [](int, int) { return Pixel{255, 255, 255, 255}; }));
-    dir_.write("sheet.plist", enginetest::atlasPlist("sheet.png", {{"ui/one.png", 0, 0, 4, 6, false},
-                                                                     {"ui/two.png", 4, 0, 5, 3, true}}));
+    enginetest::writePng(dir_.file("sheet.png"), enginetest::makeImage(16, 16, [](int, int) {
+                           return Pixel{255, 255, 255, 255};
+                         }));
+    dir_.write("sheet.plist", enginetest::atlasPlist(
+                                  "sheet.png", {{"ui/one.png", 0, 0, 4, 6, false}, {"ui/two.png", 4, 0, 5, 3, true}}));
   }
   engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::getInstance(); }
 };
@@ -104,8 +105,8 @@ TEST_F(SpriteFrameCacheAtlas, FailsCleanlyOnMissingListOrTexture) {
 
 TEST_F(SpriteFrameCacheAtlas, UnusedFramesGoAndComeBackOnReload) {
   ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet.plist"));
-  engine::RefPtr<engine::SpriteFrame> held = engine::RefPtr<engine::SpriteFrame>::retain(
-      frames().getSpriteFrameByName("ui/one.png"));
+  engine::RefPtr<engine::SpriteFrame> held =
+      engine::RefPtr<engine::SpriteFrame>::retain(frames().getSpriteFrameByName("ui/one.png"));
   frames().removeUnusedSpriteFrames();
   EXPECT_EQ(frames().getSpriteFrameCount(), 1u);
   EXPECT_FALSE(frames().isSpriteFramesWithFileLoaded("sheet.plist"));

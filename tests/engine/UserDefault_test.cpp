@@ -99,7 +99,9 @@ struct MismatchCase {
   void (*check)(const UserDefault&);
 };
 
-void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UserDefaultMismatch : public ::testing::TestWithParam<MismatchCase> {};
 
@@ -115,34 +117,33 @@ TEST_P(UserDefaultMismatch, GetterOfAnotherKindGivesTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UserDefaultMismatch,
-    ::testing::Values(
-        MismatchCase{"IntIsNotBool", [](UserDefault& s) { s.setIntegerForKey("k", 1); },
-                     [](const UserDefault& s) {
-                       EXPECT_FALSE(s.getBoolForKey("k", false));
-                       EXPECT_EQ(s.getIntegerForKey("k", 0), 1);
-                     }},
-        MismatchCase{"FloatIsNotDoubleOrInt", [](UserDefault& s) { s.setFloatForKey("k", 2.5f); },
-                     [](const UserDefault& s) {
-                       EXPECT_EQ(s.getDoubleForKey("k", -1), -1);
-                       EXPECT_EQ(s.getIntegerForKey("k", -1), -1);
-                       EXPECT_EQ(s.getFloatForKey("k", -1), 2.5f);
-                     }},
-        MismatchCase{"StringIsNotBytes", [](UserDefault& s) { s.setStringForKey("k", "abc"); },
-                     [](const UserDefault& s) {
-                       EXPECT_TRUE(s.getDataForKey("k").empty());
-                       EXPECT_EQ(s.getStringForKey("k"), "abc");
-                     }},
-        MismatchCase{"WideLongIsNotAnInt",
-                     [](UserDefault& s) { s.setLongForKey("k", std::int64_t{1} << 40); },
-                     [](const UserDefault& s) {
-                       EXPECT_EQ(s.getIntegerForKey("k", 7), 7);
-                       EXPECT_EQ(s.getLongForKey("k", 0), std::int64_t{1} << 40);
-                     }},
-        MismatchCase{"AbsentKey", [](UserDefault&) {},
-                     [](const UserDefault& s) {
-                       EXPECT_TRUE(s.getBoolForKey("k", true));
-                       EXPECT_EQ(s.getStringForKey("k", "d"), "d");
-                     }}),
+    ::testing::Values(MismatchCase{"IntIsNotBool", [](UserDefault& s) { s.setIntegerForKey("k", 1); },
+                                   [](const UserDefault& s) {
+                                     EXPECT_FALSE(s.getBoolForKey("k", false));
+                                     EXPECT_EQ(s.getIntegerForKey("k", 0), 1);
+                                   }},
+                      MismatchCase{"FloatIsNotDoubleOrInt", [](UserDefault& s) { s.setFloatForKey("k", 2.5f); },
+                                   [](const UserDefault& s) {
+                                     EXPECT_EQ(s.getDoubleForKey("k", -1), -1);
+                                     EXPECT_EQ(s.getIntegerForKey("k", -1), -1);
+                                     EXPECT_EQ(s.getFloatForKey("k", -1), 2.5f);
+                                   }},
+                      MismatchCase{"StringIsNotBytes", [](UserDefault& s) { s.setStringForKey("k", "abc"); },
+                                   [](const UserDefault& s) {
+                                     EXPECT_TRUE(s.getDataForKey("k").empty());
+                                     EXPECT_EQ(s.getStringForKey("k"), "abc");
+                                   }},
+                      MismatchCase{"WideLongIsNotAnInt",
+                                   [](UserDefault& s) { s.setLongForKey("k", std::int64_t{1} << 40); },
+                                   [](const UserDefault& s) {
+                                     EXPECT_EQ(s.getIntegerForKey("k", 7), 7);
+                                     EXPECT_EQ(s.getLongForKey("k", 0), std::int64_t{1} << 40);
+                                   }},
+                      MismatchCase{"AbsentKey", [](UserDefault&) {},
+                                   [](const UserDefault& s) {
+                                     EXPECT_TRUE(s.getBoolForKey("k", true));
+                                     EXPECT_EQ(s.getStringForKey("k", "d"), "d");
+                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserDefault, DeletedValueStaysDeletedAfterReopen) {
@@ -232,9 +233,13 @@ struct Damage {
   std::string (*apply)(const std::string& good);
 };
 
-std::string truncateTo(const std::string& s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+std::string truncateTo(const std::string& s, std::size_t n) {
+  return s.substr(0, std::min(n, s.size()));
+}
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 class UserDefaultDamagedFile : public ::testing::TestWithParam<Damage> {};
 
@@ -305,36 +310,38 @@ TEST_P(UserDefaultDamagedFile, WithADamagedBackupTooBothAreKeptAsideAndNeverWrit
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UserDefaultDamagedFile,
-    ::testing::Values(
-        Damage{"Empty", [](const std::string&) { return std::string(); }},
-        Damage{"TruncatedInHeader", [](const std::string& s) { return truncateTo(s, 20); }},
-        Damage{"TruncatedToHeader", [](const std::string& s) { return truncateTo(s, engine::storefile::kHeaderSize); }},
-        Damage{"TruncatedByHalf", [](const std::string& s) { return truncateTo(s, s.size() / 2); }},
-        Damage{"LastByteMissing", [](const std::string& s) { return truncateTo(s, s.size() - 1); }},
-        Damage{"ByteAppended", [](const std::string& s) { return s + 'x'; }},
-        Damage{"ZeroFilled", [](const std::string& s) { return std::string(s.size(), '\0'); }},
-        Damage{"ZeroFilledTail",
-               [](const std::string& s) { return s.substr(0, s.size() / 2) + std::string(s.size() - s.size() / 2, '\0'); }},
-        Damage{"Garbage",
-               [](const std::string& s) {
-                 std::mt19937 rng(7);
-                 std::string g(s.size(), '\0');
-                 for (char& c : g) c = static_cast<char>(rng());
-                 return g;
-               }},
-        Damage{"PayloadBitFlipped",
-               [](const std::string& s) {
-                 std::string d = s;
-                 d[d.size() - 10] ^= 0x04;
-                 return d;
-               }},
-        Damage{"DigestBitFlipped",
-               [](const std::string& s) {
-                 std::string d = s;
-                 d[20] ^= 0x80;
-                 return d;
-               }},
-        Damage{"Text", [](const std::string&) { return std::string("{\"n\":2}"); }}),
+    ::testing::Values(Damage{"Empty", [](const std::string&) { return std::string(); }},
+                      Damage{"TruncatedInHeader", [](const std::string& s) { return truncateTo(s, 20); }},
+                      Damage{"TruncatedToHeader",
+                             [](const std::string& s) { return truncateTo(s, engine::storefile::kHeaderSize); }},
+                      Damage{"TruncatedByHalf", [](const std::string& s) { return truncateTo(s, s.size() / 2); }},
+                      Damage{"LastByteMissing", [](const std::string& s) { return truncateTo(s, s.size() - 1); }},
+                      Damage{"ByteAppended", [](const std::string& s) { return s + 'x'; }},
+                      Damage{"ZeroFilled", [](const std::string& s) { return std::string(s.size(), '\0'); }},
+                      Damage{"ZeroFilledTail",
+                             [](const std::string& s) {
+                               return s.substr(0, s.size() / 2) + std::string(s.size() - s.size() / 2, '\0');
+                             }},
+                      Damage{"Garbage",
+                             [](const std::string& s) {
+                               std::mt19937 rng(7);
+                               std::string g(s.size(), '\0');
+                               for (char& c : g) c = static_cast<char>(rng());
+                               return g;
+                             }},
+                      Damage{"PayloadBitFlipped",
+                             [](const std::string& s) {
+                               std::string d = s;
+                               d[d.size() - 10] ^= 0x04;
+                               return d;
+                             }},
+                      Damage{"DigestBitFlipped",
+                             [](const std::string& s) {
+                               std::string d = s;
+                               d[20] ^= 0x80;
+                               return d;
+                             }},
+                      Damage{"Text", [](const std::string&) { return std::string("{\"n\":2}"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserDefault, NoSingleBitFlipAnywhereIsAccepted) {

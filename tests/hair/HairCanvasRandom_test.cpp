@@ -23,7 +23,9 @@ constexpr int kPalette = 9;
 
 struct Grid {
   std::vector<int> cells = std::vector<int>(kW * kH, 0);
-  bool filled(int c, int r) const { return c >= 0 && r >= 0 && c < kW && r < kH && cells[static_cast<std::size_t>(c + kW * r)] != 0; }
+  bool filled(int c, int r) const {
+    return c >= 0 && r >= 0 && c < kW && r < kH && cells[static_cast<std::size_t>(c + kW * r)] != 0;
+  }
 };
 
 std::vector<std::pair<int, int>> neighbours(int c, int r, bool diagonal) {

@@ -18,7 +18,8 @@ HairCanvas canvasOf(const std::vector<std::string>& rows, int allowance = 100) {
   own->height = h;
   for (int r = 0; r < h; ++r) {
     const std::string& line = rows[static_cast<std::size_t>(h - 1 - r)];
-    for (int c = 0; c < w; ++c) own->pixels.push_back(line[static_cast<std::size_t>(c)] == '.' ? 0 : line[static_cast<std::size_t>(c)] - '0');
+    for (int c = 0; c < w; ++c)
+      own->pixels.push_back(line[static_cast<std::size_t>(c)] == '.' ? 0 : line[static_cast<std::size_t>(c)] - '0');
   }
   HairCanvas canvas;
   canvas.setGridAllowance(allowance);
@@ -62,13 +63,16 @@ TEST(HairCanvasTest, OwnHairIsPlacedAtItsRectangleAndBadPixelsAreEmpty) {
 }
 
 TEST(HairCanvasTest, AddRule) {
-  struct Row { std::vector<std::string> rows; int c, r; bool allowed; };
+  struct Row {
+    std::vector<std::string> rows;
+    int c, r;
+    bool allowed;
+  };
   const Row rows[] = {
-      {{"...", "...", "..."}, 2, 2, true},   // the first cell may go anywhere
-      {{"...", ".1.", "..."}, 1, 2, true},   // edge
-      {{"...", ".1.", "..."}, 0, 0, true},   // corner (diagonal rule)
-      {{"....", ".1..", "...."}, 3, 2, false},
-      {{"1...", "....", "...."}, 2, 1, false},
+      {{"...", "...", "..."}, 2, 2, true},  // the first cell may go anywhere
+      {{"...", ".1.", "..."}, 1, 2, true},  // edge
+      {{"...", ".1.", "..."}, 0, 0, true},  // corner (diagonal rule)
+      {{"....", ".1..", "...."}, 3, 2, false}, {{"1...", "....", "...."}, 2, 1, false},
   };
   for (const Row& row : rows) {
     HairCanvas canvas = canvasOf(row.rows);
@@ -81,15 +85,19 @@ TEST(HairCanvasTest, AddRule) {
 }
 
 TEST(HairCanvasTest, EraseRule) {
-  struct Row { std::vector<std::string> rows; int c, r; bool allowed; };
+  struct Row {
+    std::vector<std::string> rows;
+    int c, r;
+    bool allowed;
+  };
   const Row rows[] = {
-      {{"111"}, 1, 0, false},                    // the middle of a line
-      {{"111"}, 0, 0, true},                     // an end
-      {{"1.1"}, 0, 0, true},                     // no filled neighbours
-      {{".1.", "1.1", "..."}, 1, 2, false},      // its two corner neighbours touch only through it
+      {{"111"}, 1, 0, false},                // the middle of a line
+      {{"111"}, 0, 0, true},                 // an end
+      {{"1.1"}, 0, 0, true},                 // no filled neighbours
+      {{".1.", "1.1", "..."}, 1, 2, false},  // its two corner neighbours touch only through it
       {{"11", "11"}, 0, 0, true},
-      {{"1.", "11", ".1"}, 0, 1, true},          // neighbours still joined through a corner path
-      {{"1..", ".1.", "..1"}, 1, 1, false},      // the middle of a diagonal
+      {{"1.", "11", ".1"}, 0, 1, true},      // neighbours still joined through a corner path
+      {{"1..", ".1.", "..1"}, 1, 1, false},  // the middle of a diagonal
       {{"11111", "1...1", "1.1.1"}, 2, 0, true},
   };
   for (const Row& row : rows) {
@@ -113,10 +121,10 @@ TEST(HairCanvasTest, PaintingResults) {
   EXPECT_EQ(canvas.draw(1, 1, 2), HairCanvas::kSameColor);
   EXPECT_EQ(canvas.draw(3, 1, 4), HairCanvas::kNotConnected);
   EXPECT_EQ(canvas.cell(3, 1), 0);
-  EXPECT_EQ(canvas.draw(2, 2, 4), HairCanvas::kDone);   // corner
+  EXPECT_EQ(canvas.draw(2, 2, 4), HairCanvas::kDone);  // corner
   EXPECT_EQ(canvas.usedCount(), 2);
   EXPECT_EQ(canvas.draw(3, 2, 4), HairCanvas::kNoGridLeft);
-  EXPECT_EQ(canvas.draw(2, 2, 5), HairCanvas::kDone);   // recolouring needs no allowance
+  EXPECT_EQ(canvas.draw(2, 2, 5), HairCanvas::kDone);       // recolouring needs no allowance
   EXPECT_EQ(canvas.draw(0, 0, 0), HairCanvas::kSameColor);  // erasing an empty cell
   EXPECT_EQ(canvas.draw(0, 0, -3), HairCanvas::kSameColor);
   EXPECT_EQ(canvas.usedCount(), 2);
@@ -150,8 +158,11 @@ TEST(HairCanvasTest, OwnHairIsTheBoundingBoxOfThePaintedCells) {
 }
 
 TEST(HairCanvasTest, PointToCell) {
-  struct Row { float x, y; int c, r; };
-  const Row rows[] = {{0, 0, 0, 0}, {9.9f, 0, 0, 0}, {10, 0, 1, 0}, {39.9f, 29.9f, 3, 2},
+  struct Row {
+    float x, y;
+    int c, r;
+  };
+  const Row rows[] = {{0, 0, 0, 0},    {9.9f, 0, 0, 0}, {10, 0, 1, 0},     {39.9f, 29.9f, 3, 2},
                       {40, 5, -1, -1}, {5, 30, -1, -1}, {-0.1f, 5, -1, -1}};
   for (const Row& row : rows) {
     int c = 7, r = 7;
@@ -163,7 +174,12 @@ TEST(HairCanvasTest, PointToCell) {
 
 TEST(HairCanvasTest, LineRingAndCornerJoinOnSmallGrids) {
   // Rows top first. Each case: may (c, r) be erased, and may it then be painted back.
-  struct Row { std::vector<std::string> rows; bool diagonal; int c, r; bool erase; };
+  struct Row {
+    std::vector<std::string> rows;
+    bool diagonal;
+    int c, r;
+    bool erase;
+  };
   const std::vector<std::string> ring = {"111", "1.1", "111"};
   const std::vector<std::string> bigRing = {"1111", "1..1", "1..1", "1111"};
   const std::vector<std::string> arch = {"1111", "1..1", "1..1", "1..1"};
@@ -172,24 +188,24 @@ TEST(HairCanvasTest, LineRingAndCornerJoinOnSmallGrids) {
       {{"11111"}, true, 4, 0, true},   // a line's end
       {{"11111"}, true, 1, 0, false},  // next to the end is still inside
       {{"1", "1", "1"}, false, 0, 1, false},
-      {ring, true, 0, 0, true},        // every cell of a closed ring may go
+      {ring, true, 0, 0, true},  // every cell of a closed ring may go
       {ring, true, 1, 0, true},
       {ring, false, 2, 1, true},
       {bigRing, true, 1, 3, true},
       {bigRing, false, 0, 0, true},
-      {arch, true, 1, 3, false},       // the top of an open ring holds both sides
+      {arch, true, 1, 3, false},  // the top of an open ring holds both sides
       {arch, true, 0, 0, true},
       {arch, false, 3, 0, true},
-      {corner, true, 1, 2, false},     // two blocks joined only at one corner
+      {corner, true, 1, 2, false},  // two blocks joined only at one corner
       {corner, true, 2, 1, false},
       {corner, true, 0, 3, true},
-      {corner, false, 1, 2, true},     // without the diagonal rule they were apart already
+      {corner, false, 1, 2, true},  // without the diagonal rule they were apart already
   };
   for (const Row& row : rows) {
     HairCanvas canvas = canvasOf(row.rows);
     canvas.setDiagonal(row.diagonal);
-    const std::string where = row.rows[0] + (row.diagonal ? " diagonal" : " edges") + " at " +
-                              std::to_string(row.c) + "," + std::to_string(row.r);
+    const std::string where = row.rows[0] + (row.diagonal ? " diagonal" : " edges") + " at " + std::to_string(row.c) +
+                              "," + std::to_string(row.r);
     const int used = canvas.usedCount();
     EXPECT_EQ(canvas.draw(row.c, row.r, 0), row.erase ? HairCanvas::kDone : HairCanvas::kWouldSplit) << where;
     EXPECT_EQ(canvas.usedCount(), row.erase ? used - 1 : used) << where;

@@ -208,14 +208,14 @@ TEST_F(PixmanMgrTest, SendingTheHairUploadsThePaintedRectangleInTheVariantThatHo
   hair->setColor(0);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) hair->drawWithColRow(nullptr, nullptr, c, r);
-  EXPECT_FALSE(hair->sendHair()); // nothing painted: nothing sent
+  EXPECT_FALSE(hair->sendHair());  // nothing painted: nothing sent
   EXPECT_EQ(packet.uploads.size(), 1u);
 
   hair->setColor(2);
   hair->drawWithColRow(nullptr, nullptr, 1, 1);
   ASSERT_TRUE(hair->sendHair());
   ASSERT_EQ(packet.uploads.size(), 2u);
-  EXPECT_EQ(packet.uploads[1].index, 0); // one cell: the 8-cell variant
+  EXPECT_EQ(packet.uploads[1].index, 0);  // one cell: the 8-cell variant
   EXPECT_EQ(packet.uploads[1].width, 1);
   EXPECT_EQ(packet.uploads[1].x, 1);
   EXPECT_EQ(packet.uploads[1].y, 1);
@@ -255,8 +255,8 @@ TEST_F(PixmanMgrTest, DownloadsAreRequestedFiveAtATime) {
   EXPECT_EQ(hair->getHairRequestState(30), 2);
   hair->addHairID(30);  // held now: not noted again
   EXPECT_EQ(hair->getHairRequestState(30), 2);
-  hair->addPixmanHair(2, 0, 1, 1, 0, 0, {1});     // id 0: nothing
-  hair->addPixmanHair(2, 31, 2, 2, 0, 0, {1, 2}); // cells do not fill the rectangle
+  hair->addPixmanHair(2, 0, 1, 1, 0, 0, {1});      // id 0: nothing
+  hair->addPixmanHair(2, 31, 2, 2, 0, 0, {1, 2});  // cells do not fill the rectangle
   EXPECT_EQ(hair->getHair(0), nullptr);
   EXPECT_EQ(hair->getHair(31), nullptr);
   EXPECT_EQ(hair->getHair(30)->y, 4);
@@ -386,9 +386,9 @@ TEST_F(PixmanMgrTest, AbsurdStoredValuesLoadToASaneState) {
 TEST_F(PixmanMgrTest, OffersAreMadeFromTheScarcestResources) {
   simulation::PlayerState& st = player->mutableState();
   st.limit = {1000, 1000, 1000, 1000, 100, 100, 100, 200, 200};
-  st.jobs[5] = 450;     // population fill 450 / 500 = 0.9
-  st.amount[1] = 200;   // food 0.2
-  st.amount[2] = 500;   // production 0.5
+  st.jobs[5] = 450;    // population fill 450 / 500 = 0.9
+  st.amount[1] = 200;  // food 0.2
+  st.amount[2] = 500;  // production 0.5
   for (int round = 0; round < 50; ++round) {
     clock.setServerTime(kNow + static_cast<std::uint32_t>(round));
     hair->genTradeDetail();
@@ -452,7 +452,9 @@ TEST_F(PixmanMgrTest, OffersAreRestoredForJustUnderTenMinutes) {
   EXPECT_TRUE(hair->getTradeDetail().empty());
 }
 
-TEST_F(PixmanMgrTest, FirstStartHasNoOffers) { EXPECT_TRUE(hair->getTradeDetail().empty()); }
+TEST_F(PixmanMgrTest, FirstStartHasNoOffers) {
+  EXPECT_TRUE(hair->getTradeDetail().empty());
+}
 
 TEST_F(PixmanMgrTest, ExchangeRatesFromProductionAndFromTheServer) {
   EXPECT_DOUBLE_EQ(hair->getExchangeRate(251, 253), 1.0);  // an empty village: all clamped to 1
@@ -518,7 +520,10 @@ TEST_F(PixmanMgrTest, RandomHairFrequenciesFollowTheWeightsOneToN) {
   // per list, each frequency must lie within four binomial standard deviations of its weight.
   hair->createDrawNode();
   hair->saveMyPixman();
-  struct Row { long newId; std::vector<long> list; };
+  struct Row {
+    long newId;
+    std::vector<long> list;
+  };
   const Row rows[] = {
       {10, {10}},
       {20, {10, 20}},

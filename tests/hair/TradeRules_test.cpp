@@ -18,13 +18,13 @@ TEST(TradeRulesTest, ResourceCodes) {
 }
 
 TEST(TradeRulesTest, ScarcestTwo) {
-  struct Row { std::array<double, 3> fills; int lowest, second; };
+  struct Row {
+    std::array<double, 3> fills;
+    int lowest, second;
+  };
   const Row rows[] = {
-      {{0.9, 0.2, 0.5}, 1, 2},
-      {{0.9, 0.3, 0.3}, 1, 2},  // ties keep the lower index in the better place
-      {{0.1, 0.1, 0.1}, 0, 1},
-      {{0.5, 0.9, 0.2}, 2, 0},
-      {{0.0, 0.7, 0.6}, 0, 2},
+      {{0.9, 0.2, 0.5}, 1, 2}, {{0.9, 0.3, 0.3}, 1, 2},  // ties keep the lower index in the better place
+      {{0.1, 0.1, 0.1}, 0, 1}, {{0.5, 0.9, 0.2}, 2, 0}, {{0.0, 0.7, 0.6}, 0, 2},
   };
   for (const Row& r : rows) {
     const Scarcest s = scarcest(r.fills);

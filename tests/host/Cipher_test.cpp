@@ -13,7 +13,9 @@ namespace {
 using host::Bytes;
 namespace cipher = host::cipher;
 
-Bytes fromText(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes fromText(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 Bytes fromHex(const std::string& hex) {
   Bytes out;
@@ -34,8 +36,7 @@ std::string toHex(const Bytes& bytes) {
 }
 
 TEST(CipherDigest, Sha256KnownAnswers) {
-  EXPECT_EQ(toHex(cipher::sha256(fromText("abc"))),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(toHex(cipher::sha256(fromText("abc"))), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_EQ(toHex(cipher::sha256({})), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
@@ -153,7 +154,9 @@ std::string alterByte(const std::string& sealed, std::function<std::size_t(std::
   return core::base64::encode(raw);
 }
 
-void PrintTo(const Tamper& tamper, std::ostream* out) { *out << tamper.name; }
+void PrintTo(const Tamper& tamper, std::ostream* out) {
+  *out << tamper.name;
+}
 
 class CipherTextTamper : public ::testing::TestWithParam<Tamper> {};
 
@@ -171,29 +174,35 @@ TEST_P(CipherTextTamper, IsDetected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CipherTextTamper,
     ::testing::Values(
-        Tamper{"NonceByte", [](const std::string& s) {
+        Tamper{"NonceByte",
+               [](const std::string& s) {
                  return cipher::decryptText(kKey, alterByte(s, [](std::size_t) { return 0; }), kVector);
                }},
-        Tamper{"BodyByte", [](const std::string& s) {
+        Tamper{"BodyByte",
+               [](const std::string& s) {
                  return cipher::decryptText(kKey, alterByte(s, [](std::size_t) { return 12 + 5; }), kVector);
                }},
-        Tamper{"TagByte", [](const std::string& s) {
+        Tamper{"TagByte",
+               [](const std::string& s) {
                  return cipher::decryptText(kKey, alterByte(s, [](std::size_t n) { return n - 1; }), kVector);
                }},
         Tamper{"WrongKey", [](const std::string& s) { return cipher::decryptText("store kez", s, kVector); }},
         Tamper{"WrongVector", [](const std::string& s) { return cipher::decryptText(kKey, s, fromText("other")); }},
         Tamper{"MissingVector", [](const std::string& s) { return cipher::decryptText(kKey, s, {}); }},
-        Tamper{"TruncatedByOneByte", [](const std::string& s) {
+        Tamper{"TruncatedByOneByte",
+               [](const std::string& s) {
                  Bytes raw = *core::base64::decode(s);
                  raw.pop_back();
                  return cipher::decryptText(kKey, core::base64::encode(raw), kVector);
                }},
-        Tamper{"ShorterThanNonceAndTag", [](const std::string& s) {
+        Tamper{"ShorterThanNonceAndTag",
+               [](const std::string& s) {
                  Bytes raw = *core::base64::decode(s);
                  raw.resize(cipher::kTextNonceSize + cipher::kTextTagSize - 1);
                  return cipher::decryptText(kKey, core::base64::encode(raw), kVector);
                }},
-        Tamper{"NotBase64", [](const std::string& s) {
+        Tamper{"NotBase64",
+               [](const std::string& s) {
                  std::string broken = s;
                  broken[3] = '*';
                  return cipher::decryptText(kKey, broken, kVector);

@@ -17,7 +17,9 @@ using host::DesktopHost;
 using host_test::RecordingEntryPoints;
 using host_test::TempDirectory;
 
-Bytes fromText(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes fromText(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 class DesktopHostTest : public ::testing::Test {
 protected:
@@ -127,7 +129,8 @@ TEST_F(DesktopHostTest, ResponderAnswersAreDeliveredInShowOrderWithTheirButtonIn
   const auto b = desktop.showNativeAlert("other", "", "No", "Yes", "Later");
   const auto c = desktop.showNativeAlert("return", "", "No", "Yes", "");
   desktop.pump(1.0);
-  EXPECT_EQ(entries.calls, (std::vector<std::string>{"alert " + *a + " -1", "alert " + *b + " -3", "alert " + *c + " -2"}));
+  EXPECT_EQ(entries.calls,
+            (std::vector<std::string>{"alert " + *a + " -1", "alert " + *b + " -3", "alert " + *c + " -2"}));
 }
 
 TEST_F(DesktopHostTest, DeclinedAlertStaysOpenUntilAnsweredAndIsOfferedOnce) {

@@ -100,10 +100,10 @@ TEST_P(InstallationKeyCorrupt, IsReplacedByANewKeyThatLaterStartsKeep) {
 
 INSTANTIATE_TEST_SUITE_P(Contents, InstallationKeyCorrupt,
                          ::testing::Values(std::string(), std::string("short"),
-                                           std::string("0123456789abcdef0123456789abcde"),     // 31
-                                           std::string("0123456789abcdef0123456789abcdef0"),   // 33
-                                           std::string("0123456789ABCDEF0123456789ABCDEF"),    // upper case
-                                           std::string("0123456789abcdefg123456789abcdef"),    // not hex
+                                           std::string("0123456789abcdef0123456789abcde"),    // 31
+                                           std::string("0123456789abcdef0123456789abcdef0"),  // 33
+                                           std::string("0123456789ABCDEF0123456789ABCDEF"),   // upper case
+                                           std::string("0123456789abcdefg123456789abcdef"),   // not hex
                                            std::string("0123456789abcdef0123456789abcdef\n\n"),
                                            std::string("0123456789abcdef0123456789abcdef\r\n"),
                                            std::string("\0\0\0\0", 4)));

@@ -28,40 +28,30 @@ void PrintTo(const LinkCase& c, std::ostream* out) {
 
 class LinkFilter : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(LinkFilter, OpensOnlyAbsoluteHttpLinks) { EXPECT_EQ(host::openableLink(GetParam().link), GetParam().opened); }
+TEST_P(LinkFilter, OpensOnlyAbsoluteHttpLinks) {
+  EXPECT_EQ(host::openableLink(GetParam().link), GetParam().opened);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinkFilter,
-    ::testing::Values(
-        LinkCase{"http://127.0.0.1/", "http://127.0.0.1/"},
-        LinkCase{"https://example.org/page?a=1&b=2#top", "https://example.org/page?a=1&b=2#top"},
-        LinkCase{"http://127.0.0.1:9811", "http://127.0.0.1:9811"},
-        LinkCase{"http://user@host/x", "http://user@host/x"},
-        LinkCase{"http://[::1]:8080/", "http://[::1]:8080/"},
-        LinkCase{"HTTP://Example.org/Path", "http://Example.org/Path"},
-        LinkCase{"HtTpS://a", "https://a"},
-        LinkCase{"file:///etc/passwd", std::nullopt},
-        LinkCase{"javascript:alert(1)", std::nullopt},
-        LinkCase{"ftp://example.org/", std::nullopt},
-        LinkCase{"httpx://example.org/", std::nullopt},
-        LinkCase{"market://details?id=x", std::nullopt},
-        LinkCase{"http://x\n", std::nullopt},
-        LinkCase{"http://x/\r\n--help", std::nullopt},
-        LinkCase{"http://x/a b", std::nullopt},
-        LinkCase{"http://x/\x7f", std::nullopt},
-        LinkCase{"http://x/\xc3\xa9", std::nullopt},
-        LinkCase{std::string("http://x/\0y", 11), std::nullopt},
-        LinkCase{"", std::nullopt},
-        LinkCase{"http:", std::nullopt},
-        LinkCase{"http://", std::nullopt},
-        LinkCase{"http:///path", std::nullopt},
-        LinkCase{"http:example.org", std::nullopt},
-        LinkCase{"http://user@/x", std::nullopt},
-        LinkCase{"http://host:80x/", std::nullopt},
-        LinkCase{"//example.org/", std::nullopt},
-        LinkCase{"example.org", std::nullopt},
-        LinkCase{"-http://x", std::nullopt},
-        LinkCase{" http://x", std::nullopt}));
+    ::testing::Values(LinkCase{"http://127.0.0.1/", "http://127.0.0.1/"},
+                      LinkCase{"https://example.org/page?a=1&b=2#top", "https://example.org/page?a=1&b=2#top"},
+                      LinkCase{"http://127.0.0.1:9811", "http://127.0.0.1:9811"},
+                      LinkCase{"http://user@host/x", "http://user@host/x"},
+                      LinkCase{"http://[::1]:8080/", "http://[::1]:8080/"},
+                      LinkCase{"HTTP://Example.org/Path", "http://Example.org/Path"},
+                      LinkCase{"HtTpS://a", "https://a"}, LinkCase{"file:///etc/passwd", std::nullopt},
+                      LinkCase{"javascript:alert(1)", std::nullopt}, LinkCase{"ftp://example.org/", std::nullopt},
+                      LinkCase{"httpx://example.org/", std::nullopt}, LinkCase{"market://details?id=x", std::nullopt},
+                      LinkCase{"http://x\n", std::nullopt}, LinkCase{"http://x/\r\n--help", std::nullopt},
+                      LinkCase{"http://x/a b", std::nullopt}, LinkCase{"http://x/\x7f", std::nullopt},
+                      LinkCase{"http://x/\xc3\xa9", std::nullopt},
+                      LinkCase{std::string("http://x/\0y", 11), std::nullopt}, LinkCase{"", std::nullopt},
+                      LinkCase{"http:", std::nullopt}, LinkCase{"http://", std::nullopt},
+                      LinkCase{"http:///path", std::nullopt}, LinkCase{"http:example.org", std::nullopt},
+                      LinkCase{"http://user@/x", std::nullopt}, LinkCase{"http://host:80x/", std::nullopt},
+                      LinkCase{"//example.org/", std::nullopt}, LinkCase{"example.org", std::nullopt},
+                      LinkCase{"-http://x", std::nullopt}, LinkCase{" http://x", std::nullopt}));
 
 TEST(LinkFilterLength, OverlongLinksAreRefused) {
   const std::string prefix = "http://x/";

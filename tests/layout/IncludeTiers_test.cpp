@@ -12,7 +12,8 @@ namespace {
 
 std::string describe(const std::vector<layout::UpwardInclude>& found) {
   std::ostringstream out;
-  for (const auto& f : found) out << f.file << ":" << f.line << " includes \"" << f.included << "\": " << f.reason << "\n";
+  for (const auto& f : found)
+    out << f.file << ":" << f.line << " includes \"" << f.included << "\": " << f.reason << "\n";
   return out.str();
 }
 
@@ -40,14 +41,22 @@ TEST(IncludeTiers, DirectionDecidesAndTheServerNamesWhatItMayUse) {
     bool allowed;
   };
   for (const Case& c : {
-           Case{"screens", "simulation", true},      Case{"simulation", "screens", false},
-           Case{"engine", "core", true},             Case{"core", "engine", false},
-           Case{"net/protocol", "net", false},       Case{"net", "net/protocol", true},
-           Case{"screens/war", "screens", true},     Case{"screens", "screens/war", false},
-           Case{"clan", "war", true},                Case{"app", "screens/hair", true},
-           Case{"server", "net/protocol", true},     Case{"server", "engine", false},
-           Case{"server", "net", false},             Case{"engine", "server", false},
-           Case{"content", "engine", true},          Case{"simulation", "content", false},
+           Case{"screens", "simulation", true},
+           Case{"simulation", "screens", false},
+           Case{"engine", "core", true},
+           Case{"core", "engine", false},
+           Case{"net/protocol", "net", false},
+           Case{"net", "net/protocol", true},
+           Case{"screens/war", "screens", true},
+           Case{"screens", "screens/war", false},
+           Case{"clan", "war", true},
+           Case{"app", "screens/hair", true},
+           Case{"server", "net/protocol", true},
+           Case{"server", "engine", false},
+           Case{"server", "net", false},
+           Case{"engine", "server", false},
+           Case{"content", "engine", true},
+           Case{"simulation", "content", false},
        }) {
     EXPECT_EQ(layout::whyNot(c.from, c.included).empty(), c.allowed) << c.from << " -> " << c.included;
   }

@@ -25,7 +25,9 @@ struct CorpusCase {
   bool (*holds)(const std::uint8_t*, std::size_t);
 };
 
-void PrintTo(const CorpusCase& c, std::ostream* os) { *os << c.target; }
+void PrintTo(const CorpusCase& c, std::ostream* os) {
+  *os << c.target;
+}
 
 std::vector<fs::path> corpusFiles(const std::string& target) {
   const fs::path dir = fs::path(TILVANE_SOURCE_DIR) / "tests/net/corpus" / target;

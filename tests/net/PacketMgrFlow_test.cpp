@@ -19,7 +19,8 @@ using S = std::vector<std::string>;
 class PacketMgrFlow : public nettest::PacketFixture {
 protected:
   void answer(std::int32_t request, std::int32_t reply, std::function<MsgPack::ElementPtr()> payload) {
-    fake.onCommand(request, [reply, payload](const FakeCommand&, E& e) { e.push_back(FakeServer::entry(reply, payload())); });
+    fake.onCommand(request,
+                   [reply, payload](const FakeCommand&, E& e) { e.push_back(FakeServer::entry(reply, payload())); });
   }
   std::size_t posted(std::int32_t id) const {
     std::size_t n = 0;
@@ -203,7 +204,8 @@ TEST_F(PacketMgrFlow, WithoutNetworkOneAlertAtATimeAndRetryPostsOnceItIsBack) {
 TEST_F(PacketMgrFlow, AThousandRequestsThroughAnUnreliableServerAreEachAnsweredOnce) {
   makeAccount();
   fake.onCommand(75, [](const FakeCommand& c, E& e) {
-    e.push_back(FakeServer::entry(175, FakeServer::A(FakeServer::U(c.u(1)), FakeServer::S("N" + std::to_string(c.u(1))))));
+    e.push_back(
+        FakeServer::entry(175, FakeServer::A(FakeServer::U(c.u(1)), FakeServer::S("N" + std::to_string(c.u(1))))));
   });
   std::map<std::uint32_t, int> answered;
   bool wrongName = false;

@@ -65,17 +65,17 @@ TEST_F(PacketMgrReplies, LaddersArePlacedInListOrder) {
 }
 
 TEST_F(PacketMgrReplies, ClanListFillsTheModelAndShowsItOutsideASequence) {
-  EXPECT_EQ(callsFor(172, A(A(A(U(5), F(1), F(2), F(3), I(10), U(4)), A(U(6), Str("bad")), A(U(7), F(0), F(0), F(0),
-                                                                                           I(1), U(0))))),
-            (S{"clearGuildList", "setClanInfo 5 1 2 3 10 4", "setClanInfo 7 0 0 0 1 0", "saveGuildList",
-               "hideLoading", "showGuild"}));
+  EXPECT_EQ(callsFor(172, A(A(A(U(5), F(1), F(2), F(3), I(10), U(4)), A(U(6), Str("bad")),
+                              A(U(7), F(0), F(0), F(0), I(1), U(0))))),
+            (S{"clearGuildList", "setClanInfo 5 1 2 3 10 4", "setClanInfo 7 0 0 0 1 0", "saveGuildList", "hideLoading",
+               "showGuild"}));
 }
 
 TEST_F(PacketMgrReplies, OwnClanMembersAreAskedForInGroupsOfFive) {
   MsgPack::ElementVector ids;
   for (unsigned id = 1; id <= 12; ++id) ids.push_back(U(id));
-  const S calls = callsFor(173, A(U(301), std::make_unique<MsgPack::Array>(std::move(ids)), U(3), U(8),
-                                  Str("CODE1234")));
+  const S calls =
+      callsFor(173, A(U(301), std::make_unique<MsgPack::Array>(std::move(ids)), U(3), U(8), Str("CODE1234")));
   ASSERT_EQ(calls.size(), 14u);
   EXPECT_EQ(calls[0], "setGuildMemberID 1");
   EXPECT_EQ(calls[11], "setGuildMemberID 12");
@@ -107,7 +107,8 @@ TEST_F(PacketMgrReplies, WarRepliesReachTheWarManager) {
   EXPECT_EQ(callsFor(176, A(U(9), F(120), Str("OAKS"), I(2), A(A(I(4), F(3))))),
             (S{"createWarTarget 9 120 2 [OAK]", "addWarTargetItem 9 4 3", "completeWarTarget 9", "runLayerRefresh"}));
   replies.targetComplete = false;
-  EXPECT_EQ(callsFor(176, A(U(9), F(1), Str("OAK"), I(2), A())), (S{"createWarTarget 9 1 2 [OAK]", "completeWarTarget 9"}));
+  EXPECT_EQ(callsFor(176, A(U(9), F(1), Str("OAK"), I(2), A())),
+            (S{"createWarTarget 9 1 2 [OAK]", "completeWarTarget 9"}));
   EXPECT_EQ(callsFor(190, A(A(A(U(8), U(1700000100), I(30), I(1), I(2), Str("OAKS")), A(U(1))))),
             (S{"offlineBattleResult 8 1700000100 2 OAK 30 1"}));
   EXPECT_EQ(callsFor(191, A(I(1), U(0))), (S{"requestBattleSuccess"}));
@@ -127,8 +128,9 @@ TEST_F(PacketMgrReplies, HairAndTradeRepliesReachTheHairManager) {
   EXPECT_EQ(callsFor(143, A(U(777), I(2 * 16 + 3), I(4 * 16 + 5), I(2), A(I(1), I(2), I(3), I(4), Str("x"), I(6)))),
             (S{"addPixmanHair 2 777 2 3 4 5 123406"}));
   EXPECT_EQ(callsFor(149, A(U(778))), (S{"setHairID 778", "hideLoading"}));
-  EXPECT_EQ(callsFor(193, A(A(A(U(1), U(2)), A(U(3))))), (S{"addTradeHair 1 2", "completeAddTradeHair", "hideLoading"}));
-  replies.tradeHairsLeft = 2; // hair shapes still to come: the list itself takes the cover down
+  EXPECT_EQ(callsFor(193, A(A(A(U(1), U(2)), A(U(3))))),
+            (S{"addTradeHair 1 2", "completeAddTradeHair", "hideLoading"}));
+  replies.tradeHairsLeft = 2;  // hair shapes still to come: the list itself takes the cover down
   EXPECT_EQ(callsFor(193, A(A())), (S{"completeAddTradeHair", "hideLoading"}));
   EXPECT_EQ(callsFor(195, A(F(1.5f), F(2), F(3), A(A(F(247.0f), F(0.5f)), A(F(250.9f), F(4))))),
             (S{"setExchangeRate 247 0.5", "setExchangeRate 250 4", "setExchangeRate 251 1.5", "setExchangeRate 252 2",
@@ -149,8 +151,8 @@ TEST_F(PacketMgrReplies, PlayerRepliesReachThePlayerManager) {
 }
 
 TEST_F(PacketMgrReplies, RepliesOfTheWrongKindOrShortAreDroppedWithoutACall) {
-  for (std::int32_t id : {132, 135, 136, 137, 140, 141, 148, 149, 151, 160, 170, 171, 172, 173, 174, 175, 176, 177,
-                          179, 180, 181, 183, 184, 186, 187, 190, 191, 193, 195}) {
+  for (std::int32_t id : {132, 135, 136, 137, 140, 141, 148, 149, 151, 160, 170, 171, 172, 173, 174,
+                          175, 176, 177, 179, 180, 181, 183, 184, 186, 187, 190, 191, 193, 195}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(callsFor(id, A()), S{});
     EXPECT_EQ(callsFor(id, A(Str("a"), Str("b"), Str("c"), Str("d"), Str("e"), Str("f"), Str("g"))), S{});

@@ -58,10 +58,15 @@ TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
     std::string payload;
   };
   const std::vector<Case> cases = {
-      {[&] { pm->sendHairShape008(2, 1, 3, 4, {5, 6}, 7, 8, 9, -1); }, 41,
-       "[5150, 33, 52, [5, 6], 7, 8, 9, " + minusOne + "]"},
+      {[&] {
+         pm->sendHairShape008(2, 1, 3, 4, {5, 6}, 7, 8, 9, -1);
+       },
+       41, "[5150, 33, 52, [5, 6], 7, 8, 9, " + minusOne + "]"},
       {[&] { pm->sendHairShape200(1, 1, 0, 0, {}, 0, 0, 0, 2); }, 48, "[5150, 17, 0, [0], 0, 0, 0, 2]"},
-      {[&] { pm->getHairShapeByID(2, std::vector<long>{11, 22, 33}); }, 49, "[5150, [11, 22]]"},
+      {[&] {
+         pm->getHairShapeByID(2, std::vector<long>{11, 22, 33});
+       },
+       49, "[5150, [11, 22]]"},
       {[&] { pm->updateCharname("Oakvale"); }, 60, "[5150, \"Oakvale\"]"},
       {[&] { pm->getRankVictory(); }, 70, "[5150, " + t + "]"},
       {[&] { pm->getRankSlay(); }, 71, "[5150, " + t + "]"},
@@ -72,8 +77,10 @@ TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
       {[&] { pm->getBattlePlayer(99, 2); }, 76, "[5150, " + t + ", 2, 99]"},
       {[&] { pm->sendPlayerStatus(report); }, 77,
        "[5150, 1699999999, 12, 3, 40, 7, 55, 80, " + std::string("18446744073709551613") + ", 9, 1234, 1, 2, 3, 4, 5]"},
-      {[&] { pm->sendPlayerItem(0, {4, 9}, {2.5f, 1.0f}, 1699999998, 2); }, 78,
-       "[5150, 1699999998, [[4, 2.5], [9, 1]]]"},
+      {[&] {
+         pm->sendPlayerItem(0, {4, 9}, {2.5f, 1.0f}, 1699999998, 2);
+       },
+       78, "[5150, 1699999998, [[4, 2.5], [9, 1]]]"},
       {[&] { pm->createClan("Oak", "OAK", 3, "We grow"); }, 79, "[5150, " + t + ", \"Oak\", \"OAK\", 3, \"We grow\"]"},
       {[&] { pm->joinClanByID(301); }, 80, "[5150, " + t + ", 301]"},
       {[&] { pm->joinClanByInviteCode("ABCDEFGH"); }, 81, "[5150, " + t + ", \"ABCDEFGH\"]"},
@@ -84,11 +91,16 @@ TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
       {[&] { pm->buyItem(123, 250, 1.5f, 8, 30.0f); }, 85, "[5150, " + t + ", 250, 1.5, 8, 30]"},
       {[&] { pm->getRankRob(); }, 86, "[5150, " + t + "]"},
       {[&] { pm->getBattleResult(); }, 87, "[5150, " + t + "]"},
-      {[&] { pm->sendBattleResult(77, 3.9, 1.5f, 2.5f, 10.0f, {16, 4}, {1.0f, 0.5f}); }, 88,
-       "[5150, " + t + ", 77, 3, 1.5, 2.5, 10, [[16, 1], [4, 0.5]]]"},
+      {[&] {
+         pm->sendBattleResult(77, 3.9, 1.5f, 2.5f, 10.0f, {16, 4}, {1.0f, 0.5f});
+       },
+       88, "[5150, " + t + ", 77, 3, 1.5, 2.5, 10, [[16, 1], [4, 0.5]]]"},
       {[&] { pm->getBattleResultOffline(); }, 90, "[5150, " + t + "]"},
       {[&] { pm->sendBattleRequest(77); }, 91, "[5150, 77]"},
-      {[&] { pm->getClanMemberInfo(301, 3, {1, 2, 3, 4}); }, 92, "[5150, 301, [1, 2, 3]]"},
+      {[&] {
+         pm->getClanMemberInfo(301, 3, {1, 2, 3, 4});
+       },
+       92, "[5150, 301, [1, 2, 3]]"},
       {[&] { pm->getTradeHair(-1); }, 93, "[5150, " + t + ", " + minusOne + "]"},
       {[&] { pm->buyHair(1, 2, 3, 4, 5); }, 94, "[5150, 1, 2, 3, 4, 5]"},
       {[&] { pm->getItemRate(); }, 95, "[5150, " + t + "]"},

@@ -19,7 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ServerMgrSealing : public ::testing::Test {
 protected:
-  ServerMgrSealing() : mgr(nettest::repeatableRandom(5)) { mgr.setClock([this] { return now; }); }
+  ServerMgrSealing() : mgr(nettest::repeatableRandom(5)) {
+    mgr.setClock([this] { return now; });
+  }
 
   nettest::CipherHost host;
   ServerMgr mgr;
@@ -58,13 +60,15 @@ TEST_F(ServerMgrSealing, TheFirstInFlightPacketIsSealedForTheServer) {
   const std::string body = mgr.encryptPacket(length);
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(length, body.size());
-  const auto opened = protocol::openRequest(body, mgr.sealingRecord(kConnectGame).ticket, mgr.swapTables(), serverCrypto);
+  const auto opened =
+      protocol::openRequest(body, mgr.sealingRecord(kConnectGame).ticket, mgr.swapTables(), serverCrypto);
   ASSERT_EQ(opened.failure, protocol::OpenFailure::None);
   EXPECT_EQ(opened.packet, msgpack);
   EXPECT_EQ(opened.clientTime, now);
   // The account connection's ticket does not open it.
-  EXPECT_NE(protocol::openRequest(body, mgr.sealingRecord(kConnectAccount).ticket, mgr.swapTables(), serverCrypto).failure,
-            protocol::OpenFailure::None);
+  EXPECT_NE(
+      protocol::openRequest(body, mgr.sealingRecord(kConnectAccount).ticket, mgr.swapTables(), serverCrypto).failure,
+      protocol::OpenFailure::None);
 }
 
 TEST_F(ServerMgrSealing, UpdateChecksumRenewsOnlyTheCurrentConnection) {
@@ -113,8 +117,8 @@ TEST_F(ServerMgrSealing, AReplyIsUnsealedAndItsHeaderCarriesTheNextRequest) {
   server.ticket = mgr.sealingRecord(kConnectGame).ticket;
   ASSERT_TRUE(protocol::deriveHeader(server, mgr.swapTables(), serverCrypto, nettest::repeatableRandom(77)));
   const Bytes replyPayload{0x91, 0x92, 0xCC, 0xAC, 0x90};
-  const std::string reply =
-      *protocol::seal(server, nettest::rawPacket(replyPayload), 1800000000u, serverCrypto, nettest::repeatableRandom(78));
+  const std::string reply = *protocol::seal(server, nettest::rawPacket(replyPayload), 1800000000u, serverCrypto,
+                                            nettest::repeatableRandom(78));
 
   std::size_t payloadLength = 0;
   std::uint32_t serverTime = 0;
@@ -145,7 +149,8 @@ TEST_F(ServerMgrSealing, AReplyForAnotherTicketOrDamagedIsRefused) {
   protocol::SealingRecord server;
   server.ticket = mgr.sealingRecord(kConnectGame).ticket;
   ASSERT_TRUE(protocol::deriveHeader(server, mgr.swapTables(), serverCrypto, nettest::repeatableRandom(3)));
-  const std::string reply = *protocol::seal(server, nettest::rawPacket({0x90}), 1, serverCrypto, nettest::repeatableRandom(4));
+  const std::string reply =
+      *protocol::seal(server, nettest::rawPacket({0x90}), 1, serverCrypto, nettest::repeatableRandom(4));
   EXPECT_FALSE(mgr.decryptPacket(reply, reply.size() - 4, payloadLength, serverTime));
   EXPECT_TRUE(mgr.decryptPacket(reply + "trailing", reply.size(), payloadLength, serverTime));
 }

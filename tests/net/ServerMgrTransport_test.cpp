@@ -69,8 +69,8 @@ TEST_F(ServerMgrTransport, PackingWritesLengthThenPairsInQueueOrder) {
   PacketRawData raw;
   mgr->packRawData(raw, -1);
   // [[50, ["x"]], [72, [1, 2]]]
-  const std::vector<std::uint8_t> expected{0x00, 0x00, 0x00, 0x0b, 0x92, 0x92, 0x32, 0x91, 0xa1,
-                                           'x',  0x92, 0x48, 0x92, 0x01, 0x02};
+  const std::vector<std::uint8_t> expected{0x00, 0x00, 0x00, 0x0b, 0x92, 0x92, 0x32, 0x91,
+                                           0xa1, 'x',  0x92, 0x48, 0x92, 0x01, 0x02};
   EXPECT_EQ(raw.bytes, expected);
 }
 
@@ -122,8 +122,8 @@ TEST_F(ServerMgrTransport, TicketAfterAnAccountUsesItsOwnCommandAndForm) {
 
 TEST_F(ServerMgrTransport, ThreeFailuresRepostTheSamePacketAndTheFourthTakesTheErrorPath) {
   giveTicket(kConnectGame, 3600);
-  for (FakeActionKind kind : {FakeActionKind::Status, FakeActionKind::Drop, FakeActionKind::Garbage,
-                              FakeActionKind::Status}) {
+  for (FakeActionKind kind :
+       {FakeActionKind::Status, FakeActionKind::Drop, FakeActionKind::Garbage, FakeActionKind::Status}) {
     FakeAction action;
     action.kind = kind;
     action.status = 503;
@@ -160,12 +160,12 @@ TEST_F(ServerMgrTransport, ReplyEntriesReachTheirCallbacksInOrderAndCommand255St
   FakeAction first;
   first.only = [](MsgPack::ElementVector& e) {
     e.push_back(FakeServer::entry(175, FakeServer::A(FakeServer::U(42), FakeServer::S("Ann"))));
-    e.push_back(FakeServer::entry(99, FakeServer::A()));                            // no callback: skipped
-    e.push_back(FakeServer::S("not an entry"));                                     // wrong kind: skipped
-    e.push_back(FakeServer::A(FakeServer::S("174"), FakeServer::A()));              // id not a number: skipped
-    e.push_back(FakeServer::entry(175, FakeServer::U(3)));                          // payload not an array
+    e.push_back(FakeServer::entry(99, FakeServer::A()));                // no callback: skipped
+    e.push_back(FakeServer::S("not an entry"));                         // wrong kind: skipped
+    e.push_back(FakeServer::A(FakeServer::S("174"), FakeServer::A()));  // id not a number: skipped
+    e.push_back(FakeServer::entry(175, FakeServer::U(3)));              // payload not an array
     e.push_back(FakeServer::entry(255, FakeServer::A()));
-    e.push_back(FakeServer::entry(174, FakeServer::A()));                           // after 255: not reached
+    e.push_back(FakeServer::entry(174, FakeServer::A()));  // after 255: not reached
   };
   fake.pushAction(first);
   mgr->addPendingPacket(payload(1, 1), 75, kConnectGame);

@@ -44,8 +44,9 @@ TEST_F(UILayerTest, RowsSitInTheirPlacesWithTheirWidths) {
   struct Place {
     float x, y, w;
   };
-  const Place places[] = {{0, 300, 240},   {240, 300, 240},  {0, 275, 240},     {240, 275, 240},   {0, 250, 159.84f},
-                          {159.84f, 250, 160.32f}, {320.16f, 250, 159.84f}, {0, 225, 320.16f}, {320.16f, 225, 159.84f}};
+  const Place places[] = {{0, 300, 240},           {240, 300, 240},   {0, 275, 240},
+                          {240, 275, 240},         {0, 250, 159.84f}, {159.84f, 250, 160.32f},
+                          {320.16f, 250, 159.84f}, {0, 225, 320.16f}, {320.16f, 225, 159.84f}};
   for (int i = 0; i < UILayer::kRows; ++i) {
     ResourceComponent* row = bar->getRow(i);
     ASSERT_NE(row, nullptr);
@@ -81,14 +82,19 @@ TEST(ResourceRowFit, ATextIsScaledDownOnlyWhenItIsWiderThanItsRoom) {
   struct Case {
     float width, room, scale;
   };
-  const Case cases[] = {{40, 50, 1}, {50, 50, 1}, {0, 10, 1}, {80, 40, 0.5f}, {100, 25, 0.25f}, {30, 0, 0}, {30, -4, 0}};
+  const Case cases[] = {{40, 50, 1},      {50, 50, 1}, {0, 10, 1}, {80, 40, 0.5f},
+                        {100, 25, 0.25f}, {30, 0, 0},  {30, -4, 0}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(ResourceComponent::fitScale(c.width, c.room), c.scale) << c.width << " in " << c.room;
 }
 
 // The right edge of a label anchored at its left, and the left edge of one anchored at its right.
-float rightEdge(const engine::Label* l) { return l->getPositionX() + l->getContentSize().width * l->getScaleX(); }
-float leftEdge(const engine::Label* l) { return l->getPositionX() - l->getContentSize().width * l->getScaleX(); }
+float rightEdge(const engine::Label* l) {
+  return l->getPositionX() + l->getContentSize().width * l->getScaleX();
+}
+float leftEdge(const engine::Label* l) {
+  return l->getPositionX() - l->getContentSize().width * l->getScaleX();
+}
 
 TEST_F(UILayerTest, ALongNameStaysClearOfTheRateAndTheAmount) {
   PadContext pad;
@@ -124,12 +130,12 @@ TEST_F(UILayerTest, BlinkStatesFollowTheStores) {
     int state;
   };
   const Case cases[] = {
-      {1, 0, 200, ResourceComponent::kEmpty},  {1, 200, 200, ResourceComponent::kFull},
-      {1, 80, 200, ResourceComponent::kNormal}, {3, 0, 150, ResourceComponent::kEmpty},
-      {3, 150, 150, ResourceComponent::kFull}, {3, 0, 0, ResourceComponent::kFull},
-      {1, 0, 0, ResourceComponent::kFull},     {0, 0, 200, ResourceComponent::kNormal},
-      {0, 200, 200, ResourceComponent::kFull}, {2, 0, 200, ResourceComponent::kNormal},
-      {2, 200, 200, ResourceComponent::kFull}, {4, 100, 100, ResourceComponent::kNormal},
+      {1, 0, 200, ResourceComponent::kEmpty},    {1, 200, 200, ResourceComponent::kFull},
+      {1, 80, 200, ResourceComponent::kNormal},  {3, 0, 150, ResourceComponent::kEmpty},
+      {3, 150, 150, ResourceComponent::kFull},   {3, 0, 0, ResourceComponent::kFull},
+      {1, 0, 0, ResourceComponent::kFull},       {0, 0, 200, ResourceComponent::kNormal},
+      {0, 200, 200, ResourceComponent::kFull},   {2, 0, 200, ResourceComponent::kNormal},
+      {2, 200, 200, ResourceComponent::kFull},   {4, 100, 100, ResourceComponent::kNormal},
       {5, 100, 100, ResourceComponent::kNormal}, {6, 100, 100, ResourceComponent::kNormal},
       {8, 200, 200, ResourceComponent::kNormal}, {7, 200, 200, ResourceComponent::kNormal},
   };
@@ -284,7 +290,8 @@ TEST_F(UILayerTest, ATapOnARowExplainsItsResource) {
 }
 
 TEST(ResourceExplanations, EveryResourceIsExplained) {
-  const char* words[9] = {"Population", "Food", "Production", "Water", "Faith", "Happiness", "Morale", "Prayer", "Gold"};
+  const char* words[9] = {"Population", "Food",   "Production", "Water", "Faith",
+                          "Happiness",  "Morale", "Prayer",     "Gold"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(screens::resourceExplanation(i).rfind(words[i], 0), 0u) << i;
   EXPECT_EQ(screens::resourceExplanation(9), "");
 }

@@ -38,19 +38,19 @@ TEST_P(AccountCommandsTest, TheVillageNameIsCheckedBeforeItIsKept) {
     std::string name;
     bool accepted;
   };
-  std::string cjk19; // 19 characters of three bytes each: 57 bytes
+  std::string cjk19;  // 19 characters of three bytes each: 57 bytes
   for (int k = 0; k < 19; ++k) cjk19 += "\xE6\x9D\x91";
   const std::vector<Case> cases = {
       {"Hilltop", true},
       {"    ", false},
-      {std::string(19, 'x'), true}, // the account screen's limit, counted in characters
+      {std::string(19, 'x'), true},  // the account screen's limit, counted in characters
       {std::string(20, 'x'), false},
       {cjk19, true},
       {cjk19 + "\xE6\x9D\x91", false},
-      {"\xF0\x9F\x8C\xB2" + std::string(18, 'y'), true}, // a four-byte character counts as one
+      {"\xF0\x9F\x8C\xB2" + std::string(18, 'y'), true},  // a four-byte character counts as one
       {"tab\there", false},
       {"bad \xC3", false},          // a truncated character
-      {"over\xC0\xAFlong", false}, // an overlong form
+      {"over\xC0\xAFlong", false},  // an overlong form
       {"Flussd\xC3\xB6rfchen", true},
   };
   std::string expected = "Riverside";
@@ -68,11 +68,11 @@ TEST_P(AccountCommandsTest, AccountCreationChecksItsFields) {
   PacketDriver p(*endpoint, "device-new", now);
   ASSERT_TRUE(p.ticketBefore());
   std::vector<Request> bad;
-  bad.push_back({50, V(U(4), S("device-new"), I(1))});          // layout without its 128
-  bad.push_back({50, V(U(4), S("device-new"), I(128 + 99))});   // no such layout
-  bad.push_back({50, V(U(5), S("device-new"), I(129))});        // unknown form
-  bad.push_back({50, V(U(4), S("device-new"))});                 // too short
-  bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))}); // key too long
+  bad.push_back({50, V(U(4), S("device-new"), I(1))});             // layout without its 128
+  bad.push_back({50, V(U(4), S("device-new"), I(128 + 99))});      // no such layout
+  bad.push_back({50, V(U(5), S("device-new"), I(129))});           // unknown form
+  bad.push_back({50, V(U(4), S("device-new"))});                   // too short
+  bad.push_back({50, V(U(4), S(std::string(200, 'k')), I(129))});  // key too long
   for (auto& request : bad) EXPECT_FALSE(p.post(std::move(request)).first(151));
   EXPECT_FALSE(storage->findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-new")));
   // Game commands do not belong to a ticket that has no account yet: refused as any failed check
@@ -82,4 +82,4 @@ TEST_P(AccountCommandsTest, AccountCreationChecksItsFields) {
   EXPECT_TRUE(refused.entries.empty());
 }
 
-} // namespace
+}  // namespace

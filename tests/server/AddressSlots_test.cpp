@@ -13,8 +13,8 @@ using Place = AddressSlots::Place;
 // hold nothing; a release makes room again, and addresses do not share their counts.
 TEST(AddressSlots, AnAddressGetsItsShareThenOverThenRefusedUpToItsCeiling) {
   AddressSlots slots(2, 4);
-  const std::vector<Place> expected = {Place::Within, Place::Within, Place::Over, Place::Over, Place::Refused,
-                                       Place::Refused};
+  const std::vector<Place> expected = {Place::Within, Place::Within,  Place::Over,
+                                       Place::Over,   Place::Refused, Place::Refused};
   for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(slots.acquire("127.0.0.5"), expected[k]) << k;
   EXPECT_EQ(slots.acquire("127.0.0.6"), Place::Within);
   // The refused ones held nothing: one release frees a place beyond the share.
@@ -26,4 +26,4 @@ TEST(AddressSlots, AnAddressGetsItsShareThenOverThenRefusedUpToItsCeiling) {
   EXPECT_EQ(slots.acquire("127.0.0.5"), Place::Within);
 }
 
-} // namespace
+}  // namespace

@@ -26,8 +26,8 @@ protected:
     EndpointFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     std::string error;
-    rules = server::RuleBook::fromSettingsFile(TILVANE_ASSETS_DIR "/graphic/01", TILVANE_SOURCE_DIR "/content/settings.json",
-                                               error);
+    rules = server::RuleBook::fromSettingsFile(TILVANE_ASSETS_DIR "/graphic/01",
+                                               TILVANE_SOURCE_DIR "/content/settings.json", error);
     ASSERT_TRUE(rules) << error;
     endpoint->setRules(rules.get());
   }
@@ -57,8 +57,8 @@ public:
 
   static Request result(const PacketDriver& attacker, const PacketDriver& target, bool won, float loot, float kills,
                         float soldiers) {
-    return {88, V(U(attacker.accountId), I(static_cast<std::int32_t>(1'800'000'000)), U(target.accountId), I(won ? 0 : 1),
-                  F(loot), F(kills), F(soldiers), A({}))};
+    return {88, V(U(attacker.accountId), I(static_cast<std::int32_t>(1'800'000'000)), U(target.accountId),
+                  I(won ? 0 : 1), F(loot), F(kills), F(soldiers), A({}))};
   }
 
 protected:
@@ -180,7 +180,9 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
        true,
        1},
       {"a result without a permission",
-       [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) { return p.post(result(p, target, true, 100, 10, 10)); },
+       [](CheatSuiteTest&, PacketDriver& p, PacketDriver& target) {
+         return p.post(result(p, target, true, 100, 10, 10));
+       },
        {200, 88}},
       {"a second result for one permission",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
@@ -245,8 +247,8 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
   }
   // The operator's list names the cheaters, most refusals first.
   const auto worst = storage->mostRefused(100);
-  EXPECT_EQ(worst.size(), static_cast<std::size_t>(std::count_if(cheats.begin(), cheats.end(),
-                                                                 [](const Cheat& c) { return c.counted; })));
+  EXPECT_EQ(worst.size(), static_cast<std::size_t>(
+                              std::count_if(cheats.begin(), cheats.end(), [](const Cheat& c) { return c.counted; })));
   for (std::size_t i = 1; i < worst.size(); ++i) EXPECT_GE(worst[i - 1].refusals, worst[i].refusals);
   const auto honest = storage->findReportCheck(target.accountId);
   EXPECT_TRUE(!honest || honest->refusals == 0);
@@ -284,4 +286,4 @@ TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {
   EXPECT_EQ(storage->findStatus(p.accountId)->resources[1], 150);
 }
 
-} // namespace
+}  // namespace

@@ -54,11 +54,8 @@ TEST_P(ClanCommandsTest, CreationErrorsFollowTheGamesCodes) {
     long error;
   };
   const std::vector<Case> cases = {
-      {"name taken", "Wolves", "WLV", 2, 1},
-      {"flag 0", "Bears", "BRS", 0, 2},
-      {"flag 19", "Bears", "BRS", 19, 2},
-      {"blank name", "   ", "BRS", 2, 4},
-      {"no short form", "Bears", "", 2, 4},
+      {"name taken", "Wolves", "WLV", 2, 1}, {"flag 0", "Bears", "BRS", 0, 2},     {"flag 19", "Bears", "BRS", 19, 2},
+      {"blank name", "   ", "BRS", 2, 4},    {"no short form", "Bears", "", 2, 4},
   };
   for (const Case& c : cases) {
     Reply r = b.post(create(b, c.name, c.shortForm, c.flag));
@@ -189,7 +186,7 @@ TEST_P(ClanCommandsTest, NamesAndMemberDetails) {
   const ReplyEntry* e = details.first(132);
   ASSERT_TRUE(e);
   const auto* rows = static_cast<const MsgPack::Array*>(e->at(1));
-  ASSERT_EQ(rows->size(), 2u); // the outsider is not a member
+  ASSERT_EQ(rows->size(), 2u);  // the outsider is not a member
   ReplyEntry row;
   row.payload = rows->getEntry(1)->copy();
   EXPECT_EQ(row.u(0), b.accountId);
@@ -211,4 +208,4 @@ TEST_P(ClanCommandsTest, NamesAndMemberDetails) {
   EXPECT_EQ(clan.i(4), 2);
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,12 @@
 
 namespace {
 
-MsgPack::ElementPtr U(unsigned long long v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr S(const std::string& v) { return MsgPack::Factory(v); }
+MsgPack::ElementPtr U(unsigned long long v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr S(const std::string& v) {
+  return MsgPack::Factory(v);
+}
 template <typename... E>
 MsgPack::ElementPtr A(E&&... e) {
   MsgPack::ElementVector v;
@@ -115,7 +119,8 @@ TEST_P(ClientServerTest, ANewPlayerGetsAnAccountNamesTheVillageAndReadsTheNameBa
   long nameResult = -1;
   std::string nameBack;
   mgr->setCmdCallback(151, [&](const MsgPack::ElementVector& p) {
-    accountId = static_cast<std::uint32_t>(static_cast<const MsgPack::Number*>(p.at(0).get())->getValue<unsigned long>());
+    accountId =
+        static_cast<std::uint32_t>(static_cast<const MsgPack::Number*>(p.at(0).get())->getValue<unsigned long>());
     code = static_cast<const MsgPack::String*>(p.at(1).get())->stdString();
     mgr->setAcid(accountId);
   });
@@ -145,4 +150,4 @@ TEST_P(ClientServerTest, ANewPlayerGetsAnAccountNamesTheVillageAndReadsTheNameBa
   EXPECT_EQ(mgr->getRetryCount(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -32,9 +32,15 @@ bool hasStatus(const std::string& answer, int status) {
   return answer.rfind("HTTP/1.1 " + std::to_string(status) + " ", 0) == 0;
 }
 
-std::string head(const std::string& answer) { return answer.substr(0, answer.find("\r\n\r\n") + 2); }
-bool saysClose(const std::string& answer) { return head(answer).find("\r\nConnection: close\r\n") != std::string::npos; }
-bool offersKeepAlive(const std::string& answer) { return head(answer).find("\r\nKeep-Alive: ") != std::string::npos; }
+std::string head(const std::string& answer) {
+  return answer.substr(0, answer.find("\r\n\r\n") + 2);
+}
+bool saysClose(const std::string& answer) {
+  return head(answer).find("\r\nConnection: close\r\n") != std::string::npos;
+}
+bool offersKeepAlive(const std::string& answer) {
+  return head(answer).find("\r\nKeep-Alive: ") != std::string::npos;
+}
 
 // Whether the server closes the connection within a few seconds, sending nothing more.
 bool closedAfter(RawConnection& c) {
@@ -61,8 +67,10 @@ protected:
 
   void serve() {
     server = std::make_unique<GuardedServer<httplib::Server>>(limits);
-    server->Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    server->Post("/echo", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+    server->Get("/hello",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    server->Post("/echo",
+                 [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     // Answers once the test lets it.
     server->Get("/held", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock<std::mutex> lock(mutex);
@@ -177,4 +185,4 @@ TEST_F(ClosingAnswersTest, AnAnswerFinishedWhileTheServerStopsSaysClose) {
   EXPECT_TRUE(closedAfter(*c));
 }
 
-} // namespace
+}  // namespace

@@ -33,7 +33,9 @@ std::string setupName(const ::testing::TestParamInfo<Setup>& info) {
   return backendName({info.param.backend, info.index}) + std::to_string(info.param.servers) + "Servers";
 }
 
-std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 class ConcurrentServersTest : public ::testing::TestWithParam<Setup> {
 protected:
@@ -172,15 +174,18 @@ TEST_P(ConcurrentServersTest, JoinsAtOnceNeverPassTheMemberLimit) {
       join.push_back({80, V(U(c.accountId), U(at), U(clanId))});
       const std::string sealed = c.sealBody(1, std::move(join), at);
       Reply r;
-      for (int attempt = 0; attempt < 10; ++attempt) { // resent when dropped unanswered
+      for (int attempt = 0; attempt < 10; ++attempt) {  // resent when dropped unanswered
         r = c.postBody(1, sealed);
         if (r.status != -2) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1)));
       }
       const ReplyEntry* e = r.first(180);
-      if (e && e->i(0) == 0) ++joined;
-      else if (e && e->i(0) == 1) ++full;
-      else ++otherwise;
+      if (e && e->i(0) == 0)
+        ++joined;
+      else if (e && e->i(0) == 1)
+        ++full;
+      else
+        ++otherwise;
     });
   }
   for (auto& thread : threads) thread.join();
@@ -194,4 +199,4 @@ TEST_P(ConcurrentServersTest, JoinsAtOnceNeverPassTheMemberLimit) {
   EXPECT_EQ(db->members(clanId).size(), server::ClanCommands::kMaxMembers);
 }
 
-} // namespace
+}  // namespace

@@ -120,4 +120,4 @@ TEST(ConfigLoaderGuards, BadValuesAreRefused) {
   EXPECT_NE(server::validateConfig(c).find("answer deadline"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

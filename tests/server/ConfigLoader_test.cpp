@@ -157,4 +157,4 @@ TEST(ConfigLoader, HelpStopsBeforeAnythingElse) {
   EXPECT_NE(ConfigLoader::usageText().find("--listen"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

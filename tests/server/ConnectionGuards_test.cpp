@@ -129,7 +129,7 @@ TEST_F(ConnectionGuardsTest, TheConfiguredConnectionCapHolds) {
   RawConnection second("127.0.0.1", "127.0.0.1", port);
   ASSERT_TRUE(first->connected() && second.connected());
   bool closed = false;
-  first->readUntilClosed(std::chrono::seconds(1), closed); // both are taken in by now
+  first->readUntilClosed(std::chrono::seconds(1), closed);  // both are taken in by now
   ASSERT_FALSE(closed);
   EXPECT_EQ(exchange("127.0.0.1", get()), "");
   first.reset();
@@ -303,4 +303,4 @@ TEST_F(ConnectionGuardsTest, ByDefaultOnlyFailedChecksAreLimitedPerAddress) {
   EXPECT_TRUE(hasStatus(exchange("127.0.0.12", post("good")), 200));
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,9 @@ namespace {
 using namespace servertest;
 using namespace std::chrono_literals;
 
-std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 class DroppedConnectionTest : public ::testing::TestWithParam<Backend> {
 protected:
@@ -60,7 +62,7 @@ TEST_P(DroppedConnectionTest, TheResendAfterADroppedConnectionIsAnsweredFromTheS
     ASSERT_TRUE(dropped.connected());
     ASSERT_TRUE(dropped.send("POST /sa HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(body.size()) +
                              "\r\n\r\n" + body));
-  } // closed before any answer is read
+  }  // closed before any answer is read
 
   const Reply resent = client.postBody(1, body);
   ASSERT_EQ(resent.status, 200) << resent.text;
@@ -79,4 +81,4 @@ TEST_P(DroppedConnectionTest, TheResendAfterADroppedConnectionIsAnsweredFromTheS
   EXPECT_EQ(own.first(173)->u(0), resent.first(179)->u(0));
 }
 
-} // namespace
+}  // namespace

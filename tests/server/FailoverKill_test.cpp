@@ -33,7 +33,9 @@ namespace {
 using namespace servertest;
 using namespace std::chrono_literals;
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // Passes every request on to one server process; armed, it kills that process as soon as the
 // next post's answer is back and answers the client 503 in its place. Later posts find the
@@ -42,7 +44,7 @@ class KillingProxy {
 public:
   KillingProxy(int targetPort, std::function<void()> killTarget)
       : targetPort_(targetPort), killTarget_(std::move(killTarget)) {
-    server_.set_keep_alive_max_count(1); // one exchange per connection, so stopping waits on none
+    server_.set_keep_alive_max_count(1);  // one exchange per connection, so stopping waits on none
     // Address reuse only, as the server's own sockets: a port another test holds is refused
     // rather than shared.
     server_.set_socket_options([](socket_t sock) {
@@ -124,7 +126,7 @@ struct KillCase {
 struct Session {
   GameClient& client;
   server::Storage& db;
-  std::uint32_t other = 0; // another player, with a clan and a status
+  std::uint32_t other = 0;  // another player, with a clan and a status
   std::uint32_t otherClan = 0;
   std::string otherCode;
 
@@ -175,17 +177,19 @@ const std::vector<KillCase>& killCases() {
        [](Session& s) { s.pm().createLiteAccount(); },
        [](Session& s) {
          std::vector<std::string> out;
-         const auto account = s.db.findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-under-test"));
+         const auto account =
+             s.db.findAccountByDeviceKey(server::AccountCommands::deviceKeyDigest("device-under-test"));
          expectEqual(out, "account", std::to_string(s.me()), account ? std::to_string(account->id) : "none");
          expectEqual(out, "player code", s.pm().getPID(), account ? account->playerCode : "none");
          return out;
        }},
-      {"UpdateName", [](Session& s) {
+      {"UpdateName",
+       [](Session& s) {
          s.pm().requestTicket();
          s.settle();
          s.pm().createLiteAccount();
          s.settle();
-         s.report(10); // a request on the game connection first, so its ticket is there
+         s.report(10);  // a request on the game connection first, so its ticket is there
          s.settle();
        },
        [](Session& s) { s.pm().updateCharname("Riverside"); },
@@ -196,7 +200,8 @@ const std::vector<KillCase>& killCases() {
          expectEqual(out, "name", "Riverside", account ? account->name : "none");
          return out;
        }},
-      {"CreateClan", [](Session& s) { s.signUp(); }, [](Session& s) { s.pm().createClan("Otters", "OTR", 4, "Splash"); },
+      {"CreateClan", [](Session& s) { s.signUp(); },
+       [](Session& s) { s.pm().createClan("Otters", "OTR", 4, "Splash"); },
        [](Session& s) {
          std::vector<std::string> out;
          std::vector<std::string> answers = s.calls("setGuildID");
@@ -318,7 +323,9 @@ const std::vector<KillCase>& killCases() {
          return out;
        }},
       {"Items", [](Session& s) { s.signUp(); },
-       [](Session& s) { s.pm().sendPlayerItem(0, {4, 16}, {3.0f, 2.0f}, s.pm().getTimeStamp(), 2); },
+       [](Session& s) {
+         s.pm().sendPlayerItem(0, {4, 16}, {3.0f, 2.0f}, s.pm().getTimeStamp(), 2);
+       },
        [](Session& s) {
          std::vector<std::string> out;
          std::string held;
@@ -420,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, FailoverKillTest,
 TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServersState) {
   const KillCase& c = killCases()[std::get<1>(GetParam())];
   Session s{*client, *db, otherId, otherClan, "BVRCODE1"};
-  ASSERT_TRUE(client->settle()); // the version check
+  ASSERT_TRUE(client->settle());  // the version check
   c.prepare(s);
   ASSERT_TRUE(client->settle());
   ASSERT_FALSE(proxy->killed());
@@ -444,4 +451,4 @@ TEST_P(FailoverKillTest, KilledBetweenCommitAndAnswerTheClientEndsWithTheServers
   EXPECT_TRUE(afterReplay.empty()) << ::testing::PrintToString(afterReplay);
 }
 
-} // namespace
+}  // namespace

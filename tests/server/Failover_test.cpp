@@ -41,7 +41,9 @@ using namespace std::chrono_literals;
 
 const std::string kServer = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-server";
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // A port free on all four server addresses at the moment of asking.
 int freePort() {
@@ -124,7 +126,7 @@ protected:
     services.replies = &replies;
     services.accountTemplate = services.gameTemplate = services.versionTemplate = "http://127.0.0.1%02d";
     services.port = ":" + p;
-    services.random = [] { return 1L; }; // every first choice is 02, on the first process
+    services.random = [] { return 1L; };  // every first choice is 02, on the first process
     services.openStorePage = [] { return true; };
     services.uniqueKey = [this] { return host.uniqueKey; };
     pm = std::make_unique<net::PacketMgr>(services);
@@ -150,7 +152,7 @@ protected:
   bool bothServing() {
     bool serving = true;
     for (pid_t* pid : {&first, &second}) {
-      if (*pid > 0 && waitpid(*pid, nullptr, WNOHANG) == *pid) *pid = -1; // ended, and now reaped
+      if (*pid > 0 && waitpid(*pid, nullptr, WNOHANG) == *pid) *pid = -1;  // ended, and now reaped
       serving = serving && *pid > 0;
     }
     return serving;
@@ -193,7 +195,7 @@ protected:
 };
 
 TEST_F(FailoverTest, TheClientMovesToTheOtherServerWhenOneDiesAndNothingRunsTwice) {
-  ASSERT_TRUE(settle()); // the version check
+  ASSERT_TRUE(settle());  // the version check
   pm->createLiteAccount();
   ASSERT_TRUE(settle());
   ASSERT_TRUE(pm->haveAccount());
@@ -217,8 +219,8 @@ TEST_F(FailoverTest, TheClientMovesToTheOtherServerWhenOneDiesAndNothingRunsTwic
   std::size_t clanReplies = 0;
   for (const auto& c : replies.calls) clanReplies += c.rfind("setGuildID ", 0) == 0;
   EXPECT_EQ(clanReplies, 1u);
-  EXPECT_GE(pm->lastIndex(net::PacketMgr::kGameServer), 2); // now on 03 or 04
-  EXPECT_FALSE(alerts.shown.empty()); // the failover went through the connection alert
+  EXPECT_GE(pm->lastIndex(net::PacketMgr::kGameServer), 2);  // now on 03 or 04
+  EXPECT_FALSE(alerts.shown.empty());                        // the failover went through the connection alert
 
   std::string error;
   auto db = server::PostgresStorage::open(url, error);
@@ -230,7 +232,7 @@ TEST_F(FailoverTest, TheClientMovesToTheOtherServerWhenOneDiesAndNothingRunsTwic
   ASSERT_TRUE(clan);
   EXPECT_EQ(db->findClan(*clan)->name, "Otters");
   EXPECT_EQ(db->members(*clan), (std::vector<std::uint32_t>{account->id}));
-  EXPECT_EQ(db->openClans(100, 100).size(), 1u); // founded once
+  EXPECT_EQ(db->openClans(100, 100).size(), 1u);  // founded once
 }
 
-} // namespace
+}  // namespace

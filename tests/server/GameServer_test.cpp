@@ -87,4 +87,4 @@ TEST(GameServer, AnUnreachablePostgresqlDatabaseStopsTheStartClearly) {
   EXPECT_TRUE(game.boundPorts().empty());
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,7 @@ TEST_P(HairCommandsTest, AnUploadedHairComesBackWithItsShapeUnderItsLevelsReply)
   Reply down = b.post({49, V(U(b.accountId), A(V(U(id), U(id + 77))))});
   const ReplyEntry* hair = down.first(142);
   ASSERT_TRUE(hair);
-  EXPECT_EQ(down.entries.size(), 1u); // the unknown id is skipped
+  EXPECT_EQ(down.entries.size(), 1u);  // the unknown id is skipped
   EXPECT_EQ(hair->u(0), id);
   EXPECT_EQ(hair->i(1), 3 * 16 + 2);
   EXPECT_EQ(hair->i(2), 4 * 16 + 5);
@@ -87,4 +87,4 @@ TEST_P(HairCommandsTest, TheTradeListShowsOtherPlayersNewestHairs) {
   EXPECT_TRUE(hairs.count(newer.first(149)->u(0)));
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,7 @@ protected:
   ScratchDir dir;
   std::string location;
   std::unique_ptr<ServerExecutable> server;
-  int port = 0; // of 127.0.0.102, where the client's first choices go
+  int port = 0;  // of 127.0.0.102, where the client's first choices go
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, HairsOnTheWireTest, allBackends(), backendName);
@@ -46,7 +46,7 @@ TEST_P(HairsOnTheWireTest, APaintedHairReachesTheServerAndAnotherPlayersTradeStr
     const auto answers = a.calls("setHairID ");
     ASSERT_EQ(answers.size(), 1u);
     hairId = answers[0].substr(std::string("setHairID ").size());
-    EXPECT_EQ(a.calls("hideLoading").size(), 1u); // the brush screen's cover goes
+    EXPECT_EQ(a.calls("hideLoading").size(), 1u);  // the brush screen's cover goes
   }
 
   GameClient b(port, "trader-device");
@@ -54,13 +54,15 @@ TEST_P(HairsOnTheWireTest, APaintedHairReachesTheServerAndAnotherPlayersTradeStr
   ASSERT_TRUE(b.signUp("Trader"));
   b.pm->getTradeHair(0);
   ASSERT_TRUE(b.settle());
-  EXPECT_EQ(b.calls("addTradeHair "), (std::vector<std::string>{"addTradeHair " + hairId + " " + std::to_string(painter)}));
+  EXPECT_EQ(b.calls("addTradeHair "),
+            (std::vector<std::string>{"addTradeHair " + hairId + " " + std::to_string(painter)}));
   EXPECT_EQ(b.calls("hideLoading").size(), 1u);
 
   b.pm->getHairShapeByID(1, std::vector<std::uint32_t>{static_cast<std::uint32_t>(std::stoul(hairId))});
   ASSERT_TRUE(b.settle());
   // Level 2 (the variant it went up in), 4 × 3 at (2, 5), the cells as painted.
-  EXPECT_EQ(b.calls("addPixmanHair "), (std::vector<std::string>{"addPixmanHair 2 " + hairId + " 4 3 2 5 123443211122"}));
+  EXPECT_EQ(b.calls("addPixmanHair "),
+            (std::vector<std::string>{"addPixmanHair 2 " + hairId + " 4 3 2 5 123443211122"}));
 }
 
-} // namespace
+}  // namespace

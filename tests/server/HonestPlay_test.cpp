@@ -103,9 +103,10 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   }
   RecordProperty("playerDays", static_cast<int>(playerDays));
   RecordProperty("reports", reports);
-  std::printf("honest play: %.0f player-days, %d reports (%d refused), %d battles (%d won, %d results refused), "
-              "%d defences replayed, %d level-ups\n",
-              playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps);
+  std::printf(
+      "honest play: %.0f player-days, %d reports (%d refused), %d battles (%d won, %d results refused), "
+      "%d defences replayed, %d level-ups\n",
+      playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps);
   EXPECT_GE(playerDays, 1000);
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(battleRefusals, 0);
@@ -118,4 +119,4 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   EXPECT_GT(levelUps, kVillages);
 }
 
-} // namespace
+}  // namespace

@@ -125,7 +125,7 @@ TEST_F(HttpFrontendTest, StopClosesEveryAddress) {
   front->stop();
   auto res = client(0).Get("/an/sa");
   EXPECT_FALSE(res);
-  front->stop(); // twice is harmless
+  front->stop();  // twice is harmless
 }
 
 TEST(HttpFrontend, AnAddressInUseFailsTheStartAndLeavesNothingListening) {
@@ -159,7 +159,7 @@ TEST(HttpFrontend, WithoutAPacketHandlerTheGamePathAnswers503) {
   EXPECT_EQ(res->status, 503);
 }
 
-} // namespace
+}  // namespace
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -200,4 +200,4 @@ TEST(HttpFrontendLimits, AStalledRequestIsClosedAfterTheReadTimeOut) {
   close(sock);
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,9 @@ namespace {
 using servertest::ScratchDir;
 using servertest::SelfSignedCertificate;
 
-std::string textOf(const engine::HttpBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string textOf(const engine::HttpBytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // One exchange through the engine client, pumped the way the frame loop pumps it. The bound only
 // keeps a broken build from hanging the suite.
@@ -66,10 +68,11 @@ protected:
   }
 
   void start() {
-    front = std::make_unique<server::HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
-      ++posts;
-      return server::HttpReply{200, "got:" + body, "text/plain"};
-    });
+    front =
+        std::make_unique<server::HttpFrontend>(config, version, [this](const std::string& body, const std::string&) {
+          ++posts;
+          return server::HttpReply{200, "got:" + body, "text/plain"};
+        });
     std::string error;
     ASSERT_TRUE(front->start(error)) << error;
     port = front->boundPorts()[0];
@@ -151,4 +154,4 @@ TEST_F(HttpsFrontendTest, AnUnreadableCertificateFailsTheStart) {
   EXPECT_FALSE(mismatched.start(error));
 }
 
-} // namespace
+}  // namespace

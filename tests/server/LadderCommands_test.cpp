@@ -18,7 +18,9 @@ protected:
     e.payload = static_cast<const MsgPack::Array*>(ladder->at(0))->getEntry(k)->copy();
     return e;
   }
-  static std::size_t rows(const ReplyEntry* ladder) { return static_cast<const MsgPack::Array*>(ladder->at(0))->size(); }
+  static std::size_t rows(const ReplyEntry* ladder) {
+    return static_cast<const MsgPack::Array*>(ladder->at(0))->size();
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, LadderCommandsTest, allBackends(), backendName);
@@ -43,7 +45,7 @@ TEST_P(LadderCommandsTest, TheVictoryRequestAnswersAllThreeLaddersWithOwnPlaces)
   ASSERT_EQ(rows(victory), 2u);
   EXPECT_EQ(row(victory, 0).u(0), bears);
   EXPECT_FLOAT_EQ(row(victory, 0).f(1), 5);
-  EXPECT_EQ(victory->u(1), 2u); // the wolves are second
+  EXPECT_EQ(victory->u(1), 2u);  // the wolves are second
   EXPECT_FLOAT_EQ(victory->f(2), 2);
   EXPECT_EQ(row(rob, 0).u(0), wolves);
   EXPECT_EQ(rob->u(1), 1u);
@@ -104,14 +106,14 @@ TEST_P(LadderCommandsTest, AClosedPeriodGivesItsPlacesGiftsOnceWithTheNextLadder
   EXPECT_TRUE(b.post({70, V(U(b.accountId), U(now))}).all(177).empty());
   Reply cr = c.post({70, V(U(c.accountId), U(now))});
   const auto cg = cr.all(177);
-  ASSERT_EQ(cg.size(), 2u); // rob 1st, slay 1st
+  ASSERT_EQ(cg.size(), 2u);  // rob 1st, slay 1st
   EXPECT_EQ(cg[0]->i(0), 1);
   EXPECT_EQ(cg[0]->u(1), 1u);
   EXPECT_EQ(cg[0]->i(2), 1000);
   EXPECT_EQ(cg[1]->i(0), 2);
   EXPECT_EQ(cg[1]->u(1), 1u);
   EXPECT_EQ(cg[1]->i(2), 100);
-  EXPECT_EQ(storage->pendingRankGifts(a.accountId).size(), 2u); // rob 2nd, slay 2nd
+  EXPECT_EQ(storage->pendingRankGifts(a.accountId).size(), 2u);  // rob 2nd, slay 2nd
 }
 
 // A player in no clan never asks for the clan ladders; the slay gift comes with a status report.
@@ -125,11 +127,11 @@ TEST_P(LadderCommandsTest, APlayerInNoClanGetsTheSlayGiftWithAStatusReportOnce) 
   Reply r = a.post(status(a, 100, 10));
   ASSERT_EQ(r.status, 200) << r.text;
   ASSERT_EQ(r.all(177).size(), 1u);
-  EXPECT_EQ(r.first(177)->i(0), 2); // slay
+  EXPECT_EQ(r.first(177)->i(0), 2);  // slay
   EXPECT_EQ(r.first(177)->u(1), 2u);
   EXPECT_EQ(r.first(177)->i(2), 50);
   now += 1;
   EXPECT_TRUE(a.post(status(a, 100, 10)).all(177).empty());
 }
 
-} // namespace
+}  // namespace

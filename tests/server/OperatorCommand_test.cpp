@@ -20,7 +20,9 @@ namespace {
 using namespace servertest;
 using namespace std::chrono_literals;
 
-std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // An exchange-rate request whose bytes differ from every earlier one (the client clock in its
 // payload steps on), so the server never takes it for a repeat of the one before.
@@ -119,10 +121,8 @@ TEST(OperatorCommand, RefusalsListsTheAccountsWithTheMostRefusedReports) {
     std::string error;
     auto storage = server::SqliteStorage::open(db, error);
     ASSERT_TRUE(storage) << error;
-    const std::vector<std::pair<std::uint64_t, const char*>> counts = {{2, "gold beyond its sources"},
-                                                                       {0, ""},
-                                                                       {7, "kills beyond the target's army"},
-                                                                       {2, "amount above its limit"}};
+    const std::vector<std::pair<std::uint64_t, const char*>> counts = {
+        {2, "gold beyond its sources"}, {0, ""}, {7, "kills beyond the target's army"}, {2, "amount above its limit"}};
     for (std::size_t k = 0; k < counts.size(); ++k) {
       auto a = storage->createAccount("device-" + std::to_string(k), "CODE000" + std::to_string(k), 1, 1);
       ASSERT_TRUE(a);
@@ -137,8 +137,9 @@ TEST(OperatorCommand, RefusalsListsTheAccountsWithTheMostRefusedReports) {
   // Practice villages hold ids 1 and 2: the accounts above are 3 to 6.
   const CommandRun all = ServerExecutable::run({"refusals", "--db", db});
   ASSERT_EQ(all.exitCode, 0) << all.err;
-  EXPECT_EQ(all.out, "5 7 1002 kills beyond the target's army\n3 2 1000 gold beyond its sources\n"
-                     "6 2 1003 amount above its limit\n");
+  EXPECT_EQ(all.out,
+            "5 7 1002 kills beyond the target's army\n3 2 1000 gold beyond its sources\n"
+            "6 2 1003 amount above its limit\n");
   const CommandRun top = ServerExecutable::run({"refusals", "1", "--db", db});
   ASSERT_EQ(top.exitCode, 0) << top.err;
   EXPECT_EQ(top.out, "5 7 1002 kills beyond the target's army\n");
@@ -219,9 +220,7 @@ TEST(OperatorCommand, RatesReachTheClientsOfARunningServer) {
 
   const CommandRun set = ServerExecutable::run({"rates", "1200", "800.5", "1000", "--db", db});
   ASSERT_EQ(set.exitCode, 0) << set.err;
-  const Reply later = pollFor(client, [](const Reply& r) {
-    return r.first(195) && r.first(195)->f(0) != 1000.0f;
-  });
+  const Reply later = pollFor(client, [](const Reply& r) { return r.first(195) && r.first(195)->f(0) != 1000.0f; });
   ASSERT_TRUE(later.first(195));
   EXPECT_EQ(later.first(195)->f(0), 1200.0f);
   EXPECT_EQ(later.first(195)->f(1), 800.5f);
@@ -244,15 +243,15 @@ TEST(OperatorCommand, EachClientIsAskedOnceToRecheckItsVersion) {
     EXPECT_FALSE(plain.first(102));
   }
 
-  for (const std::vector<std::string>& ask : {std::vector<std::string>{"recheck", "--db", db},
-                                              std::vector<std::string>{"version", "14", "--db", db}}) {
+  for (const std::vector<std::string>& ask :
+       {std::vector<std::string>{"recheck", "--db", db}, std::vector<std::string>{"version", "14", "--db", db}}) {
     // A second apart, so the second request stands at a later time than the first.
     std::this_thread::sleep_for(1100ms);
     ASSERT_EQ(ServerExecutable::run(ask).exitCode, 0) << ask[0];
     const Reply told = pollFor(one, [](const Reply& r) { return r.first(102) != nullptr; });
     ASSERT_TRUE(told.first(102)) << ask[0];
     EXPECT_EQ(told.all(102).size(), 1u);
-    EXPECT_TRUE(told.first(195)); // the request's own answer is still there
+    EXPECT_TRUE(told.first(195));  // the request's own answer is still there
     const Reply next = askRates(one);
     ASSERT_EQ(next.status, 200);
     EXPECT_FALSE(next.first(102)) << ask[0];
@@ -265,4 +264,4 @@ TEST(OperatorCommand, EachClientIsAskedOnceToRecheckItsVersion) {
   EXPECT_EQ(server.versionAnswer(), "SAVERSION:14");
 }
 
-} // namespace
+}  // namespace

@@ -40,7 +40,9 @@ TEST_P(OperatorSettingsTest, WrittenValuesLieOverTheConfiguredOnes) {
   auto settings = openFresh();
   ASSERT_TRUE(settings);
   std::string error;
-  ASSERT_TRUE(settings->set({{"clientVersion", "9"}, {"maintenance", "1"}, {"maintenanceTitle", "Soon"},
+  ASSERT_TRUE(settings->set({{"clientVersion", "9"},
+                             {"maintenance", "1"},
+                             {"maintenanceTitle", "Soon"},
                              {"exchangeRates", "1200 800.5 1000"}},
                             error))
       << error;
@@ -49,7 +51,7 @@ TEST_P(OperatorSettingsTest, WrittenValuesLieOverTheConfiguredOnes) {
   EXPECT_EQ(version.clientVersion, 9);
   EXPECT_TRUE(version.maintenance);
   EXPECT_EQ(version.maintenanceTitle, "Soon");
-  EXPECT_EQ(version.maintenanceMessage, server::VersionSettings{}.maintenanceMessage); // not set: configured
+  EXPECT_EQ(version.maintenanceMessage, server::VersionSettings{}.maintenanceMessage);  // not set: configured
   const server::GameSettings game = settings->current().over(server::GameSettings{});
   EXPECT_EQ(game.exchangeRates[0], 1200);
   EXPECT_EQ(game.exchangeRates[1], 800.5);
@@ -60,9 +62,8 @@ TEST_P(OperatorSettingsTest, DamagedValuesAreIgnored) {
   auto settings = openFresh();
   ASSERT_TRUE(settings);
   std::string error;
-  ASSERT_TRUE(settings->set({{"clientVersion", "9x"}, {"maintenance", "yes"}, {"exchangeRates", "1 -2 3"},
-                             {"recheckAt", "soon"}},
-                            error));
+  ASSERT_TRUE(settings->set(
+      {{"clientVersion", "9x"}, {"maintenance", "yes"}, {"exchangeRates", "1 -2 3"}, {"recheckAt", "soon"}}, error));
   ASSERT_TRUE(settings->refresh());
   server::VersionSettings configured;
   configured.clientVersion = 15;
@@ -77,7 +78,7 @@ TEST_P(OperatorSettingsTest, ARecheckIsDueOncePerClientWhileItIsOpen) {
   auto settings = openFresh();
   ASSERT_TRUE(settings);
   std::string error;
-  EXPECT_EQ(settings->recheckDue("a1", 5000), 0u); // never asked
+  EXPECT_EQ(settings->recheckDue("a1", 5000), 0u);  // never asked
   ASSERT_TRUE(settings->set({{"recheckAt", "5000"}}, error));
   ASSERT_TRUE(settings->refresh());
   EXPECT_EQ(settings->recheckDue("a1", 5001), 5000u);
@@ -102,7 +103,7 @@ TEST_P(OperatorSettingsTest, EveryProcessOnTheDatabaseSharesTheValues) {
   ASSERT_TRUE(writer && reader);
   std::string error;
   ASSERT_TRUE(writer->set({{"clientVersion", "11"}, {"maintenance", "1"}}, error)) << error;
-  EXPECT_FALSE(reader->current().clientVersion); // not refreshed yet
+  EXPECT_FALSE(reader->current().clientVersion);  // not refreshed yet
   ASSERT_TRUE(reader->refresh());
   EXPECT_EQ(reader->current().clientVersion, 11);
   EXPECT_EQ(reader->current().maintenance, true);
@@ -112,8 +113,8 @@ TEST_P(OperatorSettingsTest, EveryProcessOnTheDatabaseSharesTheValues) {
   EXPECT_EQ(reader->current().maintenance, true);
   const auto counts = reader->counts(error);
   ASSERT_TRUE(counts) << error;
-  EXPECT_EQ(counts->accounts, 0u); // the practice villages are not players
+  EXPECT_EQ(counts->accounts, 0u);  // the practice villages are not players
   EXPECT_EQ(counts->clans, 0u);
 }
 
-} // namespace
+}  // namespace

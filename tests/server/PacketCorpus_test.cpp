@@ -40,7 +40,7 @@ TEST(PacketCorpus, MutatedRequestsOfEveryKindHold) {
   fuzzcheck::PacketEndpointHarness harness;
   ASSERT_TRUE(harness.ready());
   const std::uint32_t acc = harness.account();
-  ASSERT_EQ(acc, 3u); // the id the corpus's payloads carry
+  ASSERT_EQ(acc, 3u);  // the id the corpus's payloads carry
   const std::uint32_t t = fuzzcheck::PacketEndpointHarness::kNow;
   auto one = [](Request r) {
     std::vector<Request> v;
@@ -58,8 +58,8 @@ TEST(PacketCorpus, MutatedRequestsOfEveryKindHold) {
       one({74, V(U(acc), U(1), U(t))}),
       one({75, V(U(acc), U(2), U(t))}),
       one({76, V(U(acc), U(t), I(0), U(0))}),
-      one({77, V(U(acc), U(t), U(100), U(1), U(1), U(1), U(1), I(50), I(50), I(1), I(1), U(1), U(1), U(1), U(1),
-                 U(1))}),
+      one({77,
+           V(U(acc), U(t), U(100), U(1), U(1), U(1), U(1), I(50), I(50), I(1), I(1), U(1), U(1), U(1), U(1), U(1))}),
       one({78, V(U(acc), U(t), A(V(A(V(I(4), F(1.0f))))))}),
       one({79, V(U(acc), U(t), S("Clan"), S("CLN"), I(3), S("Slogan"))}),
       one({80, V(U(acc), U(t), U(1))}),
@@ -81,12 +81,17 @@ TEST(PacketCorpus, MutatedRequestsOfEveryKindHold) {
   for (int round = 0; round < 1500; ++round) {
     std::vector<std::uint8_t> bytes = seeds[random() % seeds.size()];
     switch (random() % 3) {
-      case 0: bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8)); break;
-      case 1: bytes.resize(random() % bytes.size()); break;
-      default: bytes.insert(bytes.begin() + static_cast<long>(random() % bytes.size()), static_cast<std::uint8_t>(random()));
+      case 0:
+        bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+        break;
+      case 1:
+        bytes.resize(random() % bytes.size());
+        break;
+      default:
+        bytes.insert(bytes.begin() + static_cast<long>(random() % bytes.size()), static_cast<std::uint8_t>(random()));
     }
     ASSERT_TRUE(harness.inputHolds(bytes.data(), bytes.size())) << "round " << round;
   }
 }
 
-} // namespace
+}  // namespace

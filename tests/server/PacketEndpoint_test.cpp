@@ -31,13 +31,13 @@ TEST_P(PacketEndpointTest, ATicketBeforeAnAccountIsIssuedForTheDeviceKey) {
 TEST_P(PacketEndpointTest, TicketRequestsWithABadTokenOrShapeGetNoTicket) {
   PacketDriver p(*endpoint, "device-new", now);
   std::vector<Request> cases;
-  cases.push_back({1, V(U(4), U(0), U(0x01020302), S("device-new"))}); // even token: relations fail
-  cases.push_back({1, V(U(4), U(0), U(0x01020301), S(""))});           // no device key
-  cases.push_back({1, V(U(3), U(0), U(0x01020301), S("device-new"))}); // unknown form
-  cases.push_back({1, V(U(4), U(7), U(0x01020301), S("device-new"))}); // an account id before one exists
-  cases.push_back({1, V(U(4), U(0), S("token"), S("device-new"))});    // wrong kind
-  cases.push_back({1, V(U(4), U(0), U(0x01020301))});                  // too short
-  cases.push_back({10, V(U(4), U(99), U(0x01020305), S("device-new"))}); // no such account
+  cases.push_back({1, V(U(4), U(0), U(0x01020302), S("device-new"))});    // even token: relations fail
+  cases.push_back({1, V(U(4), U(0), U(0x01020301), S(""))});              // no device key
+  cases.push_back({1, V(U(3), U(0), U(0x01020301), S("device-new"))});    // unknown form
+  cases.push_back({1, V(U(4), U(7), U(0x01020301), S("device-new"))});    // an account id before one exists
+  cases.push_back({1, V(U(4), U(0), S("token"), S("device-new"))});       // wrong kind
+  cases.push_back({1, V(U(4), U(0), U(0x01020301))});                     // too short
+  cases.push_back({10, V(U(4), U(99), U(0x01020305), S("device-new"))});  // no such account
   for (auto& c : cases) {
     Reply r = p.post(std::move(c));
     EXPECT_EQ(r.status, 200);
@@ -164,8 +164,8 @@ TEST_P(PacketEndpointTest, MalformedBodiesAndPacketsAreRejected) {
       {"an empty packet", {0, 0, 0, 1, 0x90}},
       {"a pair with three entries", {0, 0, 0, 5, 0x91, 0x93, 0x48, 0x90, 0xC0}},
       {"a text as command id", {0, 0, 0, 5, 0x91, 0x92, 0xA1, 'H', 0x90}},
-      {"nesting deeper than any packet", {0, 0, 0, 12, 0x91, 0x92, 0x48, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91,
-                                          0x91, 0x90}},
+      {"nesting deeper than any packet",
+       {0, 0, 0, 12, 0x91, 0x92, 0x48, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x91, 0x90}},
   };
   for (const Case& c : cases) {
     Reply r = a.postBody(ClearSeal::body(a.ticket, now, c.framed));
@@ -195,7 +195,7 @@ TEST_P(PacketEndpointTest, UnknownCommandsAreAnsweredWithTheRefusalAndCounted) {
   EXPECT_EQ(endpoint->counters().unknown.load(), 2u);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -220,9 +220,9 @@ TEST_P(PacketEndpointRepeatTest, ACapturedPacketIsAnsweredFromItsStoredReplyForI
   const std::string captured = a.lastBody();
   const std::uint32_t sealedAt = now;
   now += 3;
-  ASSERT_EQ(a.post(status(a, 100, 10)).status, 200); // the client's next packet
+  ASSERT_EQ(a.post(status(a, 100, 10)).status, 200);  // the client's next packet
   const std::uint32_t oldTicket = a.ticket;
-  ASSERT_TRUE(a.ticketAfter());                       // a failover's new ticket
+  ASSERT_TRUE(a.ticketAfter());  // a failover's new ticket
   ASSERT_NE(a.ticket, oldTicket);
 
   struct Case {
@@ -261,7 +261,7 @@ TEST_P(PacketEndpointRepeatTest, ABattleRequestWithoutAClockRunsAgainWhenItsByte
   const std::string request = a.lastBody();
   now += 5;
   Reply report = a.post({88, V(U(a.accountId), I(static_cast<std::int32_t>(now)), U(b.accountId), I(0), F(30.0f),
-                              F(3.0f), F(10.0f), A({}))});
+                               F(3.0f), F(10.0f), A({}))});
   EXPECT_TRUE(report.first(188));
   EXPECT_FALSE(storage->findBattleGrant(a.accountId));
   now += settings.battleCooldownSeconds;
@@ -273,4 +273,4 @@ TEST_P(PacketEndpointRepeatTest, ABattleRequestWithoutAClockRunsAgainWhenItsByte
   EXPECT_EQ(endpoint->counters().repeated.load(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,9 @@
 
 namespace {
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // A port that is free on 127.0.0.101 at the moment of asking.
 int freePort() {
@@ -48,7 +50,7 @@ class PacketMgrSessionTest : public ::testing::TestWithParam<servertest::Backend
 protected:
   void SetUp() override {
     engine::Director::resetInstance();
-    server::ServerConfig config; // the four default addresses
+    server::ServerConfig config;  // the four default addresses
     config.port = freePort();
     TILVANE_NEW_DATABASE(config.databasePath, GetParam(), dir);
     game = std::make_unique<server::GameServer>(config);
@@ -107,7 +109,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Backends, PacketMgrSessionTest, servertest::allBackends(), servertest::backendName);
 
 TEST_P(PacketMgrSessionTest, ANewPlayerPlaysThroughTheCatalogue) {
-  ASSERT_TRUE(settle()); // the version check the catalogue starts with
+  ASSERT_TRUE(settle());  // the version check the catalogue starts with
   pm->createLiteAccount();
   ASSERT_TRUE(settle());
   ASSERT_TRUE(pm->haveAccount());
@@ -158,4 +160,4 @@ TEST_P(PacketMgrSessionTest, ANewPlayerPlaysThroughTheCatalogue) {
   EXPECT_EQ(mgr->getRetryCount(), 0);
 }
 
-} // namespace
+}  // namespace

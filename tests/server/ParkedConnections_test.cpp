@@ -70,7 +70,7 @@ class StalledTlsClient {
 public:
   StalledTlsClient(const std::string& source, int port) : context_(SSL_CTX_new(TLS_client_method())) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 1; // the kernel's smallest receive buffer
+    const int small = 1;  // the kernel's smallest receive buffer
     setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     sockaddr_in from{}, to{};
     from.sin_family = to.sin_family = AF_INET;
@@ -149,7 +149,7 @@ protected:
     Server& s = *guarded;
     parked = [&s] { return s.parkedConnections(); };
     open = [&s] { return s.openConnections(); };
-    s.set_tcp_nodelay(true); // as the game front sets it
+    s.set_tcp_nodelay(true);  // as the game front sets it
     s.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
     s.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(bigAnswer(), "text/plain"); });
     s.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
@@ -330,8 +330,10 @@ TEST_F(ParkedConnectionsTest, SlowSendersFromManyAddressesHoldNoWorkerAndAreCutA
         if (cut[k]) continue;
         bool closed = false;
         slow[k]->readUntilClosed(0s, closed);
-        if (closed || !slow[k]->send("X-Slow: s\r\n")) cut[k] = true;
-        else all = false;
+        if (closed || !slow[k]->send("X-Slow: s\r\n"))
+          cut[k] = true;
+        else
+          all = false;
       }
       if (all) return;
       std::this_thread::sleep_for(500ms);
@@ -396,7 +398,7 @@ TEST_F(ParkedConnectionsTest, AClientTakingItsAnswerSlowlyIsCutAtTheAnswerDeadli
   auto slow = connect("127.0.0.1");
   ASSERT_TRUE(slow->send("GET /big HTTP/1.1\r\nHost: a\r\n\r\n"));
   bool closed = false;
-  std::size_t taken = slow->drop(1, 10s, closed); // the answer has started
+  std::size_t taken = slow->drop(1, 10s, closed);  // the answer has started
   ASSERT_EQ(taken, 1u);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(open(), 1u);
@@ -406,7 +408,8 @@ TEST_F(ParkedConnectionsTest, AClientTakingItsAnswerSlowlyIsCutAtTheAnswerDeadli
     std::this_thread::sleep_for(200ms);
   }
   const auto cutAfter = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(open(), 0u) << taken << " bytes taken in " << std::chrono::duration_cast<std::chrono::milliseconds>(cutAfter).count() << " ms";
+  EXPECT_EQ(open(), 0u) << taken << " bytes taken in "
+                        << std::chrono::duration_cast<std::chrono::milliseconds>(cutAfter).count() << " ms";
   EXPECT_GE(cutAfter, 1800ms);
   EXPECT_LT(cutAfter, 4s);
   // What the server had sent before it closed still arrives, then the close; not the whole answer.
@@ -546,4 +549,4 @@ TEST_F(ParkedConnectionsTest, AParkedTlsConnectionServesItsNextRequest) {
   EXPECT_EQ(open(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -26,17 +26,17 @@ TEST(PostgresStatusCache, AGuessRefusedIsTrustedAgainOnlyWhenAReadFindsTheKeptVa
 
   cache.refused(7);
   EXPECT_FALSE(cache.guess(7));
-  cache.committed(status(7, 2)); // a write of this process alone does not restore the trust
+  cache.committed(status(7, 2));  // a write of this process alone does not restore the trust
   EXPECT_FALSE(cache.guess(7));
-  cache.read(7, status(7, 9)); // another process's value
+  cache.read(7, status(7, 9));  // another process's value
   EXPECT_FALSE(cache.guess(7));
   cache.read(7, status(7, 2));
   ASSERT_TRUE(cache.guess(7));
   EXPECT_TRUE(PostgresStatusCache::same(*cache.guess(7), status(7, 2)));
 
-  cache.read(7, std::nullopt); // the row is gone
+  cache.read(7, std::nullopt);  // the row is gone
   EXPECT_FALSE(cache.guess(7));
-  cache.read(8, status(8, 1)); // reads alone never add a player
+  cache.read(8, status(8, 1));  // reads alone never add a player
   EXPECT_FALSE(cache.guess(8));
 }
 
@@ -45,7 +45,7 @@ TEST(PostgresStatusCache, StartsOverEmptyOnceFull) {
   for (std::uint32_t k = 1; k <= PostgresStatusCache::kMaxPlayers; ++k) cache.committed(status(k, k));
   EXPECT_TRUE(cache.guess(1));
   EXPECT_TRUE(cache.guess(static_cast<std::uint32_t>(PostgresStatusCache::kMaxPlayers)));
-  cache.committed(status(1, 5)); // a player kept already takes no room
+  cache.committed(status(1, 5));  // a player kept already takes no room
   EXPECT_TRUE(cache.guess(2));
   const auto next = static_cast<std::uint32_t>(PostgresStatusCache::kMaxPlayers + 1);
   cache.committed(status(next, 1));
@@ -53,4 +53,4 @@ TEST(PostgresStatusCache, StartsOverEmptyOnceFull) {
   EXPECT_TRUE(cache.guess(next));
 }
 
-} // namespace
+}  // namespace

@@ -94,9 +94,10 @@ TEST(PostgresStorageAddress, TheShownAddressNeverCarriesThePassword) {
     const char* url;
     const char* shown;
   };
-  for (const Case& c : {Case{"postgresql://game:s3cret@127.0.0.1:5432/world", "postgresql://game@127.0.0.1:5432/world"},
-                        Case{"host=127.0.0.2 port=6000 dbname=w user=u password=s3cret", "postgresql://u@127.0.0.2:6000/w"},
-                        Case{"postgresql://%zz@@", "a PostgreSQL database (an address that does not parse)"}}) {
+  for (const Case& c :
+       {Case{"postgresql://game:s3cret@127.0.0.1:5432/world", "postgresql://game@127.0.0.1:5432/world"},
+        Case{"host=127.0.0.2 port=6000 dbname=w user=u password=s3cret", "postgresql://u@127.0.0.2:6000/w"},
+        Case{"postgresql://%zz@@", "a PostgreSQL database (an address that does not parse)"}}) {
     const std::string shown = PostgresStorage::describe(c.url);
     EXPECT_EQ(shown, c.shown) << c.url;
     EXPECT_EQ(shown.find("s3cret"), std::string::npos) << c.url;
@@ -130,11 +131,13 @@ TEST_F(PostgresStorageTest, ASessionTheDatabaseEndedIsOpenedAgain) {
   auto storage = open();
   ASSERT_TRUE(storage);
   ASSERT_TRUE(storage->createAccount("device-a", "CODEAAAA", 1, 1));
-  ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
-                   "AND pid <> pg_backend_pid()"));
+  ASSERT_TRUE(
+      exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+           "AND pid <> pg_backend_pid()"));
   EXPECT_TRUE(storage->findAccountByDeviceKey("device-a")) << storage->lastError();
-  ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
-                   "AND pid <> pg_backend_pid()"));
+  ASSERT_TRUE(
+      exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+           "AND pid <> pg_backend_pid()"));
   EXPECT_TRUE(storage->transaction([&] { return storage->createAccount("device-b", "CODEBBBB", 1, 2).has_value(); }))
       << storage->lastError();
   EXPECT_TRUE(storage->findAccountByDeviceKey("device-b"));
@@ -157,8 +160,7 @@ TEST_F(PostgresStorageTest, ConcurrentUnitsOfOneStorageRunOnPooledConnectionsAnd
         const bool committed = storage->transaction([&] {
           const int now = ++inside;
           int seen = mostInside.load();
-          while (now > seen && !mostInside.compare_exchange_weak(seen, now)) {
-          }
+          while (now > seen && !mostInside.compare_exchange_weak(seen, now)) {}
           // Read, then write the same row, so that units at the same time collide.
           storage->score(a->id, 7);
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -192,8 +194,8 @@ TEST_F(PostgresStorageTest, RowsFoundLateStillAnswerTheUnitAndNothingDoneWithout
   for (Lookup lookup : {Lookup::Reply, Lookup::Attacks}) {
     for (Then then : {Then::ReadThatWaits, Then::WriteOnly, Then::Refuse}) {
       for (bool present : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "lookup " << static_cast<int>(lookup) << ", then "
-                                        << static_cast<int>(then) << ", present " << present);
+        SCOPED_TRACE(testing::Message() << "lookup " << static_cast<int>(lookup) << ", then " << static_cast<int>(then)
+                                        << ", present " << present);
         ++ticket;
         const std::string key = "packet-" + std::to_string(ticket);
         const auto target = storage->createAccount("device-" + key, "CODE" + std::to_string(ticket), 1, 1);
@@ -228,7 +230,7 @@ TEST_F(PostgresStorageTest, RowsFoundLateStillAnswerTheUnitAndNothingDoneWithout
         if (present) {
           EXPECT_TRUE(committed) << storage->lastError();
           EXPECT_TRUE(found);
-          EXPECT_EQ(runs, 2); // once on the guess, once reading the rows first
+          EXPECT_EQ(runs, 2);  // once on the guess, once reading the rows first
         } else {
           EXPECT_EQ(committed, then != Then::Refuse) << storage->lastError();
           EXPECT_FALSE(found);
@@ -277,7 +279,7 @@ TEST_F(PostgresStorageTest, AStatusAnotherProcessWroteSinceIsWhatTheUnitGetsAndN
       return !next || one->putStatus(*next);
     });
     EXPECT_TRUE(committed) << one->lastError();
-    EXPECT_DOUBLE_EQ(one->score(a->id, period).victories, 1.0); // one run kept, never two
+    EXPECT_DOUBLE_EQ(one->score(a->id, period).victories, 1.0);  // one run kept, never two
     return std::make_pair(runs, seen);
   };
   const PlayerStatus first = status(100, 10), second = status(200, 20), third = status(300, 30);
@@ -285,7 +287,7 @@ TEST_F(PostgresStorageTest, AStatusAnotherProcessWroteSinceIsWhatTheUnitGetsAndN
 
   struct Step {
     const char* what;
-    std::optional<PlayerStatus> otherWrites; // by the other process before the unit
+    std::optional<PlayerStatus> otherWrites;  // by the other process before the unit
     std::optional<PlayerStatus> unitWrites;
     int runs;
     PlayerStatus seen;
@@ -337,8 +339,8 @@ TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatConf
   struct Case {
     const char* what;
     Change change;
-    std::uint32_t account; // of the ticket as first put
-    bool confirm;          // the unit confirms the ticket it was handed
+    std::uint32_t account;  // of the ticket as first put
+    bool confirm;           // the unit confirms the ticket it was handed
     bool unitCommits;
   };
   const Case cases[] = {
@@ -354,7 +356,7 @@ TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatConf
     ++ticket;
     const TicketRecord first{ticket, c.account, "device", later};
     ASSERT_TRUE(one->putTicket(first));
-    ASSERT_TRUE(one->findTicket(ticket)); // read, and kept when it has an account
+    ASSERT_TRUE(one->findTicket(ticket));  // read, and kept when it has an account
     const TicketRecord replaced{ticket, 9, "other-device", later + 1};
     if (c.change == Change::Replaced) {
       ASSERT_TRUE(two->putTicket(replaced));
@@ -363,9 +365,9 @@ TEST_F(PostgresStorageTest, AKeptTicketAnotherProcessChangedFailsTheUnitThatConf
       ASSERT_TRUE(two->removeTicketsExpiredBefore(later + 1));
     }
     const auto handed = one->findTicket(ticket);
-    ASSERT_TRUE(handed); // the kept one when it has an account; the unit below finds out
+    ASSERT_TRUE(handed);  // the kept one when it has an account; the unit below finds out
     if (c.account == 0) {
-      EXPECT_EQ(handed->accountId, 9u); // read from the database, not kept
+      EXPECT_EQ(handed->accountId, 9u);  // read from the database, not kept
     } else {
       EXPECT_EQ(handed->accountId, c.account);
     }
@@ -404,8 +406,9 @@ TEST_F(PostgresStorageTest, PreparedStatementsArePreparedAgainAfterTheSessionEnd
   ASSERT_TRUE(storage->findAccount(a->id));
   ASSERT_TRUE(storage->setAccountName(a->id, "before"));
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
-                     "AND pid <> pg_backend_pid()"));
+    ASSERT_TRUE(
+        exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+             "AND pid <> pg_backend_pid()"));
     const auto found = storage->findAccount(a->id);
     ASSERT_TRUE(found) << storage->lastError();
     EXPECT_TRUE(storage->setAccountName(a->id, "after-" + std::to_string(round))) << storage->lastError();
@@ -417,4 +420,4 @@ TEST_F(PostgresStorageTest, PreparedStatementsArePreparedAgainAfterTheSessionEnd
   EXPECT_TRUE(storage->setAccountName(a->id, "indexed")) << storage->lastError();
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ TEST_F(RateLimiterTest, ABurstIsSpentThenTokensComeBackAtTheRate) {
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(r.take("a")) << k;
   EXPECT_FALSE(r.take("a"));
   EXPECT_FALSE(r.allows("a"));
-  now += std::chrono::milliseconds(400); // 0.8 of a token
+  now += std::chrono::milliseconds(400);  // 0.8 of a token
   EXPECT_FALSE(r.take("a"));
   now += std::chrono::milliseconds(100);
   EXPECT_TRUE(r.take("a"));
@@ -50,10 +50,10 @@ TEST_F(RateLimiterTest, ARateOfZeroIsNoLimit) {
 TEST_F(RateLimiterTest, AFullTableForgetsRefilledKeysAndStillLimitsActiveOnes) {
   RateLimiter r = limiter(1, 1);
   for (std::size_t k = 0; k < RateLimiter::kMaxKeys; ++k) r.take("old" + std::to_string(k));
-  now += std::chrono::seconds(5); // every old bucket has refilled
+  now += std::chrono::seconds(5);  // every old bucket has refilled
   EXPECT_TRUE(r.take("busy"));
   EXPECT_FALSE(r.take("busy"));
   EXPECT_TRUE(r.take("old1"));
 }
 
-} // namespace
+}  // namespace

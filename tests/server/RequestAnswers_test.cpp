@@ -26,14 +26,16 @@ namespace {
 using namespace servertest;
 namespace ids = net::protocol;
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 std::string repeated(const std::string& piece, std::size_t times) {
   std::string out;
   for (std::size_t k = 0; k < times; ++k) out += piece;
   return out;
 }
-const std::string kCjk = "\xE6\x9D\x91"; // one character, three bytes
+const std::string kCjk = "\xE6\x9D\x91";  // one character, three bytes
 
 // What the tests share: the client of the case, the database, and the world made before.
 struct World {
@@ -41,7 +43,7 @@ struct World {
   server::Storage& db;
   std::uint32_t leader = 0;  // leads "Beavers" alone and has never reported a status
   std::uint32_t beavers = 0;
-  std::uint32_t crowded = 0; // a clan that is full
+  std::uint32_t crowded = 0;  // a clan that is full
 
   net::PacketMgr& pm() { return *client.pm; }
   std::uint32_t me() const { return client.pm->getAccountId(); }
@@ -64,9 +66,9 @@ struct World {
 
 struct AnswerCase {
   std::string name;
-  std::function<void(World&)> setup; // may be empty
+  std::function<void(World&)> setup;  // may be empty
   std::function<void(World&)> act;
-  std::string answer;                // the line the client must write for the answer
+  std::string answer;  // the line the client must write for the answer
   // What must hold in the database afterwards (empty text when it does).
   std::function<std::string(World&)> state;
   // A packet whose requests do not belong to its ticket (another account's id, an account
@@ -89,11 +91,16 @@ std::string clanIs(World& w, std::uint32_t expected) {
 // The line the client writes when the refusal reply of a request reaches it.
 std::string refusalLine(std::int32_t request) {
   switch (ids::refusalReply(request)) {
-    case ids::reply::kNameResult: return "requestGuildList"; // the name sequence goes on
-    case ids::reply::kCreateClan: return "createGuildError " + std::to_string(ids::createClanError::kBadText);
-    case ids::reply::kJoinClanById: return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kNoSuchClan);
-    case ids::reply::kJoinClanByCode: return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kCodeNotFound);
-    case ids::reply::kBattlePermission: return "requestBattleFail";
+    case ids::reply::kNameResult:
+      return "requestGuildList";  // the name sequence goes on
+    case ids::reply::kCreateClan:
+      return "createGuildError " + std::to_string(ids::createClanError::kBadText);
+    case ids::reply::kJoinClanById:
+      return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kNoSuchClan);
+    case ids::reply::kJoinClanByCode:
+      return "joinGuildFail 0 " + std::to_string(ids::joinClanError::kCodeNotFound);
+    case ids::reply::kBattlePermission:
+      return "requestBattleFail";
     default:
       // A refused clan change also has the client read its clan again.
       return request == ids::request::kKickClan || request == ids::request::kUpdateSlogan ? "guildRequestRefused"
@@ -116,14 +123,12 @@ std::vector<AnswerCase> answerCases() {
        [](W& w) { w.pm().updateCharname(repeated(kCjk, 20)); }, "requestGuildList",
        [](W& w) { return nameIs(w, "Riverside"); }},
       // Founding a clan.
-      {"clan name of 15 CJK characters", nullptr,
-       [](W& w) { w.pm().createClan(repeated(kCjk, 15), "CJK", 3, "Hi"); }, "setGuildID",
-       [](W& w) { return w.db.clanOf(w.me()) ? "" : "no clan"; }},
+      {"clan name of 15 CJK characters", nullptr, [](W& w) { w.pm().createClan(repeated(kCjk, 15), "CJK", 3, "Hi"); },
+       "setGuildID", [](W& w) { return w.db.clanOf(w.me()) ? "" : "no clan"; }},
       {"clan name one over the limit", nullptr, [](W& w) { w.pm().createClan(std::string(16, 'c'), "CCC", 3, "Hi"); },
        "createGuildError 4", [](W& w) { return clanIs(w, 0); }},
-      {"clan name of 16 CJK characters", nullptr,
-       [](W& w) { w.pm().createClan(repeated(kCjk, 16), "CJK", 3, "Hi"); }, "createGuildError 4",
-       [](W& w) { return clanIs(w, 0); }},
+      {"clan name of 16 CJK characters", nullptr, [](W& w) { w.pm().createClan(repeated(kCjk, 16), "CJK", 3, "Hi"); },
+       "createGuildError 4", [](W& w) { return clanIs(w, 0); }},
       {"slogan one over the limit", nullptr, [](W& w) { w.pm().createClan("Otters", "OTR", 3, std::string(30, 's')); },
        "createGuildError 4", [](W& w) { return clanIs(w, 0); }},
       {"clan name taken", nullptr, [](W& w) { w.pm().createClan("Beavers", "BVR", 3, "Hi"); }, "createGuildError 1",
@@ -134,15 +139,14 @@ std::vector<AnswerCase> answerCases() {
        [](W& w) { w.pm().createClan("Voles", "VOL", 3, "Hi"); }, "createGuildError 3",
        [](W& w) { return w.db.clanNameTaken("Voles") ? "another clan founded" : ""; }},
       // Joining.
-      {"joining a clan that does not exist", nullptr, [](W& w) { w.pm().joinClanByID(999999); },
-       "joinGuildFail 0 3", [](W& w) { return clanIs(w, 0); }},
+      {"joining a clan that does not exist", nullptr, [](W& w) { w.pm().joinClanByID(999999); }, "joinGuildFail 0 3",
+       [](W& w) { return clanIs(w, 0); }},
       {"joining by a code nobody has", nullptr, [](W& w) { w.pm().joinClanByInviteCode("NOSUCHCD"); },
        "joinGuildFail 0 2", [](W& w) { return clanIs(w, 0); }},
       {"joining a full clan", nullptr, [](W& w) { w.pm().joinClanByID(w.crowded); }, "joinGuildFail {crowded} 1",
        [](W& w) { return clanIs(w, 0); }},
       {"joining while in another clan", [](W& w) { w.foundClan(); }, [](W& w) { w.pm().joinClanByID(w.beavers); },
-       "joinGuildFail {beavers} 4",
-       [](W& w) { return w.db.members(w.beavers).size() == 1 ? "" : "joined"; }},
+       "joinGuildFail {beavers} 4", [](W& w) { return w.db.members(w.beavers).size() == 1 ? "" : "joined"; }},
       // Leading.
       {"kicking by a member who does not lead", [](W& w) { w.joinBeavers(); },
        [](W& w) { w.pm().kickClan(w.beavers, w.leader); }, "guildRequestRefused",
@@ -180,20 +184,22 @@ std::vector<AnswerCase> answerCases() {
   // Every request id with a payload the server cannot read: only the account id.
   std::vector<std::int32_t> requests = {ids::request::kDeviceInfo, ids::request::kHairData,
                                         ids::request::kCreateAccount, ids::request::kUpdateName};
-  for (std::int32_t id = ids::request::kHairShapeFirst; id <= ids::request::kHairShapeLast; ++id) requests.push_back(id);
-  for (std::int32_t id = ids::request::kRankVictory; id <= ids::request::kSendBattleResult; ++id) requests.push_back(id);
-  for (std::int32_t id = ids::request::kBattleResultsOffline; id <= ids::request::kItemRate; ++id) requests.push_back(id);
+  for (std::int32_t id = ids::request::kHairShapeFirst; id <= ids::request::kHairShapeLast; ++id)
+    requests.push_back(id);
+  for (std::int32_t id = ids::request::kRankVictory; id <= ids::request::kSendBattleResult; ++id)
+    requests.push_back(id);
+  for (std::int32_t id = ids::request::kBattleResultsOffline; id <= ids::request::kItemRate; ++id)
+    requests.push_back(id);
   for (std::int32_t id : requests) {
-    cases.push_back({"request " + std::to_string(id) + " unreadable",
-                     id == ids::request::kUpdateName ? std::function<void(W&)>([](W& w) { w.pm().setSequence(2, 0); })
-                                                     : nullptr,
-                     [id](W& w) {
-                       MsgPack::ElementVector payload;
-                       payload.push_back(MsgPack::Factory(static_cast<unsigned long long>(w.me())));
-                       w.raw(id, std::move(payload));
-                     },
-                     id == ids::request::kCreateAccount ? "" : refusalLine(id), nullptr,
-                     id == ids::request::kCreateAccount});
+    cases.push_back(
+        {"request " + std::to_string(id) + " unreadable",
+         id == ids::request::kUpdateName ? std::function<void(W&)>([](W& w) { w.pm().setSequence(2, 0); }) : nullptr,
+         [id](W& w) {
+           MsgPack::ElementVector payload;
+           payload.push_back(MsgPack::Factory(static_cast<unsigned long long>(w.me())));
+           w.raw(id, std::move(payload));
+         },
+         id == ids::request::kCreateAccount ? "" : refusalLine(id), nullptr, id == ids::request::kCreateAccount});
   }
   return cases;
 }
@@ -221,7 +227,8 @@ protected:
     // The villages here are made up, and every player signs up from this one address: the rule
     // checks and the sign-up limit have tests of their own, so this server runs without them.
     const std::string config = dir.write(
-        "server.json", R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0}}, "catalogue": {"settingsFile": ""}})");
+        "server.json",
+        R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0}}, "catalogue": {"settingsFile": ""}})");
     server = std::make_unique<ServerExecutable>(
         location, std::vector<std::string>{"--listen", "127.0.0.102", "--config", config});
     ASSERT_GT(server->pid, 0);
@@ -233,7 +240,7 @@ protected:
   std::unique_ptr<server::Storage> db;
   std::uint32_t leaderId = 0, beavers = 0, crowded = 0;
   std::unique_ptr<ServerExecutable> server;
-  int port = 0; // of 127.0.0.102, where the client's first choices go
+  int port = 0;  // of 127.0.0.102, where the client's first choices go
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, RequestAnswersTest, allBackends(), backendName);
@@ -244,7 +251,7 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     SCOPED_TRACE(c.name);
     GameClient client(port, "device-" + std::to_string(++player));
     World w{client, *db, leaderId, beavers, crowded};
-    ASSERT_TRUE(client.settle()); // the version check
+    ASSERT_TRUE(client.settle());  // the version check
     ASSERT_TRUE(client.signUp("Riverside"));
     if (c.setup) c.setup(w);
     ASSERT_TRUE(client.settle());
@@ -264,8 +271,10 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     EXPECT_TRUE(client.settle());
     EXPECT_TRUE(client.alerts.shown.empty());
     std::string answer = c.answer;
-    for (const auto& [key, value] : {std::pair<std::string, std::uint32_t>{"{crowded}", crowded}, {"{beavers}", beavers}}) {
-      if (const auto at = answer.find(key); at != std::string::npos) answer.replace(at, key.size(), std::to_string(value));
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::uint32_t>{"{crowded}", crowded}, {"{beavers}", beavers}}) {
+      if (const auto at = answer.find(key); at != std::string::npos)
+        answer.replace(at, key.size(), std::to_string(value));
     }
     bool seen = false;
     for (const auto& line : client.replies.calls) seen = seen || line.rfind(answer, 0) == 0;
@@ -276,4 +285,4 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
   }
 }
 
-} // namespace
+}  // namespace

@@ -51,4 +51,4 @@ TEST(RequestGate, TheBodyLimitIsInclusive) {
   EXPECT_TRUE(server::requestReady(head, 99));
 }
 
-} // namespace
+}  // namespace

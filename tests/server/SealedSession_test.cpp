@@ -62,8 +62,9 @@ TEST_P(SealedSessionTest, ANewPlayerSignsUpNamesTheVillageAndReportsItsStatus) {
   EXPECT_EQ(r.entries[1].s(1), "Riverside");
 
   // The next request is sealed with the header material of the last reply and still passes.
-  Reply status = client.post(1, {77, V(U(client.accountId), U(clock()), U(100), U(50), U(60), U(70), U(40), I(80),
-                                       I(70), I(5), I(20), U(10), U(10), U(10), U(10), U(10))},
+  Reply status = client.post(1,
+                             {77, V(U(client.accountId), U(clock()), U(100), U(50), U(60), U(70), U(40), I(80), I(70),
+                                    I(5), I(20), U(10), U(10), U(10), U(10), U(10))},
                              clock());
   ASSERT_EQ(status.status, 200) << status.text;
   EXPECT_TRUE(status.first(195));
@@ -79,7 +80,7 @@ TEST_P(SealedSessionTest, EveryListenAddressServesTheSameDatabase) {
   ASSERT_TRUE(second.requestTicket(1, clock()));
   Reply r = second.post(1, {73, V(U(second.accountId), U(clock()), U(0))}, clock());
   ASSERT_EQ(r.status, 200) << r.text;
-  EXPECT_TRUE(r.first(133)); // in no clan yet
+  EXPECT_TRUE(r.first(133));  // in no clan yet
 
   httplib::Client version("127.0.0.2", ports[1]);
   auto v = version.Get("/an/sa");
@@ -139,4 +140,4 @@ TEST_P(SealedSessionTest, ARepeatedSealedPostIsAnsweredAgainWithoutRunningTwice)
   EXPECT_EQ(retry.first(179)->s(3), first.first(179)->s(3));
 }
 
-} // namespace
+}  // namespace

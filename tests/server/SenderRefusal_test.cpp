@@ -16,7 +16,9 @@ namespace {
 
 using namespace servertest;
 
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 TEST(SenderRefusal, EveryFailedCheckGetsTheSameStatusAndBody) {
   ScratchDir dir;
@@ -133,7 +135,7 @@ TEST_P(AccountLimitsTest, AnAccountOutOfFailedChecksIsHeldBackEvenWhenItsNextPos
   EXPECT_EQ(b.post({72, V(U(b.accountId), U(now))}).status, 200);
 }
 
-} // namespace
+}  // namespace
 
 class SenderBindingTest : public EndpointFixture {};
 INSTANTIATE_TEST_SUITE_P(Backends, SenderBindingTest, allBackends(), backendName);
@@ -200,7 +202,11 @@ TEST_P(SenderBindingTest, GuessesNamingOneAccountRunOutWhateverTicketTheyCarry) 
   one.push_back({72, V(U(a.accountId), U(now))});
   const auto framed = frame(std::move(one));
   for (std::uint32_t guess = 1; guess <= 3; ++guess)
-    EXPECT_EQ(endpoint->handle(ClearSeal::body(a.ticket ^ (guess << 8), now, framed), "127.0.0." + std::to_string(guess)).status, 403) << guess;
+    EXPECT_EQ(
+        endpoint->handle(ClearSeal::body(a.ticket ^ (guess << 8), now, framed), "127.0.0." + std::to_string(guess))
+            .status,
+        403)
+        << guess;
   EXPECT_EQ(endpoint->handle(ClearSeal::body(a.ticket ^ (4u << 8), now, framed), "127.0.0.4").status, 429);
   EXPECT_EQ(a.post({72, V(U(a.accountId), U(now))}).status, 429);
   EXPECT_EQ(b.post({72, V(U(b.accountId), U(now))}).status, 200);

@@ -22,7 +22,9 @@ namespace {
 using namespace servertest;
 using namespace std::chrono_literals;
 
-std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 // A status report whose first resource amount is 100 + `sequence`.
 Request statusReport(std::uint32_t accountId, std::uint32_t sequence) {
@@ -45,7 +47,7 @@ std::string integrity(const std::string& path) {
 
 struct Reporter {
   std::uint32_t accountId = 0;
-  std::uint32_t lastAcknowledged = 0; // sequence of the last report answered with 200; 0 none
+  std::uint32_t lastAcknowledged = 0;  // sequence of the last report answered with 200; 0 none
 };
 
 // `players` players report their status back to back on one server, which is killed at a random
@@ -85,8 +87,8 @@ void killDuringReports(int players, int rounds) {
       threads.emplace_back([&, k] {
         for (std::uint32_t sequence = 1;; ++sequence) {
           const Reply r = clients[k]->post(1, statusReport(reporters[k].accountId, sequence), clock());
-          if (r.status != 200) return; // the server is gone
-          if (!r.first(195)) return;   // answered, but not as a stored report would be
+          if (r.status != 200) return;  // the server is gone
+          if (!r.first(195)) return;    // answered, but not as a stored report would be
           reporters[k].lastAcknowledged = sequence;
           if (sequence == 1) ++playersAnswered;
           ++answered;
@@ -119,11 +121,15 @@ void killDuringReports(int players, int rounds) {
   EXPECT_TRUE(late.createAccount(clock()));
 }
 
-TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) { killDuringReports(4, 4); }
+TEST(ServerKill, KilledDuringABurstOfReportsKeepsEveryAcknowledgedOne) {
+  killDuringReports(4, 4);
+}
 
 // Enough players at once that their reports share commits: the batch under way at the kill loses
 // only reports nobody was answered for.
-TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) { killDuringReports(16, 3); }
+TEST(ServerKill, KilledWhileManyReportsShareCommitsKeepsEveryAcknowledgedOne) {
+  killDuringReports(16, 3);
+}
 
 // Each player attacks the next one round the ring again and again (permission 91, then result 88)
 // without ever reporting a status afterwards, so every battle stays undelivered and countable.
@@ -140,8 +146,8 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   struct Attacker {
     std::uint32_t accountId = 0, targetId = 0;
-    std::uint32_t acknowledged = 0; // results answered with 188
-    bool inFlight = false;          // a result was posted and its answer never came
+    std::uint32_t acknowledged = 0;  // results answered with 188
+    bool inFlight = false;           // a result was posted and its answer never came
   };
   std::vector<Attacker> everyone;
 
@@ -176,8 +182,9 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
           // Each result is a battle of its own: its item list differs from every earlier one
           // (equal bytes from one account are the same packet again, answered from its reply).
           const float battle = static_cast<float>(a.acknowledged + 1);
-          const Reply result = c.post(1, {88, V(U(a.accountId), I(static_cast<std::int32_t>(clock())), U(a.targetId),
-                                                I(1), F(0), F(0), F(0), A(V(A(V(I(4), F(battle))))))},
+          const Reply result = c.post(1,
+                                      {88, V(U(a.accountId), I(static_cast<std::int32_t>(clock())), U(a.targetId), I(1),
+                                             F(0), F(0), F(0), A(V(A(V(I(4), F(battle))))))},
                                       clock());
           if (result.status != 200 || !result.first(188)) return;
           a.inFlight = false;
@@ -205,4 +212,4 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
   }
 }
 
-} // namespace
+}  // namespace

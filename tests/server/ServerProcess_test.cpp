@@ -93,4 +93,4 @@ TEST(ServerProcess, BadFlagsAndUnusableDatabasesStopItWithAnError) {
   EXPECT_EQ(ServerExecutable::run({"--help"}).exitCode, 0);
 }
 
-} // namespace
+}  // namespace

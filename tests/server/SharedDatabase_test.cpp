@@ -16,7 +16,9 @@ namespace {
 
 using namespace servertest;
 
-std::uint32_t clock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 class SharedDatabase : public ::testing::TestWithParam<Backend> {};
 
@@ -59,4 +61,4 @@ TEST_P(SharedDatabase, TwoServersOnOneDatabaseServeTheSamePlayers) {
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(ok[static_cast<std::size_t>(k)]) << k;
 }
 
-} // namespace
+}  // namespace

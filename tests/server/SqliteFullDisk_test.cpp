@@ -23,7 +23,9 @@ namespace {
 using server::SqliteStorage;
 using namespace std::chrono_literals;
 
-server::TicketRecord ticket(std::uint32_t number) { return {number, 0, "device-" + std::to_string(number), 4'000'000'000u}; }
+server::TicketRecord ticket(std::uint32_t number) {
+  return {number, 0, "device-" + std::to_string(number), 4'000'000'000u};
+}
 
 // Whether a connection of its own on the file sees the ticket (committed rows only).
 bool committedTicket(const std::string& path, std::uint32_t number) {
@@ -124,7 +126,7 @@ TEST(SqliteFullDiskTest, ASingleWriteTheDiskRefusesFailsAndLeavesNothing) {
   EXPECT_TRUE(committedTicket(path, 7));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -196,4 +198,4 @@ TEST(SqliteFullDiskTest, AUnitThatLosesTheBatchsTransactionFailsTheUnitsBeforeIt
   EXPECT_TRUE(committedTicket(path, 30003));
 }
 
-} // namespace
+}  // namespace

@@ -45,7 +45,9 @@ private:
   sqlite3* db_ = nullptr;
 };
 
-server::TicketRecord ticket(std::uint32_t number) { return {number, 0, "device-" + std::to_string(number), 4'000'000'000u}; }
+server::TicketRecord ticket(std::uint32_t number) {
+  return {number, 0, "device-" + std::to_string(number), 4'000'000'000u};
+}
 
 class SqliteGroupCommitTest : public ::testing::Test {
 protected:
@@ -73,7 +75,8 @@ TEST_F(SqliteGroupCommitTest, ConcurrentUnitsShareCommitsAndEachReturnsOnlyOnceI
         const bool ok = storage->transaction([&] { return storage->putTicket(ticket(number)); });
         if (!ok) ++failed;
         // Another connection sees only committed rows: a caller told too early would miss it.
-        else if (!observer.hasTicket(number)) ++notYetVisible;
+        else if (!observer.hasTicket(number))
+          ++notYetVisible;
       }
     });
   }
@@ -219,7 +222,7 @@ TEST_F(SqliteGroupCommitTest, CachedStatementsOutliveAnotherConnectionsSchemaCha
   EXPECT_TRUE(storage->findTicket(4));
 }
 
-} // namespace
+}  // namespace
 
 // Many more threads reading at once than the storage keeps reading connections: every read gets
 // its answer, and no more connections are opened than the cap however many threads read.

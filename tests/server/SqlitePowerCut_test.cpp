@@ -31,8 +31,7 @@ bool runUnit(SqliteStorage& storage, std::uint32_t account, std::uint32_t unit) 
     status.reportedAt = unit;
     status.receivedAt = unit;
     status.resources[1] = 100.0 * unit;
-    return storage.putStatus(status) &&
-           storage.putTicket({unit, account, "device-power", 4'000'000'000u});
+    return storage.putStatus(status) && storage.putTicket({unit, account, "device-power", 4'000'000'000u});
   });
 }
 
@@ -51,9 +50,9 @@ std::string integrity(const std::string& path) {
 }
 
 struct Outcome {
-  bool opened = false;       // the database opened and its account was made before the cut
+  bool opened = false;  // the database opened and its account was made before the cut
   std::uint32_t account = 0;
-  std::uint32_t acknowledged = 0; // units whose transaction reported success
+  std::uint32_t acknowledged = 0;  // units whose transaction reported success
 };
 
 // Opens a new database, makes the player and runs the units until one fails (the power went).
@@ -108,7 +107,7 @@ TEST(SqlitePowerCut, AfterACutAtAnyStepTheDatabaseHoldsTheAcknowledgedUnitsOrOne
       ++corrupt;
       ADD_FAILURE() << "integrity check: " << check;
     }
-    if (!run.opened) continue; // nothing was acknowledged: any state of the new database will do
+    if (!run.opened) continue;  // nothing was acknowledged: any state of the new database will do
     const auto found = storage->findAccount(run.account);
     if (!found) {
       ++lost;
@@ -139,9 +138,10 @@ TEST(SqlitePowerCut, AfterACutAtAnyStepTheDatabaseHoldsTheAcknowledgedUnitsOrOne
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(corrupt, 0);
   EXPECT_EQ(unopenable, 0);
-  std::printf("power cut at %ld steps: %d lost beyond the last acknowledged unit, %d torn, %d corrupt, "
-              "%d not opening; %d kept the unit under way\n",
-              steps, lost, torn, corrupt, unopenable, withUnitUnderWay);
+  std::printf(
+      "power cut at %ld steps: %d lost beyond the last acknowledged unit, %d torn, %d corrupt, "
+      "%d not opening; %d kept the unit under way\n",
+      steps, lost, torn, corrupt, unopenable, withUnitUnderWay);
 }
 
-} // namespace
+}  // namespace

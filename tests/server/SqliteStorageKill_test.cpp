@@ -164,4 +164,4 @@ TEST(SqliteStorageKill, KilledInsideATransactionLeavesNoneOfItAndKeepsWhatCameBe
   EXPECT_TRUE(db->createAccount("after", "AFTER001", 1, 1));
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,8 @@ TEST(SqliteStorageFile, ADamagedDatabaseIsRefusedAndLeftUntouched) {
     std::string error;
     auto db = SqliteStorage::open(path, error);
     ASSERT_TRUE(db) << error;
-    for (int i = 0; i < 200; ++i) db->createAccount("device-" + std::to_string(i), "CODE" + std::to_string(1000 + i), 1, 1);
+    for (int i = 0; i < 200; ++i)
+      db->createAccount("device-" + std::to_string(i), "CODE" + std::to_string(1000 + i), 1, 1);
   }
   // Overwrite the middle of the file (table and index pages) but keep the valid header.
   std::string bytes = servertest::ScratchDir::read(path);
@@ -100,7 +101,7 @@ TEST(SqliteStorageFile, AnUnreachablePathIsAnError) {
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(SqliteStorageFile, AnOlderSchemaIsMigratedAndKeepsItsRows) {
   EXPECT_EQ(db->findReply("newer").value_or(""), "s");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST(SqliteStorageFile, TwoConnectionsTakeTurnsWritingAfterReads) {
   const auto a = one->createAccount("device-a", "CODEAAAA", 1, 1);
   ASSERT_TRUE(a);
   for (int round = 0; round < 5; ++round) {
-    ASSERT_TRUE(one->findAccount(a->id)); // a read that returned its row
+    ASSERT_TRUE(one->findAccount(a->id));  // a read that returned its row
     ASSERT_TRUE(two->createAccount("device-b" + std::to_string(round), "CODEB00" + std::to_string(round), 1, 1))
         << two->lastError();
     EXPECT_TRUE(one->transaction([&] { return one->setAccountName(a->id, "round " + std::to_string(round)); }))
@@ -160,4 +161,4 @@ TEST(SqliteStorageFile, TwoConnectionsTakeTurnsWritingAfterReads) {
   }
 }
 
-} // namespace
+}  // namespace

@@ -84,4 +84,4 @@ TEST_P(StatusCommandsTest, ItemListsReplaceTheStoredItemsWhenEveryEntryIsValid) 
   EXPECT_EQ(storage->items(a.accountId).size(), 2u);
 }
 
-} // namespace
+}  // namespace

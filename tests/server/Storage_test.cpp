@@ -145,7 +145,7 @@ TEST_P(StorageTest, RandomOpponentsHaveAStatusAndAreNotTheAsker) {
   }
   for (auto id : picked) {
     EXPECT_NE(id, ids[0]);
-    EXPECT_NE(id, ids[3]); // never reported a status
+    EXPECT_NE(id, ids[3]);  // never reported a status
   }
   const auto two = db->randomOpponents(ids[0], 2);
   EXPECT_EQ(std::set<std::uint32_t>(two.begin(), two.end()), (std::set<std::uint32_t>{ids[1], ids[2]}));
@@ -167,7 +167,7 @@ TEST_P(StorageTest, ClansHaveUniqueNamesAndCodesAndKeepMembersInJoiningOrder) {
   ASSERT_TRUE(db->addMember(*id, a.id, 60));
   ASSERT_TRUE(db->addMember(*id, c.id, 61));
   ASSERT_TRUE(db->addMember(*id, b.id, 62));
-  EXPECT_FALSE(db->addMember(*id, b.id, 63)); // already a member
+  EXPECT_FALSE(db->addMember(*id, b.id, 63));  // already a member
   EXPECT_EQ(db->members(*id), (std::vector<std::uint32_t>{a.id, c.id, b.id}));
   EXPECT_EQ(db->clanOf(c.id).value_or(0), *id);
   EXPECT_EQ(db->findClanByCode("ABCD1234")->name, "Wolves");
@@ -181,7 +181,7 @@ TEST_P(StorageTest, ClansHaveUniqueNamesAndCodesAndKeepMembersInJoiningOrder) {
   EXPECT_FALSE(db->removeMember(c.id));
   EXPECT_FALSE(db->clanOf(c.id));
   EXPECT_EQ(db->openClans(3, 10).size(), 1u);
-  EXPECT_EQ(db->openClans(2, 10).size(), 0u); // full at two members
+  EXPECT_EQ(db->openClans(2, 10).size(), 0u);  // full at two members
   EXPECT_TRUE(db->removeClan(*id));
   EXPECT_FALSE(db->findClan(*id));
   EXPECT_FALSE(db->clanOf(a.id));
@@ -199,13 +199,13 @@ TEST_P(StorageTest, LaddersRankByPeriodPointsWithTiesToTheSmallerId) {
   ASSERT_TRUE(db->addScore(a.id, 7, {2, 100, 5}));
   ASSERT_TRUE(db->addScore(b.id, 7, {1, 50, 1}));
   ASSERT_TRUE(db->addScore(c.id, 7, {3, 400, 6}));
-  ASSERT_TRUE(db->addScore(d.id, 7, {0, 0, 6})); // no clan: counts only on the slay ladder
-  ASSERT_TRUE(db->addScore(a.id, 6, {50, 50, 50})); // another period
+  ASSERT_TRUE(db->addScore(d.id, 7, {0, 0, 6}));     // no clan: counts only on the slay ladder
+  ASSERT_TRUE(db->addScore(a.id, 6, {50, 50, 50}));  // another period
   ASSERT_TRUE(db->addScore(a.id, 7, {0, 0, 1}));
 
   const auto victory = db->ladder(Ladder::Victory, 7, 10);
   ASSERT_EQ(victory.size(), 2u);
-  EXPECT_EQ(victory[0].id, *wolves); // 3 and 3: the smaller id first
+  EXPECT_EQ(victory[0].id, *wolves);  // 3 and 3: the smaller id first
   EXPECT_DOUBLE_EQ(victory[0].value, 3);
   EXPECT_EQ(victory[1].id, *bears);
   const auto rob = db->ladder(Ladder::Rob, 7, 10);
@@ -214,7 +214,7 @@ TEST_P(StorageTest, LaddersRankByPeriodPointsWithTiesToTheSmallerId) {
   EXPECT_DOUBLE_EQ(rob[1].value, 150);
   const auto slay = db->ladder(Ladder::Slay, 7, 2);
   ASSERT_EQ(slay.size(), 2u);
-  EXPECT_EQ(slay[0].id, a.id); // 6 kills, smaller id than c and d
+  EXPECT_EQ(slay[0].id, a.id);  // 6 kills, smaller id than c and d
   EXPECT_EQ(slay[1].id, c.id);
 
   EXPECT_EQ(db->position(Ladder::Victory, 7, *bears)->rank, 2u);
@@ -366,8 +366,9 @@ TEST_P(StorageTest, AFailedWriteFailsItsUnitWhereverItLandsAndTheNextUnitCommits
     return true;
   }));
   EXPECT_FALSE(db->findTicket(77));
-  EXPECT_TRUE(db->transaction([&] { return db->putTicket({78, a.id, "device-a", 4'000'000'000u}); }))
-      << db->lastError();
+  EXPECT_TRUE(db->transaction([&] {
+    return db->putTicket({78, a.id, "device-a", 4'000'000'000u});
+  })) << db->lastError();
   EXPECT_TRUE(db->findTicket(78));
   // A refused unit whose last write failed leaves nothing open either.
   EXPECT_FALSE(db->transaction([&] {
@@ -380,4 +381,4 @@ TEST_P(StorageTest, AFailedWriteFailsItsUnitWhereverItLandsAndTheNextUnitCommits
   EXPECT_EQ(found->name, "Outside");
 }
 
-} // namespace
+}  // namespace

@@ -21,11 +21,11 @@ TEST_P(TicketChange, ARequestUnderATicketAnotherProcessRemovedIsRefusedAndChange
   PacketDriver& p = player("a");
   ASSERT_EQ(p.post(status(p, 10, 0)).status, 200);
   now += 10;
-  ASSERT_EQ(p.post(status(p, 11, 0)).status, 200); // a kept ticket is confirmed and still there
+  ASSERT_EQ(p.post(status(p, 11, 0)).status, 200);  // a kept ticket is confirmed and still there
   const std::uint32_t reported = now;
 
   std::string error;
-  auto other = openStorage(location, error); // another server process on the same database
+  auto other = openStorage(location, error);  // another server process on the same database
   ASSERT_TRUE(other) << error;
   ASSERT_TRUE(other->removeTicketsExpiredBefore(std::numeric_limits<std::uint32_t>::max()));
 
@@ -36,11 +36,11 @@ TEST_P(TicketChange, ARequestUnderATicketAnotherProcessRemovedIsRefusedAndChange
     const Reply stale = p.post(status(p, 12 + post, 0));
     EXPECT_EQ(stale.status, refused.status) << stale.text;
     EXPECT_EQ(stale.text, refused.body);
-    EXPECT_EQ(other->findStatus(p.accountId)->reportedAt, reported); // nothing of it was kept
+    EXPECT_EQ(other->findStatus(p.accountId)->reportedAt, reported);  // nothing of it was kept
   }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -51,7 +51,7 @@ namespace {
 TEST_P(TicketChange, AKeptTicketIsHandedOutOnlyForItsOwnAccount) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
-  ASSERT_EQ(a.post(status(a, 10, 0)).status, 200); // the ticket is kept now
+  ASSERT_EQ(a.post(status(a, 10, 0)).status, 200);  // the ticket is kept now
   std::string error;
   auto other = openStorage(location, error);
   ASSERT_TRUE(other) << error;
@@ -59,11 +59,11 @@ TEST_P(TicketChange, AKeptTicketIsHandedOutOnlyForItsOwnAccount) {
 
   const auto kept = storage->findTicketFor(a.ticket, a.accountId);
   ASSERT_TRUE(kept);
-  EXPECT_EQ(kept->accountId, a.accountId); // the kept copy, confirmed later in the unit of work
+  EXPECT_EQ(kept->accountId, a.accountId);  // the kept copy, confirmed later in the unit of work
   const auto read = storage->findTicketFor(a.ticket, b.accountId);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->accountId, b.accountId);
   EXPECT_EQ(read->deviceKey, "moved");
 }
 
-} // namespace
+}  // namespace

@@ -50,4 +50,4 @@ TEST_P(TradeCommandsTest, RatesAreTheConfiguredOnes) {
   EXPECT_EQ(static_cast<const MsgPack::Array*>(rates->at(3))->size(), 0u);
 }
 
-} // namespace
+}  // namespace

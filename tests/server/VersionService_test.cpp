@@ -36,4 +36,4 @@ TEST(VersionService, UpdateSwapsTheAnswer) {
   EXPECT_EQ(service.reply(), "SACLOSE:A\nB");
 }
 
-} // namespace
+}  // namespace

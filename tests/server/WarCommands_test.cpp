@@ -8,7 +8,8 @@ using namespace servertest;
 
 class WarCommandsTest : public EndpointFixture {
 protected:
-  Request report(const PacketDriver& p, std::uint32_t target, std::int32_t lost, float loot, float kills, float soldiers) {
+  Request report(const PacketDriver& p, std::uint32_t target, std::int32_t lost, float loot, float kills,
+                 float soldiers) {
     return {88, V(U(p.accountId), I(static_cast<std::int32_t>(now)), U(target), I(lost), F(loot), F(kills), F(soldiers),
                   A(V(A(V(I(4), F(2.0f))))))};
   }
@@ -32,7 +33,7 @@ TEST_P(WarCommandsTest, RandomTargetsAreTwoOtherPlayersWithTheirArmyAndWeapons) 
   for (const ReplyEntry* t : targets) {
     EXPECT_NE(t->u(0), a.accountId);
     EXPECT_FLOAT_EQ(t->f(1), 12);
-    EXPECT_EQ(t->s(2), "   "); // in no clan
+    EXPECT_EQ(t->s(2), "   ");  // in no clan
     EXPECT_EQ(t->i(3), 0);
     if (t->u(0) == b.accountId) {
       // Only the items that fight: 4 (a weapon) and 16 (a fortification), not 2.
@@ -89,7 +90,7 @@ TEST_P(WarCommandsTest, TheFirstPlayerOfANewWorldFindsThePracticeVillagesAndReal
 TEST_P(WarCommandsTest, BattlesAreGrantedAgainstRealTargetsWithARestBetween) {
   PacketDriver& a = player("a");
   PacketDriver& b = player("b");
-  PacketDriver& quiet = player("quiet"); // never reported a status
+  PacketDriver& quiet = player("quiet");  // never reported a status
   a.post(status(a, 100, 10));
   b.post(status(b, 100, 10));
   EXPECT_FALSE(grant(a, a));
@@ -107,11 +108,11 @@ TEST_P(WarCommandsTest, AReportCountsOnlyUnderAFreshPermissionForThatTarget) {
   PacketDriver& b = player("b");
   PacketDriver& c = player("c");
   for (PacketDriver* p : {&a, &b, &c}) p->post(status(*p, 100, 10));
-  EXPECT_FALSE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188)); // no permission
+  EXPECT_FALSE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188));  // no permission
   ASSERT_TRUE(grant(a, b));
-  EXPECT_FALSE(a.post(report(a, c.accountId, 0, 50, 4, 9)).first(188)); // another target
+  EXPECT_FALSE(a.post(report(a, c.accountId, 0, 50, 4, 9)).first(188));  // another target
   now += settings.battleGrantSeconds + 1;
-  EXPECT_FALSE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188)); // too late
+  EXPECT_FALSE(a.post(report(a, b.accountId, 0, 50, 4, 9)).first(188));  // too late
   EXPECT_TRUE(storage->undeliveredAttacksOn(b.accountId).empty());
   ASSERT_TRUE(grant(a, b));
   // The report of the new battle is made later than the refused one (equal bytes from the same
@@ -184,9 +185,9 @@ TEST_P(WarCommandsTest, TheTargetSeesEachAttackOnceEitherOnReturnOrWhilePlaying)
   second.payload = rows->getEntry(1)->copy();
   EXPECT_EQ(first.u(0), a.accountId);
   EXPECT_EQ(first.i(2), 9);
-  EXPECT_EQ(first.i(3), 0); // the attacker won
+  EXPECT_EQ(first.i(3), 0);  // the attacker won
   EXPECT_EQ(second.u(0), c.accountId);
-  EXPECT_EQ(second.i(3), 1); // the defender held
+  EXPECT_EQ(second.i(3), 1);  // the defender held
   EXPECT_EQ(second.i(4), 7);
   EXPECT_EQ(second.s(5), "CRW");
   now += 1;
@@ -208,4 +209,4 @@ TEST_P(WarCommandsTest, TheTargetSeesEachAttackOnceEitherOnReturnOrWhilePlaying)
   EXPECT_TRUE(b.post(status(b, 100, 10)).all(187).empty());
 }
 
-} // namespace
+}  // namespace

@@ -21,11 +21,26 @@ using services::AdMgr;
 // A host that offers the advert, rating and link methods and counts the calls.
 class AdvertHost : public host::Host {
 public:
-  bool showAdv() override { ++banner; return true; }
-  bool hideAdv() override { ++bannerHidden; return true; }
-  bool showFullScreenAdv() override { ++fullScreen; return true; }
-  bool showRewardedVideo() override { ++video; return true; }
-  bool rateApp() override { ++rated; return true; }
+  bool showAdv() override {
+    ++banner;
+    return true;
+  }
+  bool hideAdv() override {
+    ++bannerHidden;
+    return true;
+  }
+  bool showFullScreenAdv() override {
+    ++fullScreen;
+    return true;
+  }
+  bool showRewardedVideo() override {
+    ++video;
+    return true;
+  }
+  bool rateApp() override {
+    ++rated;
+    return true;
+  }
   bool openURL(const std::string& link) override {
     links.push_back(link);
     return true;

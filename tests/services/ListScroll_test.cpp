@@ -27,14 +27,13 @@ TEST_P(ListScrollFirstRow, StaysBetweenTheTopAndOnePastTheLastPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListScrollFirstRow,
-                         ::testing::Values(ScrollCase{0, 3, 12, 5, 3},    // within the list
-                                           ScrollCase{7, 1, 12, 5, 8},    // onto one past the last page
-                                           ScrollCase{7, 5, 12, 5, 8},    // stops there
-                                           ScrollCase{8, 1, 12, 5, 8},
-                                           ScrollCase{3, -2, 12, 5, 1},   // back up
-                                           ScrollCase{1, -4, 12, 5, 0},   // not above the top
-                                           ScrollCase{0, 2, 7, 7, 1},     // one page exactly
-                                           ScrollCase{0, 3, 3, 7, 0},     // fewer rows than a page
-                                           ScrollCase{2, 0, 0, 8, 0}));   // an empty list
+                         ::testing::Values(ScrollCase{0, 3, 12, 5, 3},  // within the list
+                                           ScrollCase{7, 1, 12, 5, 8},  // onto one past the last page
+                                           ScrollCase{7, 5, 12, 5, 8},  // stops there
+                                           ScrollCase{8, 1, 12, 5, 8}, ScrollCase{3, -2, 12, 5, 1},  // back up
+                                           ScrollCase{1, -4, 12, 5, 0},  // not above the top
+                                           ScrollCase{0, 2, 7, 7, 1},    // one page exactly
+                                           ScrollCase{0, 3, 3, 7, 0},    // fewer rows than a page
+                                           ScrollCase{2, 0, 0, 8, 0}));  // an empty list
 
 }  // namespace

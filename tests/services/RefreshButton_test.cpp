@@ -17,7 +17,8 @@ protected:
   void TearDown() override { engine::Director::resetInstance(); }
 
   engine::RefPtr<RefreshButton> make(float period, float left, float perGold, bool fixed) {
-    auto b = RefreshButton::create(period, left, perGold, [this] { ++actions; }, [] {}, fixed);
+    auto b = RefreshButton::create(
+        period, left, perGold, [this] { ++actions; }, [] {}, fixed);
     RefreshButton::Wallet w;
     w.gold = [this] { return gold; };
     w.pay = [this](double n) { gold -= n; };

@@ -170,14 +170,12 @@ TEST_F(PlayerMgrItems, RebuildingTheVillageDrawsBuildingsAndStructuresOnly) {
 TEST_F(PlayerMgrItems, AnAdvertMayFinishANewEntryWhileOffersAreLeft) {
   playerWithAccount();
   player->refillAdCount();
-  player->mutableState().queue.insert_or_assign(
-      "4_4", simulation::QueueObject(kQueueBuilding, 4, 1, 20, 20, true));
+  player->mutableState().queue.insert_or_assign("4_4", simulation::QueueObject(kQueueBuilding, 4, 1, 20, 20, true));
   int offers = 0;
   for (int i = 0; i < 2000; ++i) offers += player->canRefreshByAd(45) ? 1 : 0;
-  EXPECT_GT(offers, 60);   // about 5 in 100
+  EXPECT_GT(offers, 60);  // about 5 in 100
   EXPECT_LT(offers, 140);
-  player->mutableState().queue.insert_or_assign(
-      "4_7", simulation::QueueObject(kQueueBuilding, 7, 1, 20, 20, true));
+  player->mutableState().queue.insert_or_assign("4_7", simulation::QueueObject(kQueueBuilding, 7, 1, 20, 20, true));
   for (int i = 0; i < 200; ++i) EXPECT_FALSE(player->canRefreshByAd(600));  // two offers already taken
 }
 

@@ -36,7 +36,9 @@ struct ExcessCase {
   std::array<double, 5> expected;
 };
 
-void PrintTo(const ExcessCase& c, std::ostream* os) { *os << "population " << c.population; }
+void PrintTo(const ExcessCase& c, std::ostream* os) {
+  *os << "population " << c.population;
+}
 
 class PlayerMgrPeopleExcess : public PlayerMgrPeople, public ::testing::WithParamInterface<ExcessCase> {};
 

@@ -83,8 +83,8 @@ TEST_F(PlayerMgrPowerCut, TheVillageIsTheSaveBeingWrittenOrTheLastAcknowledgedOn
     }
   }
   std::cout << "power cut, village: " << steps << " steps per save, " << steps + 1 << " cut points, " << outcomes
-            << " outcomes: " << newVillage << " the new save, " << previousVillage << " the acknowledged one, "
-            << wrong << " lost or mixed\n";
+            << " outcomes: " << newVillage << " the new save, " << previousVillage << " the acknowledged one, " << wrong
+            << " lost or mixed\n";
   EXPECT_GT(newVillage, 0);
   EXPECT_GT(previousVillage, 0);
 }

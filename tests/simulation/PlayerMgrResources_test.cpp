@@ -39,8 +39,7 @@ TEST_P(PlayerMgrAddResource, ClampsAtTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerMgrAddResource,
                          ::testing::Values(AddCase{180, 200, 50, 200, 20},  // only up to the limit
                                            AddCase{250, 200, 50, 200, 1},   // stored above: pulled to the limit
-                                           AddCase{0, 200, 5, 5, 5},
-                                           AddCase{200, 200, 5, 200, 0}));
+                                           AddCase{0, 200, 5, 5, 5}, AddCase{200, 200, 5, 200, 0}));
 
 TEST_F(PlayerMgrResources, GoldIsAlwaysWholeAndAddingItSavesAtOnce) {
   playerWithAccount();

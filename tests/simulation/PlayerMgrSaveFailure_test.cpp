@@ -70,7 +70,9 @@ struct Failure {
   const char* told;
 };
 
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Failure& f, std::ostream* os) {
+  *os << f.name;
+}
 
 class PlayerMgrSaveFailure : public SimulationTest, public ::testing::WithParamInterface<Failure> {
 protected:

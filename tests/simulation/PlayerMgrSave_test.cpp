@@ -67,11 +67,11 @@ TEST_F(PlayerMgrSave, WritesEveryKeyInItsOrder) {
   playSomeGame();
   const std::string doc = store.document();
   std::size_t at = 0;
-  for (const char* key : {"\"save\"", "\"time\"", "\"accname\"", "\"isbattle\"", "\"save104\"", "\"r_0\"", "\"r_8\"",
-                          "\"p_pa_0\"", "\"p_pa_5\"", "\"itemcount\"", "\"i_0\"", "\"ic_0\"", "\"techcount\"",
-                          "\"tech_0\"", "\"qcount\"", "\"qt_0\"", "\"qv_0\"", "\"qc_0\"", "\"qtt_0\"", "\"qtl_0\"",
-                          "\"qtad_0\"", "\"gpl\"", "\"gde\"", "\"rtid\"", "\"rttime\"", "\"battle_count\"",
-                          "\"have_rate\""}) {
+  for (const char* key :
+       {"\"save\"",   "\"time\"",   "\"accname\"",   "\"isbattle\"", "\"save104\"",      "\"r_0\"",       "\"r_8\"",
+        "\"p_pa_0\"", "\"p_pa_5\"", "\"itemcount\"", "\"i_0\"",      "\"ic_0\"",         "\"techcount\"", "\"tech_0\"",
+        "\"qcount\"", "\"qt_0\"",   "\"qv_0\"",      "\"qc_0\"",     "\"qtt_0\"",        "\"qtl_0\"",     "\"qtad_0\"",
+        "\"gpl\"",    "\"gde\"",    "\"rtid\"",      "\"rttime\"",   "\"battle_count\"", "\"have_rate\""}) {
     const std::size_t found = doc.find(key, at);
     ASSERT_NE(found, std::string::npos) << key << " missing or out of order";
     at = found;
@@ -241,7 +241,9 @@ struct Damage {
   std::function<void(EncryptMgr&)> apply;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 class PlayerMgrDamagedStore : public PlayerMgrSave, public ::testing::WithParamInterface<Damage> {};
 
@@ -287,78 +289,78 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerMgrDamagedStore,
-    ::testing::Values(
-        Damage{"OnlyTheSaveMark",
-               [](EncryptMgr& s) {
-                 for (const char* key : {"time", "accname", "isbattle", "save104", "r_0", "r_1", "r_8", "p_pa_0",
-                                         "itemcount", "techcount", "qcount", "gpl", "gde", "rtid", "rttime",
-                                         "battle_count", "have_rate", "ad_time", "ad_left", "bcoin_count"}) {
-                   s.setStringForKey(key, "");  // the wrong type reads as a missing key
-                 }
-               }},
-        Damage{"WrongTypes",
-               [](EncryptMgr& s) {
-                 s.setStringForKey("r_1", "plenty");
-                 s.setStringForKey("itemcount", "13");
-                 s.setDoubleForKey("gpl", 2.5);
-                 s.setBoolForKey("i_0", true);
-                 s.setStringForKey("qt_0", "4");
-                 s.setIntegerForKey("accname", 5);
-               }},
-        Damage{"NegativeCounts",
-               [](EncryptMgr& s) {
-                 s.setIntegerForKey("itemcount", -5);
-                 s.setIntegerForKey("techcount", -1);
-                 s.setIntegerForKey("qcount", INT_MIN);
-                 s.setIntegerForKey("bcoin_count", -9);
-                 s.setDoubleForKey("r_0", -50);
-                 s.setDoubleForKey("p_pa_0", -3);
-                 s.setDoubleForKey("ic_0", -3);
-                 s.setIntegerForKey("qc_0", -5);
-                 s.setIntegerForKey("battle_count", -2);
-                 s.setIntegerForKey("gpl", -7);
-                 s.setIntegerForKey("ad_left", -1);
-               }},
-        Damage{"CountsOfTenToTheTwelve",
-               [](EncryptMgr& s) {
-                 s.setLongForKey("itemcount", 1000000000000L);
-                 s.setLongForKey("techcount", 1000000000000L);
-                 s.setLongForKey("qcount", 1000000000000L);
-                 s.setLongForKey("bcoin_count", 1000000000000L);
-               }},
-        Damage{"CountsFarBeyondTheEntries",
-               [](EncryptMgr& s) {
-                 s.setIntegerForKey("itemcount", INT_MAX);
-                 s.setIntegerForKey("techcount", INT_MAX);
-                 s.setIntegerForKey("qcount", INT_MAX);
-                 s.setIntegerForKey("bcoin_count", INT_MAX);
-               }},
-        Damage{"NotANumber",
-               [](EncryptMgr& s) {
-                 for (int i = 0; i < 9; ++i) s.setDoubleForKey("r_" + std::to_string(i), kNaN);
-                 s.setDoubleForKey("p_pa_1", kNaN);
-                 s.setDoubleForKey("ic_0", kNaN);
-                 s.setDoubleForKey("gde", kNaN);
-                 s.setDoubleForKey("rttime", kNaN);
-                 s.setFloatForKey("qtl_0", std::numeric_limits<float>::quiet_NaN());
-                 s.setFloatForKey("qtt_0", std::numeric_limits<float>::infinity());
-               }},
-        Damage{"AbsurdValues",
-               [](EncryptMgr& s) {
-                 s.setDoubleForKey("r_1", kInf);
-                 s.setDoubleForKey("ic_0", 1e300);
-                 s.setDoubleForKey("ic_9", 1e300);  // item 23, a building
-                 s.setDoubleForKey("p_pa_0", 1e300);
-                 s.setIntegerForKey("gpl", INT_MAX);
-                 s.setIntegerForKey("rtid", 999);
-                 s.setIntegerForKey("qt_0", 9);
-                 s.setIntegerForKey("qv_1", 77);
-                 s.setIntegerForKey("qc_0", INT_MAX);
-                 s.setIntegerForKey("ad_left", 50);
-                 s.setLongForKey("time", -1);
-                 s.setLongForKey("ad_time", 99999999999L);
-               }},
-        Damage{"ATimeFarInTheFuture", [](EncryptMgr& s) { s.setLongForKey("time", 4000000000L); }}));
+    ::testing::Values(Damage{"OnlyTheSaveMark",
+                             [](EncryptMgr& s) {
+                               for (const char* key :
+                                    {"time",   "accname",      "isbattle",  "save104", "r_0",     "r_1",        "r_8",
+                                     "p_pa_0", "itemcount",    "techcount", "qcount",  "gpl",     "gde",        "rtid",
+                                     "rttime", "battle_count", "have_rate", "ad_time", "ad_left", "bcoin_count"}) {
+                                 s.setStringForKey(key, "");  // the wrong type reads as a missing key
+                               }
+                             }},
+                      Damage{"WrongTypes",
+                             [](EncryptMgr& s) {
+                               s.setStringForKey("r_1", "plenty");
+                               s.setStringForKey("itemcount", "13");
+                               s.setDoubleForKey("gpl", 2.5);
+                               s.setBoolForKey("i_0", true);
+                               s.setStringForKey("qt_0", "4");
+                               s.setIntegerForKey("accname", 5);
+                             }},
+                      Damage{"NegativeCounts",
+                             [](EncryptMgr& s) {
+                               s.setIntegerForKey("itemcount", -5);
+                               s.setIntegerForKey("techcount", -1);
+                               s.setIntegerForKey("qcount", INT_MIN);
+                               s.setIntegerForKey("bcoin_count", -9);
+                               s.setDoubleForKey("r_0", -50);
+                               s.setDoubleForKey("p_pa_0", -3);
+                               s.setDoubleForKey("ic_0", -3);
+                               s.setIntegerForKey("qc_0", -5);
+                               s.setIntegerForKey("battle_count", -2);
+                               s.setIntegerForKey("gpl", -7);
+                               s.setIntegerForKey("ad_left", -1);
+                             }},
+                      Damage{"CountsOfTenToTheTwelve",
+                             [](EncryptMgr& s) {
+                               s.setLongForKey("itemcount", 1000000000000L);
+                               s.setLongForKey("techcount", 1000000000000L);
+                               s.setLongForKey("qcount", 1000000000000L);
+                               s.setLongForKey("bcoin_count", 1000000000000L);
+                             }},
+                      Damage{"CountsFarBeyondTheEntries",
+                             [](EncryptMgr& s) {
+                               s.setIntegerForKey("itemcount", INT_MAX);
+                               s.setIntegerForKey("techcount", INT_MAX);
+                               s.setIntegerForKey("qcount", INT_MAX);
+                               s.setIntegerForKey("bcoin_count", INT_MAX);
+                             }},
+                      Damage{"NotANumber",
+                             [](EncryptMgr& s) {
+                               for (int i = 0; i < 9; ++i) s.setDoubleForKey("r_" + std::to_string(i), kNaN);
+                               s.setDoubleForKey("p_pa_1", kNaN);
+                               s.setDoubleForKey("ic_0", kNaN);
+                               s.setDoubleForKey("gde", kNaN);
+                               s.setDoubleForKey("rttime", kNaN);
+                               s.setFloatForKey("qtl_0", std::numeric_limits<float>::quiet_NaN());
+                               s.setFloatForKey("qtt_0", std::numeric_limits<float>::infinity());
+                             }},
+                      Damage{"AbsurdValues",
+                             [](EncryptMgr& s) {
+                               s.setDoubleForKey("r_1", kInf);
+                               s.setDoubleForKey("ic_0", 1e300);
+                               s.setDoubleForKey("ic_9", 1e300);  // item 23, a building
+                               s.setDoubleForKey("p_pa_0", 1e300);
+                               s.setIntegerForKey("gpl", INT_MAX);
+                               s.setIntegerForKey("rtid", 999);
+                               s.setIntegerForKey("qt_0", 9);
+                               s.setIntegerForKey("qv_1", 77);
+                               s.setIntegerForKey("qc_0", INT_MAX);
+                               s.setIntegerForKey("ad_left", 50);
+                               s.setLongForKey("time", -1);
+                               s.setLongForKey("ad_time", 99999999999L);
+                             }},
+                      Damage{"ATimeFarInTheFuture", [](EncryptMgr& s) { s.setLongForKey("time", 4000000000L); }}));
 
 TEST_F(PlayerMgrSave, ACountBeyondTheEntriesReadsOnlyTheEntriesThere) {
   playSomeGame();

@@ -57,7 +57,9 @@ struct ExcessCase {
   std::array<double, kJobCount> expected;
 };
 
-void PrintTo(const ExcessCase& c, std::ostream* os) { *os << "population " << c.population; }
+void PrintTo(const ExcessCase& c, std::ostream* os) {
+  *os << "population " << c.population;
+}
 
 class PlayerRulesExcess : public ::testing::TestWithParam<ExcessCase> {};
 
@@ -70,17 +72,16 @@ TEST_P(PlayerRulesExcess, TakesSoldiersThenPrayThenProductionThenWaterThenFood) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayerRulesExcess,
-    ::testing::Values(
-        // soldiers 3, pray 2, food 7 against population 9: soldiers give up all 3, nothing more.
-        ExcessCase{{7, 0, 0, 2, 3, 0}, 9, {7, 0, 0, 2, 0, 0}},
-        // the same against population 6: soldiers 0, pray 0, food 6.
-        ExcessCase{{7, 0, 0, 2, 3, 0}, 6, {6, 0, 0, 0, 0, 0}},
-        // production before water before food.
-        ExcessCase{{5, 5, 5, 0, 0, 0}, 7, {5, 2, 0, 0, 0, 0}},
-        // fractional population counts its whole part.
-        ExcessCase{{4, 0, 0, 0, 1, 0}, 4.9, {4, 0, 0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerRulesExcess,
+                         ::testing::Values(
+                             // soldiers 3, pray 2, food 7 against population 9: soldiers give up all 3, nothing more.
+                             ExcessCase{{7, 0, 0, 2, 3, 0}, 9, {7, 0, 0, 2, 0, 0}},
+                             // the same against population 6: soldiers 0, pray 0, food 6.
+                             ExcessCase{{7, 0, 0, 2, 3, 0}, 6, {6, 0, 0, 0, 0, 0}},
+                             // production before water before food.
+                             ExcessCase{{5, 5, 5, 0, 0, 0}, 7, {5, 2, 0, 0, 0, 0}},
+                             // fractional population counts its whole part.
+                             ExcessCase{{4, 0, 0, 0, 1, 0}, 4.9, {4, 0, 0, 0, 0, 0}}));
 
 TEST(PlayerRulesExcess, ReportsWhichJobsLostVillagers) {
   std::array<double, kJobCount> jobs{7, 0, 1, 2, 0, 0};
@@ -101,7 +102,8 @@ TEST(PlayerRulesFaith, ShareOfPrayersOverTheFaithFactor) {
 TEST(PlayerRulesPrayer, FallsWithTheGodPowerLevel) {
   EXPECT_DOUBLE_EQ(prayerBaseRate(100, 0), 100 * kPrayerPerFaith);
   EXPECT_DOUBLE_EQ(prayerBaseRate(100, 50), 100 * kPrayerPerFaith * 0.5);
-  EXPECT_DOUBLE_EQ(prayerBaseRate(100, 1), 100 * kPrayerPerFaith * static_cast<double>(static_cast<float>(50.0 / 51.0)));
+  EXPECT_DOUBLE_EQ(prayerBaseRate(100, 1),
+                   100 * kPrayerPerFaith * static_cast<double>(static_cast<float>(50.0 / 51.0)));
 }
 
 struct CountCase {
@@ -109,7 +111,9 @@ struct CountCase {
   double expected;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.in << " -> " << c.expected; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.in << " -> " << c.expected;
+}
 
 class PlayerRulesDeadCount : public ::testing::TestWithParam<CountCase> {};
 TEST_P(PlayerRulesDeadCount, IsAShareOfThePopulationBetweenOneAndAHundred) {

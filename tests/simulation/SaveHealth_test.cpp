@@ -18,7 +18,9 @@ struct ErrorCase {
   SaveProblem problem;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveProblemFor : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -82,25 +84,28 @@ struct MessageCase {
   std::vector<const char*> says;
 };
 
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SaveFailingMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(SaveFailingMessage, SaysWhatFailedWhatToDoAndWhatIsKept) {
-  const std::string text = simulation::saveFailingMessage(GetParam().problem, "open /saves/x.tmp: some error",
-                                                          GetParam().lastGood, 10000);
+  const std::string text =
+      simulation::saveFailingMessage(GetParam().problem, "open /saves/x.tmp: some error", GetParam().lastGood, 10000);
   for (const char* phrase : GetParam().says) EXPECT_NE(text.find(phrase), std::string::npos) << phrase << "\n" << text;
   EXPECT_NE(text.find("(open /saves/x.tmp: some error)"), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailingMessage,
-    ::testing::Values(MessageCase{"DiskFull", SaveProblem::kDiskFull, 10000 - 300,
-                                  {"The disk is full", "from 5 min ago, is kept;"}},
-                      MessageCase{"FolderNotWritable", SaveProblem::kFolderNotWritable, 10000 - 7200,
-                                  {"save folder cannot be written to", "from 2 hours ago"}},
-                      MessageCase{"OtherNeverSaved", SaveProblem::kOther, std::nullopt,
-                                  {"could not be written", "no earlier save"}}),
+    ::testing::Values(
+        MessageCase{"DiskFull", SaveProblem::kDiskFull, 10000 - 300, {"The disk is full", "from 5 min ago, is kept;"}},
+        MessageCase{"FolderNotWritable",
+                    SaveProblem::kFolderNotWritable,
+                    10000 - 7200,
+                    {"save folder cannot be written to", "from 2 hours ago"}},
+        MessageCase{"OtherNeverSaved", SaveProblem::kOther, std::nullopt, {"could not be written", "no earlier save"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveHealthText, DurationsInTheLargestWholeUnit) {

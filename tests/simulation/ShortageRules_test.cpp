@@ -11,7 +11,7 @@ TEST(ShortageRules, AFallingStoreIsWarnedOfWithinHalfAMinuteOfEmpty) {
     double amount, rate;
     bool warns;
   };
-  const Case cases[] = {{30, -1, true}, {31, -1, false}, {1, -0.1, true}, {0, -1, false},
+  const Case cases[] = {{30, -1, true}, {31, -1, false}, {1, -0.1, true},  {0, -1, false},
                         {5, 0, false},  {5, 2, false},   {75, -2.5, true}, {76, -2.5, false}};
   for (const Case& c : cases) EXPECT_EQ(sr::warns(c.amount, c.rate), c.warns) << c.amount << " at " << c.rate;
 }

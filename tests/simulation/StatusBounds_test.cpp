@@ -67,7 +67,8 @@ TEST(StatusBounds, EachChangeIsJudgedByItsRule) {
   const std::vector<Row> rows = {
       {"an unchanged village", 180, [](auto&, auto&, auto&) {}, Implausible::None},
       {"food spent and eaten", 180, [](VillageReport& v, auto&, auto&) { v.amount[kFood] = 10; }, Implausible::None},
-      {"food growing at its rate", 10, [](VillageReport& v, auto&, auto&) { v.amount[kFood] = 280; }, Implausible::None},
+      {"food growing at its rate", 10, [](VillageReport& v, auto&, auto&) { v.amount[kFood] = 280; },
+       Implausible::None},
       {"food above its limit", 180, [](VillageReport& v, auto&, auto&) { v.amount[kFood] = 402; },
        Implausible::AboveLimit},
       {"food beyond its rate in one second", 1, [](VillageReport& v, auto&, auto&) { v.amount[kFood] = 390; },

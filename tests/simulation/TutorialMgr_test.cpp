@@ -212,7 +212,9 @@ struct HintCase {
   void (*trigger)(simulation::PlayerMgr&);
 };
 
-void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TutorialMgrHintsFromPlay : public TutorialMgrTest, public ::testing::WithParamInterface<HintCase> {};
 
@@ -225,38 +227,33 @@ TEST_P(TutorialMgrHintsFromPlay, StartTheirState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hints, TutorialMgrHintsFromPlay,
-    ::testing::Values(
-        HintCase{"FullStore", 8, [](simulation::PlayerMgr& p) { p.addResource(kFood, 500); }},
-        HintCase{"BuildingTwentyThree", 9, [](simulation::PlayerMgr& p) { p.addItem(23, 5, false); }},
-        HintCase{"Technology", 10, [](simulation::PlayerMgr& p) { p.setTech(4, true); }},
-        HintCase{"TwentySoldiers",
-                 11,
-                 [](simulation::PlayerMgr& p) {
-                   p.mutableState().amount[kPopulation] = 30;
-                   p.refreshAllPPLArrange();
-                   p.addPPLArrange(kJobSoldier, 20, true);
-                 }},
-        HintCase{"ThreeHundredVillagers",
-                 13,
-                 [](simulation::PlayerMgr& p) {
-                   p.mutableState().limit[kPopulation] = 1000;
-                   p.mutableState().amount[kPopulation] = 299.5;
-                   p.addResource(kPopulation, 1);
-                 }},
-        HintCase{"TenTroops", 15, [](simulation::PlayerMgr& p) { p.addItem(4, 10, false); }},
-        HintCase{"ThreeHundredInAJob",
-                 16,
-                 [](simulation::PlayerMgr& p) {
-                   p.mutableState().limit[kPopulation] = 1000;
-                   p.mutableState().amount[kPopulation] = 400;
-                   p.refreshAllPPLArrange();
-                   p.addPPLArrange(kJobFood, 300, true);
-                   p.addPPLArrange(kJobFood, 1, true);
-                 }},
-        HintCase{"FinishingAllBuilding", 17,
-                 [](simulation::PlayerMgr& p) {
-                   p.mutableState().godLevel = 1;
-                   p.godPowerLvUpCallback();
-                 }}));
+    ::testing::Values(HintCase{"FullStore", 8, [](simulation::PlayerMgr& p) { p.addResource(kFood, 500); }},
+                      HintCase{"BuildingTwentyThree", 9, [](simulation::PlayerMgr& p) { p.addItem(23, 5, false); }},
+                      HintCase{"Technology", 10, [](simulation::PlayerMgr& p) { p.setTech(4, true); }},
+                      HintCase{"TwentySoldiers", 11,
+                               [](simulation::PlayerMgr& p) {
+                                 p.mutableState().amount[kPopulation] = 30;
+                                 p.refreshAllPPLArrange();
+                                 p.addPPLArrange(kJobSoldier, 20, true);
+                               }},
+                      HintCase{"ThreeHundredVillagers", 13,
+                               [](simulation::PlayerMgr& p) {
+                                 p.mutableState().limit[kPopulation] = 1000;
+                                 p.mutableState().amount[kPopulation] = 299.5;
+                                 p.addResource(kPopulation, 1);
+                               }},
+                      HintCase{"TenTroops", 15, [](simulation::PlayerMgr& p) { p.addItem(4, 10, false); }},
+                      HintCase{"ThreeHundredInAJob", 16,
+                               [](simulation::PlayerMgr& p) {
+                                 p.mutableState().limit[kPopulation] = 1000;
+                                 p.mutableState().amount[kPopulation] = 400;
+                                 p.refreshAllPPLArrange();
+                                 p.addPPLArrange(kJobFood, 300, true);
+                                 p.addPPLArrange(kJobFood, 1, true);
+                               }},
+                      HintCase{"FinishingAllBuilding", 17, [](simulation::PlayerMgr& p) {
+                                 p.mutableState().godLevel = 1;
+                                 p.godPowerLvUpCallback();
+                               }}));
 
 }  // namespace

@@ -13,7 +13,9 @@ struct ConditionCase {
   TutorialFacts at;     // it holds
 };
 
-void PrintTo(const ConditionCase& c, std::ostream* os) { *os << "state " << c.state; }
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+  *os << "state " << c.state;
+}
 
 TutorialFacts with(void (*change)(TutorialFacts&)) {
   TutorialFacts f;
@@ -29,27 +31,25 @@ TEST_P(TutorialMgrConditions, StartOnlyWhenThePlayerStateHasReachedThem) {
   EXPECT_TRUE(tr::conditionHolds(c.state, c.at));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, TutorialMgrConditions,
-    ::testing::Values(
-        ConditionCase{9, with([](TutorialFacts& f) { f.buildingItem23 = 4; }),
-                      with([](TutorialFacts& f) { f.buildingItem23 = 5; })},
-        ConditionCase{11, with([](TutorialFacts& f) { f.soldiers = 19; }),
-                      with([](TutorialFacts& f) { f.soldiers = 20; })},
-        ConditionCase{12, with([](TutorialFacts& f) { f.hairLevel = 1; }),
-                      with([](TutorialFacts& f) { f.hairLevel = 2; })},
-        ConditionCase{13, with([](TutorialFacts& f) { f.population = 299; }),
-                      with([](TutorialFacts& f) { f.population = 300; })},
-        ConditionCase{14, with([](TutorialFacts& f) { f.battlesFought = 0; }),
-                      with([](TutorialFacts& f) { f.battlesFought = 1; })},
-        ConditionCase{15, with([](TutorialFacts& f) { f.mostOfOneWeapon = 9; }),
-                      with([](TutorialFacts& f) { f.mostOfOneWeapon = 10; })},
-        ConditionCase{16, with([](TutorialFacts& f) { f.busiestWorkerJob = 299; }),
-                      with([](TutorialFacts& f) { f.busiestWorkerJob = 300; })},
-        ConditionCase{17, with([](TutorialFacts& f) { f.godLevel = 3; }),
-                      with([](TutorialFacts& f) { f.godLevel = 2; })},
-        ConditionCase{18, with([](TutorialFacts& f) { f.currentResearch = 2; }),
-                      with([](TutorialFacts& f) { f.currentResearch = 1; })}));
+INSTANTIATE_TEST_SUITE_P(States, TutorialMgrConditions,
+                         ::testing::Values(ConditionCase{9, with([](TutorialFacts& f) { f.buildingItem23 = 4; }),
+                                                         with([](TutorialFacts& f) { f.buildingItem23 = 5; })},
+                                           ConditionCase{11, with([](TutorialFacts& f) { f.soldiers = 19; }),
+                                                         with([](TutorialFacts& f) { f.soldiers = 20; })},
+                                           ConditionCase{12, with([](TutorialFacts& f) { f.hairLevel = 1; }),
+                                                         with([](TutorialFacts& f) { f.hairLevel = 2; })},
+                                           ConditionCase{13, with([](TutorialFacts& f) { f.population = 299; }),
+                                                         with([](TutorialFacts& f) { f.population = 300; })},
+                                           ConditionCase{14, with([](TutorialFacts& f) { f.battlesFought = 0; }),
+                                                         with([](TutorialFacts& f) { f.battlesFought = 1; })},
+                                           ConditionCase{15, with([](TutorialFacts& f) { f.mostOfOneWeapon = 9; }),
+                                                         with([](TutorialFacts& f) { f.mostOfOneWeapon = 10; })},
+                                           ConditionCase{16, with([](TutorialFacts& f) { f.busiestWorkerJob = 299; }),
+                                                         with([](TutorialFacts& f) { f.busiestWorkerJob = 300; })},
+                                           ConditionCase{17, with([](TutorialFacts& f) { f.godLevel = 3; }),
+                                                         with([](TutorialFacts& f) { f.godLevel = 2; })},
+                                           ConditionCase{18, with([](TutorialFacts& f) { f.currentResearch = 2; }),
+                                                         with([](TutorialFacts& f) { f.currentResearch = 1; })}));
 
 TEST(TutorialMgrConditions, StatesOneAndTwoNeverStartAndOthersStartAtOnce) {
   TutorialFacts anything;
@@ -75,9 +75,9 @@ TEST(TutorialMgrHints, MarkTheirTab) {
 
 // A locked tab says what opens it, with the amount its state's condition uses.
 TEST(TutorialMgrTabs, ALockedTabSaysWhatOpensIt) {
-  const std::pair<int, std::string> cases[] = {
-      {1, "10 villagers"}, {3, "20 soldiers"}, {4, "10 of one weapon"}, {5, "first battle"},
-      {6, "5 houses"},     {7, "300 people"},  {8, "god power level 2"}, {2, "jobs tab"}};
+  const std::pair<int, std::string> cases[] = {{1, "10 villagers"},      {3, "20 soldiers"}, {4, "10 of one weapon"},
+                                               {5, "first battle"},      {6, "5 houses"},    {7, "300 people"},
+                                               {8, "god power level 2"}, {2, "jobs tab"}};
   for (const auto& [tab, words] : cases)
     EXPECT_NE(tr::lockedTabText(tab).find(words), std::string::npos) << tab << ": " << tr::lockedTabText(tab);
   EXPECT_EQ(tr::lockedTabText(0), "");

@@ -41,7 +41,8 @@ TEST(BattleBounds, EachOutcomeIsJudgedAgainstTheArmyShown) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(checkResult(10, weapons, row.won, row.kills, row.loot, spearCosts), row.expected)
-        << row.what << ": " << resultImplausibleName(checkResult(10, weapons, row.won, row.kills, row.loot, spearCosts));
+        << row.what << ": "
+        << resultImplausibleName(checkResult(10, weapons, row.won, row.kills, row.loot, spearCosts));
   }
 }
 

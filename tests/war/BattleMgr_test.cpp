@@ -93,7 +93,10 @@ TEST_F(BattleMgrTest, UnknownTargetSetsNothingUp) {
 }
 
 TEST_F(BattleMgrTest, AttackStartsAtOnceAndSetsTheStepsPerFrame) {
-  struct Row { double own, enemy; int steps; };
+  struct Row {
+    double own, enemy;
+    int steps;
+  };
   const Row rows[] = {{5, 60, 4}, {50, 60, 12}};
   for (const Row& r : rows) {
     setArmy(*player, r.own, {});
@@ -267,7 +270,8 @@ TEST_F(BattleMgrTest, FortificationFiresEveryTwoSecondsOnlyAtTargetsInReach) {
   for (int i = 0; i < 100 && battle->isRunning(); ++i) {
     battle->update(0.01f);
     // Simulated time of this frame: every step uses the whole frame time.
-    const float frame = 0.01f * static_cast<float>(rules::stepsThisFrame(battle->getElapsed(), battle->getStepsPerFrame()));
+    const float frame =
+        0.01f * static_cast<float>(rules::stepsThisFrame(battle->getElapsed(), battle->getStepsPerFrame()));
     sinceHit += frame;
     if (mine->hitPoint < last - 1e-9) {
       EXPECT_NEAR(last - mine->hitPoint, 5.0, 1e-9);  // fortification 50 × 0.1
@@ -325,7 +329,8 @@ TEST_F(BattleMgrTest, LootSlotIsEachResourceWithEqualChance) {
     battle->getTeam(1)->group(0)->count = 0;
     battle->battleEnd();
     battle->showBattleEnd();
-    for (int k = 0; k < 3; ++k) slots[static_cast<std::size_t>(k)] += battle->getLoot()[static_cast<std::size_t>(k)] != 0;
+    for (int k = 0; k < 3; ++k)
+      slots[static_cast<std::size_t>(k)] += battle->getLoot()[static_cast<std::size_t>(k)] != 0;
   }
   for (int k = 0; k < 3; ++k) {
     EXPECT_GT(slots[static_cast<std::size_t>(k)], 60) << "slot " << k;
@@ -363,7 +368,9 @@ TEST_F(BattleMgrTest, LostAttackStillReportsTheLootAndCostsMorale) {
 }
 
 TEST_F(BattleMgrTest, AttackLosesWeaponsInProportionToTheFallen) {
-  struct Row { double owned, initial, left, removed; };
+  struct Row {
+    double owned, initial, left, removed;
+  };
   const Row rows[] = {{10, 10, 4, 6}, {3, 10, 5, 1}, {20, 10, 0, 10}, {10, 10, 10, 0}};
   for (const Row& r : rows) {
     setArmy(*player, r.initial, {{4, r.owned}});

@@ -226,8 +226,7 @@ TEST_P(FullBattleTest, ReplayRunsToItsEndLootsTheOwnDeadAndReportsNothing) {
   EXPECT_TRUE(guild.results.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FullBattleTest,
-                         ::testing::Values(Case{10, 11}, Case{1000, 12}, Case{100000, 13}),
+INSTANTIATE_TEST_SUITE_P(Sizes, FullBattleTest, ::testing::Values(Case{10, 11}, Case{1000, 12}, Case{100000, 13}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return "Soldiers" + std::to_string(static_cast<long>(info.param.soldiers));
                          });

@@ -92,12 +92,12 @@ TEST(SoldierTest, AttacksWhenTheCooldownHasRunOut) {
   auto attacker = group(f, 4, 10, 25);  // attack 100: hits for 10
   auto target = group(f, 10, 10, 1);
   f.target = target.get();
-  EXPECT_TRUE(attacker->update(0.1f));   // timer starts at 0
+  EXPECT_TRUE(attacker->update(0.1f));  // timer starts at 0
   EXPECT_NEAR(target->hitPoint, 90.0, 1e-5);
   EXPECT_FLOAT_EQ(attacker->cooldownTimer, 1.0f);
   EXPECT_FALSE(attacker->update(0.5f));  // still cooling down
   EXPECT_FALSE(attacker->update(0.4f));
-  EXPECT_TRUE(attacker->update(0.1f));   // 1.0 - 1.0 <= 0
+  EXPECT_TRUE(attacker->update(0.1f));  // 1.0 - 1.0 <= 0
   EXPECT_NEAR(target->hitPoint, 80.0, 1e-5);
   EXPECT_FLOAT_EQ(attacker->position, 0.0f);  // attacking groups hold their place
 }

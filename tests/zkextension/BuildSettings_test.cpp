@@ -120,7 +120,8 @@ TEST(BuildSettingsFile, MissingFileIsRefusedWithItsPath) {
 }
 
 TEST(BuildSettingsFile, FileIsReadFromItsPath) {
-  auto path = std::filesystem::temp_directory_path() / ("tilvane-build-settings-" + std::to_string(::getpid()) + ".json");
+  auto path =
+      std::filesystem::temp_directory_path() / ("tilvane-build-settings-" + std::to_string(::getpid()) + ".json");
   {
     std::ofstream out(path);
     out << kValid;

@@ -67,7 +67,9 @@ struct SeedCase {
   std::size_t index;
 };
 
-void PrintTo(const SeedCase& c, std::ostream* os) { *os << c.text << " -> " << c.index; }
+void PrintTo(const SeedCase& c, std::ostream* os) {
+  *os << c.text << " -> " << c.index;
+}
 
 class EncryptMgrKeyForSeed : public EncryptMgrTest, public ::testing::WithParamInterface<SeedCase> {};
 
@@ -130,7 +132,8 @@ TEST_F(EncryptMgrTest, ExistingSeedDerivesTheKeyAndOpensTheSecondDocument) {
 
 TEST_F(EncryptMgrTest, FirstGenerationDocumentMigratesUnderTheDerivedKey) {
   const std::string firstKey = "0123456789abcdef0123456789abcdef";
-  const std::string firstText = host::cipher::encryptText(firstKey, host::Bytes{'{', '"', 'o', '"', ':', '3', '}'}, {}).value();
+  const std::string firstText =
+      host::cipher::encryptText(firstKey, host::Bytes{'{', '"', 'o', '"', ':', '3', '}'}, {}).value();
   engine->setStringForKey("_1", firstText);
   ASSERT_TRUE(engine->flush());
 
@@ -195,7 +198,9 @@ struct BadDocument {
   std::string (*stored)(const std::string& derivedKey);
 };
 
-void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadDocument& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EncryptMgrBadDocument : public EncryptMgrTest, public ::testing::WithParamInterface<BadDocument> {};
 
@@ -256,7 +261,9 @@ struct TypeCase {
   void (*check)(EncryptMgr&);
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EncryptMgrTypeRules : public EncryptMgrTest, public ::testing::WithParamInterface<TypeCase> {};
 

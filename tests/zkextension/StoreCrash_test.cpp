@@ -24,15 +24,23 @@ void configure(EncryptMgr& mgr, engine::UserDefault& store) {
   mgr.setKey("0123456789abcdef0123456789abcdef");
 }
 
-std::string key(int i) { return "s" + std::to_string(i / 4) + "_" + std::to_string(i % 4); }
+std::string key(int i) {
+  return "s" + std::to_string(i / 4) + "_" + std::to_string(i % 4);
+}
 
 void writeState(EncryptMgr& mgr, std::int64_t c) {
   mgr.setLongForKey("counter", static_cast<long>(c));
   for (int i = 0; i < 60; ++i) {
     switch (i % 3) {
-      case 0: mgr.setIntegerForKey(key(i), static_cast<int>(c * i)); break;
-      case 1: mgr.setDoubleForKey(key(i), static_cast<double>(c) * 1.5 + i); break;
-      default: mgr.setStringForKey(key(i), std::string(static_cast<std::size_t>(c % 97), 'x') + std::to_string(c)); break;
+      case 0:
+        mgr.setIntegerForKey(key(i), static_cast<int>(c * i));
+        break;
+      case 1:
+        mgr.setDoubleForKey(key(i), static_cast<double>(c) * 1.5 + i);
+        break;
+      default:
+        mgr.setStringForKey(key(i), std::string(static_cast<std::size_t>(c % 97), 'x') + std::to_string(c));
+        break;
     }
   }
 }
@@ -44,8 +52,12 @@ std::int64_t stateOf(EncryptMgr& mgr) {
   for (int i = 0; i < 60; ++i) {
     bool ok;
     switch (i % 3) {
-      case 0: ok = mgr.getIntegerForKey(key(i), -1) == static_cast<int>(c * i); break;
-      case 1: ok = mgr.getDoubleForKey(key(i), -1) == static_cast<double>(c) * 1.5 + i; break;
+      case 0:
+        ok = mgr.getIntegerForKey(key(i), -1) == static_cast<int>(c * i);
+        break;
+      case 1:
+        ok = mgr.getDoubleForKey(key(i), -1) == static_cast<double>(c) * 1.5 + i;
+        break;
       default:
         ok = mgr.getStringForKey(key(i), "") == std::string(static_cast<std::size_t>(c % 97), 'x') + std::to_string(c);
         break;

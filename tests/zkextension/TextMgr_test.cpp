@@ -37,9 +37,13 @@ TEST_F(TextMgrTable, LanguageZeroShowsColumnOneOnceLoaded) {
   EXPECT_EQ(text.getString("t_food"), "Food");
 }
 
-TEST_F(TextMgrTable, LineBreakMarkersBecomeNewLines) { EXPECT_EQ(text.getString("t_two"), "Line one\nline two\n"); }
+TEST_F(TextMgrTable, LineBreakMarkersBecomeNewLines) {
+  EXPECT_EQ(text.getString("t_two"), "Line one\nline two\n");
+}
 
-TEST_F(TextMgrTable, LaterRowWithTheSameIdReplacesTheText) { EXPECT_EQ(text.getString("t_dup"), "second"); }
+TEST_F(TextMgrTable, LaterRowWithTheSameIdReplacesTheText) {
+  EXPECT_EQ(text.getString("t_dup"), "second");
+}
 
 struct LookupCase {
   const char* id;
@@ -48,16 +52,17 @@ struct LookupCase {
 
 class TextMgrLookup : public TextMgrTable, public ::testing::WithParamInterface<LookupCase> {};
 
-TEST_P(TextMgrLookup, OnlyLongTextIdsAreLookedUp) { EXPECT_EQ(text.getString(GetParam().id), GetParam().result); }
+TEST_P(TextMgrLookup, OnlyLongTextIdsAreLookedUp) {
+  EXPECT_EQ(text.getString(GetParam().id), GetParam().result);
+}
 
 INSTANTIATE_TEST_SUITE_P(Ids, TextMgrLookup,
-                         ::testing::Values(LookupCase{"t_x", "t_x"},      // no entry: the id itself
-                                           LookupCase{"ab", "ab"},        // not a text id
-                                           LookupCase{"t_", "t_"},        // too short to be one
+                         ::testing::Values(LookupCase{"t_x", "t_x"},  // no entry: the id itself
+                                           LookupCase{"ab", "ab"},    // not a text id
+                                           LookupCase{"t_", "t_"},    // too short to be one
                                            LookupCase{"", ""},
                                            LookupCase{"T_food", "T_food"},  // prefix is case-sensitive
-                                           LookupCase{"x_food", "x_food"},
-                                           LookupCase{"t_food", "Food"}),
+                                           LookupCase{"x_food", "x_food"}, LookupCase{"t_food", "Food"}),
                          [](const ::testing::TestParamInfo<LookupCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });

@@ -28,10 +28,8 @@ TEST_P(UtilMgrReplace, ReplacesEveryOccurrenceWithoutRegardToCase) {
 INSTANTIATE_TEST_SUITE_P(Values, UtilMgrReplace,
                          ::testing::Values(ReplaceCase{"Hello hello HELLO", "hello", "bye", "bye bye bye"},
                                            ReplaceCase{"aaaa", "aa", "a", "aa"},  // no re-scan of replacements
-                                           ReplaceCase{"abc", "", "x", "abc"},
-                                           ReplaceCase{"abc", "abcd", "x", "abc"},
-                                           ReplaceCase{"xAbCx", "abc", "", "xx"},
-                                           ReplaceCase{"ab", "b", "bb", "abb"}),
+                                           ReplaceCase{"abc", "", "x", "abc"}, ReplaceCase{"abc", "abcd", "x", "abc"},
+                                           ReplaceCase{"xAbCx", "abc", "", "xx"}, ReplaceCase{"ab", "b", "bb", "abb"}),
                          [](const ::testing::TestParamInfo<ReplaceCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
@@ -64,17 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
     Values, UtilMgrUtf8SubStr,
     ::testing::Values(SubStrCase{"village", 3, "vil"}, SubStrCase{"village", 7, "village"},
                       SubStrCase{"village", 20, "village"}, SubStrCase{"", 0, ""}, SubStrCase{"abc", 0, ""},
-                      SubStrCase{"abc", -1, ""},
-                      SubStrCase{"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},                       // é t é
-                      SubStrCase{"\xE6\x9D\x91\xE5\xBA\x84", 1, "\xE6\x9D\x91"},             // two CJK characters
-                      SubStrCase{"a\xF0\x9F\x98\x80z", 3, "a\xF0\x9F\x98\x80"},              // emoji counts 2
-                      SubStrCase{"a\xF0\x9F\x98\x80z", 2, "a"},                              // never half a pair
-                      SubStrCase{"ab\xFF", 1, ""},                                          // invalid byte
-                      SubStrCase{"ab\xC3", 5, ""},                                          // truncated sequence
-                      SubStrCase{"\xC0\xAF", 5, ""},                                        // overlong form
-                      SubStrCase{"\xED\xA0\x80", 5, ""},                                    // encoded surrogate
-                      SubStrCase{"\xF4\x90\x80\x80", 5, ""},                                // above U+10FFFF
-                      SubStrCase{"\x80" "abc", 5, ""}),                                      // stray continuation
+                      SubStrCase{"abc", -1, ""}, SubStrCase{"\xC3\xA9t\xC3\xA9", 2, "\xC3\xA9t"},  // é t é
+                      SubStrCase{"\xE6\x9D\x91\xE5\xBA\x84", 1, "\xE6\x9D\x91"},                   // two CJK characters
+                      SubStrCase{"a\xF0\x9F\x98\x80z", 3, "a\xF0\x9F\x98\x80"},                    // emoji counts 2
+                      SubStrCase{"a\xF0\x9F\x98\x80z", 2, "a"},                                    // never half a pair
+                      SubStrCase{"ab\xFF", 1, ""},                                                 // invalid byte
+                      SubStrCase{"ab\xC3", 5, ""},                                                 // truncated sequence
+                      SubStrCase{"\xC0\xAF", 5, ""},                                               // overlong form
+                      SubStrCase{"\xED\xA0\x80", 5, ""},                                           // encoded surrogate
+                      SubStrCase{"\xF4\x90\x80\x80", 5, ""},                                       // above U+10FFFF
+                      SubStrCase{"\x80"
+                                 "abc",
+                                 5, ""}),  // stray continuation
     [](const ::testing::TestParamInfo<SubStrCase>& info) { return "Case" + std::to_string(info.index); });
 
 class KeyContext : public zkextension::AppContext {

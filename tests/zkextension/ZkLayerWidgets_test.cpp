@@ -91,7 +91,7 @@ TEST_F(ZkLayerWidgets, FileWithBackslashPathsLoadsItsPictureWithForwardSlashes) 
   ASSERT_TRUE(root);
   auto* pic = dynamic_cast<zkextension::WidgetImage*>(root->seekWidgetByName("pic"));
   ASSERT_NE(pic, nullptr);
-  EXPECT_EQ(pic->getTextureName(), "ui/img/dot.png");  // found beside the widget file
+  EXPECT_EQ(pic->getTextureName(), "ui/img/dot.png");    // found beside the widget file
   EXPECT_EQ(pic->getContentSize(), engine::Size(6, 4));  // the picture's own size
   EXPECT_FLOAT_EQ(pic->getPositionX(), 50);
   EXPECT_EQ(root->getContentSize(), engine::Size(200, 100));
@@ -257,8 +257,8 @@ TEST_F(ZkLayerWidgets, VersionTextsCountAsOneNumber) {
     int version;
   };
   for (const Case& c : {Case{R"({"version": "1.2.0.0"})", 1200}, Case{R"({"version": "0.2.5.0"})", 250},
-                        Case{R"({"version": "0.2.4.9"})", 249}, Case{R"({"version": 300})", 300},
-                        Case{R"({})", 0}, Case{R"({"version": true})", 0}}) {
+                        Case{R"({"version": "0.2.4.9"})", 249}, Case{R"({"version": 300})", 300}, Case{R"({})", 0},
+                        Case{R"({"version": true})", 0}}) {
     rapidjson::Document doc;
     doc.Parse(c.json);
     EXPECT_EQ(zkextension::WidgetReader::versionOf(doc), c.version) << c.json;

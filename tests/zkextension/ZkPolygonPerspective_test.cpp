@@ -45,7 +45,7 @@ TEST(ZkPolygonPerspective, TheNarrowEndOfATrapezoidIsTreatedAsFartherAway) {
   EXPECT_NEAR(v[1].q, 3.0f, 1e-5);
   EXPECT_NEAR(v[2].q, 1.5f, 1e-5);
   EXPECT_NEAR(v[5].q, 1.5f, 1e-5);
-  EXPECT_FLOAT_EQ(v[3].q, v[1].q);    // b and c are sent twice; both copies agree
+  EXPECT_FLOAT_EQ(v[3].q, v[1].q);  // b and c are sent twice; both copies agree
   EXPECT_FLOAT_EQ(v[4].q, v[2].q);
   EXPECT_FLOAT_EQ(v[5].uq, v[5].u * v[5].q);
   EXPECT_FLOAT_EQ(v[2].vq, v[2].v * v[2].q);

@@ -14,9 +14,9 @@
 
 namespace {
 
+using engine::Vec2;
 using enginetest::near;
 using enginetest::Rgba;
-using engine::Vec2;
 using zkextension::ZkPolygonSprite;
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};

@@ -68,8 +68,9 @@ protected:
 };
 
 TEST_F(ZkShaderMgrPrograms, RegistersTheSevenProgramsByName) {
-  const char* names[] = {"ZkShaderMask",     "ZkShaderInvertMask",    "ZkShaderGreyScale",    "ZkShaderGreyScaleWithRate",
-                         "ZkShaderFixColor", "ZkShaderInterpolation", "ZkShaderTextureBorder"};
+  const char* names[] = {
+      "ZkShaderMask",     "ZkShaderInvertMask",    "ZkShaderGreyScale",    "ZkShaderGreyScaleWithRate",
+      "ZkShaderFixColor", "ZkShaderInterpolation", "ZkShaderTextureBorder"};
   EXPECT_EQ(mgr_->getProgramCount(), 7u);
   for (int type = 0; type < 7; ++type) {
     EXPECT_STREQ(ZkShaderMgr::getProgramName(type), names[type]);
@@ -160,9 +161,12 @@ TEST_F(ZkShaderMgrPrograms, TextureBorderDrawsTwoRingsAroundOpaqueTexels) {
     for (int col = 0; col < 7; ++col) {
       const int ring = std::max(std::abs(col - 3), std::abs(row - 3));
       Rgba expected = {0, 0, 0, 0};
-      if (ring == 0) expected = {10, 200, 30, 255};
-      else if (ring == 1) expected = {255, 0, 0, 255};
-      else if (ring == 2) expected = {0, 0, 255, 255};
+      if (ring == 0)
+        expected = {10, 200, 30, 255};
+      else if (ring == 1)
+        expected = {255, 0, 0, 255};
+      else if (ring == 2)
+        expected = {0, 0, 255, 255};
       EXPECT_TRUE(near(texel(frame, 7, 7, col, row), expected)) << "texel " << col << "," << row;
     }
   }

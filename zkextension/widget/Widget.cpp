@@ -8,9 +8,13 @@
 
 namespace zkextension {
 
-engine::RefPtr<Widget> Widget::create() { return engine::createWithInit<Widget>(); }
+engine::RefPtr<Widget> Widget::create() {
+  return engine::createWithInit<Widget>();
+}
 
-Widget::~Widget() { setTouchEnabled(false); }
+Widget::~Widget() {
+  setTouchEnabled(false);
+}
 
 bool Widget::init() {
   if (!Node::init()) return false;

@@ -5,7 +5,9 @@
 
 namespace zkextension {
 
-engine::RefPtr<WidgetButton> WidgetButton::create() { return engine::createWithInit<WidgetButton>(); }
+engine::RefPtr<WidgetButton> WidgetButton::create() {
+  return engine::createWithInit<WidgetButton>();
+}
 
 bool WidgetButton::init() {
   if (!Widget::init()) return false;
@@ -57,7 +59,9 @@ WidgetButton::State WidgetButton::getState() const {
   return isHighlighted() ? State::Pressed : State::Normal;
 }
 
-engine::Node* WidgetButton::getRenderer(State state) const { return renderers_[static_cast<int>(state)].get(); }
+engine::Node* WidgetButton::getRenderer(State state) const {
+  return renderers_[static_cast<int>(state)].get();
+}
 
 void WidgetButton::showState() {
   int shown = static_cast<int>(getState());
@@ -65,7 +69,9 @@ void WidgetButton::showState() {
   for (int i = 0; i < 3; ++i) renderers_[i]->setVisible(i == shown);
 }
 
-void WidgetButton::onPressStateChanged() { showState(); }
+void WidgetButton::onPressStateChanged() {
+  showState();
+}
 
 void WidgetButton::onSizeChanged() {
   const engine::Size& s = getContentSize();
@@ -78,7 +84,9 @@ void WidgetButton::onSizeChanged() {
   if (title_) title_->setPosition(s.width / 2, s.height / 2);
 }
 
-void WidgetButton::setTitleText(const std::string& text) { title_->setString(text); }
+void WidgetButton::setTitleText(const std::string& text) {
+  title_->setString(text);
+}
 
 void WidgetButton::setTitleFont(const std::string& fontName, float size) {
   titleFont_ = fontName;
@@ -91,6 +99,8 @@ void WidgetButton::setTitleFont(const std::string& fontName, float size) {
   onSizeChanged();
 }
 
-void WidgetButton::setTitleColor(const engine::Color3B& color) { title_->setTextColor(engine::Color4B(color, 255)); }
+void WidgetButton::setTitleColor(const engine::Color3B& color) {
+  title_->setTextColor(engine::Color4B(color, 255));
+}
 
 }  // namespace zkextension

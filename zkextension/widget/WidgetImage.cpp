@@ -4,7 +4,9 @@
 
 namespace zkextension {
 
-engine::RefPtr<WidgetImage> WidgetImage::create() { return engine::createWithInit<WidgetImage>(); }
+engine::RefPtr<WidgetImage> WidgetImage::create() {
+  return engine::createWithInit<WidgetImage>();
+}
 
 bool WidgetImage::init() {
   if (!Widget::init()) return false;

@@ -27,7 +27,9 @@ void placeBox(Widget* w, const engine::Vec2& origin) {
 }
 }  // namespace
 
-engine::RefPtr<WidgetLayout> WidgetLayout::create() { return engine::createWithInit<WidgetLayout>(); }
+engine::RefPtr<WidgetLayout> WidgetLayout::create() {
+  return engine::createWithInit<WidgetLayout>();
+}
 
 bool WidgetLayout::init() {
   if (!Widget::init()) return false;
@@ -38,8 +40,8 @@ bool WidgetLayout::init() {
 
 void WidgetLayout::setBackGroundColor(const engine::Color3B& color, std::uint8_t opacity) {
   if (!colorNode_) {
-    colorNode_ = engine::LayerColor::create(engine::Color4B(color, opacity), getContentSize().width,
-                                            getContentSize().height);
+    colorNode_ =
+        engine::LayerColor::create(engine::Color4B(color, opacity), getContentSize().width, getContentSize().height);
     addChild(colorNode_, kBackgroundZOrder - 1);
   }
   colorNode_->setColor(color);
@@ -93,10 +95,17 @@ void WidgetLayout::doLayout() {
   if (layingOut_) return;
   layingOut_ = true;
   switch (layoutType_) {
-    case LayoutType::Absolute: break;
-    case LayoutType::LinearVertical: layoutLinear(true); break;
-    case LayoutType::LinearHorizontal: layoutLinear(false); break;
-    case LayoutType::Relative: layoutRelative(); break;
+    case LayoutType::Absolute:
+      break;
+    case LayoutType::LinearVertical:
+      layoutLinear(true);
+      break;
+    case LayoutType::LinearHorizontal:
+      layoutLinear(false);
+      break;
+    case LayoutType::Relative:
+      layoutRelative();
+      break;
   }
   layingOut_ = false;
 }
@@ -113,18 +122,30 @@ void WidgetLayout::layoutLinear(bool vertical) {
       origin.y = cursor;
       cursor -= p.marginBottom;
       switch (p.gravity) {
-        case 3: origin.x = size.width - s.width - p.marginRight; break;          // right
-        case 6: origin.x = (size.width - s.width) / 2 + p.marginLeft - p.marginRight; break;  // centre
-        default: origin.x = p.marginLeft; break;                                // left / none
+        case 3:
+          origin.x = size.width - s.width - p.marginRight;
+          break;  // right
+        case 6:
+          origin.x = (size.width - s.width) / 2 + p.marginLeft - p.marginRight;
+          break;  // centre
+        default:
+          origin.x = p.marginLeft;
+          break;  // left / none
       }
     } else {
       cursor += p.marginLeft;
       origin.x = cursor;
       cursor += s.width + p.marginRight;
       switch (p.gravity) {
-        case 4: origin.y = p.marginBottom; break;                                // bottom
-        case 5: origin.y = (size.height - s.height) / 2 - p.marginTop + p.marginBottom; break;  // centre
-        default: origin.y = size.height - s.height - p.marginTop; break;        // top / none
+        case 4:
+          origin.y = p.marginBottom;
+          break;  // bottom
+        case 5:
+          origin.y = (size.height - s.height) / 2 - p.marginTop + p.marginBottom;
+          break;  // centre
+        default:
+          origin.y = size.height - s.height - p.marginTop;
+          break;  // top / none
       }
     }
     placeBox(child, origin);
@@ -155,8 +176,9 @@ void WidgetLayout::layoutRelative() {
         const int col = (a - 1) % 3;  // 0 left, 1 centre, 2 right
         const int row = (a - 1) / 3;  // 0 top, 1 centre, 2 bottom
         o.x = col == 0 ? p.marginLeft : col == 1 ? (size.width - s.width) / 2 : size.width - s.width - p.marginRight;
-        o.y = row == 0 ? size.height - s.height - p.marginTop
-                       : row == 1 ? (size.height - s.height) / 2 : p.marginBottom;
+        o.y = row == 0   ? size.height - s.height - p.marginTop
+              : row == 1 ? (size.height - s.height) / 2
+                         : p.marginBottom;
       } else if (a >= 10 && a <= 21) {
         auto it = byName.find(p.relativeToName);
         if (it == byName.end() || it->second == c) {
@@ -172,11 +194,14 @@ void WidgetLayout::layoutRelative() {
         const int k = (a - 10) % 3;      // the alignment within the group
         if (group == 0 || group == 3) {
           o.y = group == 0 ? ro.y + rs.height + p.marginBottom : ro.y - s.height - p.marginTop;
-          o.x = k == 0 ? ro.x + p.marginLeft : k == 1 ? ro.x + (rs.width - s.width) / 2 : ro.x + rs.width - s.width - p.marginRight;
+          o.x = k == 0   ? ro.x + p.marginLeft
+                : k == 1 ? ro.x + (rs.width - s.width) / 2
+                         : ro.x + rs.width - s.width - p.marginRight;
         } else {
           o.x = group == 1 ? ro.x - s.width - p.marginRight : ro.x + rs.width + p.marginLeft;
-          o.y = k == 0 ? ro.y + rs.height - s.height - p.marginTop
-                       : k == 1 ? ro.y + (rs.height - s.height) / 2 : ro.y + p.marginBottom;
+          o.y = k == 0   ? ro.y + rs.height - s.height - p.marginTop
+                : k == 1 ? ro.y + (rs.height - s.height) / 2
+                         : ro.y + p.marginBottom;
         }
       }
       placeBox(c, o);

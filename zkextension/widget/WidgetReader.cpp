@@ -43,11 +43,15 @@ engine::Rect capInsets(const rapidjson::Value& o) {
 }
 
 engine::TextHAlignment hAlign(int v) {
-  return v == 1 ? engine::TextHAlignment::Center : v == 2 ? engine::TextHAlignment::Right : engine::TextHAlignment::Left;
+  return v == 1   ? engine::TextHAlignment::Center
+         : v == 2 ? engine::TextHAlignment::Right
+                  : engine::TextHAlignment::Left;
 }
 
 engine::TextVAlignment vAlign(int v) {
-  return v == 1 ? engine::TextVAlignment::Center : v == 2 ? engine::TextVAlignment::Bottom : engine::TextVAlignment::Top;
+  return v == 1   ? engine::TextVAlignment::Center
+         : v == 2 ? engine::TextVAlignment::Bottom
+                  : engine::TextVAlignment::Top;
 }
 
 }  // namespace
@@ -119,11 +123,12 @@ engine::RefPtr<Widget> WidgetReader::makeWidget(const std::string& classname, co
     panel->setContentSize(size);
     const int layoutType = static_cast<int>(number(o, "layoutType", 0));
     panel->setLayoutType(layoutType >= 0 && layoutType <= 3 ? static_cast<WidgetLayout::LayoutType>(layoutType)
-                                                           : WidgetLayout::LayoutType::Absolute);
+                                                            : WidgetLayout::LayoutType::Absolute);
     panel->setClippingEnabled(flag(o, "clipAble", false));
     if (number(o, "colorType", 0) != 0) {
-      panel->setBackGroundColor(engine::Color3B(byte(o, "bgColorR", 255), byte(o, "bgColorG", 255), byte(o, "bgColorB", 255)),
-                                byte(o, "bgColorOpacity", 255));
+      panel->setBackGroundColor(
+          engine::Color3B(byte(o, "bgColorR", 255), byte(o, "bgColorG", 255), byte(o, "bgColorB", 255)),
+          byte(o, "bgColorOpacity", 255));
     }
     const std::string image = resource(o, "backGroundImage");
     if (!image.empty()) panel->setBackGroundImage(image, flag(o, "backGroundScale9Enable", false), capInsets(o));
@@ -160,7 +165,8 @@ engine::RefPtr<Widget> WidgetReader::makeWidget(const std::string& classname, co
     if (flag(o, "scale9Enable", false)) button->setContentSize(size);
     button->setTitleFont(text(o, "fontName"), number(o, "fontSize", 10));
     button->setTitleText(text(o, "text"));
-    button->setTitleColor(engine::Color3B(byte(o, "textColorR", 255), byte(o, "textColorG", 255), byte(o, "textColorB", 255)));
+    button->setTitleColor(
+        engine::Color3B(byte(o, "textColorR", 255), byte(o, "textColorG", 255), byte(o, "textColorB", 255)));
     return button;
   }
   if (classname == "TextField") {
@@ -195,7 +201,8 @@ void WidgetReader::applyCommon(Widget* w, const rapidjson::Value& o) const {
   if (flag(o, "touchAble", false)) w->setTouchEnabled(true);
   w->setSizeType(number(o, "sizeType", 0) == 1 ? Widget::SizeType::Percent : Widget::SizeType::Absolute);
   w->setSizePercent(engine::Vec2(number(o, "sizePercentX", 0), number(o, "sizePercentY", 0)));
-  w->setPositionType(number(o, "positionType", 0) == 1 ? Widget::PositionType::Percent : Widget::PositionType::Absolute);
+  w->setPositionType(number(o, "positionType", 0) == 1 ? Widget::PositionType::Percent
+                                                       : Widget::PositionType::Absolute);
   w->setPositionPercent(engine::Vec2(number(o, "positionPercentX", 0), number(o, "positionPercentY", 0)));
 
   auto lp = o.FindMember("layoutParameter");

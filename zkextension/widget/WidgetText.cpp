@@ -4,7 +4,9 @@
 
 namespace zkextension {
 
-engine::RefPtr<WidgetText> WidgetText::create() { return engine::createWithInit<WidgetText>(); }
+engine::RefPtr<WidgetText> WidgetText::create() {
+  return engine::createWithInit<WidgetText>();
+}
 
 bool WidgetText::init() {
   if (!Widget::init()) return false;
@@ -50,9 +52,15 @@ void WidgetText::setTextAreaSize(const engine::Size& size) {
   adaptSize();
 }
 
-void WidgetText::setTextHorizontalAlignment(engine::TextHAlignment h) { label_->setHorizontalAlignment(h); }
-void WidgetText::setTextVerticalAlignment(engine::TextVAlignment v) { label_->setVerticalAlignment(v); }
-void WidgetText::setTextColor(const engine::Color3B& color) { label_->setTextColor(engine::Color4B(color, 255)); }
+void WidgetText::setTextHorizontalAlignment(engine::TextHAlignment h) {
+  label_->setHorizontalAlignment(h);
+}
+void WidgetText::setTextVerticalAlignment(engine::TextVAlignment v) {
+  label_->setVerticalAlignment(v);
+}
+void WidgetText::setTextColor(const engine::Color3B& color) {
+  label_->setTextColor(engine::Color4B(color, 255));
+}
 
 void WidgetText::adaptSize() {
   if (area_.width > 0 && area_.height > 0) {

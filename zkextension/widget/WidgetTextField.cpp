@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kSystemFont = "Droid Sans";
 }
 
-engine::RefPtr<WidgetTextField> WidgetTextField::create() { return engine::createWithInit<WidgetTextField>(); }
+engine::RefPtr<WidgetTextField> WidgetTextField::create() {
+  return engine::createWithInit<WidgetTextField>();
+}
 
 bool WidgetTextField::init() {
   if (!Widget::init()) return false;
@@ -33,7 +35,9 @@ void WidgetTextField::rebuild(const std::string& fontName, float size) {
   onSizeChanged();
 }
 
-void WidgetTextField::setPlaceHolder(const std::string& text) { field_->setPlaceHolder(text); }
+void WidgetTextField::setPlaceHolder(const std::string& text) {
+  field_->setPlaceHolder(text);
+}
 void WidgetTextField::setText(const std::string& text) {
   if (password_) {
     secret_ = text;
@@ -75,7 +79,9 @@ void WidgetTextField::onSizeChanged() {
   field_->setPosition(s.width / 2, s.height / 2);
 }
 
-void WidgetTextField::onReleasedInside() { field_->attachWithIME(); }
+void WidgetTextField::onReleasedInside() {
+  field_->attachWithIME();
+}
 
 bool WidgetTextField::onTextFieldInsertText(engine::TextField* sender, const char* text, std::size_t length) {
   const std::string piece(text, length);

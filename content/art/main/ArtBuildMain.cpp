@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(options["--sound"]);
   for (const art::Sound& s : art::SoundBook::all()) {
     const std::string path = options["--sound"] + "/" + s.name + ".ogg";
-    if (!art::OggFile::write(path, art::SoundBook::render(s.name), art::SoundBook::kRate)) return fail("cannot write " + path);
+    if (!art::OggFile::write(path, art::SoundBook::render(s.name), art::SoundBook::kRate))
+      return fail("cannot write " + path);
   }
 
   std::cout << "tilvane-art: " << images.pictures << " pictures, " << images.files << " image files, " << images.atlases

@@ -36,7 +36,8 @@ void poster(Canvas& c, const Poster& p) {
       c.set(x, y, col);
     }
   Canvas land(w, h);
-  land.shade(land.mask().ellipse(-10, h - 26, w / 2 + 20, 40).ellipse(w / 2 - 10, h - 22, w / 2 + 20, 40), pal::leaf, 2);
+  land.shade(land.mask().ellipse(-10, h - 26, w / 2 + 20, 40).ellipse(w / 2 - 10, h - 22, w / 2 + 20, 40), pal::leaf,
+             2);
   c.blit(land, 0, 0);
   kit::centre(c, motifs::byName(p.symbol), 3, 0, -10);
   kit::word(c, p.line, w / 2, h - 12, pal::paper, 1);

@@ -119,8 +119,9 @@ void citadel(Canvas& c) {
   crenels(keep, w / 2 - 7, 4, 14);
   t.shade(keep, pal::metal);
   t.shade(t.mask().rect(1, 10, 6, h - 11).rect(w - 7, 10, 6, h - 11), pal::stone);
-  t.shade(t.mask().polygon({{0, 10}, {3, 4}, {4, 4}, {7, 10}}).polygon({{w - 8, 10}, {w - 5, 4}, {w - 4, 4}, {w - 1, 10}}),
-          kTile);
+  t.shade(
+      t.mask().polygon({{0, 10}, {3, 4}, {4, 4}, {7, 10}}).polygon({{w - 8, 10}, {w - 5, 4}, {w - 4, 4}, {w - 1, 10}}),
+      kTile);
   door(t, w / 2 - 3, h - 10, 6, 9);
   t.fill(t.mask().rect(w / 2 - 1, 9, 2, 3), pal::ink);
   t.outline();

@@ -25,17 +25,33 @@ Motif flag(int n) {
   m.layer(pal::wood).rect(0, 0, 2, 12);
   Mask& cloth = m.layer(field);
   switch (shape) {
-    case Shape::Square: cloth.rect(2, 1, 10, 7); break;
-    case Shape::Swallowtail: cloth.polygon({{2, 1}, {11, 1}, {8, 4}, {11, 8}, {2, 8}}); break;
-    case Shape::Pennant: cloth.polygon({{2, 1}, {11, 4}, {2, 8}}); break;
-    case Shape::Notched: cloth.rect(2, 1, 10, 8).rect(10, 4, 2, 2, false).rect(11, 3, 1, 4, false); break;
+    case Shape::Square:
+      cloth.rect(2, 1, 10, 7);
+      break;
+    case Shape::Swallowtail:
+      cloth.polygon({{2, 1}, {11, 1}, {8, 4}, {11, 8}, {2, 8}});
+      break;
+    case Shape::Pennant:
+      cloth.polygon({{2, 1}, {11, 4}, {2, 8}});
+      break;
+    case Shape::Notched:
+      cloth.rect(2, 1, 10, 8).rect(10, 4, 2, 2, false).rect(11, 3, 1, 4, false);
+      break;
   }
   Mask& mark = m.detail(kEmblemColours[i % 5]);
   switch (emblem) {
-    case Emblem::Star: mark.rect(5, 2, 1, 1).rect(3, 3, 5, 1).rect(4, 4, 3, 1).rect(4, 5, 1, 1).rect(6, 5, 1, 1); break;
-    case Emblem::Crown: mark.rect(3, 3, 1, 1).rect(5, 3, 1, 1).rect(7, 3, 1, 1).rect(3, 4, 5, 2); break;
-    case Emblem::Circle: mark.ellipse(4, 3, 3, 3); break;
-    case Emblem::Chevron: mark.line(3, 2, 5, 4).line(5, 4, 3, 6); break;
+    case Emblem::Star:
+      mark.rect(5, 2, 1, 1).rect(3, 3, 5, 1).rect(4, 4, 3, 1).rect(4, 5, 1, 1).rect(6, 5, 1, 1);
+      break;
+    case Emblem::Crown:
+      mark.rect(3, 3, 1, 1).rect(5, 3, 1, 1).rect(7, 3, 1, 1).rect(3, 4, 5, 2);
+      break;
+    case Emblem::Circle:
+      mark.ellipse(4, 3, 3, 3);
+      break;
+    case Emblem::Chevron:
+      mark.line(3, 2, 5, 4).line(5, 4, 3, 6);
+      break;
   }
   return m;
 }

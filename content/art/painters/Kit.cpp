@@ -22,7 +22,9 @@ void plateAt(Canvas& c, int x, int y, int w, int h, const Ramp& ramp, int radius
   c.shade(body, ramp, bevel);
 }
 
-void plate(Canvas& c, const Ramp& ramp, int radius, int bevel) { plateAt(c, 0, 0, c.width(), c.height(), ramp, radius, bevel); }
+void plate(Canvas& c, const Ramp& ramp, int radius, int bevel) {
+  plateAt(c, 0, 0, c.width(), c.height(), ramp, radius, bevel);
+}
 
 void inset(Canvas& c, int x, int y, int w, int h, Rgba body, Rgba shadow, Rgba light) {
   c.frame(x, y, w, h, pal::ink);
@@ -44,8 +46,10 @@ void word(Canvas& c, const std::string& text, int cx, int y, const Ramp& ramp, i
   Mask m = letters.mask();
   PixelFont::draw(m, text, 1, 1, scale);
   // One-pixel strokes take the body tone: lit and shaded edges would leave specks.
-  if (scale == 1) letters.fill(m, ramp.mid);
-  else letters.shade(m, ramp);
+  if (scale == 1)
+    letters.fill(m, ramp.mid);
+  else
+    letters.shade(m, ramp);
   letters.outline();
   c.blit(letters, cx - w / 2 - 1, y - 1);
 }

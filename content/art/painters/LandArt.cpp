@@ -52,7 +52,9 @@ void hill(Canvas& c, const Ramp& ramp) {
 void cloud(Canvas& c) {
   const int w = c.width(), h = c.height();
   Mask m = c.mask();
-  m.ellipse(1, h / 3, w / 2, h - h / 3 - 1).ellipse(w / 4, 1, w / 2, h - 2).ellipse(w / 2, h / 4, w / 2 - 1, h - h / 4 - 1);
+  m.ellipse(1, h / 3, w / 2, h - h / 3 - 1)
+      .ellipse(w / 4, 1, w / 2, h - 2)
+      .ellipse(w / 2, h / 4, w / 2 - 1, h - h / 4 - 1);
   c.shade(m, kCloud, 2);
   c.recolour(pal::silver, pal::ice);
 }
@@ -76,7 +78,9 @@ void grass(Canvas& c) {
       const std::uint32_t h = cellHash(gx, gy);
       const int x = gx * 8 + 1 + static_cast<int>(h % 5), y = gy * 8 + 2 + static_cast<int>((h >> 3) % 4);
       switch ((h >> 6) % 8) {
-        case 0: case 1: case 2:  // a tuft
+        case 0:
+        case 1:
+        case 2:  // a tuft
           c.set(x, y, pal::lime);
           c.set(x + 2, y, pal::lime);
           c.set(x + 1, y + 1, pal::lime);
@@ -90,7 +94,8 @@ void grass(Canvas& c) {
           c.rect(x, y, 3, 2, pal::brown);
           c.set(x, y, pal::tan);
           break;
-        default: break;
+        default:
+          break;
       }
     }
 }
@@ -100,7 +105,8 @@ void roundTree(Canvas& c, int trunkW, int trunkH) {
   Canvas t(w, h);
   t.shade(t.mask().rect(w / 2 - trunkW / 2, h - trunkH - 1, trunkW, trunkH), pal::wood);
   Mask crown = t.mask().ellipse(1, 1, w - 2, h - trunkH - 1);
-  crown.ellipse(2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2).ellipse(w / 2 - 2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2);
+  crown.ellipse(2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2)
+      .ellipse(w / 2 - 2, (h - trunkH) / 3, w / 2, (h - trunkH) / 2);
   t.shade(crown, pal::leaf, 2);
   // Leaf clusters: a lattice of dark notches inside the crown.
   for (int y = 4; y < h - trunkH - 3; y += 5)
@@ -169,12 +175,14 @@ void animal(Canvas& c, const std::string& kind) {
     t.set(3, 8, pal::white);
     eye(12, 6);
   } else if (kind == "boar") {
-    t.shade(t.mask().ellipse(2, 4, 11, 7).polygon({{11, 5}, {15, 8}, {12, 10}}).rect(4, 10, 2, 3).rect(9, 10, 2, 3), kFur);
+    t.shade(t.mask().ellipse(2, 4, 11, 7).polygon({{11, 5}, {15, 8}, {12, 10}}).rect(4, 10, 2, 3).rect(9, 10, 2, 3),
+            kFur);
     t.set(14, 9, pal::white);
     t.shade(t.mask().rect(3, 3, 7, 1), {pal::umber, pal::umber, pal::umber});
     eye(12, 6);
   } else if (kind == "wolf") {
-    t.shade(t.mask().ellipse(2, 5, 10, 5).rect(3, 9, 1, 4).rect(5, 9, 1, 4).rect(9, 9, 1, 4).rect(11, 9, 1, 4), kGreyFur);
+    t.shade(t.mask().ellipse(2, 5, 10, 5).rect(3, 9, 1, 4).rect(5, 9, 1, 4).rect(9, 9, 1, 4).rect(11, 9, 1, 4),
+            kGreyFur);
     t.shade(t.mask().polygon({{10, 3}, {12, 1}, {13, 3}, {15, 6}, {11, 7}}), kGreyFur);
     t.shade(t.mask().line(0, 4, 2, 6), kGreyFur);
     eye(12, 4);

@@ -9,8 +9,8 @@ namespace art {
 
 namespace {
 
-constexpr Ramp kOwn = pal::water;   // the player's side wears blue
-constexpr Ramp kEnemy = pal::cloth; // the enemy wears red
+constexpr Ramp kOwn = pal::water;    // the player's side wears blue
+constexpr Ramp kEnemy = pal::cloth;  // the enemy wears red
 
 // A body 8 x 10: tunic with a belt, arms apart from it with hands, two legs with feet; outlined.
 void body(Canvas& c, const Ramp& tunic) {

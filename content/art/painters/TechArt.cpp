@@ -15,14 +15,30 @@ struct Tech {
 
 // In the order of the research tree: the plate's metal tells how far along a technology is.
 constexpr Tech kTechs[] = {
-    {"worship", "flame", 0},        {"farming", "wheat", 0},       {"wells", "bucket", 0},
-    {"stonetools", "axe", 0},       {"hunting", "spear", 0},       {"pottery", "pot", 0},
-    {"bronzeworking", "bronzesword", 0}, {"archery", "bow", 0},    {"irrigation", "waves", 1},
-    {"masonry", "bricks", 1},       {"riding", "horse", 1},        {"ironworking", "anvil", 1},
-    {"mathematics", "ruler", 1},    {"fletching", "arrow", 1},     {"construction", "house", 1},
-    {"theology", "book", 1},        {"mechanics", "gear", 2},      {"engineering", "wheel", 2},
-    {"chivalry", "shield", 2},      {"steel", "ingot", 2},         {"chemistry", "flask", 2},
-    {"fortification", "tower", 2},  {"astronomy", "moon", 2},      {"civilservice", "scroll", 2},
+    {"worship", "flame", 0},
+    {"farming", "wheat", 0},
+    {"wells", "bucket", 0},
+    {"stonetools", "axe", 0},
+    {"hunting", "spear", 0},
+    {"pottery", "pot", 0},
+    {"bronzeworking", "bronzesword", 0},
+    {"archery", "bow", 0},
+    {"irrigation", "waves", 1},
+    {"masonry", "bricks", 1},
+    {"riding", "horse", 1},
+    {"ironworking", "anvil", 1},
+    {"mathematics", "ruler", 1},
+    {"fletching", "arrow", 1},
+    {"construction", "house", 1},
+    {"theology", "book", 1},
+    {"mechanics", "gear", 2},
+    {"engineering", "wheel", 2},
+    {"chivalry", "shield", 2},
+    {"steel", "ingot", 2},
+    {"chemistry", "flask", 2},
+    {"fortification", "tower", 2},
+    {"astronomy", "moon", 2},
+    {"civilservice", "scroll", 2},
 };
 
 constexpr Ramp kTierRamps[] = {

@@ -1,4 +1,5 @@
-// Adds the technology pictures: one symbol per technology on a plate whose metal shows the technology's place in the tree to the art book.
+// Adds the technology pictures: one symbol per technology on a plate whose metal shows the technology's place in the
+// tree to the art book.
 #pragma once
 
 #include "content/art/ArtBook.h"

@@ -110,7 +110,8 @@ const std::vector<Weapon>& weapons() {
       {"crossbow", 12, 11, [](Canvas& c, const Ramp& a, bool) { crossbow(c, a); }},
       {"firebow", 9, 15, [](Canvas& c, const Ramp& a, bool) { bow(c, pal::wood, a, true); }},
       {"horse", 20, 14, [](Canvas& c, const Ramp& a, bool e) { horse(c, e ? kHorseEnemy : kHorseOwn, a, false); }},
-      {"armouredhorse", 20, 15, [](Canvas& c, const Ramp& a, bool e) { horse(c, e ? kHorseEnemy : kHorseOwn, a, true); }},
+      {"armouredhorse", 20, 15,
+       [](Canvas& c, const Ramp& a, bool e) { horse(c, e ? kHorseEnemy : kHorseOwn, a, true); }},
       {"greatsword", 11, 18, [](Canvas& c, const Ramp& a, bool) { sword(c, kSteel, 11, 3, a); }},
       {"catapult", 20, 16, [](Canvas& c, const Ramp& a, bool) { catapult(c, a); }},
   };

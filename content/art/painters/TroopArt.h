@@ -1,4 +1,5 @@
-// Adds the troop pictures: every weapon and mount in the own side's colours ("mapitem/") and the enemy's ("mapitem01/") to the art book.
+// Adds the troop pictures: every weapon and mount in the own side's colours ("mapitem/") and the enemy's ("mapitem01/")
+// to the art book.
 #pragma once
 
 #include "content/art/ArtBook.h"

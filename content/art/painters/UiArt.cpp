@@ -8,9 +8,9 @@ namespace art {
 namespace {
 
 constexpr Ramp kBubbleRamps[] = {
-    {pal::sand, pal::cream, pal::white},   // 00: the tutorial guide's bubble
-    {pal::sky, pal::ice, pal::white},      // 01: notices
-    {pal::pink, pal::cream, pal::white},   // 02: warnings
+    {pal::sand, pal::cream, pal::white},  // 00: the tutorial guide's bubble
+    {pal::sky, pal::ice, pal::white},     // 01: notices
+    {pal::pink, pal::cream, pal::white},  // 02: warnings
 };
 
 // A speech bubble 40 x 18: the body on the right, the tail at the lower left pointing at the
@@ -28,7 +28,9 @@ void bubble(Canvas& c, const Ramp& ramp) {
   c.shade(inner, ramp);
 }
 
-void button(Canvas& c, const Ramp& ramp) { kit::plate(c, ramp, 3, 2); }
+void button(Canvas& c, const Ramp& ramp) {
+  kit::plate(c, ramp, 3, 2);
+}
 
 // A row frame: a panel with a sunken slot for the icon at the left.
 void rowFrame(Canvas& c, const Ramp& ramp) {
@@ -50,9 +52,9 @@ void selectFrame(Canvas& c, Rgba outer, Rgba inner) {
 void arrowUp(Canvas& c) {
   kit::plate(c, pal::panel, 2, 1);
   Canvas head(c.width(), c.height());
-  head.shade(head.mask().polygon({{c.width() / 2 - 1, 2}, {c.width() / 2, 2}, {c.width() / 2 + 5, 7},
-                                  {c.width() / 2 - 6, 7}}),
-             pal::coin);
+  head.shade(
+      head.mask().polygon({{c.width() / 2 - 1, 2}, {c.width() / 2, 2}, {c.width() / 2 + 5, 7}, {c.width() / 2 - 6, 7}}),
+      pal::coin);
   head.rect(c.width() / 2 - 2, 8, 4, 2, pal::gold);
   c.blit(head, 0, 0);
 }
@@ -104,7 +106,8 @@ void addUiArt(ArtBook& book) {
   book.add("ui/ui_optbut01.png", 50, 18, [](Canvas& c) { button(c, pal::coin); });
   book.add("ui/ui_optbut02.png", 50, 18, [](Canvas& c) { button(c, pal::night); });
   for (const char* name : {"ui/ui_txtbox01b.png", "ui/ui_txtbox02b.png"}) {
-    book.add(name, 100, 18, [](Canvas& c) { kit::inset(c, 0, 0, c.width(), c.height(), pal::deepTeal, pal::ink, pal::teal); });
+    book.add(name, 100, 18,
+             [](Canvas& c) { kit::inset(c, 0, 0, c.width(), c.height(), pal::deepTeal, pal::ink, pal::teal); });
   }
   book.add("ui/ui_itembar.png", 64, 6, [](Canvas& c) { kit::inset(c, 0, 0, 64, 6, pal::slate, pal::ink, pal::grey); });
   book.add("ui/ui_itembar01.png", 2, 8, [](Canvas& c) {

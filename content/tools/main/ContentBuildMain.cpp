@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
   bool check = false;
   CLI::App cli("Builds the game's settings file from the catalogue sources.", "tilvane-content");
   cli.add_option("--sources", sources, "the catalogue source folder")->type_name("DIR")->required();
-  auto* settingsOption = cli.add_option("--settings", settings, "the build settings (the settings file's key)")
-                             ->type_name("FILE");
-  cli.add_option("--output", output, "write the encrypted settings file here")->type_name("FILE")->needs(settingsOption);
+  auto* settingsOption =
+      cli.add_option("--settings", settings, "the build settings (the settings file's key)")->type_name("FILE");
+  cli.add_option("--output", output, "write the encrypted settings file here")
+      ->type_name("FILE")
+      ->needs(settingsOption);
   cli.add_option("--image-list", imageList, "write the list of image names the catalogue uses here")->type_name("FILE");
   cli.add_flag("--check", check, "check that every id, text id and image name the catalogue uses exists");
   try {

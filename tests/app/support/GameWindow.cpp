@@ -73,7 +73,9 @@ void GameWindow::dropCachedArt() {
   zkextension::ZkShaderMgr::purgeMgr();
 }
 
-void GameWindow::touch(const engine::Node* node) { enginetest::tapAt(enginetest::centreOf(node)); }
+void GameWindow::touch(const engine::Node* node) {
+  enginetest::tapAt(enginetest::centreOf(node));
+}
 
 bool GameWindow::fail(std::string why) {
   error_ = std::move(why);

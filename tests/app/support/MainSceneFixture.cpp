@@ -43,11 +43,17 @@ void MainSceneFixture::frames(int n) {
   for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
-void MainSceneFixture::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
+void MainSceneFixture::seconds(float t) {
+  frames(static_cast<int>(std::lround(t * 60)));
+}
 
-void MainSceneFixture::touch(const engine::Vec2& p) { enginetest::tapAt(p); }
+void MainSceneFixture::touch(const engine::Vec2& p) {
+  enginetest::tapAt(p);
+}
 
-engine::Vec2 MainSceneFixture::centreOf(const engine::Node* node) { return enginetest::centreOf(node); }
+engine::Vec2 MainSceneFixture::centreOf(const engine::Node* node) {
+  return enginetest::centreOf(node);
+}
 
 void MainSceneFixture::startPlaying() {
   load();

@@ -39,8 +39,8 @@ engine::Image ScenePictureFixture::shoot(const std::string& name) {
   return enginetest::shootFrame(window(), name);
 }
 
-void ScenePictureFixture::expectDrawsOnlyInRows(const engine::Image& shot, engine::Node* screen, float minY,
-                                                float maxY, const std::string& what) {
+void ScenePictureFixture::expectDrawsOnlyInRows(const engine::Image& shot, engine::Node* screen, float minY, float maxY,
+                                                const std::string& what) {
   const enginetest::PixelBox rows = enginetest::rowsOf(minY, maxY);
   enginetest::expectDrawsOnlyIn(window(), shot, screen, rows, shot.width() * (rows.y1 - rows.y0) / 50, what);
 }

@@ -42,18 +42,36 @@ struct PacketRecorder : clan::GuildPacket {
   std::uint32_t getAccountId() override { return accountId; }
   void getClanList() override { sent.push_back("getClanList"); }
   void getRankVictory() override { sent.push_back("getRankVictory"); }
-  void getClanMember(std::uint32_t v) override { sent.push_back("getClanMember"); memberRequests.push_back(v); }
-  void getClanName(std::uint32_t id) override { sent.push_back("getClanName"); clanNames.push_back(id); }
-  void getClanMemberName(std::uint32_t id) override { sent.push_back("getClanMemberName"); playerNames.push_back(id); }
-  void getClanSlogan(std::uint32_t id, std::uint32_t) override { sent.push_back("getClanSlogan"); slogans.push_back(id); }
+  void getClanMember(std::uint32_t v) override {
+    sent.push_back("getClanMember");
+    memberRequests.push_back(v);
+  }
+  void getClanName(std::uint32_t id) override {
+    sent.push_back("getClanName");
+    clanNames.push_back(id);
+  }
+  void getClanMemberName(std::uint32_t id) override {
+    sent.push_back("getClanMemberName");
+    playerNames.push_back(id);
+  }
+  void getClanSlogan(std::uint32_t id, std::uint32_t) override {
+    sent.push_back("getClanSlogan");
+    slogans.push_back(id);
+  }
   void createClan(const std::string& n, const std::string& s, int f, const std::string& sl) override {
     sent.push_back("createClan");
     created.emplace_back(n, s, f, sl);
   }
   void joinClanByID(std::uint32_t) override { sent.push_back("joinClanByID"); }
   void joinClanByInviteCode(const std::string&) override { sent.push_back("joinClanByInviteCode"); }
-  void quitClan(std::uint32_t id) override { sent.push_back("quitClan"); quits.push_back(id); }
-  void kickClan(std::uint32_t c, std::uint32_t p) override { sent.push_back("kickClan"); kicks.emplace_back(c, p); }
+  void quitClan(std::uint32_t id) override {
+    sent.push_back("quitClan");
+    quits.push_back(id);
+  }
+  void kickClan(std::uint32_t c, std::uint32_t p) override {
+    sent.push_back("kickClan");
+    kicks.emplace_back(c, p);
+  }
   void updateClanSlogan(std::uint32_t, const std::string&) override { sent.push_back("updateClanSlogan"); }
 };
 

@@ -14,11 +14,11 @@ namespace content_test {
 struct RowEdit {
   enum class Kind { Set, RemoveField, DeleteRow, MoveToFront };
   Kind kind = Kind::Set;
-  std::string file;      // e.g. "items.json"
-  std::string idField;   // e.g. "id", "state", "level"
+  std::string file;     // e.g. "items.json"
+  std::string idField;  // e.g. "id", "state", "level"
   long long idValue = 0;
-  std::string field;     // "group", "cost.production" (Set, RemoveField)
-  std::string json;      // the new value as JSON text (Set)
+  std::string field;  // "group", "cost.production" (Set, RemoveField)
+  std::string json;   // the new value as JSON text (Set)
 };
 
 // Every source file of the shipped catalogue folder, by file name.

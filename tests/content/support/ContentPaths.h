@@ -6,12 +6,24 @@
 
 namespace content_test {
 
-inline std::string contentDir() { return TILVANE_CONTENT_DIR; }
-inline std::string catalogueDir() { return contentDir() + "/catalogue"; }
-inline std::string settingsJson() { return contentDir() + "/settings.json"; }
-inline std::string graphicDir() { return TILVANE_GRAPHIC_DIR; }
-inline std::string settingsFile() { return graphicDir() + "/01"; }
-inline std::string toolPath() { return TILVANE_CONTENT_TOOL; }
+inline std::string contentDir() {
+  return TILVANE_CONTENT_DIR;
+}
+inline std::string catalogueDir() {
+  return contentDir() + "/catalogue";
+}
+inline std::string settingsJson() {
+  return contentDir() + "/settings.json";
+}
+inline std::string graphicDir() {
+  return TILVANE_GRAPHIC_DIR;
+}
+inline std::string settingsFile() {
+  return graphicDir() + "/01";
+}
+inline std::string toolPath() {
+  return TILVANE_CONTENT_TOOL;
+}
 
 // The whole text of a file; empty when it cannot be read.
 std::string readText(const std::string& path);

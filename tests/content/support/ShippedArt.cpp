@@ -30,9 +30,13 @@ std::map<std::string, HairPicture> finestSetPictures() {
   return out;
 }
 
-std::string builtImagePath(const std::string& set, const std::string& name) { return graphicDir() + "/" + set + "/" + name; }
+std::string builtImagePath(const std::string& set, const std::string& name) {
+  return graphicDir() + "/" + set + "/" + name;
+}
 
 // Through the game's own image reader, so a picture that passes is one the game can show.
-bool loadPicture(const std::string& path, engine::Image& out) { return out.load(path); }
+bool loadPicture(const std::string& path, engine::Image& out) {
+  return out.load(path);
+}
 
 }  // namespace content_test

@@ -31,9 +31,8 @@ struct CrashCounts {
   std::int64_t lastState = 0;
 };
 
-inline CrashCounts runCrashLoop(const std::function<void(int)>& writer,
-                                const std::function<std::int64_t(bool*)>& read, int maxKills,
-                                std::chrono::milliseconds budget, int maxDelayMicros, unsigned seed) {
+inline CrashCounts runCrashLoop(const std::function<void(int)>& writer, const std::function<std::int64_t(bool*)>& read,
+                                int maxKills, std::chrono::milliseconds budget, int maxDelayMicros, unsigned seed) {
   CrashCounts counts;
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delay(0, maxDelayMicros);
@@ -94,9 +93,9 @@ inline CrashCounts runCrashLoop(const std::function<void(int)>& writer,
 }
 
 inline void reportCrashCounts(const char* what, const CrashCounts& c) {
-  std::cout << what << ": " << c.kills << " kills, " << c.lost << " lost, " << c.corrupt << " corrupt, "
-            << c.fromBackup << " opened from the backup, " << c.beyondAck
-            << " killed between commit and acknowledgement, " << c.lastState << " states written\n";
+  std::cout << what << ": " << c.kills << " kills, " << c.lost << " lost, " << c.corrupt << " corrupt, " << c.fromBackup
+            << " opened from the backup, " << c.beyondAck << " killed between commit and acknowledgement, "
+            << c.lastState << " states written\n";
 }
 
 }  // namespace testsupport

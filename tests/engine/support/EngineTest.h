@@ -12,7 +12,7 @@
 namespace enginetest {
 
 class EngineTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { engine::Director::resetInstance(); }
   void TearDown() override { engine::Director::resetInstance(); }
 
@@ -26,7 +26,7 @@ class EngineTest : public ::testing::Test {
 };
 
 class CountedNode : public engine::Node {
- public:
+public:
   static int alive;
   static engine::RefPtr<CountedNode> create() { return engine::createWithInit<CountedNode>(); }
   CountedNode() { ++alive; }

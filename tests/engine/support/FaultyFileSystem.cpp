@@ -6,15 +6,24 @@ namespace testsupport {
 
 const char* callName(Call call) {
   switch (call) {
-    case Call::Open: return "open";
-    case Call::Write: return "write";
-    case Call::Read: return "read";
-    case Call::Fsync: return "fsync";
-    case Call::Close: return "close";
-    case Call::Rename: return "rename";
-    case Call::Link: return "link";
-    case Call::Unlink: return "unlink";
-    default: return "?";
+    case Call::Open:
+      return "open";
+    case Call::Write:
+      return "write";
+    case Call::Read:
+      return "read";
+    case Call::Fsync:
+      return "fsync";
+    case Call::Close:
+      return "close";
+    case Call::Rename:
+      return "rename";
+    case Call::Link:
+      return "link";
+    case Call::Unlink:
+      return "unlink";
+    default:
+      return "?";
   }
 }
 
@@ -33,7 +42,9 @@ void FaultyFileSystem::failAt(Call kind, int k, int error) {
   failError_ = error;
 }
 
-void FaultyFileSystem::fillDeviceAtWrite(int k) { fullAtWrite_ = k; }
+void FaultyFileSystem::fillDeviceAtWrite(int k) {
+  fullAtWrite_ = k;
+}
 
 bool FaultyFileSystem::renamed(const std::string& from, const std::string& to) const {
   for (const auto& r : renames_) {

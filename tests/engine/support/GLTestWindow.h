@@ -43,7 +43,6 @@ protected:
 // Asserts every channel is within tolerance.
 ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance = 2);
 
-
 inline void GLTest::SetUp() {
   engine::GLWindow::Options options;
   options.title = "test";
@@ -85,14 +84,11 @@ inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected,
     if (std::abs(actual[i] - expected[i]) > tolerance) {
       std::ostringstream text;
       text << "(" << actual[0] << "," << actual[1] << "," << actual[2] << "," << actual[3] << ") is not ("
-           << expected[0] << "," << expected[1] << "," << expected[2] << "," << expected[3] << ") within "
-           << tolerance;
+           << expected[0] << "," << expected[1] << "," << expected[2] << "," << expected[3] << ") within " << tolerance;
       return ::testing::AssertionFailure() << text.str();
     }
   }
   return ::testing::AssertionSuccess();
 }
-
-
 
 }  // namespace enginetest

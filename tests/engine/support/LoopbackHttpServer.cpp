@@ -18,7 +18,9 @@ LoopbackHttpServer::LoopbackHttpServer() {
   server_.set_keep_alive_timeout(1);
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() { stop(); }
+LoopbackHttpServer::~LoopbackHttpServer() {
+  stop();
+}
 
 bool LoopbackHttpServer::start() {
   port_ = serveOnLoopback(server_, thread_);

@@ -12,8 +12,10 @@ namespace tilvane_test {
 namespace {
 
 bool writePage(std::FILE* file, const ogg_page& page) {
-  return std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file) == static_cast<std::size_t>(page.header_len) &&
-         std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file) == static_cast<std::size_t>(page.body_len);
+  return std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), file) ==
+             static_cast<std::size_t>(page.header_len) &&
+         std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), file) ==
+             static_cast<std::size_t>(page.body_len);
 }
 
 }  // namespace

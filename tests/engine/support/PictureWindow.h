@@ -29,8 +29,10 @@ public:
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
   ~OffscreenDriver() {
-    if (old_) setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (old_)
+      setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
   OffscreenDriver(const OffscreenDriver&) = delete;
   OffscreenDriver& operator=(const OffscreenDriver&) = delete;
@@ -40,10 +42,14 @@ private:
 };
 
 // The folder of the built art.
-inline std::filesystem::path builtArt() { return TILVANE_ASSETS_DIR; }
+inline std::filesystem::path builtArt() {
+  return TILVANE_ASSETS_DIR;
+}
 
 // Whether the art is built (the x2 image set's first sheet is there).
-inline bool artIsBuilt() { return std::filesystem::exists(builtArt() / "graphic" / "x2" / "p1.plist"); }
+inline bool artIsBuilt() {
+  return std::filesystem::exists(builtArt() / "graphic" / "x2" / "p1.plist");
+}
 
 // Drops the sprite frames, textures and bitmap fonts an earlier test cached: their GL objects
 // belong to a context that is gone, or to none.
@@ -72,7 +78,8 @@ inline std::unique_ptr<engine::WindowedDirector> openPictureWindow(const std::st
 inline std::unique_ptr<engine::WindowedDirector> openScreenWindow(const std::string& title, float width, float height,
                                                                   float contentScale) {
   engine::Director::resetInstance();
-  auto window = openPictureWindow(title, static_cast<int>(width * contentScale), static_cast<int>(height * contentScale));
+  auto window =
+      openPictureWindow(title, static_cast<int>(width * contentScale), static_cast<int>(height * contentScale));
   if (!window) return window;
   auto* director = engine::Director::getInstance();
   director->getView().setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);

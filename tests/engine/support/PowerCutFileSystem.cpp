@@ -8,7 +8,9 @@
 
 namespace testsupport {
 
-void PowerCutFileSystem::addFolder(const std::string& path) { folders_.push_back(path); }
+void PowerCutFileSystem::addFolder(const std::string& path) {
+  folders_.push_back(path);
+}
 
 std::string PowerCutFileSystem::folderOf(const std::string& path) {
   const auto slash = path.rfind('/');

@@ -86,9 +86,9 @@ private:
   bool inFolder(const std::string& path) const;
 
   std::vector<std::string> folders_;
-  std::map<std::string, std::shared_ptr<Inode>> names_;    // what the program sees
+  std::map<std::string, std::shared_ptr<Inode>> names_;  // what the program sees
   std::map<std::string, std::shared_ptr<Inode>> durableNames_;
-  std::vector<NameChange> pending_;                       // since the last folder fsync, oldest first
+  std::vector<NameChange> pending_;  // since the last folder fsync, oldest first
   std::map<int, Open> open_;
   int nextFd_ = 100;
   int steps_ = 0;

@@ -51,8 +51,7 @@ struct AtlasFrameSpec {
 };
 
 inline std::string atlasPlist(const std::string& textureName, const std::vector<AtlasFrameSpec>& frames) {
-  std::string xml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
   for (const AtlasFrameSpec& f : frames) {
     const std::string rect = "{{" + std::to_string(f.x) + "," + std::to_string(f.y) + "},{" + std::to_string(f.w) +
                              "," + std::to_string(f.h) + "}}";

@@ -17,13 +17,26 @@ struct Tier {
 };
 constexpr Tier kTiers[] = {
     {"core", 0},
-    {"engine", 1},        {"host", 1},
-    {"net/msgpack", 1},   {"net/protocol", 1},
-    {"zkextension", 2},   {"catalogue", 2},     {"simulation", 2},
+    {"engine", 1},
+    {"host", 1},
+    {"net/msgpack", 1},
+    {"net/protocol", 1},
+    {"zkextension", 2},
+    {"catalogue", 2},
+    {"simulation", 2},
     {"services", 3},
-    {"net", 4},           {"clan", 4},          {"war", 4},          {"hair", 4},
-    {"screens", 5},       {"screens/village", 5}, {"screens/management", 5},
-    {"screens/account", 6}, {"screens/clan", 6}, {"screens/war", 6}, {"screens/hair", 6}, {"screens/settings", 6},
+    {"net", 4},
+    {"clan", 4},
+    {"war", 4},
+    {"hair", 4},
+    {"screens", 5},
+    {"screens/village", 5},
+    {"screens/management", 5},
+    {"screens/account", 6},
+    {"screens/clan", 6},
+    {"screens/war", 6},
+    {"screens/hair", 6},
+    {"screens/settings", 6},
     {"app", 7},
 };
 
@@ -63,7 +76,9 @@ std::vector<std::string> knownFolders() {
   return all;
 }
 
-std::string topFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+std::string topFolder(const std::string& folder) {
+  return folder.substr(0, folder.find('/'));
+}
 
 }  // namespace
 

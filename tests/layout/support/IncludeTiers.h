@@ -13,7 +13,7 @@
 namespace layout {
 
 struct UpwardInclude {
-  std::string file;      // relative to the root, e.g. "engine/Node.cpp"
+  std::string file;  // relative to the root, e.g. "engine/Node.cpp"
   int line = 0;
   std::string included;  // as written, e.g. "screens/UILayer.h"
   std::string reason;    // e.g. "engine (tier 1) includes screens (tier 9)"

@@ -63,7 +63,8 @@ TEST(Arena, AnElementMovedOutOfItsTreeOutlivesIt) {
     // Its six blocks (the array, its child vector of four slots, three numbers and a text) hold
     // the chunk.
     EXPECT_EQ(Arena::liveBytesInCurrentChunk(), Arena::roundUp(sizeof(Array)) + Arena::roundUp(4 * sizeof(ElementPtr)) +
-                                                    3 * Arena::roundUp(sizeof(Number)) + Arena::roundUp(sizeof(String)));
+                                                    3 * Arena::roundUp(sizeof(Number)) +
+                                                    Arena::roundUp(sizeof(String)));
     EXPECT_FALSE(Arena::currentChunkIsRewound());
     ElementPtr other = listTree(10);  // built after it, around it
     EXPECT_EQ(nettest::bytesOf(*kept), keptWire);
@@ -100,7 +101,8 @@ TEST(Arena, TreesFreedOnAnotherThreadReturnTheirChunks) {
   EXPECT_EQ(liveAfter, 0u);
   EXPECT_GT(Arena::chunksInUse(), before + 2);
   ASSERT_EQ(large->getElementsVector()->size(), 2000u);
-  EXPECT_EQ(nettest::jsonOf(*static_cast<Array&>(*large).getEntry(1999)), "[1999, [1999000, 1999001, 1999002, \"name 1999\"]]");
+  EXPECT_EQ(nettest::jsonOf(*static_cast<Array&>(*large).getEntry(1999)),
+            "[1999, [1999000, 1999001, 1999002, \"name 1999\"]]");
   large.reset();
   EXPECT_LE(Arena::chunksInUse(), before + 1);  // one may stay as this thread's spare
 }

@@ -104,54 +104,58 @@ struct JsonCase {
   std::function<ElementPtr()> make;
   std::string expected;
 };
-void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JsonCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DebugText : public ::testing::TestWithParam<JsonCase> {};
 
-TEST_P(DebugText, RendersTheLiteralTexts) { EXPECT_EQ(jsonOf(*GetParam().make()), GetParam().expected); }
+TEST_P(DebugText, RendersTheLiteralTexts) {
+  EXPECT_EQ(jsonOf(*GetParam().make()), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DebugText,
-    ::testing::Values(
-        JsonCase{"nil", [] { return Factory(); }, "null"},
-        JsonCase{"undefined", [] { return std::make_unique<Primitive>(Primitive::kUndefined); }, "undefined"},
-        JsonCase{"false", [] { return Factory(false); }, "false"},
-        JsonCase{"true", [] { return Factory(true); }, "true"},
-        JsonCase{"unsigned", [] { return Factory(4294967296ULL); }, "4294967296"},
-        JsonCase{"signed", [] { return Factory(-300LL); }, "-300"},
-        JsonCase{"float", [] { return Factory(2.5f); }, "2.5"},
-        JsonCase{"string", [] { return Factory("a \"b\""); }, "\"a \"b\"\""},
-        JsonCase{"array",
-                 [] {
-                   ElementVector v = numbers(2);
-                   v.push_back(Factory("s"));
-                   return std::make_unique<Array>(std::move(v));
-                 },
-                 "[0, 1, \"s\"]"},
-        JsonCase{"emptyArray", [] { return std::make_unique<Array>(); }, "[]"},
-        JsonCase{"map",
-                 [] {
-                   std::map<std::string, ElementPtr> m;
-                   m["a"] = Factory(1ULL);
-                   ElementVector inner = numbers(1);
-                   m["b"] = std::make_unique<Array>(std::move(inner));
-                   return std::make_unique<Map>(std::move(m));
-                 },
-                 "{\"a\": 1, \"b\": [0]}"},
-        JsonCase{"arrayHeader", [] { return std::make_unique<ArrayHeader>(7); }, "< Array length=7 >"},
-        JsonCase{"mapHeader", [] { return std::make_unique<MapHeader>(2); }, "< Map length=2 >"},
-        JsonCase{"binary",
-                 [] {
-                   const std::uint8_t b[] = {0, 10, 255};
-                   return std::make_unique<Binary>(3, b);
-                 },
-                 "< Buffer length=3 data: 0 10 255 >"},
-        JsonCase{"extended",
-                 [] {
-                   const std::uint8_t b[] = {1, 2};
-                   return std::make_unique<Extended>(4, 2, b);
-                 },
-                 "< Extended type=4 length=2 data: 1 2 >"}));
+    ::testing::Values(JsonCase{"nil", [] { return Factory(); }, "null"},
+                      JsonCase{"undefined", [] { return std::make_unique<Primitive>(Primitive::kUndefined); },
+                               "undefined"},
+                      JsonCase{"false", [] { return Factory(false); }, "false"},
+                      JsonCase{"true", [] { return Factory(true); }, "true"},
+                      JsonCase{"unsigned", [] { return Factory(4294967296ULL); }, "4294967296"},
+                      JsonCase{"signed", [] { return Factory(-300LL); }, "-300"},
+                      JsonCase{"float", [] { return Factory(2.5f); }, "2.5"},
+                      JsonCase{"string", [] { return Factory("a \"b\""); }, "\"a \"b\"\""},
+                      JsonCase{"array",
+                               [] {
+                                 ElementVector v = numbers(2);
+                                 v.push_back(Factory("s"));
+                                 return std::make_unique<Array>(std::move(v));
+                               },
+                               "[0, 1, \"s\"]"},
+                      JsonCase{"emptyArray", [] { return std::make_unique<Array>(); }, "[]"},
+                      JsonCase{"map",
+                               [] {
+                                 std::map<std::string, ElementPtr> m;
+                                 m["a"] = Factory(1ULL);
+                                 ElementVector inner = numbers(1);
+                                 m["b"] = std::make_unique<Array>(std::move(inner));
+                                 return std::make_unique<Map>(std::move(m));
+                               },
+                               "{\"a\": 1, \"b\": [0]}"},
+                      JsonCase{"arrayHeader", [] { return std::make_unique<ArrayHeader>(7); }, "< Array length=7 >"},
+                      JsonCase{"mapHeader", [] { return std::make_unique<MapHeader>(2); }, "< Map length=2 >"},
+                      JsonCase{"binary",
+                               [] {
+                                 const std::uint8_t b[] = {0, 10, 255};
+                                 return std::make_unique<Binary>(3, b);
+                               },
+                               "< Buffer length=3 data: 0 10 255 >"},
+                      JsonCase{"extended",
+                               [] {
+                                 const std::uint8_t b[] = {1, 2};
+                                 return std::make_unique<Extended>(4, 2, b);
+                               },
+                               "< Extended type=4 length=2 data: 1 2 >"}));
 
 TEST(DebugText, NestedContainersRenderInOrder) {
   ElementVector deep;

@@ -40,18 +40,20 @@ TEST_P(NumberValue, ConvertsFromTheStoredForm) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, NumberValue,
     ::testing::Values(
-        ValueCase{{0x05}, 5, 5, 5, 5.0f},                                             // positive fixint
+        ValueCase{{0x05}, 5, 5, 5, 5.0f},                                                          // positive fixint
         ValueCase{{0xFB}, static_cast<unsigned long>(-5L), -5, static_cast<unsigned>(-5), -5.0f},  // negative fixint
-        ValueCase{{0xCC, 0xC8}, 200, 200, 200, 200.0f},                               // uint8
-        ValueCase{{0xCD, 0x12, 0x34}, 0x1234, 0x1234, 0x1234, 4660.0f},                // uint16
+        ValueCase{{0xCC, 0xC8}, 200, 200, 200, 200.0f},                                            // uint8
+        ValueCase{{0xCD, 0x12, 0x34}, 0x1234, 0x1234, 0x1234, 4660.0f},                            // uint16
         ValueCase{{0xCE, 0x80, 0, 0, 0}, 0x80000000UL, 0x80000000L, 0x80000000U, 2147483648.0f},
         ValueCase{{0xCF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ~0UL, -1, 0xFFFFFFFFU, 1.8446744e19f},
         ValueCase{{0xD0, 0x80}, static_cast<unsigned long>(-128L), -128, static_cast<unsigned>(-128), -128.0f},
-        ValueCase{{0xD1, 0xFF, 0xFB}, static_cast<unsigned long>(-5L), -5, static_cast<unsigned>(-5), -5.0f},  // int16 -5
-        ValueCase{{0xD2, 0xFF, 0xFF, 0xFF, 0xFE}, static_cast<unsigned long>(-2L), -2, static_cast<unsigned>(-2), -2.0f},
+        ValueCase{
+            {0xD1, 0xFF, 0xFB}, static_cast<unsigned long>(-5L), -5, static_cast<unsigned>(-5), -5.0f},  // int16 -5
+        ValueCase{
+            {0xD2, 0xFF, 0xFF, 0xFF, 0xFE}, static_cast<unsigned long>(-2L), -2, static_cast<unsigned>(-2), -2.0f},
         ValueCase{{0xD3, 0, 0, 0, 1, 0, 0, 0, 0}, 1UL << 32, 1L << 32, 0, 4294967296.0f},
-        ValueCase{{0xCA, 0x40, 0x60, 0x00, 0x00}, 3, 3, 3, 3.5f},                     // float32 3.5
-        ValueCase{{0xCB, 0xC0, 0x0C, 0, 0, 0, 0, 0, 0}, 0, -3, 0, -3.5f}));            // float64 -3.5
+        ValueCase{{0xCA, 0x40, 0x60, 0x00, 0x00}, 3, 3, 3, 3.5f},            // float32 3.5
+        ValueCase{{0xCB, 0xC0, 0x0C, 0, 0, 0, 0, 0, 0}, 0, -3, 0, -3.5f}));  // float64 -3.5
 
 TEST(NumberValue, Int16MinusFiveReadsAsFloatMinusFive) {
   Number n = numberFrom({0xD1, 0xFF, 0xFB});
@@ -92,14 +94,16 @@ TEST_P(NumberClass, FollowsTheStoredForm) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, NumberClass,
                          ::testing::Values(ClassCase{{0x00}, true, false, false}, ClassCase{{0x7F}, true, false, false},
-                                           ClassCase{{0xE0}, false, true, false}, ClassCase{{0xCC, 1}, true, false, false},
+                                           ClassCase{{0xE0}, false, true, false},
+                                           ClassCase{{0xCC, 1}, true, false, false},
                                            ClassCase{{0xD0, 1}, false, true, false},
                                            ClassCase{{0xCA, 0, 0, 0, 0}, false, false, true},
                                            ClassCase{{0xCB, 0, 0, 0, 0, 0, 0, 0, 0}, false, false, true}));
 
 TEST(NumberValue, SignedFactoryRoundTripsEveryRangeEdge) {
-  for (long long v : {0LL, 1LL, -1LL, 127LL, 128LL, -32LL, -33LL, -128LL, -129LL, 32767LL, 32768LL, -32768LL,
-                      -32769LL, 2147483647LL, 2147483648LL, -2147483648LL, -2147483649LL, static_cast<long long>(INT64_MAX), static_cast<long long>(INT64_MIN)}) {
+  for (long long v : {0LL, 1LL, -1LL, 127LL, 128LL, -32LL, -33LL, -128LL, -129LL, 32767LL, 32768LL, -32768LL, -32769LL,
+                      2147483647LL, 2147483648LL, -2147483648LL, -2147483649LL, static_cast<long long>(INT64_MAX),
+                      static_cast<long long>(INT64_MIN)}) {
     auto n = MsgPack::Factory(v);
     Number back = numberFrom(nettest::bytesOf(*n));
     EXPECT_EQ(back.getValue<long>(), v) << v;
@@ -107,8 +111,8 @@ TEST(NumberValue, SignedFactoryRoundTripsEveryRangeEdge) {
 }
 
 TEST(NumberValue, UnsignedFactoryRoundTripsEveryRangeEdge) {
-  for (unsigned long long v : {0ULL, 127ULL, 128ULL, 255ULL, 256ULL, 65535ULL, 65536ULL, 4294967295ULL,
-                               4294967296ULL, ~0ULL}) {
+  for (unsigned long long v :
+       {0ULL, 127ULL, 128ULL, 255ULL, 256ULL, 65535ULL, 65536ULL, 4294967295ULL, 4294967296ULL, ~0ULL}) {
     auto n = MsgPack::Factory(v);
     Number back = numberFrom(nettest::bytesOf(*n));
     EXPECT_EQ(back.getValue<unsigned long>(), v) << v;

@@ -116,7 +116,8 @@ TEST(ReferencePeer, EveryStringAndContainerSizeEdgeAgrees) {
     Array array(std::move(v));
     EXPECT_EQ(bytesOf(array), toBytes(ab)) << "array " << n;
   }
-  for (unsigned long long x : {0ull, 127ull, 128ull, 255ull, 256ull, 65535ull, 65536ull, 4294967295ull, 4294967296ull}) {
+  for (unsigned long long x :
+       {0ull, 127ull, 128ull, 255ull, 256ull, 65535ull, 65536ull, 4294967295ull, 4294967296ull}) {
     msgpack::sbuffer ub;
     msgpack::pack(ub, static_cast<std::uint64_t>(x));
     EXPECT_EQ(bytesOf(*Factory(x)), toBytes(ub)) << x;

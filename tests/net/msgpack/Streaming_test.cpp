@@ -50,9 +50,10 @@ TEST(RoundTrip, ATreeReadsBackToTheSameBytesAndText) {
   EXPECT_EQ(consumed, wire.size());
   EXPECT_EQ(bytesOf(*back), wire);
   EXPECT_EQ(jsonOf(*back), jsonOf(*packet));
-  EXPECT_EQ(jsonOf(*back),
-            "[[72, [1234, 18446744073709551517, \"name\", 1.5]], "
-            "[10, [true, null, {\"k\": < Buffer length=4 data: 1 2 3 4 >}, < Extended type=3 length=4 data: 1 2 3 4 >]]]");
+  EXPECT_EQ(
+      jsonOf(*back),
+      "[[72, [1234, 18446744073709551517, \"name\", 1.5]], "
+      "[10, [true, null, {\"k\": < Buffer length=4 data: 1 2 3 4 >}, < Extended type=3 length=4 data: 1 2 3 4 >]]]");
 }
 
 TEST(RoundTrip, SerializerHonoursItsBudgetAndResumes) {
@@ -174,9 +175,8 @@ TEST_P(TruncatedScalar, YieldsNoElement) {
 INSTANTIATE_TEST_SUITE_P(Cases, TruncatedScalar,
                          ::testing::Values(Bytes{0xCD, 0x01}, Bytes{0xCF, 1, 2, 3, 4, 5, 6, 7}, Bytes{0xCA},
                                            Bytes{0xA3, 'a', 'b'}, Bytes{0xD9}, Bytes{0xDB, 0, 0, 1},
-                                           Bytes{0xC6, 0, 0, 0, 9, 1}, Bytes{0xD6, 1, 2, 3, 4},
-                                           Bytes{0xC7, 2, 7, 1}, Bytes{0x92, 0x01}, Bytes{0x81, 0xA1, 'k'},
-                                           Bytes{0xDF, 0, 0, 0}));
+                                           Bytes{0xC6, 0, 0, 0, 9, 1}, Bytes{0xD6, 1, 2, 3, 4}, Bytes{0xC7, 2, 7, 1},
+                                           Bytes{0x92, 0x01}, Bytes{0x81, 0xA1, 'k'}, Bytes{0xDF, 0, 0, 0}));
 
 TEST(Hostile, HugeDeclaredLengthsReserveOnlyWhatArrives) {
   // str32, bin32, ext32, array32, map32 announcing 4 GiB - 1 followed by three bytes.

@@ -34,11 +34,11 @@ TEST(FieldLimits, CharactersAreCountedInValidUtf8Only) {
 TEST(FieldLimits, ATextFitsUpToItsLimitInCharactersWhateverItsBytes) {
   std::string cjk;
   for (int k = 0; k < 19; ++k) cjk += "\xE6\x9D\x91";
-  EXPECT_TRUE(fitsLimit(cjk, net::protocol::kMaxPlayerNameChars)); // 57 bytes
+  EXPECT_TRUE(fitsLimit(cjk, net::protocol::kMaxPlayerNameChars));  // 57 bytes
   EXPECT_FALSE(fitsLimit(cjk + "a", net::protocol::kMaxPlayerNameChars));
   EXPECT_TRUE(fitsLimit(std::string(19, 'a'), net::protocol::kMaxPlayerNameChars));
   EXPECT_FALSE(fitsLimit(std::string(20, 'a'), net::protocol::kMaxPlayerNameChars));
-  EXPECT_FALSE(fitsLimit("a\xC3", 5)); // short but not valid
+  EXPECT_FALSE(fitsLimit("a\xC3", 5));  // short but not valid
 }
 
-} // namespace
+}  // namespace

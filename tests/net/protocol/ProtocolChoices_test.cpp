@@ -60,8 +60,9 @@ TEST(TicketTokens, EveryMadeTokenSatisfiesItsForm) {
       const std::uint32_t token = makeTicketToken(form, r);
       EXPECT_TRUE(checkTicketToken(form, token));
       // Only the two nudged bytes move, each by less than its modulus.
-      const std::array<std::uint8_t, 4> t{static_cast<std::uint8_t>(token >> 24), static_cast<std::uint8_t>(token >> 16),
-                                          static_cast<std::uint8_t>(token >> 8), static_cast<std::uint8_t>(token)};
+      const std::array<std::uint8_t, 4> t{static_cast<std::uint8_t>(token >> 24),
+                                          static_cast<std::uint8_t>(token >> 16), static_cast<std::uint8_t>(token >> 8),
+                                          static_cast<std::uint8_t>(token)};
       const bool before = form == TicketForm::BeforeAccount;
       EXPECT_EQ(t[0], r[0]);
       if (before) {

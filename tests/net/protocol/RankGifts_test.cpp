@@ -4,8 +4,8 @@
 
 namespace {
 
-using net::protocol::GiftLadder;
 using net::protocol::giftAmount;
+using net::protocol::GiftLadder;
 
 TEST(RankGifts, EachLadderPaysByItsBandsAndTheVictoryLadderNothing) {
   struct Case {
@@ -13,9 +13,8 @@ TEST(RankGifts, EachLadderPaysByItsBandsAndTheVictoryLadderNothing) {
     std::int32_t rob, slay;
   };
   const Case cases[] = {
-      {0, 0, 0},       {1, 1000, 100},  {2, 500, 50},   {5, 500, 50},    {6, 300, 30},
-      {10, 300, 30},   {11, 100, 10},   {100, 100, 10}, {101, 50, 5},    {1000, 50, 5},
-      {1001, 10, 1},   {10000, 10, 1},  {10001, 0, 0},
+      {0, 0, 0},      {1, 1000, 100}, {2, 500, 50},  {5, 500, 50},  {6, 300, 30},   {10, 300, 30}, {11, 100, 10},
+      {100, 100, 10}, {101, 50, 5},   {1000, 50, 5}, {1001, 10, 1}, {10000, 10, 1}, {10001, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(giftAmount(GiftLadder::Rob, c.rank), c.rob) << c.rank;
@@ -36,4 +35,4 @@ TEST(RankGifts, BandsFollowOneAnotherWithoutGaps) {
   }
 }
 
-} // namespace
+}  // namespace

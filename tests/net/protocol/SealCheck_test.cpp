@@ -77,10 +77,13 @@ TEST_F(SealCheckTest, EveryOtherDamagedByteIsRefused) {
 }
 
 TEST_F(SealCheckTest, TruncatedExtendedAndForeignBodiesAreRefused) {
-  const Bytes longer = [&] { Bytes b = outer; b.insert(b.begin() + 20, 16, 0x55); return b; }();
-  for (const std::string& text :
-       {body.substr(0, body.size() - 4), core::base64::encode(longer), std::string("#"), std::string(""),
-        core::base64::encode(Bytes(64, 0x00))}) {
+  const Bytes longer = [&] {
+    Bytes b = outer;
+    b.insert(b.begin() + 20, 16, 0x55);
+    return b;
+  }();
+  for (const std::string& text : {body.substr(0, body.size() - 4), core::base64::encode(longer), std::string("#"),
+                                  std::string(""), core::base64::encode(Bytes(64, 0x00))}) {
     EXPECT_NE(openRequest(text, ticket, swapTables(), crypto).failure, OpenFailure::None);
   }
 }
@@ -149,8 +152,7 @@ TEST_F(SealCheckTest, ARequestOpenedForItsOwnTicketRefusesWhatTheTicketedOpening
     for (std::uint8_t flip : {0x01, 0x80}) {
       Bytes damaged = outer;
       damaged[index] ^= flip;
-      EXPECT_NE(openRequestForItsTicket(core::base64::encode(damaged), swapTables(), crypto).failure,
-                OpenFailure::None)
+      EXPECT_NE(openRequestForItsTicket(core::base64::encode(damaged), swapTables(), crypto).failure, OpenFailure::None)
           << index << " " << int(flip);
     }
   }

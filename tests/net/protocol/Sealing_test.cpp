@@ -70,14 +70,15 @@ TEST_F(SealingTest, HeaderCarriesDigestSamplesAndChecksOfTheTicket) {
 }
 
 TEST_F(SealingTest, KeysAndVectorsAreFormedFromTheHeaderBytes) {
-  const Bytes k2half = cat({B(record.saltCopy), B(record.digestSample), {record.checkValue, record.check},
-                            B(record.outerSalt)});
+  const Bytes k2half =
+      cat({B(record.saltCopy), B(record.digestSample), {record.checkValue, record.check}, B(record.outerSalt)});
   EXPECT_EQ(B(record.key2), cat({k2half, k2half}));
-  const Bytes k1half = cat({B(record.innerSalt), B(record.windowCopy), {record.padCopy, record.windowIndex},
-                            B(record.innerTail)});
+  const Bytes k1half =
+      cat({B(record.innerSalt), B(record.windowCopy), {record.padCopy, record.windowIndex}, B(record.innerTail)});
   EXPECT_EQ(B(record.key1), cat({k1half, k1half}));
 
-  const Bytes e = host::cipher::sha512(cat({{record.check, record.checkValue}, B(record.salt), B(record.digestSample)}));
+  const Bytes e =
+      host::cipher::sha512(cat({{record.check, record.checkValue}, B(record.salt), B(record.digestSample)}));
   const std::size_t o2 = 8 + e[3] % 25, o1 = 16 + e[61] % 33;
   EXPECT_EQ(B(record.vector2), slice(e, o2, o2 + 16));
   EXPECT_EQ(B(record.vector1), slice(e, o1, o1 + 16));
@@ -101,12 +102,12 @@ TEST_F(SealingTest, OuterBlockFollowsTheLayoutByteForByte) {
   const Bytes inner = cat({{0x0F}, B(record.ticket), {0x5F, 0x00, 0x12, 0x34}, raw, {0xAB}});
   EXPECT_EQ(inner.size(), raw.size() + 10);
   const Bytes e1 = *host::cipher::encryptBinary(inner, B(record.key1), B(record.vector1));
-  const Bytes middle = cat({{record.pad, record.windowIndex}, B(record.digestWindow), B(record.innerSalt), e1,
-                            B(record.innerTail)});
+  const Bytes middle =
+      cat({{record.pad, record.windowIndex}, B(record.digestWindow), B(record.innerSalt), e1, B(record.innerTail)});
   EXPECT_EQ(middle.size(), e1.size() + 16);
   const Bytes e2 = *host::cipher::encryptBinary(middle, B(record.key2), B(record.vector2));
-  const Bytes expected = cat({{record.check}, B(record.digestSample), B(record.salt), e2, {record.checkValue},
-                              B(record.outerSalt)});
+  const Bytes expected =
+      cat({{record.check}, B(record.digestSample), B(record.salt), e2, {record.checkValue}, B(record.outerSalt)});
   EXPECT_EQ(expected.size(), e2.size() + 16);
   EXPECT_EQ(*outer, expected);
 
@@ -179,8 +180,7 @@ std::string sealInnerByHand(const SealingRecord& r, const Bytes& inner) {
   const Bytes e1 = *host::cipher::encryptBinary(inner, B(r.key1), B(r.vector1));
   const Bytes middle = cat({{r.pad, r.windowIndex}, B(r.digestWindow), B(r.innerSalt), e1, B(r.innerTail)});
   const Bytes e2 = *host::cipher::encryptBinary(middle, B(r.key2), B(r.vector2));
-  return core::base64::encode(
-      cat({{r.check}, B(r.digestSample), B(r.salt), e2, {r.checkValue}, B(r.outerSalt)}));
+  return core::base64::encode(cat({{r.check}, B(r.digestSample), B(r.salt), e2, {r.checkValue}, B(r.outerSalt)}));
 }
 
 TEST_F(SealingTest, AnInnerMarkerOfSixteenOrMoreIsRefused) {
@@ -281,7 +281,8 @@ TEST_F(SealingTest, EveryPacketLengthSealsToTheLayoutsBytesAndOpensAgain) {
       SealingCrypto& crypto;
       const Bytes& outer;
     };
-    for (const Provider& p : {Provider{crypto, expected}, Provider{basic, expected}, Provider{longer, expectedLonger}}) {
+    for (const Provider& p :
+         {Provider{crypto, expected}, Provider{basic, expected}, Provider{longer, expectedLonger}}) {
       EXPECT_EQ(sealBlock(record, raw, time, p.crypto, nettest::constantRandom(0xC3)), p.outer) << n;
       const auto text = seal(record, raw, time, p.crypto, nettest::constantRandom(0xC3));
       ASSERT_TRUE(text) << n;
@@ -336,7 +337,9 @@ TEST_F(SealingTest, ACipherThatSealsWhileItWorksLeavesTheOuterPacketWhole) {
   for (std::size_t n : {std::size_t{20}, std::size_t{300}, std::size_t{3000}}) {
     const Bytes raw = packetOf(n);
     const Bytes inner = cat({{kInnerMarker}, B(record.ticket), {0, 0, 0, 5}, raw, {0x11}});
-    const auto aes = [](const Bytes& d, const Bytes& k, const Bytes& v) { return *host::cipher::encryptBinary(d, k, v); };
+    const auto aes = [](const Bytes& d, const Bytes& k, const Bytes& v) {
+      return *host::cipher::encryptBinary(d, k, v);
+    };
     const auto text = seal(record, raw, 5, nesting, nettest::constantRandom(0x11));
     ASSERT_TRUE(text) << n;
     EXPECT_EQ(*text, core::base64::encode(outerByHand(record, inner, aes))) << n;
@@ -351,8 +354,12 @@ TEST_F(SealingTest, ACipherThatSealsWhileItWorksLeavesTheOuterPacketWhole) {
 // A provider whose digests are missing: nothing can be derived and the record stays as it was.
 class NoDigests : public SealingCrypto {
 public:
-  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return cipher.encrypt(d, k, v); }
-  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override { return cipher.decrypt(d, k, v); }
+  std::optional<Bytes> encrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
+    return cipher.encrypt(d, k, v);
+  }
+  std::optional<Bytes> decrypt(const Bytes& d, const Bytes& k, const Bytes& v) override {
+    return cipher.decrypt(d, k, v);
+  }
   std::optional<Bytes> sha256(const Bytes&) override { return std::nullopt; }
   std::optional<Bytes> sha512(const Bytes&) override { return std::nullopt; }
 

@@ -46,7 +46,7 @@ float FakeCommand::f(std::size_t i) const {
 std::string FakeCommand::s(std::size_t i) const {
   const MsgPack::Element* e = entry(i);
   return e && e->getType() == MsgPack::ElementType::String ? static_cast<const MsgPack::String*>(e)->stdString()
-                                                          : std::string();
+                                                           : std::string();
 }
 
 std::vector<std::int32_t> FakePost::ids() const {
@@ -63,7 +63,9 @@ FakeServer::FakeServer() {
   server_.Get(R"(/.*)", [this](const httplib::Request& q, httplib::Response& r) { handleVersion(q, r); });
 }
 
-FakeServer::~FakeServer() { stop(); }
+FakeServer::~FakeServer() {
+  stop();
+}
 
 bool FakeServer::start() {
   port_ = tilvane_test::serveOnLoopback(server_, thread_);
@@ -157,10 +159,18 @@ bool FakeServer::awaitPosts(std::size_t count, std::chrono::milliseconds bound) 
   return changed_.wait_for(lock, bound, [&] { return posts_.size() >= count; });
 }
 
-MsgPack::ElementPtr FakeServer::U(unsigned long long v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr FakeServer::I(long long v) { return MsgPack::gameInteger(static_cast<std::int32_t>(v)); }
-MsgPack::ElementPtr FakeServer::F(float v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr FakeServer::S(const std::string& v) { return MsgPack::Factory(v); }
+MsgPack::ElementPtr FakeServer::U(unsigned long long v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr FakeServer::I(long long v) {
+  return MsgPack::gameInteger(static_cast<std::int32_t>(v));
+}
+MsgPack::ElementPtr FakeServer::F(float v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr FakeServer::S(const std::string& v) {
+  return MsgPack::Factory(v);
+}
 
 MsgPack::ElementPtr FakeServer::entry(std::int32_t id, MsgPack::ElementPtr payload) {
   return A(U(static_cast<std::uint32_t>(id)), std::move(payload));
@@ -262,7 +272,8 @@ void FakeServer::handlePost(const httplib::Request& request, httplib::Response& 
       return;
     case FakeActionKind::Drop:
       // Headers announce a body that never comes: the client sees the connection close mid-reply.
-      response.set_content_provider(64, "text/plain", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+      response.set_content_provider(64, "text/plain",
+                                    [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return;
     case FakeActionKind::Garbage:
       response.set_content("%%not a sealed reply%%", "text/plain");

@@ -62,8 +62,8 @@ enum class FakeActionKind { Answer, Status, Drop, Garbage, Empty };
 
 struct FakeAction {
   FakeActionKind kind = FakeActionKind::Answer;
-  int status = 200;                       // for Status
-  std::chrono::milliseconds delay{0};     // before answering (any kind)
+  int status = 200;                    // for Status
+  std::chrono::milliseconds delay{0};  // before answering (any kind)
   // For Answer: extra reply entries appended after the responders' ones.
   std::function<void(MsgPack::ElementVector& entries)> extra;
   // For Answer: replaces the responders' entries altogether when set.

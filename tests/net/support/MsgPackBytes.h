@@ -34,7 +34,9 @@ inline std::string jsonOf(const MsgPack::Element& element) {
   return text.str();
 }
 
-inline Bytes repeated(std::uint8_t value, std::size_t count) { return Bytes(count, value); }
+inline Bytes repeated(std::uint8_t value, std::size_t count) {
+  return Bytes(count, value);
+}
 
 inline Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes all;

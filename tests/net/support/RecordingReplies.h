@@ -67,7 +67,9 @@ public:
   void createGuildError(int c) override { log("createGuildError", c); }
   void joinGuildFail(std::uint32_t c, int code) override { log("joinGuildFail", c, code); }
   void updateSloganVersion(std::uint32_t v) override { log("updateSloganVersion", v); }
-  void setGuildSlogan(std::uint32_t c, const std::string& s, std::uint32_t v) override { log("setGuildSlogan", c, s, v); }
+  void setGuildSlogan(std::uint32_t c, const std::string& s, std::uint32_t v) override {
+    log("setGuildSlogan", c, s, v);
+  }
   void requestGuildList() override { log("requestGuildList"); }
   void requestRanking(bool force) override { log("requestRanking", force); }
   bool isInGuild() override { return inGuild; }

@@ -18,23 +18,23 @@ std::string times(const std::string& piece, int n) {
 }
 
 TEST(AccountNameRules, InsertionsAreRefusedPastNineteenCharacters) {
-  const std::string e = "\xC3\xA9";         // é: two bytes, one character
-  const std::string v = "\xE6\x9D\x91";     // a three-byte character
+  const std::string e = "\xC3\xA9";      // é: two bytes, one character
+  const std::string v = "\xE6\x9D\x91";  // a three-byte character
   struct Case {
     std::string current, inserted;
     bool accepted;
   };
   const Case cases[] = {
       {"", "a", true},
-      {times("a", 18), "b", true},             // the 19th character
-      {times("a", 19), "b", false},            // a 20th
-      {times("a", 18), "bc", false},           // a paste that would pass the limit is refused whole
+      {times("a", 18), "b", true},    // the 19th character
+      {times("a", 19), "b", false},   // a 20th
+      {times("a", 18), "bc", false},  // a paste that would pass the limit is refused whole
       {"", times("a", 19), true},
       {"", times("a", 20), false},
       {times("a", 18), e, true},
       {times("a", 19), e, false},
-      {times(e, 18), e, true},                 // 38 bytes, 19 characters
-      {times("a", 9), times(v, 10), true},     // 39 bytes, 19 characters
+      {times(e, 18), e, true},              // 38 bytes, 19 characters
+      {times("a", 9), times(v, 10), true},  // 39 bytes, 19 characters
       {times("a", 9), times(v, 11), false},
       {times(v, 19), "a", false},
   };

@@ -185,8 +185,8 @@ TEST_F(UICreateAccountTest, TouchesCountWithinFivePointsOfTheConfirmLabel) {
     calls.clear();
     open();
     const engine::Rect box = screen->getConfirmLabel()->getBoundingBox();
-    const engine::Vec2 p = screen->getContainer()->convertToWorldSpace(
-        engine::Vec2(box.getMaxX() + c.dx, box.getMidY()));
+    const engine::Vec2 p =
+        screen->getContainer()->convertToWorldSpace(engine::Vec2(box.getMaxX() + c.dx, box.getMidY()));
     tap(p);
     EXPECT_EQ(calls.size(), c.confirms ? 5u : 1u);
     screen->removeFromParent(true);

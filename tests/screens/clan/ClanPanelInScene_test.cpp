@@ -26,7 +26,9 @@ protected:
     MainSceneFixture::TearDown();
   }
 
-  clan::ui::UIGuildLayer* screen() const { return enginetest::firstChildOf<clan::ui::UIGuildLayer>(layer->getPanel(2)); }
+  clan::ui::UIGuildLayer* screen() const {
+    return enginetest::firstChildOf<clan::ui::UIGuildLayer>(layer->getPanel(2));
+  }
 };
 
 }  // namespace

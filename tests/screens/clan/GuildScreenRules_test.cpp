@@ -38,16 +38,16 @@ TEST(GuildScreenRules, InsertionsAreLimitedPerFieldAndFilteredForCodeAndShortFor
     bool accepted;
   };
   const Case cases[] = {
-      {kInputCode, "ABCD123", "4", true},       // the 8th character
-      {kInputCode, "ABCD1234", "X", false},     // a 9th is refused
-      {kInputCode, "AB", "C-D", false},         // a hyphen refuses the whole insertion
-      {kInputCode, "AB", "\n", true},           // a line feed always goes through
+      {kInputCode, "ABCD123", "4", true},    // the 8th character
+      {kInputCode, "ABCD1234", "X", false},  // a 9th is refused
+      {kInputCode, "AB", "C-D", false},      // a hyphen refuses the whole insertion
+      {kInputCode, "AB", "\n", true},        // a line feed always goes through
       {kInputShortForm, "AB", "C", true},
       {kInputShortForm, "ABC", "D", false},
       {kInputShortForm, "", "a b", false},
       {kInputName, std::string(14, 'x'), "y", true},
       {kInputName, std::string(15, 'x'), "y", false},
-      {kInputName, "", "Hill - folk!", true},  // any character in a name
+      {kInputName, "", "Hill - folk!", true},                // any character in a name
       {kInputName, std::string(14, 'x'), "\xC3\xA9", true},  // counted in characters, not bytes
       // Three-byte characters: 15 of them (45 bytes) are the limit the server holds too.
       {kInputName, repeated("\xE6\x9D\x91", 14), "\xE6\x9D\x91", true},
@@ -88,7 +88,7 @@ TEST(GuildScreenRules, RefreshCountdownFollowsTheAgeOfTheClanList) {
   EXPECT_EQ(refreshTimeLeft(1000, 900, 600), 500);
   EXPECT_EQ(refreshTimeLeft(1000, 1000, 600), 600);
   EXPECT_EQ(refreshTimeLeft(1000, 401, 600), 1);
-  EXPECT_LT(refreshTimeLeft(1000, 400, 600), 0);   // 600 s old: refresh now
+  EXPECT_LT(refreshTimeLeft(1000, 400, 600), 0);  // 600 s old: refresh now
   EXPECT_LT(refreshTimeLeft(1000, 0, 600), 0);
   EXPECT_LT(refreshTimeLeft(1000, 2000, 600), 0);  // a list time ahead of the clock is not trusted
 }

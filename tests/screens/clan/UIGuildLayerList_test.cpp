@@ -52,7 +52,8 @@ TEST_F(GuildScreenTest, OneCardPerSuggestedClanWithLateNamesFilledIn) {
   EXPECT_EQ(cards[0]->getClanId(), 11u);
   EXPECT_EQ(cards[1]->getNameLabel()->getString(), "Second");
   EXPECT_EQ(cards[1]->getMemberLabel()->getString(), "20/20");
-  EXPECT_EQ(cards[1]->getValueLabel(1)->getString(), zkextension::UtilMgr::convertDoubleToShortForm(30000, 4, false, 2, "\t", true));
+  EXPECT_EQ(cards[1]->getValueLabel(1)->getString(),
+            zkextension::UtilMgr::convertDoubleToShortForm(30000, 4, false, 2, "\t", true));
   EXPECT_EQ(cards[1]->getValueLabel(1)->getString().back(), 'K');
   EXPECT_EQ(cards[0]->getMemberLabel()->getString(), "09/20");
   EXPECT_EQ(cards[0]->getNameLabel()->getString(), "Loading...");
@@ -184,8 +185,8 @@ TEST_F(GuildScreenTest, AnUntouchedFormFoundsTheDefaultClanForTenGold) {
   EXPECT_EQ(effects, std::vector<int>{8});
   ASSERT_EQ(packet.created.size(), 1u);
   // The packet side takes name, short form, flag, slogan.
-  EXPECT_EQ(packet.created[0], std::make_tuple(std::string("New clan"), std::string("New"), 7,
-                                               std::string("Welcome to our clan")));
+  EXPECT_EQ(packet.created[0],
+            std::make_tuple(std::string("New clan"), std::string("New"), 7, std::string("Welcome to our clan")));
   // The ten gold go when the server accepts the clan, not before.
   EXPECT_DOUBLE_EQ(player->getResource(8), 12);
   guild->setGuildID(77, "CODE7777");

@@ -68,8 +68,8 @@ TEST(TradeScreenRules, TextsOfTheCardsAndAlerts) {
 
 TEST(TradeScreenRules, CardsSitInTwoColumnsAndTwoRows) {
   const engine::Rect area(0, 40, 320, 245);
-  const engine::Vec2 expected[] = {{90, 40 + 0.86f * 245}, {230, 40 + 0.86f * 245}, {90, 40 + 0.66f * 245},
-                                   {230, 40 + 0.66f * 245}};
+  const engine::Vec2 expected[] = {
+      {90, 40 + 0.86f * 245}, {230, 40 + 0.86f * 245}, {90, 40 + 0.66f * 245}, {230, 40 + 0.66f * 245}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(TradeScreenRules::cardPosition(i, area, 1).x, expected[i].x) << i;
     EXPECT_NEAR(TradeScreenRules::cardPosition(i, area, 1).y, expected[i].y, 1e-3) << i;

@@ -67,9 +67,7 @@ protected:
   }
 
   engine::Image grab() { return pictures_.grab(); }
-  engine::Image shoot(const std::string& name) {
-    return enginetest::shootFrame(pictures_.window(), name);
-  }
+  engine::Image shoot(const std::string& name) { return enginetest::shootFrame(pictures_.window(), name); }
 
   // A node's own box in world points.
   static engine::Rect worldBox(const engine::Node* node) {
@@ -131,9 +129,10 @@ TEST_P(TradeScreenShots, CardsAndTheRefreshButtonDrawApartAndInTheirBoxes) {
 
     // Texts keep clear of each other and of the icons on the card.
     const hair::TradeComponent& c = *cards[i];
-    std::vector<std::pair<const engine::Node*, const char*>> parts = {
-        {c.getTargetIcon(), "target icon"}, {c.getAmountLabel(), "amount"}, {c.getPriceLabel(), "price"},
-        {c.getSourceIcon(), "price icon"}};
+    std::vector<std::pair<const engine::Node*, const char*>> parts = {{c.getTargetIcon(), "target icon"},
+                                                                      {c.getAmountLabel(), "amount"},
+                                                                      {c.getPriceLabel(), "price"},
+                                                                      {c.getSourceIcon(), "price icon"}};
     if (c.getDurationLabel() != nullptr) {
       parts.emplace_back(c.getDurationLabel(), "duration");
       parts.emplace_back(c.getClockIcon(), "clock");

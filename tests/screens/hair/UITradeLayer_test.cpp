@@ -31,7 +31,8 @@ TEST_F(UITradeLayerTest, TheFirstOpeningMakesFourOffersAndStartsTheCountdown) {
   EXPECT_GT(exchange.targetAmount, 0);
   EXPECT_FLOAT_EQ(screen->getRefreshButton()->getTimeLeft(), 500);
   for (std::size_t i = 0; i < cards.size(); ++i) {
-    EXPECT_EQ(cards[i]->getPosition(), hair::TradeScreenRules::cardPosition(static_cast<int>(i), engine::Rect(0, 40, 320, 245), 1));
+    EXPECT_EQ(cards[i]->getPosition(),
+              hair::TradeScreenRules::cardPosition(static_cast<int>(i), engine::Rect(0, 40, 320, 245), 1));
     EXPECT_TRUE(cards[i]->isSelectable());
   }
 }
@@ -158,7 +159,8 @@ TEST_F(UITradeLayerTest, AnExchangeWithoutEnoughOfThePriceChangesNothing) {
 }
 
 TEST_F(UITradeLayerTest, AnItemPaysForAnExchangeAndAnItemCanBeBought) {
-  storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {251, 50, 25, 3, false}}, 100);
+  storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {251, 50, 25, 3, false}},
+              100);
   open();
   tapCard(3);
   EXPECT_EQ(alerts, (std::vector<std::string>{"you need more 10025!"}));
@@ -172,7 +174,8 @@ TEST_F(UITradeLayerTest, AnItemPaysForAnExchangeAndAnItemCanBeBought) {
   // The screen goes, the manager is restarted over other stored offers, the screen comes back.
   screen->removeFromParent(true);
   screen.reset();
-  storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {25, 2, 253, 10, false}}, 100);
+  storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {25, 2, 253, 10, false}},
+              100);
   open();
   tapCard(3);
   EXPECT_DOUBLE_EQ(player->getItem(25), 3);

@@ -98,8 +98,10 @@ protected:
     zkextension::ZkShaderMgr::purgeMgr();
     window_.reset();
     engine::FileUtils::resetInstance();
-    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (oldDriver_)
+      setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
 
   static void dropCachedArt() {
@@ -114,9 +116,7 @@ protected:
     return {p[0], p[1], p[2]};
   }
   // A point in the empty lower left of a row's body.
-  engine::Vec2 body(int row) const {
-    return panel_->getRow(row)->convertToWorldSpace(engine::Vec2(-60, -6));
-  }
+  engine::Vec2 body(int row) const { return panel_->getRow(row)->convertToWorldSpace(engine::Vec2(-60, -6)); }
   // A point on the top edge of a row's selection frame.
   engine::Vec2 topEdge(int row) const {
     const ItemComponent* r = panel_->getRow(row);

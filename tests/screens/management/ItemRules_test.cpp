@@ -14,8 +14,8 @@ TEST(ItemRules, StepCountGrowsWithThePopulationLimit) {
   const struct {
     double limit;
     int steps;
-  } cases[] = {{0, 1},    {150, 1},  {200, 1},  {201, 2},    {250, 2},     {999, 2},
-               {1000, 3}, {9999, 3}, {1e4, 4},  {123456, 5}, {1e7, 7},     {1e12, 7}};
+  } cases[] = {{0, 1},    {150, 1},  {200, 1}, {201, 2},    {250, 2}, {999, 2},
+               {1000, 3}, {9999, 3}, {1e4, 4}, {123456, 5}, {1e7, 7}, {1e12, 7}};
   for (const auto& c : cases) EXPECT_EQ(stepCount(c.limit), c.steps) << c.limit;
 }
 
@@ -31,8 +31,8 @@ TEST(ItemRules, DragPicksTheNearestStepAndHoldsAtTheEnds) {
     float d;
     int steps;
     int k;
-  } cases[] = {{-80, 5, 0}, {-50, 5, 0}, {-38, 5, 0}, {-37, 5, 1}, {0, 5, 2},  {12, 5, 2},
-               {13, 5, 3},  {50, 5, 4},  {51, 5, 4},  {400, 5, 4}, {100, 1, 0}, {-100, 2, 0}, {1, 2, 1}};
+  } cases[] = {{-80, 5, 0}, {-50, 5, 0}, {-38, 5, 0}, {-37, 5, 1}, {0, 5, 2},    {12, 5, 2}, {13, 5, 3},
+               {50, 5, 4},  {51, 5, 4},  {400, 5, 4}, {100, 1, 0}, {-100, 2, 0}, {1, 2, 1}};
   for (const auto& c : cases) EXPECT_EQ(stepFromDrag(c.d, 100, c.steps), c.k) << c.d << " with " << c.steps;
 }
 
@@ -45,9 +45,9 @@ TEST(ItemRules, RememberedStepsAreClampedToTheBars) {
 
 TEST(ItemRules, TheRefusalNamesEachResourceShortWithWhatIsHeldAndNeeded) {
   std::array<double, 9> costs{}, amounts{};
-  costs[1] = 20;   // food
-  costs[7] = 40;   // prayer
-  costs[2] = 30;   // production
+  costs[1] = 20;  // food
+  costs[7] = 40;  // prayer
+  costs[2] = 30;  // production
   amounts[1] = 25;
   amounts[7] = 12.6;
   amounts[2] = 5;
@@ -60,9 +60,9 @@ TEST(ItemRules, TheRefusalNamesEachResourceShortWithWhatIsHeldAndNeeded) {
 
 TEST(ItemRules, AffordableCountIsCutByEachCostInTurn) {
   std::array<double, 9> held{};
-  held[1] = 35;   // food
-  held[3] = 100;  // water
-  held[2] = 7;    // production
+  held[1] = 35;                                  // food
+  held[3] = 100;                                 // water
+  held[2] = 7;                                   // production
   const auto costs = itemCosts(10, 5, 0, 0, 0);  // food 10, water 5
   // Ten ordered, food covers three.
   const Affordable three = affordable(10, costs, held);
@@ -84,7 +84,7 @@ TEST(ItemRules, SpeedUpPriceRoundsHalvesUp) {
   const struct {
     double left;
     int price;
-  } cases[] = {{0, 1},   {0.2, 1}, {1, 1},      {450, 1},  {450.5, 2}, {451, 2},
+  } cases[] = {{0, 1},   {0.2, 1},  {1, 1},    {450, 1},  {450.5, 2}, {451, 2},
                {901, 2}, {1350, 2}, {1351, 3}, {2250, 3}, {2251, 4},  {90000, 101}};
   for (const auto& c : cases) EXPECT_EQ(speedUpPrice(c.left), c.price) << c.left;
 }
@@ -143,9 +143,9 @@ TEST(ItemRules, FramesByObject) {
   const struct {
     int group;
     const char* frame;
-  } cases[] = {{0, "dlg_items.png"}, {1, "dlg_items.png"},   {2, "dlg_tools.png"},   {3, "dlg_weapon.png"},
-               {4, "dlg_tools.png"}, {6, "dlg_tools.png"},   {7, "dlg_tools.png"},   {8, "dlg_defense.png"},
-               {9, "dlg_items.png"}};
+  } cases[] = {{0, "dlg_items.png"},  {1, "dlg_items.png"},   {2, "dlg_tools.png"},
+               {3, "dlg_weapon.png"}, {4, "dlg_tools.png"},   {6, "dlg_tools.png"},
+               {7, "dlg_tools.png"},  {8, "dlg_defense.png"}, {9, "dlg_items.png"}};
   for (const auto& c : cases) EXPECT_EQ(frameForItem(c.group), c.frame) << c.group;
 }
 
@@ -218,13 +218,13 @@ TEST(ItemRules, TheVillageCardGrowsInQuarterStepsAsFarAsTheStripAllows) {
     float scale;
   };
   const Case cases[] = {
-      {300, 44, 480, 100, 4, 1.5f},     // wide strip: the largest size
-      {300, 44, 320, 100, 4, 1.0f},     // a phone's strip: (320 − 8) / 300 = 1.04, a quarter step is 1
-      {600, 88, 768, 200, 8, 1.25f},    // a pad's: (768 − 16) / 600 = 1.253
-      {300, 44, 480, 60, 4, 1.0f},      // a low strip: (60 − 8) / 44 = 1.18
+      {300, 44, 480, 100, 4, 1.5f},        // wide strip: the largest size
+      {300, 44, 320, 100, 4, 1.0f},        // a phone's strip: (320 − 8) / 300 = 1.04, a quarter step is 1
+      {600, 88, 768, 200, 8, 1.25f},       // a pad's: (768 − 16) / 600 = 1.253
+      {300, 44, 480, 60, 4, 1.0f},         // a low strip: (60 − 8) / 44 = 1.18
       {300, 44, 60, 100, 4, 52.0f / 300},  // too narrow for a quarter: fitted exactly
-      {300, 44, 8, 100, 4, 0.0f},       // no room at all
-      {0, 0, 480, 100, 4, 1.5f},        // a card without a size is shown at the largest
+      {300, 44, 8, 100, 4, 0.0f},          // no room at all
+      {0, 0, 480, 100, 4, 1.5f},           // a card without a size is shown at the largest
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(villageCardScale(c.frameW, c.frameH, c.stripW, c.stripH, c.margin, 1.5f), c.scale)

@@ -107,11 +107,21 @@ protected:
     screens::UIItemLayer::Objects out;
     for (int j = 0; j < count; ++j) {
       switch (j) {
-        case 0: out.push_back(catalogue::ObjectType::createFoodArrange()); break;
-        case 1: out.push_back(catalogue::ObjectType::createWaterArrange()); break;
-        case 2: out.push_back(catalogue::ObjectType::createProductionArrange()); break;
-        case 3: out.push_back(catalogue::ObjectType::createPrayArrange()); break;
-        default: out.push_back(catalogue::ObjectType::createSoldierArrange()); break;
+        case 0:
+          out.push_back(catalogue::ObjectType::createFoodArrange());
+          break;
+        case 1:
+          out.push_back(catalogue::ObjectType::createWaterArrange());
+          break;
+        case 2:
+          out.push_back(catalogue::ObjectType::createProductionArrange());
+          break;
+        case 3:
+          out.push_back(catalogue::ObjectType::createPrayArrange());
+          break;
+        default:
+          out.push_back(catalogue::ObjectType::createSoldierArrange());
+          break;
       }
     }
     return out;
@@ -149,7 +159,9 @@ protected:
   }
   void press(engine::Vec2 at) { engine::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(at.x, at.y); }
   void move(engine::Vec2 to) { engine::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(to.x, to.y); }
-  void release(engine::Vec2 at) { engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(at.x, at.y); }
+  void release(engine::Vec2 at) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(at.x, at.y);
+  }
 
   // What the main scene was asked to show.
   struct MainGame : simulation::MainGameListener {

@@ -35,7 +35,7 @@ TEST_F(UIItemLayerList, AQueuedOrderShowsItsTimeProgressAndPrice) {
   ASSERT_TRUE(row->isWaiting());
   EXPECT_FALSE(p.getRow(0)->isWaiting());
   EXPECT_FALSE(row->isEnough());
-  EXPECT_FALSE(row->isDull());  // a waiting row keeps its frame white...
+  EXPECT_FALSE(row->isDull());            // a waiting row keeps its frame white...
   EXPECT_TRUE(p.getAddBar(1)->isGrey());  // ...and greys its knob
   EXPECT_EQ(row->getGoldPrice(), 2);
   EXPECT_EQ(row->getGoldLabel()->getString(), "2");
@@ -139,9 +139,17 @@ TEST_F(UIItemLayerList, FewRowsShareTheSpareHeightAsGaps) {
     UIItemLayer::Objects (*objects)();
     float gap;  // in pitches
   } cases[] = {
-      {2, [] { return items({20, 21, 1, 4, 16}); }, 1.0f / 6},
+      {2,
+       [] {
+         return items({20, 21, 1, 4, 16});
+       },
+       1.0f / 6},
       {1, [] { return jobs(5); }, 1.0f / 8},
-      {3, [] { return items({4, 16, 20}); }, 3.0f / 4},
+      {3,
+       [] {
+         return items({4, 16, 20});
+       },
+       3.0f / 4},
   };
   // A panel tall enough for the gaps to be given in full.
   panel = UIItemLayer::create(engine::Rect(0, 0, 480, 330), services());
@@ -153,8 +161,7 @@ TEST_F(UIItemLayerList, FewRowsShareTheSpareHeightAsGaps) {
     const int first = c.mode == 1 ? 1 : 0;  // the unemployed bar takes the top place
     EXPECT_FLOAT_EQ(panel->getRow(0)->getPositionY(), 330 - (first + 1) * pitch * c.gap - pitch * (first + 0.5f))
         << c.mode;
-    EXPECT_FLOAT_EQ(panel->getRow(0)->getPositionY() - panel->getRow(1)->getPositionY(), pitch * (1 + c.gap))
-        << c.mode;
+    EXPECT_FLOAT_EQ(panel->getRow(0)->getPositionY() - panel->getRow(1)->getPositionY(), pitch * (1 + c.gap)) << c.mode;
   }
 }
 

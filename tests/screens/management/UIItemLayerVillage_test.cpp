@@ -160,9 +160,9 @@ TEST_F(UIItemLayerVillage, TheTechnologyCardShowsCostsUntilResearchedThenGains) 
   ItemComponent* card = p.getVillageCard();
   ASSERT_NE(card, nullptr);
   ASSERT_NE(card->getExtra(), nullptr);
-  const auto costs = screens::item_rules::costEntries(screens::item_rules::itemCosts(
-      worship->getFoodCost(), worship->getWaterCost(), worship->getProductionCost(), worship->getPrayerCost(),
-      worship->getPopulationCost()));
+  const auto costs = screens::item_rules::costEntries(
+      screens::item_rules::itemCosts(worship->getFoodCost(), worship->getWaterCost(), worship->getProductionCost(),
+                                     worship->getPrayerCost(), worship->getPopulationCost()));
   ASSERT_FALSE(costs.empty());
   EXPECT_EQ(card->getExtra()->getChildrenCount(), 2 * costs.size()) << "an amount and an icon per cost";
 

@@ -46,6 +46,8 @@ void ScreenFixture::frames(int n) {
   for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
-void ScreenFixture::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
+void ScreenFixture::seconds(float t) {
+  frames(static_cast<int>(std::lround(t * 60)));
+}
 
 }  // namespace screentest

@@ -215,8 +215,8 @@ TEST_F(VillageBattle, WonAttackInTheBattleTab) {
   EXPECT_FALSE(v->isBattleSetUp());
   const std::int32_t loot = battle_->getLootTotal();
   EXPECT_GT(loot, 0);
-  EXPECT_NEAR(player_->getResource(1) + player_->getResource(2) + player_->getResource(3) - food - water - goods,
-              loot, 1e-6);
+  EXPECT_NEAR(player_->getResource(1) + player_->getResource(2) + player_->getResource(3) - food - water - goods, loot,
+              1e-6);
   EXPECT_NEAR(player_->getPPLArrange(4), 20 - battle_->getOwnLosses(), 1e-9);
   // The player is told: the outcome and the loot.
   ASSERT_FALSE(main_.alerts.empty());
@@ -319,7 +319,6 @@ TEST_F(VillageBattle, ReplayedDefencesOutsideTheBattleTabRunOneAfterAnother) {
   EXPECT_EQ(v->getInfoNode()->getPosition(), engine::Vec2(240, 50));
 }
 
-
 TEST_F(VillageBattle, ALoneDefenceOutsideTheBattleTabWalksInAndBack) {
   setArmy(30, {{4, 30}});
   UIVillageLayer* v = makeLayer();
@@ -350,7 +349,6 @@ TEST_F(VillageBattle, ALoneDefenceOutsideTheBattleTabWalksInAndBack) {
   EXPECT_EQ(war_->getPendingCount(), 0u);
   EXPECT_FALSE(v->getInfoNode()->isVisible());  // hidden for the replay; tab 0 does not slide it back
 }
-
 
 TEST_F(VillageBattle, TheOwnArmyStaysWhenTheBattleTabIsPannedToAfterTheLargeView) {
   setArmy(6, {});

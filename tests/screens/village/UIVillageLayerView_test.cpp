@@ -75,8 +75,10 @@ TEST_F(VillageView, MapObjectsAndHorizonTrees) {
     EXPECT_GE(o->getAngle(), kPi / 4 - 1e-5f);
     EXPECT_LE(o->getAngle(), 3 * kPi / 4 + 1e-5f);
     EXPECT_FLOAT_EQ(o->getBaseScale(), 2.0f);
-    if (i < 5) EXPECT_FLOAT_EQ(o->getDepth(), d + 2.8f * kR);
-    else EXPECT_LE(o->getDepth(), d + 2.2f * kR);
+    if (i < 5)
+      EXPECT_FLOAT_EQ(o->getDepth(), d + 2.8f * kR);
+    else
+      EXPECT_LE(o->getDepth(), d + 2.2f * kR);
     EXPECT_EQ(o->getHolder()->getParent(), v->getObjectNode());
   }
   for (int i = 0; i < 2; ++i) {
@@ -405,7 +407,7 @@ TEST_F(VillageView, OnlyVillagersMoveWhileTheViewStandsStill) {
   EXPECT_EQ(v->getLand()->getVertexCount(), 6u);
   EXPECT_FLOAT_EQ(vertices[0].x, -240);  // far-left
   EXPECT_FLOAT_EQ(vertices[0].y, 40);
-  EXPECT_FLOAT_EQ(vertices[5].x, 768);   // near-right
+  EXPECT_FLOAT_EQ(vertices[5].x, 768);  // near-right
   EXPECT_FLOAT_EQ(vertices[5].y, -115);
 }
 
@@ -436,7 +438,6 @@ TEST_F(VillageView, ResourcePopUpsShowTheAmountAndGo) {
   seconds(1.2f);
   EXPECT_EQ(v->getWorldNode()->getChildrenCount(), before);
 }
-
 
 TEST_F(VillageView, CloudsDriftLeftAndComeBackFromTheRightEdge) {
   UIVillageLayer* v = makeLayer();

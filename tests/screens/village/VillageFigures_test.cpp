@@ -173,7 +173,7 @@ TEST_F(VillageFigures, HitEffectsOfEveryKindEnd) {
       t->damgeEffect(weapon ? catalogue_->getItem(weapon) : nullptr);
       ASSERT_EQ(t->getChildrenCount(), children + 1);
       engine::Node* effect = t->getChildren().back();
-      EXPECT_FALSE(effect->isVisible());  // shown after a short delay
+      EXPECT_FALSE(effect->isVisible());            // shown after a short delay
       EXPECT_FLOAT_EQ(effect->getPositionY(), 30);  // 15 × the dimension factor
       seconds(0.7f);
       EXPECT_FALSE(t->isDamageEffectBusy()) << weapon;

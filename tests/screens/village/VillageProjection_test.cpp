@@ -26,8 +26,8 @@ struct OpacityCase {
 
 TEST(VillageProjection, OpacityFadesOverTheLastQuarterOfTheView) {
   const OpacityCase cases[] = {
-      {0.0f, 1.0f, 255},  {0.5f, 1.0f, 255},  {0.75f, 1.0f, 255}, {0.875f, 1.0f, 127},
-      {1.0f, 1.0f, 0},    {1.3f, 1.0f, 0},    {-2.0f, 1.0f, 255}, {0.875f, 1.75f, 127},
+      {0.0f, 1.0f, 255},    {0.5f, 1.0f, 255},  {0.75f, 1.0f, 255}, {0.875f, 1.0f, 127},
+      {1.0f, 1.0f, 0},      {1.3f, 1.0f, 0},    {-2.0f, 1.0f, 255}, {0.875f, 1.75f, 127},
       {0.8125f, 1.0f, 191}, {0.75f, 0.5f, 255}, {1.0f, 0.5f, 0},
   };
   for (const OpacityCase& c : cases) {
@@ -179,8 +179,8 @@ TEST(SkyRules, OpacitiesOverTheDay) {
   struct Case {
     float clock;
     int first, second;
-  } cases[] = {{0, 0, 0},        {119.9f, 0, 0},     {120, 0, 0},       {135, 127, 32},  {150, 255, 64},
-               {200, 255, 64},   {269.9f, 255, 64},  {270, 255, 64},    {285, 127, 32},  {299.99f, 0, 0}};
+  } cases[] = {{0, 0, 0},      {119.9f, 0, 0},    {120, 0, 0},    {135, 127, 32}, {150, 255, 64},
+               {200, 255, 64}, {269.9f, 255, 64}, {270, 255, 64}, {285, 127, 32}, {299.99f, 0, 0}};
   for (const Case& c : cases) {
     const screens::SkyOpacity o = SkyRules::opacities(c.clock);
     EXPECT_EQ(o.first, c.first) << c.clock;
@@ -231,10 +231,8 @@ TEST(ClosingRules, KindsAndPaths) {
     ClosingMove kind;
     float from, to;
   } cases[] = {
-      {ClosingMove::kLeadIn, own, own - 3 * R},
-      {ClosingMove::kAttackWon, enemy + 3 * R, own},
-      {ClosingMove::kAttackLost, remembered, enemy},
-      {ClosingMove::kDefenceWon, remembered, own},
+      {ClosingMove::kLeadIn, own, own - 3 * R},        {ClosingMove::kAttackWon, enemy + 3 * R, own},
+      {ClosingMove::kAttackLost, remembered, enemy},   {ClosingMove::kDefenceWon, remembered, own},
       {ClosingMove::kDefenceLost, own - 3 * R, enemy},
   };
   for (const auto& c : cases) {
@@ -248,8 +246,10 @@ TEST(ClosingRules, BattleOffsetDuringTheMoves) {
   const float away = d - camera + 4.5f * R;
   EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kLeadIn, 1, d, camera, R, false, current), 0);
   EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kLeadIn, 0.25f, d, camera, R, false, current), away * 0.75f);
-  EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kDefenceWon, 0.25f, d, camera, R, false, current), away * 0.25f);
-  EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kDefenceLost, 0.25f, d, camera, R, true, current), d - camera);
+  EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kDefenceWon, 0.25f, d, camera, R, false, current),
+                  away * 0.25f);
+  EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kDefenceLost, 0.25f, d, camera, R, true, current),
+                  d - camera);
   EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kAttackWon, 0.25f, d, camera, R, false, current), current);
   EXPECT_FLOAT_EQ(ClosingRules::battleOffset(ClosingMove::kAttackLost, 0.25f, d, camera, R, true, current), current);
 }

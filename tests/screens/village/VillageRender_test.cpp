@@ -43,8 +43,10 @@ protected:
     files->setDefaultResourceRootPath(TILVANE_ASSETS_DIR);
     files->setSearchResolutionsOrder({"x2"});
     files->setSearchPaths({"graphic"});
-    if (files->isFileExist("p2.plist")) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("p2.plist", "p2.png");
-    if (!zkextension::ZkNodeFactory::hasPicture("land/grass01.png")) GTEST_SKIP() << "the built grass picture is missing";
+    if (files->isFileExist("p2.plist"))
+      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("p2.plist", "p2.png");
+    if (!zkextension::ZkNodeFactory::hasPicture("land/grass01.png"))
+      GTEST_SKIP() << "the built grass picture is missing";
     // Programs compiled in this window's context (a manager made headless has none).
     zkextension::ZkShaderMgr::purgeMgr();
     zkextension::ZkShaderMgr::sharedMgr();
@@ -73,8 +75,10 @@ protected:
     zkextension::ZkShaderMgr::purgeMgr();
     window_.reset();
     engine::FileUtils::resetInstance();
-    if (oldDriver_) setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (oldDriver_)
+      setenv("SDL_VIDEODRIVER", oldDriver_->c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
   }
 
   // The RGB of a pixel counted from the bottom-left corner.

@@ -78,7 +78,8 @@ protected:
     const engine::Rect b = node->getBoundingBox();
     const engine::Node* parent = node->getParent();
     const engine::Vec2 a = screen->convertToNodeSpace(parent->convertToWorldSpace(b.origin));
-    const engine::Vec2 c = screen->convertToNodeSpace(parent->convertToWorldSpace(b.origin + engine::Vec2(b.size.width, b.size.height)));
+    const engine::Vec2 c =
+        screen->convertToNodeSpace(parent->convertToWorldSpace(b.origin + engine::Vec2(b.size.width, b.size.height)));
     return engine::Rect(std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y));
   }
   static bool overlap(const engine::Rect& a, const engine::Rect& b) {

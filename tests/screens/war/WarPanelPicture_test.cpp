@@ -66,4 +66,6 @@ TEST_P(WarPanelPicture, TheWarTabDrawsInItsPanelWithTheTroopRowsAboveItOnShortSc
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, WarPanelPicture, ::testing::Values(960, 1136),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Height" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Height" + std::to_string(info.param);
+                         });

@@ -24,4 +24,4 @@ std::unique_ptr<server::Storage> openStorage(const std::string& location, std::s
   return server::SqliteStorage::open(location, error);
 }
 
-} // namespace servertest
+}  // namespace servertest

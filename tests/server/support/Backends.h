@@ -17,9 +17,13 @@ namespace servertest {
 
 enum class Backend { Sqlite, Postgres };
 
-inline auto allBackends() { return ::testing::Values(Backend::Sqlite, Backend::Postgres); }
+inline auto allBackends() {
+  return ::testing::Values(Backend::Sqlite, Backend::Postgres);
+}
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
-inline void PrintTo(Backend backend, std::ostream* out) { *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL"); }
+inline void PrintTo(Backend backend, std::ostream* out) {
+  *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 // A new database's location (the server's database setting); empty with `why` when the backend
 // cannot run here.
@@ -27,7 +31,7 @@ std::string newDatabase(Backend backend, const ScratchDir& dir, std::string& why
 // Storage on a location as the server opens it: PostgreSQL for postgresql://..., else SQLite.
 std::unique_ptr<server::Storage> openStorage(const std::string& location, std::string& error);
 
-} // namespace servertest
+}  // namespace servertest
 
 // In a fixture's SetUp or a test: `location` becomes a new database on the test's backend, or the
 // test skips (PostgreSQL not installed) or fails (it is installed but will not run).

@@ -13,7 +13,7 @@ std::uint32_t get32(const std::vector<std::uint8_t>& in, std::size_t at) {
          std::uint32_t{in[at + 3]};
 }
 
-} // namespace
+}  // namespace
 
 std::string ClearSeal::body(std::uint32_t ticket, std::uint32_t time, const std::vector<std::uint8_t>& framed) {
   std::vector<std::uint8_t> bytes;
@@ -60,6 +60,8 @@ std::string ClearSeal::seal(std::uint32_t ticket, std::uint32_t serverTime,
   return body(ticket, serverTime, framed);
 }
 
-bool ClearSeal::ticketTokenValid(std::uint32_t token, bool) const { return token % 2 == 1; }
+bool ClearSeal::ticketTokenValid(std::uint32_t token, bool) const {
+  return token % 2 == 1;
+}
 
-} // namespace servertest
+}  // namespace servertest

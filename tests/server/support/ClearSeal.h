@@ -21,4 +21,4 @@ public:
   bool ticketTokenValid(std::uint32_t token, bool afterAccount) const override;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -1,5 +1,5 @@
-// A packet endpoint on a scratch database of the test's backend (SQLite or PostgreSQL) with the clear test seal and a clock the test sets,
-// plus signed-up players to drive it with.
+// A packet endpoint on a scratch database of the test's backend (SQLite or PostgreSQL) with the clear test seal and a
+// clock the test sets, plus signed-up players to drive it with.
 #pragma once
 
 #include "server/PacketEndpoint.h"
@@ -26,7 +26,7 @@ protected:
   Request status(const PacketDriver& p, std::uint32_t population, std::uint32_t soldiers);
 
   ScratchDir dir;
-  std::string location; // the database
+  std::string location;  // the database
   std::unique_ptr<server::Storage> storage;
   ClearSeal seal;
   server::GameSettings settings;
@@ -35,4 +35,4 @@ protected:
   std::deque<PacketDriver> players;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -9,7 +9,7 @@ struct FullDiskVfs::File {
   sqlite3_file base;
   FullDiskVfs* owner;
   bool log;
-  bool data; // a database file or its log
+  bool data;  // a database file or its log
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 };
@@ -34,7 +34,9 @@ FullDiskVfs::FullDiskVfs() {
   vfs_.xDlError = nullptr;
   vfs_.xDlSym = nullptr;
   vfs_.xDlClose = nullptr;
-  vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* out) { return self(v)->real_->xRandomness(self(v)->real_, n, out); };
+  vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
+    return self(v)->real_->xRandomness(self(v)->real_, n, out);
+  };
   vfs_.xSleep = [](sqlite3_vfs* v, int us) { return self(v)->real_->xSleep(self(v)->real_, us); };
   vfs_.xCurrentTime = [](sqlite3_vfs* v, double* t) { return self(v)->real_->xCurrentTime(self(v)->real_, t); };
   vfs_.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
@@ -92,9 +94,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
         return File::of(f)->real()->pMethods->xFileControl(File::of(f)->real(), op, arg);
       },
       [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xSectorSize(File::of(f)->real()); },
-      [](sqlite3_file* f) {
-        return File::of(f)->real()->pMethods->xDeviceCharacteristics(File::of(f)->real());
-      },
+      [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xDeviceCharacteristics(File::of(f)->real()); },
       [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
         return File::of(f)->real()->pMethods->xShmMap(File::of(f)->real(), page, size, extend, out);
       },
@@ -126,4 +126,4 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
   return rc;
 }
 
-} // namespace servertest
+}  // namespace servertest

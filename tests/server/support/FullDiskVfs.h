@@ -35,4 +35,4 @@ private:
   std::atomic<int> refused_{0};
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -9,8 +9,10 @@
 namespace servertest {
 
 namespace {
-std::uint32_t wallClock() { return static_cast<std::uint32_t>(std::time(nullptr)); }
-} // namespace
+std::uint32_t wallClock() {
+  return static_cast<std::uint32_t>(std::time(nullptr));
+}
+}  // namespace
 
 GameClient::GameClient(int port, const std::string& deviceKey) {
   engine::Director::resetInstance();
@@ -27,7 +29,7 @@ GameClient::GameClient(int port, const std::string& deviceKey) {
   services.replies = &replies;
   services.accountTemplate = services.gameTemplate = services.versionTemplate = "http://127.0.0.1%02d";
   services.port = ":" + std::to_string(port);
-  services.random = [] { return 1L; }; // every first choice is 02
+  services.random = [] { return 1L; };  // every first choice is 02
   services.openStorePage = [] { return true; };
   services.uniqueKey = [this] { return host.uniqueKey; };
   pm = std::make_unique<net::PacketMgr>(services);
@@ -42,8 +44,7 @@ GameClient::~GameClient() {
 bool GameClient::idle() const {
   return mgr->isIdle() && !mgr->isVersionCheckPending() && mgr->pendingQueue(net::kConnectGame).empty() &&
          mgr->pendingQueue(net::kConnectAccount).empty() && mgr->inFlightQueue(net::kConnectGame).empty() &&
-         mgr->inFlightQueue(net::kConnectAccount).empty() && !pm->isAlertShowing() &&
-         !mgr->isTicketRequestInFlight();
+         mgr->inFlightQueue(net::kConnectAccount).empty() && !pm->isAlertShowing() && !mgr->isTicketRequestInFlight();
 }
 
 bool GameClient::settle() {
@@ -74,4 +75,4 @@ bool GameClient::signUp(const std::string& name) {
   return settle();
 }
 
-} // namespace servertest
+}  // namespace servertest

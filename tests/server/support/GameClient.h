@@ -44,4 +44,4 @@ public:
   std::unique_ptr<net::PacketMgr> pm;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -4,11 +4,21 @@
 
 namespace servertest {
 
-MsgPack::ElementPtr U(std::uint64_t v) { return MsgPack::Factory(static_cast<unsigned long long>(v)); }
-MsgPack::ElementPtr I(std::int32_t v) { return MsgPack::gameInteger(v); }
-MsgPack::ElementPtr F(float v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr S(const std::string& v) { return MsgPack::Factory(v); }
-MsgPack::ElementPtr A(MsgPack::ElementVector v) { return std::make_unique<MsgPack::Array>(std::move(v)); }
+MsgPack::ElementPtr U(std::uint64_t v) {
+  return MsgPack::Factory(static_cast<unsigned long long>(v));
+}
+MsgPack::ElementPtr I(std::int32_t v) {
+  return MsgPack::gameInteger(v);
+}
+MsgPack::ElementPtr F(float v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr S(const std::string& v) {
+  return MsgPack::Factory(v);
+}
+MsgPack::ElementPtr A(MsgPack::ElementVector v) {
+  return std::make_unique<MsgPack::Array>(std::move(v));
+}
 
 const MsgPack::Element* ReplyEntry::at(std::size_t k) const {
   const auto* v = payload ? payload->getElementsVector() : nullptr;
@@ -24,7 +34,7 @@ namespace {
 const MsgPack::Number* number(const MsgPack::Element* e) {
   return e && e->getType() == MsgPack::ElementType::Number ? static_cast<const MsgPack::Number*>(e) : nullptr;
 }
-} // namespace
+}  // namespace
 
 unsigned long ReplyEntry::u(std::size_t k) const {
   const auto* n = number(at(k));
@@ -41,7 +51,7 @@ float ReplyEntry::f(std::size_t k) const {
 std::string ReplyEntry::s(std::size_t k) const {
   const auto* e = at(k);
   return e && e->getType() == MsgPack::ElementType::String ? static_cast<const MsgPack::String*>(e)->stdString()
-                                                            : "<not a string>";
+                                                           : "<not a string>";
 }
 
 std::vector<const ReplyEntry*> Reply::all(int command) const {
@@ -154,4 +164,4 @@ bool PacketDriver::signUp(const std::string& name) {
   return n && n->i(0) == 1;
 }
 
-} // namespace servertest
+}  // namespace servertest

@@ -34,7 +34,7 @@ struct Request {
 
 struct ReplyEntry {
   int command = 0;
-  MsgPack::ElementPtr payload; // an Array
+  MsgPack::ElementPtr payload;  // an Array
   // Field access for checks: numbers as the client reads them.
   unsigned long u(std::size_t i) const;
   long i(std::size_t i) const;
@@ -46,10 +46,10 @@ struct ReplyEntry {
 
 struct Reply {
   int status = 0;
-  std::string text; // the body when not 200
+  std::string text;  // the body when not 200
   std::vector<ReplyEntry> entries;
   std::vector<const ReplyEntry*> all(int command) const;
-  const ReplyEntry* first(int command) const; // null when absent
+  const ReplyEntry* first(int command) const;  // null when absent
 };
 
 std::vector<std::uint8_t> frame(std::vector<Request> requests);
@@ -74,11 +74,11 @@ public:
   // All three, then names the village.
   bool signUp(const std::string& name);
 
-  std::uint32_t ticket = 0x12345678; // random until the first ticket reply
+  std::uint32_t ticket = 0x12345678;  // random until the first ticket reply
   std::uint32_t accountId = 0;
   std::string playerCode;
   std::string deviceKey;
-  std::string address = "127.0.0.1"; // the client address its posts come from
+  std::string address = "127.0.0.1";  // the client address its posts come from
 
 private:
   server::PacketEndpoint& endpoint_;
@@ -86,4 +86,4 @@ private:
   std::string lastBody_;
 };
 
-} // namespace servertest
+}  // namespace servertest

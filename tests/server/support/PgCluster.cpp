@@ -39,7 +39,9 @@ std::string findBinaries() {
 }
 
 // The server refuses to run as root: as root, its programs run as the postgres user.
-std::string asServerUser() { return geteuid() == 0 ? "runuser -u postgres -- " : ""; }
+std::string asServerUser() {
+  return geteuid() == 0 ? "runuser -u postgres -- " : "";
+}
 
 bool giveToServerUser(const fs::path& path) {
   if (geteuid() != 0) return true;
@@ -62,7 +64,9 @@ int freeLoopbackPort() {
   return port;
 }
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool run(const std::string& command) {
+  return std::system(command.c_str()) == 0;
+}
 
 // The initdb result every cluster of this user and server version starts from.
 bool templateCluster(const std::string& bin, fs::path& out, std::string& why) {
@@ -81,16 +85,19 @@ bool templateCluster(const std::string& bin, fs::path& out, std::string& why) {
     char staging[] = "/tmp/tilvane-pg-initdb-XXXXXX";
     if (mkdtemp(staging) && giveToServerUser(staging)) {
       const fs::path data = fs::path(staging) / "data";
-      ok = run(asServerUser() + "'" + bin + "/initdb' -D '" + data.string() +
-               "' -A trust -U postgres --no-sync --wal-segsize=1 -E UTF8 --locale=C >'" + staging + "/initdb.log' 2>&1");
+      ok =
+          run(asServerUser() + "'" + bin + "/initdb' -D '" + data.string() +
+              "' -A trust -U postgres --no-sync --wal-segsize=1 -E UTF8 --locale=C >'" + staging + "/initdb.log' 2>&1");
       std::error_code ec;
       if (ok) {
         fs::remove_all(out, ec);
         fs::rename(data, out, ec);
         ok = !ec;
       }
-      if (!ok) why = "initdb failed (see " + std::string(staging) + "/initdb.log)";
-      else fs::remove_all(staging, ec);
+      if (!ok)
+        why = "initdb failed (see " + std::string(staging) + "/initdb.log)";
+      else
+        fs::remove_all(staging, ec);
     } else {
       why = "cannot make a folder for initdb";
     }
@@ -100,7 +107,7 @@ bool templateCluster(const std::string& bin, fs::path& out, std::string& why) {
   return ok;
 }
 
-} // namespace
+}  // namespace
 
 PgCluster* PgCluster::shared(std::string& why) {
   static std::unique_ptr<PgCluster> cluster;
@@ -147,7 +154,8 @@ bool PgCluster::start(std::string& why) {
     if (port_ == 0) continue;
     running_ = run(asServerUser() + "'" + bin_ + "/pg_ctl' -D '" + data + "' -l '" + root_ +
                    "/server.log' -o \"-h 127.0.0.1 -p " + std::to_string(port_) + " -k '" + root_ +
-                   "' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB -c max_connections=40\" -w -t 20 start >/dev/null 2>&1");
+                   "' -c fsync=off -c full_page_writes=off -c shared_buffers=16MB -c max_connections=40\" -w -t 20 "
+                   "start >/dev/null 2>&1");
   }
   if (!running_) {
     why = "the PostgreSQL server did not start (see " + root_ + "/server.log)";
@@ -195,7 +203,7 @@ PgCluster::~PgCluster() {
   if (running_) run(stopCommand());
   if (watchdog_ >= 0) {
     const char stopped = 1;
-    if (write(watchdog_, &stopped, 1) != 1) {} // a watchdog already gone has nothing to do
+    if (write(watchdog_, &stopped, 1) != 1) {}  // a watchdog already gone has nothing to do
     close(watchdog_);
     waitpid(watchdogPid_, nullptr, 0);
   }
@@ -229,4 +237,4 @@ std::string PgCluster::newDatabase(std::string& why) {
   return ok ? server + name : std::string();
 }
 
-} // namespace servertest
+}  // namespace servertest

@@ -33,13 +33,13 @@ private:
   std::string stopCommand() const;
   void watch(const std::string& stopCommand);
 
-  std::string bin_;  // the folder holding initdb, pg_ctl and postgres
-  std::string root_; // this process's folder: the data directory and the server log
+  std::string bin_;   // the folder holding initdb, pg_ctl and postgres
+  std::string root_;  // this process's folder: the data directory and the server log
   int port_ = 0;
   int databases_ = 0;
   bool running_ = false;
-  int watchdog_ = -1;   // write end of the watchdog's pipe
+  int watchdog_ = -1;  // write end of the watchdog's pipe
   int watchdogPid_ = 0;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -11,7 +11,7 @@ namespace servertest {
 struct PowerCutVfs::File {
   sqlite3_file base;
   PowerCutVfs* owner;
-  const char* path; // null for a temporary file without a name (not kept)
+  const char* path;  // null for a temporary file without a name (not kept)
   sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   static File* of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 };
@@ -42,7 +42,9 @@ PowerCutVfs::PowerCutVfs() {
   vfs_.xDlError = nullptr;
   vfs_.xDlSym = nullptr;
   vfs_.xDlClose = nullptr;
-  vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* out) { return self(v)->real_->xRandomness(self(v)->real_, n, out); };
+  vfs_.xRandomness = [](sqlite3_vfs* v, int n, char* out) {
+    return self(v)->real_->xRandomness(self(v)->real_, n, out);
+  };
   vfs_.xSleep = [](sqlite3_vfs* v, int us) { return self(v)->real_->xSleep(self(v)->real_, us); };
   vfs_.xCurrentTime = [](sqlite3_vfs* v, double* t) { return self(v)->real_->xCurrentTime(self(v)->real_, t); };
   vfs_.xGetLastError = [](sqlite3_vfs* v, int n, char* out) {
@@ -63,7 +65,9 @@ PowerCutVfs::~PowerCutVfs() {
   sqlite3_vfs_register(real_, 1);
 }
 
-void PowerCutVfs::cutAt(long step) { cutAt_ = step > 0 ? steps_ + step : 0; }
+void PowerCutVfs::cutAt(long step) {
+  cutAt_ = step > 0 ? steps_ + step : 0;
+}
 
 bool PowerCutVfs::step() {
   if (dead_) return false;
@@ -169,9 +173,7 @@ int PowerCutVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
         return File::of(f)->real()->pMethods->xFileControl(File::of(f)->real(), op, arg);
       },
       [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xSectorSize(File::of(f)->real()); },
-      [](sqlite3_file* f) {
-        return File::of(f)->real()->pMethods->xDeviceCharacteristics(File::of(f)->real());
-      },
+      [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xDeviceCharacteristics(File::of(f)->real()); },
       [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
         return File::of(f)->real()->pMethods->xShmMap(File::of(f)->real(), page, size, extend, out);
       },
@@ -207,4 +209,4 @@ int PowerCutVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
   return rc;
 }
 
-} // namespace servertest
+}  // namespace servertest

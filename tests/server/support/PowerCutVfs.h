@@ -40,11 +40,11 @@ private:
   struct File;
   struct Undo {
     std::int64_t at = 0;
-    std::string bytes; // what was there before (beyond the old end: nothing)
+    std::string bytes;  // what was there before (beyond the old end: nothing)
   };
   struct FileState {
-    std::int64_t syncedSize = -1; // -1: the size it had when first seen
-    std::vector<Undo> undo;       // oldest first
+    std::int64_t syncedSize = -1;  // -1: the size it had when first seen
+    std::vector<Undo> undo;        // oldest first
   };
   static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
   static PowerCutVfs* self(sqlite3_vfs* vfs) { return static_cast<PowerCutVfs*>(vfs->pAppData); }
@@ -63,4 +63,4 @@ private:
   std::vector<std::string> shm_;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -22,7 +22,7 @@ sockaddr_in addressOf(const std::string& ip, int port) {
   return address;
 }
 
-} // namespace
+}  // namespace
 
 RawConnection::RawConnection(const std::string& source, const std::string& host, int port, int receiveBuffer) {
   fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -112,4 +112,4 @@ std::size_t RawConnection::drop(std::size_t most, std::chrono::milliseconds wait
   return taken;
 }
 
-} // namespace servertest
+}  // namespace servertest

@@ -33,4 +33,4 @@ private:
   std::string pending_;
 };
 
-} // namespace servertest
+}  // namespace servertest

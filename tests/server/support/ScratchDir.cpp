@@ -34,4 +34,4 @@ std::string ScratchDir::read(const std::string& path) {
   return text.str();
 }
 
-} // namespace servertest
+}  // namespace servertest

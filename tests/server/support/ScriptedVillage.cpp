@@ -16,11 +16,13 @@ namespace {
 
 using namespace simulation::rules;
 
-constexpr double kTick = 1.0;           // seconds per simulation tick: a slow frame, as the game allows
-constexpr double kActEvery = 10.0;      // the script looks at the village this often
+constexpr double kTick = 1.0;                   // seconds per simulation tick: a slow frame, as the game allows
+constexpr double kActEvery = 10.0;              // the script looks at the village this often
 constexpr std::uint32_t kTicketRenewal = 3000;  // before the server's tickets (an hour) run out
 
-MsgPack::ElementPtr T(double v) { return MsgPack::truncatedInteger(v); }
+MsgPack::ElementPtr T(double v) {
+  return MsgPack::truncatedInteger(v);
+}
 
 const MsgPack::Number* number(const MsgPack::Element* e) {
   return e && e->getType() == MsgPack::ElementType::Number ? static_cast<const MsgPack::Number*>(e) : nullptr;
@@ -44,7 +46,8 @@ std::map<int, double> itemRows(const MsgPack::Element* list) {
 
 MsgPack::ElementPtr itemList(const std::vector<int>& ids, const std::vector<float>& counts, std::size_t count) {
   MsgPack::ElementVector rows;
-  for (std::size_t k = 0; k < std::min({count, ids.size(), counts.size()}); ++k) rows.push_back(A(V(I(ids[k]), F(counts[k]))));
+  for (std::size_t k = 0; k < std::min({count, ids.size(), counts.size()}); ++k)
+    rows.push_back(A(V(I(ids[k]), F(counts[k]))));
   return A(std::move(rows));
 }
 
@@ -64,7 +67,7 @@ bool unlockedByResearch(const catalogue::GameSettingMgr& catalogue, int itemId) 
   return false;
 }
 
-} // namespace
+}  // namespace
 
 ScriptedVillage::ScriptedVillage(const catalogue::GameSettingMgr& catalogue, PacketDriver& driver,
                                  std::uint32_t& serverClock, unsigned seed)
@@ -107,14 +110,15 @@ void ScriptedVillage::sendPlayerStatus(const simulation::PlayerStatusReport& r) 
 
 void ScriptedVillage::sendPlayerItem(int, const std::vector<int>& ids, const std::vector<float>& counts,
                                      std::uint32_t timeStamp, int count) {
-  outbox_.push_back({78, V(U(driver_.accountId), U(timeStamp),
-                           itemList(ids, counts, static_cast<std::size_t>(std::max(count, 0))))});
+  outbox_.push_back(
+      {78, V(U(driver_.accountId), U(timeStamp), itemList(ids, counts, static_cast<std::size_t>(std::max(count, 0))))});
 }
 
 void ScriptedVillage::sendBattleResult(std::uint32_t target, double value, float a, float b, float soldiers,
                                        const std::vector<int>& ids, const std::vector<float>& counts) {
-  outbox_.push_back({88, V(U(driver_.accountId), I(static_cast<std::int32_t>(clock_)), U(target),
-                           I(static_cast<std::int32_t>(value)), F(a), F(b), F(soldiers), itemList(ids, counts, ids.size()))});
+  outbox_.push_back(
+      {88, V(U(driver_.accountId), I(static_cast<std::int32_t>(clock_)), U(target), I(static_cast<std::int32_t>(value)),
+             F(a), F(b), F(soldiers), itemList(ids, counts, ids.size()))});
 }
 
 void ScriptedVillage::buyItem(int type, double count, int sourceType, double sourceCount) {
@@ -196,7 +200,8 @@ void ScriptedVillage::tick() {
   if (tapping_ && std::bernoulli_distribution(0.6)(random_)) {
     static constexpr int kTargets[4] = {kFood, kWater, kProduction, kPopulation};
     const int target = kTargets[std::uniform_int_distribution<int>(0, 3)(random_)];
-    for (int taps = std::uniform_int_distribution<int>(1, 4)(random_); taps > 0; --taps) player_->addTapResource(target);
+    for (int taps = std::uniform_int_distribution<int>(1, 4)(random_); taps > 0; --taps)
+      player_->addTapResource(target);
   }
   player_->update(kTick, false);
   online_ += kTick;
@@ -259,7 +264,11 @@ void ScriptedVillage::arrangeJobs() {
   // A quarter stays unemployed to breed; the rest work.
   for (int moves = 0; moves < 5 && player_->getPPLArrange(kJobUnemployed) > 0.25 * population + 1; ++moves) {
     const double pick = std::uniform_real_distribution<double>(0, 1)(random_);
-    const int job = pick < 0.3 ? kJobFood : pick < 0.55 ? kJobWater : pick < 0.8 ? kJobProduction : pick < 0.9 ? kJobPray : kJobSoldier;
+    const int job = pick < 0.3    ? kJobFood
+                    : pick < 0.55 ? kJobWater
+                    : pick < 0.8  ? kJobProduction
+                    : pick < 0.9  ? kJobPray
+                                  : kJobSoldier;
     player_->addPPLArrange(job, 1, true);
   }
 }
@@ -282,7 +291,8 @@ void ScriptedVillage::research() {
 void ScriptedVillage::build() {
   static constexpr int kCosts[5] = {kFood, kWater, kProduction, kPrayer, kPopulation};
   std::vector<int> offered;
-  for (int group : {kGroupBuilding, kGroupTroop, kGroupFoodTool, kGroupWaterTool, kGroupProductionTool, kGroupStructure}) {
+  for (int group :
+       {kGroupBuilding, kGroupTroop, kGroupFoodTool, kGroupWaterTool, kGroupProductionTool, kGroupStructure}) {
     for (const auto& item : catalogue_.getItemGroup(group)) {
       if (player_->isItemAvailable(item->getId()) || !unlockedByResearch(catalogue_, item->getId()))
         offered.push_back(item->getId());
@@ -377,4 +387,4 @@ void ScriptedVillage::replayDefences() {
   replaying_.reset();
 }
 
-} // namespace servertest
+}  // namespace servertest

@@ -98,8 +98,8 @@ private:
   std::unique_ptr<war::BattleMgr> battle_;
   std::vector<Request> outbox_;
   std::uint32_t ticketAt_ = 0;
-  double online_ = 0;       // seconds played in this session
-  double nextBattle_ = 0;   // online seconds until the next attack
+  double online_ = 0;      // seconds played in this session
+  double nextBattle_ = 0;  // online seconds until the next attack
   bool giftCodeEntered_ = false;
   bool tapping_ = false;  // the player taps the village in this session
   engine::RefPtr<war::WarTarget> target_;
@@ -107,4 +107,4 @@ private:
   engine::RefPtr<war::WarTarget> replaying_;
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -45,7 +45,8 @@ Reply SealedClient::postBody(int connection, const std::string& body) {
     return reply;
   }
   protocol::DirectCrypto crypto;
-  auto opened = protocol::unseal(records[static_cast<std::size_t>(connection)], res->body, protocol::swapTables(), crypto);
+  auto opened =
+      protocol::unseal(records[static_cast<std::size_t>(connection)], res->body, protocol::swapTables(), crypto);
   if (!opened) {
     reply.status = -1;
     reply.text = "reply does not unseal";
@@ -79,8 +80,8 @@ bool SealedClient::requestTicket(int connection, std::uint32_t time) {
   std::array<std::uint8_t, 4> bytes{};
   protocol::systemRandom()(bytes.data(), bytes.size());
   const bool after = accountId != 0;
-  const std::uint32_t token =
-      protocol::makeTicketToken(after ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, bytes);
+  const std::uint32_t token = protocol::makeTicketToken(
+      after ? protocol::TicketForm::AfterAccount : protocol::TicketForm::BeforeAccount, bytes);
   Reply r = post(connection, {after ? 10 : 1, V(U(4), U(accountId), U(token), S(deviceKey))}, time);
   const ReplyEntry* t = r.first(101);
   if (!t) return false;
@@ -101,4 +102,4 @@ bool SealedClient::createAccount(std::uint32_t time) {
   return accountId != 0;
 }
 
-} // namespace servertest
+}  // namespace servertest

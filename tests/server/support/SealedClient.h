@@ -24,7 +24,7 @@ public:
   std::string sealBody(int connection, std::vector<Request> requests, std::uint32_t time);
   Reply postBody(int connection, const std::string& body);
 
-  bool requestTicket(int connection, std::uint32_t time); // before or after, as the account says
+  bool requestTicket(int connection, std::uint32_t time);  // before or after, as the account says
   bool createAccount(std::uint32_t time);
 
   std::uint32_t accountId = 0;
@@ -38,4 +38,4 @@ private:
   int port_;
 };
 
-} // namespace servertest
+}  // namespace servertest

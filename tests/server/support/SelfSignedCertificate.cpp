@@ -30,7 +30,7 @@ bool addExtension(X509* cert, int nid, const char* value) {
   return added;
 }
 
-} // namespace
+}  // namespace
 
 SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, const std::string& name,
                                                     std::size_t commentBytes) {
@@ -43,8 +43,8 @@ SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, c
   X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
   X509_set_pubkey(cert.get(), key.get());
   X509_NAME* subject = X509_get_subject_name(cert.get());
-  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.c_str()), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(name.c_str()), -1, -1,
+                             0);
   X509_set_issuer_name(cert.get(), subject);
   if (!addExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
       !addExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign") ||
@@ -65,4 +65,4 @@ SelfSignedCertificate SelfSignedCertificate::create(const std::string& folder, c
   return files;
 }
 
-} // namespace servertest
+}  // namespace servertest

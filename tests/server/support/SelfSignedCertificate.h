@@ -15,9 +15,8 @@ struct SelfSignedCertificate {
   // Writes "<name>-cert.pem" and "<name>-key.pem" into `folder`; empty paths on failure. A
   // `commentBytes` above zero adds a comment of that size, for a certificate larger than the
   // socket buffers hold.
-  static SelfSignedCertificate create(const std::string& folder, const std::string& name,
-                                      std::size_t commentBytes = 0);
+  static SelfSignedCertificate create(const std::string& folder, const std::string& name, std::size_t commentBytes = 0);
   bool ok() const { return !certificateFile.empty(); }
 };
 
-} // namespace servertest
+}  // namespace servertest

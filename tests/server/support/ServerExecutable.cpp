@@ -38,7 +38,7 @@ int exitCodeOf(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}  // namespace
 
 const std::string& ServerExecutable::path() {
   static const std::string p = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-server";
@@ -125,8 +125,7 @@ ServerExecutable::ServerExecutable(const std::string& database, std::vector<std:
   const int fd = errPipe[0];
   drain_ = std::thread([fd] {
     char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+    while (read(fd, buffer, sizeof buffer) > 0) {}
     close(fd);
   });
   port = portOn("127.0.0.1");
@@ -142,7 +141,7 @@ bool ServerExecutable::readPorts(int fd) {
     if (poll(&in, 1, 1000) <= 0) continue;
     char buffer[1024];
     const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false; // it ended before serving
+    if (n <= 0) return false;  // it ended before serving
     log.append(buffer, static_cast<std::size_t>(n));
     const std::size_t at = log.find(" on ", log.find("serving "));
     const std::size_t end = at == std::string::npos ? at : log.find(", database", at);
@@ -196,4 +195,4 @@ int ServerExecutable::stop() {
   return code;
 }
 
-} // namespace servertest
+}  // namespace servertest

@@ -12,7 +12,7 @@
 namespace servertest {
 
 struct CommandRun {
-  int exitCode = -1; // -1 when it did not exit normally
+  int exitCode = -1;  // -1 when it did not exit normally
   std::string out, err;
 };
 
@@ -27,27 +27,27 @@ public:
   // the ports from the server's start-up line and waits until the version path answers. pid stays
   // 0 when it did not come up.
   ServerExecutable(const std::string& database, std::vector<std::string> extraArguments = {});
-  ~ServerExecutable(); // terminates it when still running
+  ~ServerExecutable();  // terminates it when still running
   ServerExecutable(const ServerExecutable&) = delete;
   ServerExecutable& operator=(const ServerExecutable&) = delete;
 
   // The version path's answer, polled until it differs from `unlessEqualTo` (empty on time-out).
   std::string versionAnswer(const std::string& unlessEqualTo = "") const;
-  void killHard(); // SIGKILL and reap
-  int stop();      // SIGTERM, returns the exit code
+  void killHard();  // SIGKILL and reap
+  int stop();       // SIGTERM, returns the exit code
 
   // The port the server listens on at `address`; 0 when it does not listen there.
   int portOn(const std::string& address) const;
 
   pid_t pid = 0;
-  int port = 0; // on 127.0.0.1
+  int port = 0;  // on 127.0.0.1
 
 private:
   // Reads the server's log until its start-up line; false when it ended or went quiet first.
   bool readPorts(int fd);
 
   std::vector<std::pair<std::string, int>> ports_;
-  std::thread drain_; // keeps reading the log after the start-up line, so the server never blocks on it
+  std::thread drain_;  // keeps reading the log after the start-up line, so the server never blocks on it
 };
 
-} // namespace servertest
+}  // namespace servertest

@@ -19,8 +19,12 @@ std::optional<bool> CipherHost::tryDecrypt(const std::string& key, const std::st
                                            const host::Bytes& vector) {
   return host::cipher::decryptText(key, cipherText, vector).has_value();
 }
-std::optional<host::Bytes> CipherHost::sha256(const host::Bytes& data) { return host::cipher::sha256(data); }
-std::optional<host::Bytes> CipherHost::sha512(const host::Bytes& data) { return host::cipher::sha512(data); }
+std::optional<host::Bytes> CipherHost::sha256(const host::Bytes& data) {
+  return host::cipher::sha256(data);
+}
+std::optional<host::Bytes> CipherHost::sha512(const host::Bytes& data) {
+  return host::cipher::sha512(data);
+}
 
 TestStore::TestStore() {
   host::install(&host_);
@@ -120,7 +124,9 @@ SimulationTest::SimulationTest() : catalogue(makeCatalogue()) {
   newPlayer();
 }
 
-SimulationTest::~SimulationTest() { player.reset(); }
+SimulationTest::~SimulationTest() {
+  player.reset();
+}
 
 simulation::PlayerMgr& SimulationTest::newPlayer() {
   player.reset();

@@ -108,9 +108,18 @@ public:
   void updateAllItemValue() override { ++calls["updateAllItemValue"]; }
   void updateWaitingItem() override { ++calls["updateWaitingItem"]; }
   void updateWaitingResearch() override { ++calls["updateWaitingResearch"]; }
-  bool completeResearch() override { ++calls["completeResearch"]; return panelShowsCompletion; }
-  void updateVillager(int n) override { ++calls["updateVillager"]; lastVillagers = n; }
-  void addBuilding(int id, int n) override { ++calls["addBuilding"]; buildings.emplace_back(id, n); }
+  bool completeResearch() override {
+    ++calls["completeResearch"];
+    return panelShowsCompletion;
+  }
+  void updateVillager(int n) override {
+    ++calls["updateVillager"];
+    lastVillagers = n;
+  }
+  void addBuilding(int id, int n) override {
+    ++calls["addBuilding"];
+    buildings.emplace_back(id, n);
+  }
   void clearAllObject() override { ++calls["clearAllObject"]; }
   void genMapObject() override { ++calls["genMapObject"]; }
   void refreshBattleInfo() override { ++calls["refreshBattleInfo"]; }
@@ -120,17 +129,29 @@ public:
   void updateRecord() override { ++calls["updateRecord"]; }
   void showGodPower() override { ++calls["showGodPower"]; }
   void showRankGift() override { ++calls["showRankGift"]; }
-  void showNewTech(int id) override { ++calls["showNewTech"]; newTechs.push_back(id); }
+  void showNewTech(int id) override {
+    ++calls["showNewTech"];
+    newTechs.push_back(id);
+  }
   void askRateApp() override { ++calls["askRateApp"]; }
   void showMilestone(int resource, double amount) override {
     ++calls["showMilestone"];
     milestones.emplace_back(resource, amount);
   }
-  void coinEffect(int n) override { ++calls["coinEffect"]; lastCoins = n; }
-  void showTutorialMessage(const std::string& text) override { ++calls["showTutorialMessage"]; tutorialTexts.push_back(text); }
+  void coinEffect(int n) override {
+    ++calls["coinEffect"];
+    lastCoins = n;
+  }
+  void showTutorialMessage(const std::string& text) override {
+    ++calls["showTutorialMessage"];
+    tutorialTexts.push_back(text);
+  }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void alertMsg(const std::string& text) override { alerts.push_back(text); }
-  void showTabAttention(int tab) override { ++calls["showTabAttention"]; tabAttention.push_back(tab); }
+  void showTabAttention(int tab) override {
+    ++calls["showTabAttention"];
+    tabAttention.push_back(tab);
+  }
   bool isLogoShowing() override { return logoShowing; }
   void saveAllName() override { ++calls["saveAllName"]; }
   void requestRanking(bool) override { ++calls["requestRanking"]; }
@@ -143,7 +164,10 @@ public:
   void createLiteAccount() override { ++calls["createLiteAccount"]; }
   void updateCharname(const std::string&) override { ++calls["updateCharname"]; }
   void getBattleResultOffline() override { ++calls["getBattleResultOffline"]; }
-  void sendPlayerStatus(const simulation::PlayerStatusReport& r) override { ++calls["sendPlayerStatus"]; lastStatus = r; }
+  void sendPlayerStatus(const simulation::PlayerStatusReport& r) override {
+    ++calls["sendPlayerStatus"];
+    lastStatus = r;
+  }
   void sendPlayerItem(int, const std::vector<int>& ids, const std::vector<float>& counts, std::uint32_t, int) override {
     ++calls["sendPlayerItem"];
     lastItemIds = ids;
@@ -156,7 +180,10 @@ public:
     lastItemCounts = counts;
   }
   int getHairLevel() override { return hairLevel; }
-  void buyItem(int, double count, int, double) override { ++calls["buyItem"]; boughtCounts.push_back(count); }
+  void buyItem(int, double count, int, double) override {
+    ++calls["buyItem"];
+    boughtCounts.push_back(count);
+  }
 };
 
 // A player over the fixture catalogue, a test store and a test clock, with every listener

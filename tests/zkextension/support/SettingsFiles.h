@@ -21,7 +21,8 @@ namespace testsupport {
 
 class CipherHost : public host::Host {
 public:
-  std::optional<std::string> encrypt(const std::string& key, const host::Bytes& data, const host::Bytes& vector) override {
+  std::optional<std::string> encrypt(const std::string& key, const host::Bytes& data,
+                                     const host::Bytes& vector) override {
     return host::cipher::encryptText(key, data, vector);
   }
   std::optional<std::string> decrypt(const std::string& key, const std::string& cipherText,

@@ -38,7 +38,9 @@ protected:
   void picture(const std::string& name, int w, int h) const {
     const auto path = dir_ / name;
     std::filesystem::create_directories(path.parent_path());
-    enginetest::writePng(path.string(), enginetest::makeImage(w, h, [](int, int) { return enginetest::Pixel{9, 9, 9, 255}; }));
+    enginetest::writePng(path.string(), enginetest::makeImage(w, h, [](int, int) {
+                           return enginetest::Pixel{9, 9, 9, 255};
+                         }));
   }
 
   std::filesystem::path dir_;

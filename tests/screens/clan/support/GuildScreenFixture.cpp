@@ -50,14 +50,18 @@ void GuildScreenTest::frames(int n) {
   for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
-void GuildScreenTest::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
+void GuildScreenTest::seconds(float t) {
+  frames(static_cast<int>(std::lround(t * 60)));
+}
 
 void GuildScreenTest::tap(const engine::Node* node) {
   ASSERT_NE(node, nullptr);
   enginetest::tapAt(enginetest::centreOf(node));
 }
 
-void GuildScreenTest::tapAt(const engine::Vec2& layerPoint) { enginetest::tapAt(screen->convertToWorldSpace(layerPoint)); }
+void GuildScreenTest::tapAt(const engine::Vec2& layerPoint) {
+  enginetest::tapAt(screen->convertToWorldSpace(layerPoint));
+}
 
 void GuildScreenTest::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
   enginetest::dragBetween(screen->convertToWorldSpace(from), screen->convertToWorldSpace(to), steps);

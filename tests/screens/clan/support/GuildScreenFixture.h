@@ -54,9 +54,7 @@ protected:
 
   // The design area and dimension factor open() builds the screen for.
   float designWidth = kWidth, designHeight = kHeight, factor = 1;
-  engine::Rect panelArea() const {
-    return engine::Rect(0, 40 * factor, designWidth, designHeight - 235 * factor);
-  }
+  engine::Rect panelArea() const { return engine::Rect(0, 40 * factor, designWidth, designHeight - 235 * factor); }
 
   ScreenMainRecorder screenMain;
   std::vector<int> effects;

@@ -1,8 +1,8 @@
 // A headless engine for the brush screen: a fresh director with a 320 × 480 design area and a
 // running scene, the built x1 pictures on the search path, a hair manager of its own (two
 // levels, a palette the test may widen, the x1 image scale) and services that record the loading
-// indicator, answer owner names from a map and pay refreshes from a purse of 100 gold. The screen fills the management panel's phone
-// rectangle (0, 40, 320, 245); open() makes it and enters it, as the tab would open it.
+// indicator, answer owner names from a map and pay refreshes from a purse of 100 gold. The screen fills the management
+// panel's phone rectangle (0, 40, 320, 245); open() makes it and enters it, as the tab would open it.
 #pragma once
 
 #include "engine/Director.h"
@@ -24,8 +24,7 @@ class BrushScreenFixture : public ::testing::Test {
 protected:
   // Level 1: 4 × 3 cells of 4 pixels, the first point (1, 0) at (4, 12) on the background;
   // level 2: 5 × 4 of 4. Pixels of the finest image set; the x1 set is a quarter of them.
-  static constexpr const char* kLevels =
-      R"([[1,"hairlv01",0,4,3,4,[1],[0],4,12],[2,"hairlv02",0,5,4,4,[0],[0],4,12]])";
+  static constexpr const char* kLevels = R"([[1,"hairlv01",0,4,3,4,[1],[0],4,12],[2,"hairlv02",0,5,4,4,[0],[0],4,12]])";
   static constexpr float kImageScale = 0.25f;
 
   void SetUp() override {

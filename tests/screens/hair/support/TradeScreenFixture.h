@@ -148,8 +148,8 @@ protected:
   }
   // Food boost tier 0, water tier 1, production tier 2, 300 population for 900 production.
   void storeUsualOffers(long age = 100) {
-    storeOffers({{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {250, 300, 253, 900, false}},
-                age);
+    storeOffers(
+        {{247, 0, 254, 1, false}, {248, 1, 254, 2, false}, {249, 2, 254, 5, false}, {250, 300, 253, 900, false}}, age);
   }
 
   simtest::TestStore store;

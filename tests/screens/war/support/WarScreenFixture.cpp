@@ -14,9 +14,9 @@ namespace {
 
 // The troop items as the shipped catalogue lists them: id and picture.
 const std::pair<int, const char*> kTroopItems[] = {
-    {4, "mapitem/wpn_club.png"},      {5, "mapitem/wpn_bronzesword.png"},  {6, "mapitem/wpn_sling.png"},
-    {7, "mapitem/wpn_shortbow.png"},  {8, "mapitem/wpn_ironsword.png"},    {9, "mapitem/wpn_longbow.png"},
-    {10, "mapitem/wpn_crossbow.png"}, {11, "mapitem/wpn_firebow.png"},     {12, "mapitem/wpn_horse.png"},
+    {4, "mapitem/wpn_club.png"},           {5, "mapitem/wpn_bronzesword.png"}, {6, "mapitem/wpn_sling.png"},
+    {7, "mapitem/wpn_shortbow.png"},       {8, "mapitem/wpn_ironsword.png"},   {9, "mapitem/wpn_longbow.png"},
+    {10, "mapitem/wpn_crossbow.png"},      {11, "mapitem/wpn_firebow.png"},    {12, "mapitem/wpn_horse.png"},
     {13, "mapitem/wpn_armouredhorse.png"}, {14, "mapitem/wpn_greatsword.png"}, {15, "mapitem/wpn_catapult.png"},
 };
 
@@ -139,11 +139,17 @@ void WarScreenTest::frames(int n) {
   for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
 }
 
-void WarScreenTest::seconds(float t) { frames(static_cast<int>(std::lround(t * 60))); }
+void WarScreenTest::seconds(float t) {
+  frames(static_cast<int>(std::lround(t * 60)));
+}
 
-void WarScreenTest::setClock(std::uint32_t t) { clock.setServerTime(kNow + t); }
+void WarScreenTest::setClock(std::uint32_t t) {
+  clock.setServerTime(kNow + t);
+}
 
-void WarScreenTest::tapAt(const engine::Vec2& layerPoint) { enginetest::tapAt(screen->convertToWorldSpace(layerPoint)); }
+void WarScreenTest::tapAt(const engine::Vec2& layerPoint) {
+  enginetest::tapAt(screen->convertToWorldSpace(layerPoint));
+}
 
 void WarScreenTest::tapCard(int k) {
   const screens::ItemComponent* card = screen->getCard(k);
