@@ -1,5 +1,7 @@
 #include "engine/AtomicFileWriter.h"
 
+#include "engine/LinkErrors.h"
+
 #include <fcntl.h>
 
 #include <cerrno>
@@ -11,14 +13,6 @@ namespace {
 
 std::string describe(const char* op, const std::string& path, int err) {
   return std::string(op) + " " + path + ": " + std::strerror(err);
-}
-
-// Errors of link() that mean "this file system has no hard links", not "something broke".
-bool linksUnsupported(int err) {
-  // ENOTSUP and EOPNOTSUPP are one value on Linux and two elsewhere.
-  // NOLINTBEGIN(misc-redundant-expression)
-  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
-  // NOLINTEND(misc-redundant-expression)
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/KeepAside.h"
 
+#include "engine/LinkErrors.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,10 +18,6 @@ std::string stamp(std::time_t when) {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
-}
-
-bool linksUnsupported(int err) {
-  return err == EPERM || err == EXDEV || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
 }
 
 KeptAside failure(const char* op, const std::string& target, int err) {

@@ -18,7 +18,9 @@ constexpr double kNoticeable = 0.5;
 template <typename Id>
 std::vector<std::pair<Id, double>> merged(const std::vector<std::pair<Id, double>>& entries) {
   std::vector<std::pair<Id, double>> out;
-  for (const auto& [id, count] : entries) {
+  for (const auto& entry : entries) {
+    const Id id = entry.first;
+    const double count = entry.second;
     auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == id; });
     if (it == out.end()) {
       out.emplace_back(id, count);

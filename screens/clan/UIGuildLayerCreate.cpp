@@ -13,7 +13,7 @@ namespace clan::ui {
 
 namespace {
 constexpr float kTouchMargin = 5.0f;
-constexpr int kEffectPaid = 4, kEffectRefused = 5, kEffectTap = 8;
+constexpr int kEffectRefused = 5, kEffectTap = 8;
 constexpr int kFlagColumns = 6;
 }  // namespace
 
