@@ -4,18 +4,12 @@
 // answered once, and nothing a dead server already did is done again.
 #include "server/PostgresStorage.h"
 
+#include "server/support/GameClient.h"
 #include "server/support/PgCluster.h"
 
 #include "net/PacketMgr.h"
 #include "net/ServerMgr.h"
-#include "net/support/NetHost.h"
 #include "net/support/Pump.h"
-#include "net/support/RecordingAlerts.h"
-#include "net/support/RecordingReplies.h"
-
-#include "engine/Director.h"
-#include "engine/http/HttpClient.h"
-#include "zkextension/UtilMgr.h"
 
 #include <httplib.h>
 
@@ -30,7 +24,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 extern char** environ;
@@ -40,10 +33,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kServer = std::string(TILVANE_BUILD_DIR) + "/server/tilvane-server";
-
-std::uint32_t wallClock() {
-  return static_cast<std::uint32_t>(std::time(nullptr));
-}
 
 // A port free on all four server addresses at the moment of asking.
 int freePort() {
@@ -111,32 +100,14 @@ protected:
       if (!answers("127.0.0.101", port) || !answers("127.0.0.103", port)) continue;
     }
     ASSERT_TRUE(bothServing());
-    const std::string p = std::to_string(port);
 
-    engine::Director::resetInstance();
-    util.setDeviceClock(wallClock);
-    net::ServerMgrServices transport;
-    transport.http = &http;
-    transport.capabilities = [] { return 128u + 4u * 2u; };
-    mgr = std::make_unique<net::ServerMgr>(net::protocol::systemRandom(), transport);
-    mgr->setClock(wallClock);
-    net::PacketMgrServices services;
-    services.server = mgr.get();
-    services.clock = &util;
-    services.replies = &replies;
-    services.accountTemplate = services.gameTemplate = services.versionTemplate = "http://127.0.0.1%02d";
-    services.port = ":" + p;
-    services.random = [] { return 1L; };  // every first choice is 02, on the first process
-    services.openStorePage = [] { return true; };
-    services.uniqueKey = [this] { return host.uniqueKey; };
-    pm = std::make_unique<net::PacketMgr>(services);
+    // Every first choice of the client is 02, on the first process.
+    client = std::make_unique<servertest::GameClient>(port, "failover-device");
   }
 
   void TearDown() override {
-    pm.reset();
-    mgr.reset();
+    client.reset();
     stopServers();
-    engine::Director::resetInstance();
   }
 
   void stopServers() {
@@ -158,24 +129,7 @@ protected:
     return serving;
   }
 
-  bool idle() const {
-    return mgr->isIdle() && !mgr->isVersionCheckPending() && mgr->pendingQueue(net::kConnectGame).empty() &&
-           mgr->pendingQueue(net::kConnectAccount).empty() && mgr->inFlightQueue(net::kConnectGame).empty() &&
-           mgr->inFlightQueue(net::kConnectAccount).empty() && !pm->isAlertShowing();
-  }
-  // Runs until everything queued is answered, pressing Retry on each connection alert as a
-  // player would.
-  bool settle() {
-    for (int round = 0; round < 20; ++round) {
-      // The game's clock runs with the frames, so a Retry that waits (it backs off) comes due.
-      nettest::pumpUntil(
-          http, [&] { return idle() || alerts.answered < alerts.shown.size(); },
-          [&](float dt) { util.updateTimeDiff(dt); });
-      if (idle()) return true;
-      alerts.answerNew();
-    }
-    return idle();
-  }
+  bool settle() { return client->settle(); }
   void killFirst() {
     kill(first, SIGKILL);
     waitpid(first, nullptr, 0);
@@ -185,47 +139,41 @@ protected:
   std::string url;
   int port = 0;
   pid_t first = -1, second = -1;
-  nettest::NetHost host;
-  nettest::RecordingAlerts alerts;
-  engine::HttpClient http;
-  zkextension::UtilMgr util;
-  nettest::RecordingReplies replies;
-  std::unique_ptr<net::ServerMgr> mgr;
-  std::unique_ptr<net::PacketMgr> pm;
+  std::unique_ptr<servertest::GameClient> client;
 };
 
 TEST_F(FailoverTest, TheClientMovesToTheOtherServerWhenOneDiesAndNothingRunsTwice) {
   ASSERT_TRUE(settle());  // the version check
-  pm->createLiteAccount();
+  client->pm->createLiteAccount();
   ASSERT_TRUE(settle());
-  ASSERT_TRUE(pm->haveAccount());
-  pm->updateCharname("Riverside");
+  ASSERT_TRUE(client->pm->haveAccount());
+  client->pm->updateCharname("Riverside");
   ASSERT_TRUE(settle());
-  ASSERT_EQ(replies.count("updateName"), 1u);
+  ASSERT_EQ(client->replies.count("updateName"), 1u);
 
   // The clan is founded while the first server dies: its post may have run there already.
-  pm->createClan("Otters", "OTR", 4, "Splash");
-  nettest::pumpUntil(http, [&] { return !mgr->inFlightQueue(net::kConnectGame).empty(); });
+  client->pm->createClan("Otters", "OTR", 4, "Splash");
+  nettest::pumpUntil(client->http, [&] { return !client->mgr->inFlightQueue(net::kConnectGame).empty(); });
   killFirst();
   ASSERT_TRUE(settle());
-  pm->getClanList();
+  client->pm->getClanList();
   ASSERT_TRUE(settle());
-  pm->getRankVictory();
+  client->pm->getRankVictory();
   ASSERT_TRUE(settle());
 
   // Each request was answered once, by the server that lived.
-  EXPECT_EQ(replies.count("setMyVictoryRank"), 1u);
-  EXPECT_EQ(replies.count("saveGuildList"), 1u);
+  EXPECT_EQ(client->replies.count("setMyVictoryRank"), 1u);
+  EXPECT_EQ(client->replies.count("saveGuildList"), 1u);
   std::size_t clanReplies = 0;
-  for (const auto& c : replies.calls) clanReplies += c.rfind("setGuildID ", 0) == 0;
+  for (const auto& c : client->replies.calls) clanReplies += c.rfind("setGuildID ", 0) == 0;
   EXPECT_EQ(clanReplies, 1u);
-  EXPECT_GE(pm->lastIndex(net::PacketMgr::kGameServer), 2);  // now on 03 or 04
-  EXPECT_FALSE(alerts.shown.empty());                        // the failover went through the connection alert
+  EXPECT_GE(client->pm->lastIndex(net::PacketMgr::kGameServer), 2);  // now on 03 or 04
+  EXPECT_FALSE(client->alerts.shown.empty());                        // the failover went through the connection alert
 
   std::string error;
   auto db = server::PostgresStorage::open(url, error);
   ASSERT_TRUE(db) << error;
-  const auto account = db->findAccount(pm->getAccountId());
+  const auto account = db->findAccount(client->pm->getAccountId());
   ASSERT_TRUE(account);
   EXPECT_EQ(account->name, "Riverside");
   const auto clan = db->clanOf(account->id);
