@@ -1,5 +1,7 @@
 #include "server/support/FullDiskVfs.h"
 
+#include "server/support/VfsForwarding.h"
+
 #include <cstring>
 
 namespace servertest {
@@ -58,6 +60,7 @@ FullDiskVfs::~FullDiskVfs() {
 }
 
 int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  using F = VfsForwarding<File>;
   static const sqlite3_io_methods methods = {
       3,
       [](sqlite3_file* f) {
@@ -78,39 +81,21 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
         }
         return w->real()->pMethods->xWrite(w->real(), in, n, at);
       },
-      [](sqlite3_file* f, sqlite3_int64 size) {
-        return File::of(f)->real()->pMethods->xTruncate(File::of(f)->real(), size);
-      },
-      [](sqlite3_file* f, int flags) { return File::of(f)->real()->pMethods->xSync(File::of(f)->real(), flags); },
-      [](sqlite3_file* f, sqlite3_int64* size) {
-        return File::of(f)->real()->pMethods->xFileSize(File::of(f)->real(), size);
-      },
-      [](sqlite3_file* f, int lock) { return File::of(f)->real()->pMethods->xLock(File::of(f)->real(), lock); },
-      [](sqlite3_file* f, int lock) { return File::of(f)->real()->pMethods->xUnlock(File::of(f)->real(), lock); },
-      [](sqlite3_file* f, int* out) {
-        return File::of(f)->real()->pMethods->xCheckReservedLock(File::of(f)->real(), out);
-      },
-      [](sqlite3_file* f, int op, void* arg) {
-        return File::of(f)->real()->pMethods->xFileControl(File::of(f)->real(), op, arg);
-      },
-      [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xSectorSize(File::of(f)->real()); },
-      [](sqlite3_file* f) { return File::of(f)->real()->pMethods->xDeviceCharacteristics(File::of(f)->real()); },
-      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return File::of(f)->real()->pMethods->xShmMap(File::of(f)->real(), page, size, extend, out);
-      },
-      [](sqlite3_file* f, int offset, int n, int flags) {
-        return File::of(f)->real()->pMethods->xShmLock(File::of(f)->real(), offset, n, flags);
-      },
-      [](sqlite3_file* f) { File::of(f)->real()->pMethods->xShmBarrier(File::of(f)->real()); },
-      [](sqlite3_file* f, int deleteFlag) {
-        return File::of(f)->real()->pMethods->xShmUnmap(File::of(f)->real(), deleteFlag);
-      },
-      // No memory-mapped pages: every read goes through xRead.
-      [](sqlite3_file*, sqlite3_int64, int, void** out) {
-        *out = nullptr;
-        return SQLITE_OK;
-      },
-      [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; },
+      F::truncate,
+      F::sync,
+      F::fileSize,
+      F::lock,
+      F::unlock,
+      F::checkReservedLock,
+      F::fileControl,
+      F::sectorSize,
+      F::deviceCharacteristics,
+      F::shmMap,
+      F::shmLock,
+      F::shmBarrier,
+      F::shmUnmap,
+      F::fetch,
+      F::unfetch,
   };
   FullDiskVfs* owner = self(vfs);
   File* w = File::of(file);
