@@ -1,5 +1,7 @@
 #include "app/UIPopupLayer.h"
 
+#include "zkextension/support/StackedMainLayer.h"
+
 #include "app/support/LayerFixture.h"
 #include "catalogue/GameSettingMgr.h"
 #include "simulation/PlayerMgr.h"
@@ -12,21 +14,7 @@ namespace {
 
 using app::UIPopupLayer;
 
-// A main layer with a real stack, standing in for the main scene.
-class Host : public zkextension::ZkLayer, public zkextension::ZkMainLayer {
-public:
-  static engine::RefPtr<Host> create() { return engine::createWithInit<Host>(); }
-  void onEnter() override {
-    ZkLayer::onEnter();
-    stack.attach(this, this, 1000);
-  }
-  void orientationUpdate(int, int, bool) override {}
-  void onSubLayerCallback(zkextension::ZkLayer*, int) override { stack.pop(); }
-  void pushSubLayer(zkextension::ZkLayer* l) override { stack.push(l); }
-  int popSubLayer() override { return stack.pop(); }
-  zkextension::ZkLayer* asLayer() override { return this; }
-  zkextension::ZkSubLayerStack stack;
-};
+using Host = zktest::StackedMainLayer;
 
 // Texts and one technology (id 5, name "t_tech5", picture "ico/tech/tech05.png").
 constexpr const char* kCatalogue = R"({"d": [[["t_tech5", "Pottery"], ["t_hello", "Hello"]], [], [], [],

@@ -1,4 +1,6 @@
 // The return report popup on a headless engine: it lists the report's lines, grows in, fits a
+
+#include "zkextension/support/StackedMainLayer.h"
 // short window, and a touch or the back key closes it once.
 #include "screens/report/UIReturnReportLayer.h"
 
@@ -20,20 +22,7 @@ namespace {
 using namespace simulation;
 using screens::report::UIReturnReportLayer;
 
-class Host : public zkextension::ZkLayer, public zkextension::ZkMainLayer {
-public:
-  static engine::RefPtr<Host> create() { return engine::createWithInit<Host>(); }
-  void onEnter() override {
-    ZkLayer::onEnter();
-    stack.attach(this, this, 1000);
-  }
-  void orientationUpdate(int, int, bool) override {}
-  void onSubLayerCallback(zkextension::ZkLayer*, int) override { stack.pop(); }
-  void pushSubLayer(zkextension::ZkLayer* l) override { stack.push(l); }
-  int popSubLayer() override { return stack.pop(); }
-  zkextension::ZkLayer* asLayer() override { return this; }
-  zkextension::ZkSubLayerStack stack;
-};
+using Host = zktest::StackedMainLayer;
 
 class UIReturnReportLayerTest : public ::testing::Test {
 protected:

@@ -1,4 +1,6 @@
 // The settings screen on a headless engine: the notation chosen by a touch applies to every
+
+#include "zkextension/support/StackedMainLayer.h"
 // number and survives a restart of the store; the sound levels step; the village, account and
 // save folder show; the save is copied out and back in; "Close" and the back key close it.
 #include "screens/settings/UISettingsLayer.h"
@@ -29,21 +31,7 @@ using screens::settings::SettingsServices;
 using screens::settings::UISettingsLayer;
 using zkextension::NumberNotation;
 
-// A main layer with a real stack, standing in for the main scene.
-class Host : public zkextension::ZkLayer, public zkextension::ZkMainLayer {
-public:
-  static engine::RefPtr<Host> create() { return engine::createWithInit<Host>(); }
-  void onEnter() override {
-    ZkLayer::onEnter();
-    stack.attach(this, this, 1000);
-  }
-  void orientationUpdate(int, int, bool) override {}
-  void onSubLayerCallback(zkextension::ZkLayer*, int) override { stack.pop(); }
-  void pushSubLayer(zkextension::ZkLayer* l) override { stack.push(l); }
-  int popSubLayer() override { return stack.pop(); }
-  zkextension::ZkLayer* asLayer() override { return this; }
-  zkextension::ZkSubLayerStack stack;
-};
+using Host = zktest::StackedMainLayer;
 
 class UISettingsLayerTest : public ::testing::Test {
 protected:
