@@ -44,6 +44,7 @@
 #endif
 #include "LatencyHistogram.h"
 
+#include "server/ConnectionSettings.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
 
@@ -82,26 +83,8 @@ struct CurrentFront {
   int port = 0;
 
   CurrentFront() {
-    server::ConnectionLimits connection;
-    connection.readTimeoutSeconds = limits.readTimeoutSeconds;
-    connection.writeTimeoutSeconds = limits.writeTimeoutSeconds;
-    connection.keepAliveTimeoutSeconds = limits.keepAliveTimeoutSeconds;
-    connection.keepAliveMaxCount = limits.keepAliveMaxCount;
-    connection.requestDeadlineSeconds = limits.requestDeadlineSeconds;
-    connection.answerDeadlineSeconds = limits.answerDeadlineSeconds;
-    connection.requestByteBudget = limits.maxHeaderBytes + limits.maxBodyBytes + 8 * 1024;
-    connection.connectionsPerAddress = limits.connectionsPerAddress;
-    connection.maxBodyBytes = limits.maxBodyBytes;
-    connection.workerThreads = limits.threads;
-    connection.maxConnections = limits.maxConnections;
-    connection.linger = std::chrono::milliseconds(limits.lingerMilliseconds);
-    http = std::make_unique<server::GuardedServer<httplib::Server>>(connection);
-    http->set_payload_max_length(limits.maxBodyBytes);
-    http->set_read_timeout(limits.readTimeoutSeconds, 0);
-    http->set_write_timeout(limits.writeTimeoutSeconds, 0);
-    http->set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
-    http->set_keep_alive_max_count(limits.keepAliveMaxCount);
-    http->set_tcp_nodelay(limits.tcpNoDelay);
+    http = std::make_unique<server::GuardedServer<httplib::Server>>(server::connectionLimitsFor(limits));
+    server::applyHttpLimits(*http, limits);
     http->Post("/sa",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     port = http->bind_to_any_port("127.0.0.1");

@@ -38,6 +38,7 @@
 #include "LatencyHistogram.h"
 
 #include "server/GameServer.h"
+#include "server/ConnectionSettings.h"
 #include "server/GuardedServer.h"
 #include "server/ServerConfig.h"
 #include "server/support/PgCluster.h"
@@ -292,24 +293,8 @@ struct Rig {
     gamePort = game->boundPorts()[0];
 
     const server::HttpLimits& limits = config.limits;
-    server::ConnectionLimits connection;
-    connection.readTimeoutSeconds = limits.readTimeoutSeconds;
-    connection.writeTimeoutSeconds = limits.writeTimeoutSeconds;
-    connection.keepAliveTimeoutSeconds = limits.keepAliveTimeoutSeconds;
-    connection.keepAliveMaxCount = limits.keepAliveMaxCount;
-    connection.requestDeadlineSeconds = limits.requestDeadlineSeconds;
-    connection.answerDeadlineSeconds = limits.answerDeadlineSeconds;
-    connection.requestByteBudget = limits.maxHeaderBytes + limits.maxBodyBytes + 8 * 1024;
-    connection.connectionsPerAddress = limits.connectionsPerAddress;
-    connection.maxBodyBytes = limits.maxBodyBytes;
-    connection.workerThreads = limits.threads;
-    echo = std::make_unique<server::GuardedServer<httplib::Server>>(connection);
-    echo->set_payload_max_length(limits.maxBodyBytes);
-    echo->set_read_timeout(limits.readTimeoutSeconds, 0);
-    echo->set_write_timeout(limits.writeTimeoutSeconds, 0);
-    echo->set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
-    echo->set_keep_alive_max_count(limits.keepAliveMaxCount);
-    echo->set_tcp_nodelay(limits.tcpNoDelay);
+    echo = std::make_unique<server::GuardedServer<httplib::Server>>(server::connectionLimitsFor(limits));
+    server::applyHttpLimits(*echo, limits);
     echo->Post("/sa",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     echoPort = echo->bind_to_any_port("127.0.0.1");

@@ -1,5 +1,7 @@
 #include "server/HttpFrontend.h"
 
+#include "server/ConnectionSettings.h"
+
 #include "server/GuardedServer.h"
 #include "server/RateLimiter.h"
 #include "server/VersionService.h"
@@ -51,12 +53,7 @@ struct HttpFrontend::Guards {
 void HttpFrontend::configure(Listener& listener) {
   httplib::Server& http = listener.http();
   const HttpLimits& limits = config_.limits;
-  http.set_payload_max_length(limits.maxBodyBytes);
-  http.set_read_timeout(limits.readTimeoutSeconds, 0);
-  http.set_write_timeout(limits.writeTimeoutSeconds, 0);
-  http.set_keep_alive_timeout(limits.keepAliveTimeoutSeconds);
-  http.set_keep_alive_max_count(limits.keepAliveMaxCount);
-  http.set_tcp_nodelay(limits.tcpNoDelay);
+  applyHttpLimits(http, limits);
   // Address reuse lets a restarted server bind past old connections in TIME_WAIT; port sharing
   // (the library's default) is left off, so a second process configured for an address that is
   // taken fails to start instead of silently taking part of its traffic.
@@ -139,20 +136,7 @@ bool HttpFrontend::start(std::string& error) {
   guards_ = std::make_unique<Guards>(config_.rateLimits);
   for (const std::string& address : config_.listenAddresses) {
     auto listener = std::make_unique<Listener>();
-    ConnectionLimits connection;
-    connection.readTimeoutSeconds = config_.limits.readTimeoutSeconds;
-    connection.writeTimeoutSeconds = config_.limits.writeTimeoutSeconds;
-    connection.keepAliveTimeoutSeconds = config_.limits.keepAliveTimeoutSeconds;
-    connection.keepAliveMaxCount = std::max<std::size_t>(config_.limits.keepAliveMaxCount, 1);
-    connection.requestDeadlineSeconds = config_.limits.requestDeadlineSeconds;
-    connection.answerDeadlineSeconds = config_.limits.answerDeadlineSeconds;
-    connection.requestByteBudget = config_.limits.maxHeaderBytes + config_.limits.maxBodyBytes + kRequestLineBytes;
-    connection.connectionsPerAddress = config_.limits.connectionsPerAddress;
-    connection.maxConnectionsPerAddress = config_.limits.maxConnectionsPerAddress;
-    connection.maxBodyBytes = config_.limits.maxBodyBytes;
-    connection.workerThreads = std::max<std::size_t>(config_.limits.threads, 1);
-    connection.maxConnections = config_.limits.maxConnections;
-    connection.linger = std::chrono::milliseconds(config_.limits.lingerMilliseconds);
+    const ConnectionLimits connection = connectionLimitsFor(config_.limits);
     if (config_.tls.enabled()) {
       auto tls = std::make_unique<GuardedServer<httplib::SSLServer>>(connection, config_.tls.certificateFile.c_str(),
                                                                      config_.tls.privateKeyFile.c_str());

@@ -46,8 +46,6 @@ public:
 private:
   struct Listener;
   struct Guards;
-  // Room for the request line on top of the header and body limits.
-  static constexpr std::size_t kRequestLineBytes = 8 * 1024;
   void configure(Listener& listener);
 
   ServerConfig config_;
