@@ -138,6 +138,10 @@ protected:
     l.requestByteBudget = 64 * 1024;
     l.maxBodyBytes = 16 * 1024;
     l.connectionsPerAddress = 64;
+    // The per-address ceiling is not what these tests are about: a client that reconnects on the
+    // server's "Connection: close" briefly holds its old connection too (it is released when the
+    // server has finished with it), so 32 clients can hold 64 and more for a moment.
+    l.maxConnectionsPerAddress = 1024;
     l.workerThreads = 8;
     return l;
   }();
