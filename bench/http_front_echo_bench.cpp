@@ -88,6 +88,7 @@ struct CurrentFront {
     http->Post("/sa",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     port = http->bind_to_any_port("127.0.0.1");
+    http->deepenBacklog();  // as the game front listens
     thread = std::thread([this] { http->listen_after_bind(); });
     while (!http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -298,6 +298,7 @@ struct Rig {
     echo->Post("/sa",
                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
     echoPort = echo->bind_to_any_port("127.0.0.1");
+    echo->deepenBacklog();  // as the game front listens
     echoThread = std::thread([this] { echo->listen_after_bind(); });
     while (!echo->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

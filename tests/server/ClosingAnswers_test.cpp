@@ -81,6 +81,7 @@ protected:
     });
     port = server->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
+    server->deepenBacklog();  // as the game front listens
     listener = std::thread([this] { server->listen_after_bind(); });
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!server->is_running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);

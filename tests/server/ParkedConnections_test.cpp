@@ -174,6 +174,9 @@ protected:
     });
     port = s.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
+    // The library listens with a backlog of five; thirty-two clients connecting at once would
+    // overflow it and lose connections the server never sees. The game front deepens it too.
+    s.deepenBacklog();
     server = std::move(guarded);
     listener = std::thread([this] { server->listen_after_bind(); });
     ASSERT_TRUE(eventually([this] { return server->is_running(); }));
