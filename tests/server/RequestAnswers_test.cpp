@@ -35,6 +35,13 @@ std::string repeated(const std::string& piece, std::size_t times) {
   for (std::size_t k = 0; k < times; ++k) out += piece;
   return out;
 }
+// The alerts a client showed, for a failure message.
+std::string alertsText(const GameClient& client) {
+  std::string out;
+  for (const auto& a : client.alerts.shown) out += "[" + a.title + ": " + a.message + "] ";
+  return out;
+}
+
 const std::string kCjk = "\xE6\x9D\x91";  // one character, three bytes
 
 // What the tests share: the client of the case, the database, and the world made before.
@@ -224,11 +231,15 @@ protected:
       auto member = db->createAccount("crowd-" + std::to_string(k), "CROWD" + std::to_string(100 + k), 1, wallClock());
       ASSERT_TRUE(member && db->addMember(crowded, member->id, wallClock()));
     }
-    // The villages here are made up, and every player signs up from this one address: the rule
-    // checks and the sign-up limit have tests of their own, so this server runs without them.
-    const std::string config = dir.write(
-        "server.json",
-        R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0}}, "catalogue": {"settingsFile": ""}})");
+    // The villages here are made up, and every player signs up and posts from this one address:
+    // the rule checks, the sign-up limit and the limit on one address's failed checks have tests
+    // of their own, so this server runs without them. (The cases that fail the sender check on
+    // purpose, retried by their clients, would otherwise use up the address's failures and leave
+    // the cases after them answered "too many requests".)
+    const std::string config =
+        dir.write("server.json", R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0},)"
+                                 R"("addressFailures": {"perSecond": 0, "burst": 0}},)"
+                                 R"("catalogue": {"settingsFile": ""}})");
     server = std::make_unique<ServerExecutable>(
         location, std::vector<std::string>{"--listen", "127.0.0.102", "--config", config});
     ASSERT_GT(server->pid, 0);
@@ -269,7 +280,9 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     }
     // Answered while the client settles by itself: nothing queued or in flight, no alert.
     EXPECT_TRUE(client.settle());
-    EXPECT_TRUE(client.alerts.shown.empty());
+    EXPECT_TRUE(client.alerts.shown.empty())
+        << alertsText(client) << ::testing::PrintToString(client.replies.calls) << "\nserver log:\n"
+        << server->logTail();
     std::string answer = c.answer;
     for (const auto& [key, value] :
          {std::pair<std::string, std::uint32_t>{"{crowded}", crowded}, {"{beavers}", beavers}}) {

@@ -123,9 +123,14 @@ ServerExecutable::ServerExecutable(const std::string& database, std::vector<std:
   pid = child;
   const bool started = readPorts(errPipe[0]);
   const int fd = errPipe[0];
-  drain_ = std::thread([fd] {
+  drain_ = std::thread([fd, log = log_] {
+    constexpr std::size_t kKept = 64 * 1024;
     char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {}
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+      std::lock_guard<std::mutex> lock(log->mutex);
+      log->text.append(buffer, static_cast<std::size_t>(n));
+      if (log->text.size() > 2 * kKept) log->text.erase(0, log->text.size() - kKept);
+    }
     close(fd);
   });
   port = portOn("127.0.0.1");
@@ -161,6 +166,11 @@ int ServerExecutable::portOn(const std::string& address) const {
   for (const auto& [where, number] : ports_)
     if (where == address) return number;
   return 0;
+}
+
+std::string ServerExecutable::logTail() const {
+  std::lock_guard<std::mutex> lock(log_->mutex);
+  return log_->text;
 }
 
 ServerExecutable::~ServerExecutable() {

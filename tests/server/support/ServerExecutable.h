@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,6 +41,10 @@ public:
   // The port the server listens on at `address`; 0 when it does not listen there.
   int portOn(const std::string& address) const;
 
+  // What the server has logged so far after its start-up line (the last 64 KiB), for a failing
+  // test to show.
+  std::string logTail() const;
+
   pid_t pid = 0;
   int port = 0;  // on 127.0.0.1
 
@@ -47,6 +53,11 @@ private:
   bool readPorts(int fd);
 
   std::vector<std::pair<std::string, int>> ports_;
+  struct Log {
+    std::mutex mutex;
+    std::string text;
+  };
+  std::shared_ptr<Log> log_ = std::make_shared<Log>();
   std::thread drain_;  // keeps reading the log after the start-up line, so the server never blocks on it
 };
 
