@@ -76,6 +76,14 @@ TEST_F(NumberNotationEverywhere, EveryScreenWritesTheChosenNotationTheSameWay) {
   }
 }
 
+// Durations are written in lower case on every screen: "2m" is two minutes, where "2M" would
+// read as the two million the short form writes.
+TEST_F(NumberNotationEverywhere, DurationsNeverLookLikeAmounts) {
+  EXPECT_EQ(withoutTabs(hair::TradeScreenRules::durationText(125)), "2m5s");
+  EXPECT_EQ(withoutTabs(hair::TradeScreenRules::countdownText(3725)), "1h2m5s");
+  EXPECT_EQ(screens::item_rules::timeLeftText(125), "2m5s");
+}
+
 TEST_F(NumberNotationEverywhere, TheSettingsSampleIsWrittenAsTheScreensWriteIt) {
   UtilMgr::setNumberNotation(NumberNotation::Short);
   EXPECT_EQ(screens::settings::notationSample(NumberNotation::Short), withoutTabs(clan::ui::shortValue(12345)));
