@@ -27,7 +27,7 @@ namespace {
 constexpr float kRow = 30.0f;        // × f
 constexpr float kMargin = 12.0f;     // × f
 constexpr float kMaxWidth = 300.0f;  // × f
-constexpr int kRows = 12;
+constexpr int kRows = 13;
 constexpr engine::Color3B kChosen{255, 255, 255};
 constexpr engine::Color3B kNotChosen{150, 150, 150};
 constexpr engine::Color3B kWarning{255, 150, 110};
@@ -150,15 +150,22 @@ void UISettingsLayer::build() {
   label("Save in", left, rowY(7), 0);
   folder_ = label("", valueX, rowY(7), 0);
   label("Import", left, rowY(8), 0);
-  button("ui/ui_itemdeduct.png", "<", valueX + 8 * f, rowY(8), [this] { chooseImport(-1); });
-  importFile_ = label("", 0.64f * w, rowY(8), 0.5f);
-  button("ui/ui_itemadd.png", ">", w - kMargin * f - 8 * f, rowY(8), [this] { chooseImport(1); });
+  // The file's name between two arrows, from just after the row's name to the panel's edge.
+  auto back = button("ui/ui_itemdeduct.png", "<", 0, rowY(8), [this] { chooseImport(-1); });
+  back->setPositionX(0.25f * w + back->getContentSize().width / 2);
+  auto next = button("ui/ui_itemadd.png", ">", 0, rowY(8), [this] { chooseImport(1); });
+  next->setPositionX(w - kMargin * f - next->getContentSize().width / 2);
+  const float from = back->getPositionX() + back->getContentSize().width / 2 + 3 * f;
+  const float to = next->getPositionX() - next->getContentSize().width / 2 - 3 * f;
+  importFile_ = label("", (from + to) / 2, rowY(8), 0.5f);
+  importRoom_ = std::max(0.0f, to - from);
   exportButton_ = button("ui/ui_butbox01.png", "Export", 0.3f * w, rowY(9), [this] { exportSave(); });
   importButton_ = button("ui/ui_butbox02.png", "Import", 0.7f * w, rowY(9), [this] { importSave(); });
-  status_ = label("", w / 2, rowY(10), 0.5f);
+  // Two rows for what export and import say (a file's path and why it was refused).
+  status_ = label("", w / 2, (rowY(10) + rowY(11)) / 2, 0.5f);
   status_->setMaxLineWidth(w - 2 * kMargin * f);
   status_->setAlignment(engine::TextHAlignment::Center);
-  closeButton_ = button("ui/ui_butbox01.png", "Close", w / 2, rowY(11), [this] { close(); });
+  closeButton_ = button("ui/ui_butbox01.png", "Close", w / 2, rowY(12), [this] { close(); });
   findImportChoices();
 }
 
@@ -187,8 +194,7 @@ void UISettingsLayer::refresh() {
     std::string shown = chosen.filename().string();
     if (chosen.parent_path() != std::filesystem::path(services_.saveFolder))
       shown += " (" + chosen.parent_path().string() + ")";
-    zkextension::UtilMgr::trimLabelWithLength(importFile_.get(), shown,
-                                              2 * (0.29f * w - 18 * f_));  // between the two arrows
+    zkextension::UtilMgr::trimLabelWithLength(importFile_.get(), shown, importRoom_);
   }
 }
 
@@ -261,7 +267,7 @@ void UISettingsLayer::importSave() {
       *services_.store, chosen, services_.saveFolder + "/" + backup, services_.keysKept);
   const std::string name = std::filesystem::path(chosen).filename().string();
   if (!result.ok) {
-    setStatus("Not imported: " + result.error + ". Your village is unchanged.", true);
+    setStatus("Not imported, nothing changed: " + result.error, true);
     return;
   }
   services::DisplaySettings::load(*services_.store);

@@ -118,6 +118,7 @@ private:
   engine::RefPtr<engine::Label> importFile_;
   std::vector<std::string> importChoices_;
   std::size_t importChoice_ = 0;
+  float importRoom_ = 0;  // the file name's width between its arrows
   engine::RefPtr<engine::Sprite> exportButton_;
   engine::RefPtr<engine::Sprite> importButton_;
   engine::RefPtr<engine::Sprite> closeButton_;
