@@ -198,7 +198,7 @@ std::string backupFileName(long long unixSeconds) {
   localtime_r(&t, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return std::string("tilvane-save-before-import-") + stamp + ".json";
+  return std::string("tilvane-backup-") + stamp + ".json";
 }
 
 }  // namespace zkextension::save_transfer

@@ -48,7 +48,7 @@ ImportResult importFromFile(EncryptMgr& store, const std::string& path, const st
 // village back.
 ImportResult importReplacing(EncryptMgr& store, const std::string& path, const std::string& backupPath,
                              const std::vector<std::string>& kept = {});
-// "tilvane-save-before-import-20270103-121500.json" for that local time.
+// "tilvane-backup-20270103-121500.json" for that local time.
 std::string backupFileName(long long unixSeconds);
 
 }  // namespace save_transfer

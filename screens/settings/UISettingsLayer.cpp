@@ -28,6 +28,7 @@ constexpr float kRow = 30.0f;        // × f
 constexpr float kMargin = 12.0f;     // × f
 constexpr float kMaxWidth = 300.0f;  // × f
 constexpr int kRows = 13;
+constexpr float kStatusScale = 0.85f;
 constexpr engine::Color3B kChosen{255, 255, 255};
 constexpr engine::Color3B kNotChosen{150, 150, 150};
 constexpr engine::Color3B kWarning{255, 150, 110};
@@ -163,7 +164,9 @@ void UISettingsLayer::build() {
   importButton_ = button("ui/ui_butbox02.png", "Import", 0.7f * w, rowY(9), [this] { importSave(); });
   // Two rows for what export and import say (a file's path and why it was refused).
   status_ = label("", w / 2, (rowY(10) + rowY(11)) / 2, 0.5f);
-  status_->setMaxLineWidth(w - 2 * kMargin * f);
+  // Drawn a little smaller: a backup's file name fits on one line.
+  status_->setScale(kStatusScale);
+  status_->setMaxLineWidth((w - 2 * kMargin * f) / kStatusScale);
   status_->setAlignment(engine::TextHAlignment::Center);
   closeButton_ = button("ui/ui_butbox01.png", "Close", w / 2, rowY(12), [this] { close(); });
   findImportChoices();
@@ -273,7 +276,7 @@ void UISettingsLayer::importSave() {
   services::DisplaySettings::load(*services_.store);
   if (services_.onImported) services_.onImported();
   findImportChoices();  // the kept village is one of them now
-  setStatus("Imported " + name + ". The village it replaced is kept as " + backup, false);
+  setStatus("Imported " + name + ". The old village is kept as\n" + backup, false);
   refresh();
 }
 

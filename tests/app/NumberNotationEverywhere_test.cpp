@@ -7,6 +7,7 @@
 #include "screens/management/ItemRules.h"
 #include "screens/report/ReturnReportText.h"
 #include "screens/settings/SettingsRules.h"
+#include "screens/village/BattleOutcomeText.h"
 #include "screens/war/RecordNode.h"
 #include "simulation/PlayerRules.h"
 #include "zkextension/UtilMgr.h"
@@ -40,6 +41,16 @@ std::vector<Writer> writers() {
       {"clan", [](double x) { return clan::ui::shortValue(x); }},
       {"trade", [](double x) { return hair::TradeScreenRules::amountText(x); }},
       {"war records", [](double x) { return war::ui::shortAmount(x); }},
+      {"battle banner",
+       [](double x) {
+         screens::BattleOutcome o;
+         o.won = true;
+         o.lootResource = 1;
+         o.lootAmount = o.lootKept = x;
+         const std::string text = screens::battleOutcomeText(o);  // "Victory! You took N [1]."
+         const std::size_t at = text.find("took ") + 5;
+         return text.substr(at, text.find(' ', at) - at);
+       }},
       {"return report",
        [](double x) {
          simulation::ReturnReport r;

@@ -251,8 +251,8 @@ TEST(SaveFileList, FindsSavesByNameOrOpeningNewestFirstAndNothingElse) {
 
 TEST(SaveTransferNames, TheBackupNameCarriesTheLocalTime) {
   const std::string name = backupFileName(1798000000);
-  EXPECT_EQ(name.rfind("tilvane-save-before-import-20", 0), 0u) << name;
-  EXPECT_EQ(name.size(), std::string("tilvane-save-before-import-20261223-123456.json").size()) << name;
+  EXPECT_EQ(name.rfind("tilvane-backup-20", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("tilvane-backup-20261223-123456.json").size()) << name;
   EXPECT_NE(backupFileName(1798000000), backupFileName(1798000001));
 }
 

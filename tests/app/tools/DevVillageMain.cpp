@@ -4,6 +4,11 @@
 //   build/tests/app/tilvane-dev-village --writable /tmp/village
 //   build/app/tilvane --writable /tmp/village --offline
 //
+// For the online screens (clan, war targets) the village needs an account on the server: start
+// the game once on the folder first (scripts/play --writable /tmp/village, then quit; the server
+// makes the account), then write the village over it; the account's keys are left as they are.
+// Started a minute or more after the village was written, the game shows its return report.
+//
 // A development tool; not installed with the game.
 #include "app/support/DevVillage.h"
 

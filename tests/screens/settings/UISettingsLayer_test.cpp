@@ -164,7 +164,7 @@ TEST_F(UISettingsLayerTest, TheFileToImportIsChosenAndTheReplacedVillageIsKept) 
   EXPECT_EQ(imports, 1);
   EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Willowbrook");
   const std::string status = s->getStatusLabel()->getString();
-  const std::size_t kept = status.find("tilvane-save-before-import-");
+  const std::size_t kept = status.find("tilvane-backup-");
   ASSERT_NE(kept, std::string::npos) << status;
   const std::string backup = folder.path() + "/" + status.substr(kept);
   ASSERT_TRUE(std::filesystem::exists(backup)) << backup;
