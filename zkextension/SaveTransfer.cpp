@@ -44,7 +44,9 @@ ImportResult refused(std::string why) {
 
 std::string exportText(EncryptMgr& store) {
   rapidjson::Document keys;
-  keys.Parse(store.serialise().c_str());
+  // Full precision: the checksum covers the numbers as written, and the default reader may be
+  // a unit in the last place off, which would make a sound file read as damaged.
+  keys.Parse<rapidjson::kParseFullPrecisionFlag>(store.serialise().c_str());
   if (keys.HasParseError() || !keys.IsObject()) keys.SetObject();
   const std::string keysText = compact(keys);
   const std::string digest = digestOf(store, keysText);
@@ -73,7 +75,7 @@ void check(EncryptMgr& store, const std::string& text, CheckedFile& out) {
     return;
   }
   rapidjson::Document& file = out.file;
-  file.Parse(text.c_str(), text.size());
+  file.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
   if (file.HasParseError()) {
     // A save's text broken off before its end (a copy that did not finish) reads to the end
     // and then misses the rest; anything else is another kind of file.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <thread>
 
 namespace {
@@ -254,6 +255,25 @@ TEST(SaveTransferNames, TheBackupNameCarriesTheLocalTime) {
   EXPECT_EQ(name.rfind("tilvane-backup-20", 0), 0u) << name;
   EXPECT_EQ(name.size(), std::string("tilvane-backup-20261223-123456.json").size()) << name;
   EXPECT_NE(backupFileName(1798000000), backupFileName(1798000001));
+}
+
+// Amounts with every digit a double holds (rates times seconds) come back exactly: the file's
+// checksum covers the numbers as written, so a reader that rounded any of them would call a
+// sound file damaged.
+TEST_F(SaveTransfer, EveryDoubleComesBackExactlySoASoundFileIsNeverCalledDamaged) {
+  std::mt19937_64 random(20270103);
+  std::uniform_real_distribution<double> amount(0.0, 5e6);
+  std::vector<double> values;
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(amount(random));
+    store.mgr().setDoubleForKey("d_" + std::to_string(i), values.back());
+  }
+  const std::string text = exportText(store.mgr());
+  simtest::TestStore elsewhere;
+  const ImportResult r = importText(elsewhere.mgr(), text);
+  ASSERT_TRUE(r.ok) << r.error;
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(elsewhere.mgr().getDoubleForKey("d_" + std::to_string(i), -1), values[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST_F(SaveTransfer, AMissingFileIsNamed) {
