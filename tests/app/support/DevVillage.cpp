@@ -42,6 +42,35 @@ double countFor(int group) {
   }
 }
 
+// The game started headless on `writable`, offline, up to its logo screen; an error text when it
+// cannot be.
+std::string startGame(const std::string& assets, const std::string& writable, host::DesktopHost& desktop,
+                      app::ManagerLoadSteps& steps) {
+  const auto settings = zkextension::BuildSettings::loadFile(assets + "/settings.json");
+  if (!settings.ok()) return "cannot read " + assets + "/settings.json: " + settings.error.describe();
+  auto* files = engine::FileUtils::getInstance();
+  files->setDefaultResourceRootPath(assets);
+  files->setWritablePath(writable);
+  engine::UserDefault::setStoreDirectory(writable);
+  zkextension::BuildSettings::setShared(*settings.settings);
+  host::install(&desktop);
+  app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
+  engine::Director::getInstance()->getView().setFrameSize(640, 1136);
+  app::GameMgr::sharedMgr()->initSetting();
+  for (int i = 0; i < 2; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+  return {};
+}
+
+void endGame() {
+  GameWindow::endGame();
+  app::LogicMgr::purgeMgr();
+  app::GameMgr::purgeMgr();
+  zkextension::EncryptMgr::purgeMgr();
+  engine::UserDefault::destroyInstance();
+  engine::Director::resetInstance();
+  host::install(nullptr);
+}
+
 }  // namespace
 
 DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable) {
@@ -52,24 +81,10 @@ DevVillageResult writeDevVillage(const std::string& assets, const std::string& w
     result.error = "cannot make " + writable + ": " + ec.message();
     return result;
   }
-  const auto settings = zkextension::BuildSettings::loadFile(assets + "/settings.json");
-  if (!settings.ok()) {
-    result.error = "cannot read " + assets + "/settings.json: " + settings.error.describe();
-    return result;
-  }
-  auto* files = engine::FileUtils::getInstance();
-  files->setDefaultResourceRootPath(assets);
-  files->setWritablePath(writable);
-  engine::UserDefault::setStoreDirectory(writable);
-  zkextension::BuildSettings::setShared(*settings.settings);
   host::DesktopHost desktop(writable);
-  host::install(&desktop);
-
   app::ManagerLoadSteps steps(app::ManagerLoadSteps::Tickets::Local);
-  app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
-  engine::Director::getInstance()->getView().setFrameSize(640, 1136);
-  app::GameMgr::sharedMgr()->initSetting();
-  for (int i = 0; i < 2; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+  result.error = startGame(assets, writable, desktop, steps);
+  if (!result.error.empty()) return result;
 
   auto* catalogue = catalogue::GameSettingMgr::sharedMgr();
   auto* player = simulation::PlayerMgr::sharedMgr();
@@ -128,14 +143,25 @@ DevVillageResult writeDevVillage(const std::string& assets, const std::string& w
     }
   }
 
-  GameWindow::endGame();
-  app::LogicMgr::purgeMgr();
-  app::GameMgr::purgeMgr();
-  zkextension::EncryptMgr::purgeMgr();
-  engine::UserDefault::destroyInstance();
-  engine::Director::resetInstance();
-  host::install(nullptr);
+  endGame();
   return result;
+}
+
+DevVillageSeen openDevVillage(const std::string& assets, const std::string& writable) {
+  DevVillageSeen seen;
+  host::DesktopHost desktop(writable);
+  app::ManagerLoadSteps steps(app::ManagerLoadSteps::Tickets::Local);
+  seen.error = startGame(assets, writable, desktop, steps);
+  if (seen.error.empty()) {
+    auto* player = simulation::PlayerMgr::sharedMgr();
+    for (int tab = 0; tab < 9; ++tab) seen.tabsUnlocked += simulation::TutorialMgr::sharedMgr()->isTabUnlocked(tab);
+    seen.technologies = static_cast<int>(player->getTechList().size());
+    seen.largestStore = std::max(
+        {player->getResourceLimit(kFood), player->getResourceLimit(kWater), player->getResourceLimit(kProduction)});
+    seen.accountName = player->getAccountName();
+  }
+  endGame();
+  return seen;
 }
 
 }  // namespace apptest

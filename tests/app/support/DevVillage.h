@@ -24,4 +24,13 @@ struct DevVillageResult {
 // made are dropped again. Main thread; the process's engine and managers must not be in use.
 DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable);
 
+// What the game finds when it starts on that folder (the same headless start-up).
+struct DevVillageSeen {
+  std::string error;
+  int tabsUnlocked = 0, technologies = 0;
+  double largestStore = 0;
+  std::string accountName;
+};
+DevVillageSeen openDevVillage(const std::string& assets, const std::string& writable);
+
 }  // namespace apptest
