@@ -45,7 +45,7 @@ std::string MainGameLayer::milestoneText(int resource, double amount) {
                      : resource == 0 ? "[4]"
                                      : "";
   return "Milestone reached: +" +
-         zkextension::UtilMgr::convertDoubleToShortForm(std::round(amount), 4, false, 2, "", false) + " " + icon;
+         zkextension::UtilMgr::convertDoubleToShortForm(std::round(amount), 4, false, 2, "", true) + " " + icon;
 }
 
 void MainGameLayer::showMilestone(int resource, double amount) {

@@ -15,6 +15,7 @@
 #include "simulation/PlayerMgr.h"
 #include "war/WarMgr.h"
 #include "zkextension/EncryptMgr.h"
+#include "zkextension/SaveFileList.h"
 #include "zkextension/ZkNodeFactory.h"
 
 namespace app {
@@ -66,6 +67,9 @@ void MainGameLayer::showSettings() {
   // The server binds the account to this installation's key: an imported village is played
   // under this installation's account.
   services.keysKept = {"acc", "pid"};
+  // Save files are also looked for in the home folder, where a player keeps a copy.
+  const auto folders = zkextension::save_files::importFolders(services.saveFolder);
+  services.importFolders.assign(folders.begin() + 1, folders.end());
   services.onImported = [] {
     // The imported village is read at once, as a return from the background reads the save (a
     // later tick would otherwise save the village on screen over it).

@@ -88,13 +88,17 @@ std::string ResourceComponent::valueText(double x) {
 }
 
 std::string ResourceComponent::valueText(double x, double limit) {
-  return valueText(x) + "/" + valueText(limit);
+  // Two numbers share the row: two decimals each, as the other screens write amounts.
+  auto part = [](double v) {
+    return zkextension::UtilMgr::convertDoubleToShortForm(std::floor(v), 4, false, 2, "\t", true);
+  };
+  return part(x) + "/" + part(limit);
 }
 
 void ResourceComponent::setValue(double x) {
   valueLabel_->setString(valueText(x));
   placeRate();
-  if (!rateLabel_) fitName();
+  fitName();
 }
 
 void ResourceComponent::setValue(double x, double limit) {
@@ -104,10 +108,22 @@ void ResourceComponent::setValue(double x, double limit) {
 }
 
 void ResourceComponent::placeRate() {
+  // The amount and the rate keep their full size while they fit beside the name's least room;
+  // past that (long amounts, the scientific notation) both are drawn smaller together, so they
+  // never run into each other, the name or the icon.
+  const float right = size_.width - 5 * s_;
+  const float nameLeft = nameLabel_->getPositionX();
+  const float nameWidth = nameLabel_->getContentSize().width;
+  const float room = right - nameLeft - 2 * s_ - std::min(nameWidth * kLeastNameShare, size_.width * kLeastNameRoom);
+  const float valueWidth = valueLabel_->getContentSize().width;
+  const float rateWidth = rateLabel_ ? rateLabel_->getContentSize().width * kRateScale : 0;
+  const float numbers = valueWidth + (rateLabel_ ? 4 * s_ + rateWidth : 0);
+  const float k = fitScale(numbers, room);
+  valueLabel_->setScale(k);
   if (!rateLabel_) return;
+  rateLabel_->setScale(kRateScale * k);
   // At its own place, or further left when the amount reaches past it (4s apart).
-  const float valueLeft = size_.width - 5 * s_ - valueLabel_->getContentSize().width * valueLabel_->getScaleX();
-  rateLabel_->setPositionX(std::min(size_.width - 50 * s_, valueLeft - 4 * s_));
+  rateLabel_->setPositionX(std::min(size_.width - 50 * s_, right - valueWidth * k - 4 * s_ * k));
 }
 
 void ResourceComponent::setSpeed(double x) {
@@ -117,6 +133,7 @@ void ResourceComponent::setSpeed(double x) {
   const std::string t = zkextension::UtilMgr::convertDoubleToShortForm(x, 4, true, 1, "\t", true);
   const int sign = x >= 0 ? kNonNegative : kNegative;
   rateLabel_->setString(sign == kNonNegative ? "+" + t + "/s" : t + "/s");
+  placeRate();
   fitName();
   if (sign != signState_) {
     rateLabel_->setColor(sign == kNonNegative ? kRisingColor : kFallingColor);

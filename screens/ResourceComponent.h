@@ -6,7 +6,9 @@
 //
 // The name keeps 2s clear of the label to its right (the rate where the row shows one, else the
 // amount): a name too long for that room is drawn smaller, in proportion, instead of running
-// under the numbers.
+// under the numbers. Numbers too long for the row (large amounts with their limit, the
+// scientific notation) are drawn smaller, the amount and the rate together, so that the name
+// keeps a legible part of its width and nothing overlaps.
 //
 // Owns its child nodes. Blink states: 0 normal, 1 full, 2 empty; a blink restarts only on a
 // change of state and the rate colour only on a change of sign, so a steady row costs no actions.
@@ -30,6 +32,10 @@ public:
   static constexpr engine::Color3B kRisingColor{0, 255, 0};
   static constexpr engine::Color3B kFallingColor{255, 0, 0};
   static constexpr float kRateScale = 0.75f;
+  // The least room the name keeps when long numbers fill the row: this share of its own width,
+  // but no more than this share of the row (the numbers shrink to leave it).
+  static constexpr float kLeastNameShare = 0.6f;
+  static constexpr float kLeastNameRoom = 0.25f;
   enum BlinkState { kNormal = 0, kFull = 1, kEmpty = 2 };
   // The parts of a row by what they are drawn with: backgrounds and bars are plain colour
   // quads, icons come from the sprite atlas, texts from the bitmap font.
@@ -43,8 +49,8 @@ public:
 
   // The amount, in the short form of its whole part.
   void setValue(double x);
-  // The amount out of the store's limit, "225/500" (both in the short form of their whole part);
-  // the rate moves left to stay clear of a long amount.
+  // The amount out of the store's limit, "225/500" (both in the short form of their whole part,
+  // two decimals at most); the rate moves left to stay clear of a long amount.
   void setValue(double x, double limit);
   // The short forms setValue shows.
   static std::string valueText(double x);

@@ -34,8 +34,8 @@ std::vector<std::pair<Id, double>> merged(const std::vector<std::pair<Id, double
 }  // namespace
 
 bool ReturnReport::empty() const {
-  return resources.empty() && births < kNoticeable && deaths < kNoticeable && built.empty() && trained.empty() &&
-         researched.empty() && raids.empty() && gifts.empty();
+  return resources.empty() && births < kNoticeable && built.empty() && trained.empty() && researched.empty() &&
+         !starving && raids.empty() && gifts.empty();
 }
 
 bool worthReporting(double secondsAway) {
@@ -62,14 +62,13 @@ ReturnReport summariseCatchUp(const CatchUpRecord& record) {
     }
   }
   report.births = std::max(0.0, record.stored[kPopulation]);
-  report.deaths = std::max(0.0, record.before[kPopulation] + report.births - record.after[kPopulation]);
-  if (report.deaths < kNoticeable) {
-    report.deaths = 0.0;
-  }
   report.built = merged(record.built);
   report.trained = merged(record.trained);
   report.researched = record.researched;
   report.starving = record.starving;
+  if (record.starving) {
+    report.shortOf = ResourceId{record.after[kFood] <= 0.0 || record.after[kWater] > 0.0 ? kFood : kWater};
+  }
   return report;
 }
 

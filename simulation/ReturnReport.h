@@ -83,11 +83,14 @@ struct ReturnReport {
   double secondsAway = 0.0;
   std::vector<ResourceChange> resources;  // only the resources that changed, food first
   double births = 0.0;
-  double deaths = 0.0;
   std::vector<std::pair<ItemId, double>> built;   // merged per item, in order of first completion
   std::vector<std::pair<JobId, double>> trained;  // merged per job
   std::vector<TechId> researched;
+  // Food or water ran out while the player was away, and which (food first when both did). The
+  // catch-up kills nobody (starvation deaths and their news belong to the running game, whose
+  // first tick after the return starts them), so the report says what is coming, not who died.
   bool starving = false;
+  ResourceId shortOf;  // 0 when not starving
   std::vector<RaidSuffered> raids;
   std::vector<GiftReceived> gifts;
 
@@ -100,8 +103,9 @@ inline constexpr double kShortestReportedAbsence = 60.0;
 
 // The summary of one catch-up. Resources are listed in the order the resource bar shows them
 // (population, food, water, production, prayer, gold), each when its amount changed by at least
-// 0.5 or some of it was lost to a full store. Births are the population the stores took; deaths
-// whatever population went beyond that.
+// 0.5 or some of it was lost to a full store. Births are the population the stores took. There
+// are no deaths to report: nothing in the catch-up takes villagers (starvation kills only while
+// the game runs, and raids take food, water or production).
 ReturnReport summariseCatchUp(const CatchUpRecord& record);
 
 // Whether a catch-up over this many seconds earns a report.

@@ -35,9 +35,21 @@ struct ImportResult {
 // binds to this device).
 ImportResult importText(EncryptMgr& store, const std::string& text, const std::vector<std::string>& kept = {});
 
-// The same through a file (written atomically). An error text, empty on success.
+// The same through a file (written atomically). An error text, empty on success. The errors
+// say what is wrong with the file in the player's words: no file there, a folder, empty, not a
+// save, cut short, damaged, another version.
 std::string exportToFile(EncryptMgr& store, const std::string& path);
 ImportResult importFromFile(EncryptMgr& store, const std::string& path, const std::vector<std::string>& kept = {});
+
+// An import that never loses the village it replaces: the file is read and checked first (a file
+// that would be refused changes nothing and writes nothing), then the current village is copied
+// out to `backupPath` (the import is refused when that copy cannot be written), then the file's
+// keys go into the store. The copy is an ordinary save file: importing it brings the old
+// village back.
+ImportResult importReplacing(EncryptMgr& store, const std::string& path, const std::string& backupPath,
+                             const std::vector<std::string>& kept = {});
+// "tilvane-backup-20270103-121500.json" for that local time.
+std::string backupFileName(long long unixSeconds);
 
 }  // namespace save_transfer
 }  // namespace zkextension

@@ -29,7 +29,7 @@ std::array<RewardLine, net::protocol::kGiftBands> rewardLines(
   std::array<RewardLine, net::protocol::kGiftBands> lines;
   for (std::size_t k = 0; k < bands.size(); ++k) {
     lines[k].ranks = kBandLabels[k];
-    lines[k].amount = "+" + zkextension::UtilMgr::convertDoubleToShortForm(bands[k].amount, 3, false, 0, "", false);
+    lines[k].amount = "+" + zkextension::UtilMgr::convertDoubleToShortForm(bands[k].amount, 3, false, 0, "", true);
   }
   return lines;
 }

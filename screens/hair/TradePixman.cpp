@@ -53,9 +53,9 @@ bool TradePixman::init(long ownerId, long hairId, const BrushScreenServices& ser
   gold->setScale(0.5f);
   gold->setPosition(-22 * s, -38 * s);
   addChild(gold);
-  auto price = zkextension::ZkNodeFactory::bitmapLabel(
-      catalogue::GameSettingMgr::getTTFFont(1, 0),
-      zkextension::UtilMgr::convertDoubleToShortForm(0, 3, false, 0, "", false));
+  auto price =
+      zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0),
+                                              zkextension::UtilMgr::convertDoubleToShortForm(0, 3, false, 0, "", true));
   price->setAnchorPoint(engine::Vec2(0, 0.5f));
   price->setPosition(-15 * s, -37 * s);
   addChild(price);

@@ -121,11 +121,11 @@ std::string TradeScreenRules::multiplierText(int multiplier) {
 }
 
 std::string TradeScreenRules::durationText(double seconds) {
-  return zkextension::UtilMgr::convertDoubleToTimeShortForm(seconds, 2, kTab, true);
+  return zkextension::UtilMgr::convertDoubleToTimeShortForm(seconds, 2, kTab, false);
 }
 
 std::string TradeScreenRules::countdownText(double seconds) {
-  return zkextension::UtilMgr::convertDoubleToTimeShortForm(seconds, 5, kTab, true);
+  return zkextension::UtilMgr::convertDoubleToTimeShortForm(seconds, 5, kTab, false);
 }
 
 std::string TradeScreenRules::amountText(double amount) {

@@ -135,12 +135,12 @@ float iconScale(const std::string& icon, float scale) {
 }
 
 std::string shortForm(double x) {
-  return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", false);
+  return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", true);
 }
 
 std::string knobText(int k, bool add) {
   // Powers of ten need no decimals: "+1k", not "+1.00k".
-  return (add ? "+" : "-") + zkextension::UtilMgr::convertDoubleToShortForm(stepValue(k), 4, false, 0, "", false);
+  return (add ? "+" : "-") + zkextension::UtilMgr::convertDoubleToShortForm(stepValue(k), 4, false, 0, "", true);
 }
 
 std::string costIcon(int resource) {

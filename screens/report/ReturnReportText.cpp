@@ -12,7 +12,7 @@ using simulation::ResourceId;
 
 std::string shortAmount(const ReportNames& names, double x) {
   if (names.amount) return names.amount(x);
-  return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", false);
+  return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", true);
 }
 
 template <typename Id>
@@ -85,12 +85,6 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
           {popIcon, "No room for " + shortAmount(names, std::round(r.lostToFullStore)) + " more: build houses", true});
     }
   }
-  if (std::round(report.deaths) >= 1) {
-    lines.push_back(
-        {popIcon,
-         shortAmount(names, std::round(report.deaths)) + plural(report.deaths, " villager died", " villagers died"),
-         true});
-  }
   if (!report.built.empty()) lines.push_back({"", "Built: " + countedList(report.built, names.item, names), false});
   if (!report.trained.empty())
     lines.push_back({"", "Trained: " + countedList(report.trained, names.job, names), false});
@@ -102,7 +96,13 @@ std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, cons
     }
     lines.push_back({"", "Researched: " + t, false});
   }
-  if (report.starving) lines.push_back({"", "Food or water ran out: the village is starving", true});
+  if (report.starving) {
+    // Nobody died while the player was away; the running game starts the deaths now.
+    const bool water = report.shortOf == ResourceId{simulation::rules::kWater};
+    lines.push_back({nameOf(names.resourceIcon, report.shortOf),
+                     std::string(water ? "Water" : "Food") + " ran out: villagers die from now on until there is more",
+                     true});
+  }
   if (!report.raids.empty()) {
     int held = 0;
     for (const auto& raid : report.raids) held += raid.held ? 1 : 0;

@@ -37,7 +37,7 @@ inline constexpr const char* kReportContinue = "Tap to continue";
 
 // "Away for 1d 2h" (two largest units).
 std::string awayText(double seconds);
-// One line per reported resource, then births and deaths, builds, training, research, the
+// One line per reported resource, then births, builds, training, research, the
 // shortage, raids and gifts, in that order.
 std::vector<ReportLine> reportLines(const simulation::ReturnReport& report, const ReportNames& names);
 

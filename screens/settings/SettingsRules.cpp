@@ -19,7 +19,7 @@ std::string volumeText(float volume) {
 std::string notationSample(zkextension::NumberNotation notation) {
   const zkextension::NumberNotation current = zkextension::UtilMgr::getNumberNotation();
   zkextension::UtilMgr::setNumberNotation(notation);
-  const std::string text = zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", false);
+  const std::string text = zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", true);
   zkextension::UtilMgr::setNumberNotation(current);
   return text;
 }

@@ -11,12 +11,15 @@
 #include "services/SoundMgr.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/EncryptMgr.h"
+#include "zkextension/SaveFileList.h"
 #include "zkextension/SaveTransfer.h"
 #include "zkextension/UtilMgr.h"
 #include "zkextension/ZkMainLayer.h"
 #include "zkextension/ZkNodeFactory.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 namespace screens::settings {
 
@@ -24,7 +27,8 @@ namespace {
 constexpr float kRow = 30.0f;        // × f
 constexpr float kMargin = 12.0f;     // × f
 constexpr float kMaxWidth = 300.0f;  // × f
-constexpr int kRows = 11;
+constexpr int kRows = 13;
+constexpr float kStatusScale = 0.85f;
 constexpr engine::Color3B kChosen{255, 255, 255};
 constexpr engine::Color3B kNotChosen{150, 150, 150};
 constexpr engine::Color3B kWarning{255, 150, 110};
@@ -146,12 +150,26 @@ void UISettingsLayer::build() {
   account_ = label("", valueX, rowY(6), 0);
   label("Save in", left, rowY(7), 0);
   folder_ = label("", valueX, rowY(7), 0);
-  exportButton_ = button("ui/ui_butbox01.png", "Export", 0.3f * w, rowY(8), [this] { exportSave(); });
-  importButton_ = button("ui/ui_butbox02.png", "Import", 0.7f * w, rowY(8), [this] { importSave(); });
-  status_ = label("", w / 2, rowY(9), 0.5f);
-  status_->setMaxLineWidth(w - 2 * kMargin * f);
+  label("Import", left, rowY(8), 0);
+  // The file's name between two arrows, from just after the row's name to the panel's edge.
+  auto back = button("ui/ui_itemdeduct.png", "<", 0, rowY(8), [this] { chooseImport(-1); });
+  back->setPositionX(0.25f * w + back->getContentSize().width / 2);
+  auto next = button("ui/ui_itemadd.png", ">", 0, rowY(8), [this] { chooseImport(1); });
+  next->setPositionX(w - kMargin * f - next->getContentSize().width / 2);
+  const float from = back->getPositionX() + back->getContentSize().width / 2 + 3 * f;
+  const float to = next->getPositionX() - next->getContentSize().width / 2 - 3 * f;
+  importFile_ = label("", (from + to) / 2, rowY(8), 0.5f);
+  importRoom_ = std::max(0.0f, to - from);
+  exportButton_ = button("ui/ui_butbox01.png", "Export", 0.3f * w, rowY(9), [this] { exportSave(); });
+  importButton_ = button("ui/ui_butbox02.png", "Import", 0.7f * w, rowY(9), [this] { importSave(); });
+  // Two rows for what export and import say (a file's path and why it was refused).
+  status_ = label("", w / 2, (rowY(10) + rowY(11)) / 2, 0.5f);
+  // Drawn a little smaller: a backup's file name fits on one line.
+  status_->setScale(kStatusScale);
+  status_->setMaxLineWidth((w - 2 * kMargin * f) / kStatusScale);
   status_->setAlignment(engine::TextHAlignment::Center);
-  closeButton_ = button("ui/ui_butbox01.png", "Close", w / 2, rowY(10), [this] { close(); });
+  closeButton_ = button("ui/ui_butbox01.png", "Close", w / 2, rowY(12), [this] { close(); });
+  findImportChoices();
 }
 
 void UISettingsLayer::refresh() {
@@ -173,6 +191,30 @@ void UISettingsLayer::refresh() {
   zkextension::UtilMgr::trimLabelWithLength(village_.get(), services_.villageName ? services_.villageName() : "", room);
   zkextension::UtilMgr::trimLabelWithLength(account_.get(), services_.accountId ? services_.accountId() : "", room);
   zkextension::UtilMgr::trimLabelWithLength(folder_.get(), services_.saveFolder, room);
+  if (importFile_ && !importChoices_.empty()) {
+    // The file's name, and where it is when that is not the save folder.
+    const std::filesystem::path chosen(getImportChoice());
+    std::string shown = chosen.filename().string();
+    if (chosen.parent_path() != std::filesystem::path(services_.saveFolder))
+      shown += " (" + chosen.parent_path().string() + ")";
+    zkextension::UtilMgr::trimLabelWithLength(importFile_.get(), shown, importRoom_);
+  }
+}
+
+void UISettingsLayer::findImportChoices() {
+  std::vector<std::string> folders{services_.saveFolder};
+  folders.insert(folders.end(), services_.importFolders.begin(), services_.importFolders.end());
+  importChoices_ = {savePath()};
+  for (std::string& p : zkextension::save_files::findSaveFiles(folders))
+    if (std::filesystem::path(p) != std::filesystem::path(savePath())) importChoices_.push_back(std::move(p));
+  importChoice_ = 0;
+}
+
+void UISettingsLayer::chooseImport(int step) {
+  const auto n = static_cast<long>(importChoices_.size());
+  importChoice_ = static_cast<std::size_t>(((static_cast<long>(importChoice_) + step) % n + n) % n);
+  setStatus("", false);
+  refresh();
 }
 
 void UISettingsLayer::setStatus(const std::string& text, bool warning) {
@@ -212,22 +254,29 @@ void UISettingsLayer::exportSave() {
   if (!services_.store) return;
   services_.store->flush();
   const std::string error = zkextension::save_transfer::exportToFile(*services_.store, savePath());
-  if (error.empty())
+  if (error.empty()) {
     setStatus("Saved a copy as " + std::string(zkextension::save_transfer::kFileName), false);
-  else
+    findImportChoices();
+  } else {
     setStatus("The copy failed: " + error, true);
+  }
 }
 
 void UISettingsLayer::importSave() {
   if (!services_.store) return;
-  const auto result = zkextension::save_transfer::importFromFile(*services_.store, savePath(), services_.keysKept);
+  const std::string chosen = getImportChoice();
+  const std::string backup = zkextension::save_transfer::backupFileName(static_cast<long long>(std::time(nullptr)));
+  const auto result = zkextension::save_transfer::importReplacing(
+      *services_.store, chosen, services_.saveFolder + "/" + backup, services_.keysKept);
+  const std::string name = std::filesystem::path(chosen).filename().string();
   if (!result.ok) {
-    setStatus("Not imported: " + result.error, true);
+    setStatus("Not imported, nothing changed: " + result.error, true);
     return;
   }
-  setStatus("Imported " + std::string(zkextension::save_transfer::kFileName), false);
   services::DisplaySettings::load(*services_.store);
   if (services_.onImported) services_.onImported();
+  findImportChoices();  // the kept village is one of them now
+  setStatus("Imported " + name + ". The old village is kept as\n" + backup, false);
   refresh();
 }
 

@@ -1,7 +1,9 @@
 // UISettingsLayer: the settings and account screen, a popup of the screen stack. Music and sound
 // levels in steps of a tenth, the number notation (one choice for every number the game writes,
 // kept over restarts), the village name and account id, the folder the save lives in, and the
-// save copied out to a file the player can keep and back in from it. "Close" or the back key
+// save copied out to a file the player can keep and back in from it: the file to import is
+// chosen among the save files found in the save folder and the home folder (the default file
+// first), and the village it replaces is kept as a save file first. "Close" or the back key
 // closes it.
 //
 // Swallows every touch while it shows. Owns its nodes; holds its services by value (the sound
@@ -38,6 +40,8 @@ struct SettingsServices {
   std::string saveFolder;             // the writable folder: the store and the save file
   std::function<void()> onImported;   // the game reads the imported village
   std::vector<std::string> keysKept;  // store keys an import leaves (this device's account)
+  // Where the import looks for save files besides the save folder's own (the home folder).
+  std::vector<std::string> importFolders;
 };
 
 class UISettingsLayer : public zkextension::ZkLayer, public zkextension::ZkSubLayer {
@@ -61,16 +65,24 @@ public:
   void stepSounds(int steps);
   void chooseNotation(zkextension::NumberNotation notation);
   void exportSave();
+  // Imports the chosen file (chooseImport), keeping the village it replaces as a save file in
+  // the save folder first.
   void importSave();
+  // Steps through the save files found (the default file first): +1 the next, −1 the one before.
+  void chooseImport(int step);
   void close();
 
   std::string savePath() const;
+  // The save files offered for import, the default file first; and the one chosen now.
+  const std::vector<std::string>& getImportChoices() const { return importChoices_; }
+  const std::string& getImportChoice() const { return importChoices_[importChoice_]; }
   engine::Label* getMusicLabel() const { return music_.get(); }
   engine::Label* getSoundsLabel() const { return sounds_.get(); }
   engine::Label* getVillageLabel() const { return village_.get(); }
   engine::Label* getAccountLabel() const { return account_.get(); }
   engine::Label* getFolderLabel() const { return folder_.get(); }
   engine::Label* getStatusLabel() const { return status_.get(); }
+  engine::Label* getImportFileLabel() const { return importFile_.get(); }
   engine::Sprite* getNotationButton(int i) const { return notation_[static_cast<std::size_t>(i)].get(); }
   engine::Sprite* getExportButton() const { return exportButton_.get(); }
   engine::Sprite* getImportButton() const { return importButton_.get(); }
@@ -89,6 +101,7 @@ private:
   engine::RefPtr<engine::Label> label(const std::string& text, float x, float y, float anchorX);
   void refresh();
   void setStatus(const std::string& text, bool warning);
+  void findImportChoices();
 
   SettingsServices services_;
   float f_ = 1.0f;
@@ -102,6 +115,10 @@ private:
   engine::RefPtr<engine::Label> account_;
   engine::RefPtr<engine::Label> folder_;
   engine::RefPtr<engine::Label> status_;
+  engine::RefPtr<engine::Label> importFile_;
+  std::vector<std::string> importChoices_;
+  std::size_t importChoice_ = 0;
+  float importRoom_ = 0;  // the file name's width between its arrows
   engine::RefPtr<engine::Sprite> exportButton_;
   engine::RefPtr<engine::Sprite> importButton_;
   engine::RefPtr<engine::Sprite> closeButton_;

@@ -1,12 +1,15 @@
 #include "screens/village/BattleOutcomeText.h"
 
+#include "zkextension/UtilMgr.h"
+
 #include <cmath>
 
 namespace screens {
 
 namespace {
+// Loot in the player's notation, as every other amount on the village screen.
 std::string whole(double v) {
-  return std::to_string(static_cast<long long>(std::floor(v + 0.5)));
+  return zkextension::UtilMgr::convertDoubleToShortForm(std::floor(v + 0.5), 4, false, 2, "", true);
 }
 
 std::string icon(int resource) {

@@ -21,8 +21,8 @@ constexpr int kPopupZ = 100;
 }
 
 std::string UIVillageLayer::shortForm(double amount) const {
-  if (amount < 0) return "-" + zkextension::UtilMgr::convertDoubleToShortForm(-amount, 4, false, 2, "\t", false);
-  return zkextension::UtilMgr::convertDoubleToShortForm(amount, 4, false, 2, "\t", false);
+  if (amount < 0) return "-" + zkextension::UtilMgr::convertDoubleToShortForm(-amount, 4, false, 2, "\t", true);
+  return zkextension::UtilMgr::convertDoubleToShortForm(amount, 4, false, 2, "\t", true);
 }
 
 // The resource's icon (anchored middle-right) and the amount (anchored middle-left), the pair

@@ -2,6 +2,7 @@
 
 #include "screens/ResourceExplanations.h"
 #include "screens/support/ScreenFixture.h"
+#include "engine/Director.h"
 #include "engine/support/Touches.h"
 #include "simulation/MainGameListener.h"
 #include "zkextension/AppContext.h"
@@ -193,10 +194,12 @@ TEST_F(UILayerTest, ValuesShowTheWholePartAndBarsTheRatio) {
   set(2, 1234.9, 2000);
   bar->refreshResource();
   ResourceComponent* row = bar->getRow(2);
-  const std::string whole = zkextension::UtilMgr::convertDoubleToShortForm(1234, 4, false, 3, "\t", true);
-  const std::string limit = zkextension::UtilMgr::convertDoubleToShortForm(2000, 4, false, 3, "\t", true);
+  const std::string whole = zkextension::UtilMgr::convertDoubleToShortForm(1234, 4, false, 2, "\t", true);
+  const std::string limit = zkextension::UtilMgr::convertDoubleToShortForm(2000, 4, false, 2, "\t", true);
   EXPECT_EQ(row->getValueLabel()->getString(), whole + "/" + limit);  // a store shows its limit
-  EXPECT_NE(whole, zkextension::UtilMgr::convertDoubleToShortForm(1234.9, 4, false, 3, "\t", true));
+  // A single amount shows its whole part: 1234.9 is "1.234K", not "1.235K".
+  EXPECT_NE(ResourceComponent::valueText(1234.9),
+            zkextension::UtilMgr::convertDoubleToShortForm(1234.9, 4, false, 3, "\t", true));
   EXPECT_FLOAT_EQ(row->getBar()->getContentSize().width, row->getBarFullWidth() * static_cast<float>(1234.9 / 2000));
   set(2, 300, 200);  // above the limit: longer than the row's bar
   bar->refreshResource();
@@ -221,6 +224,44 @@ TEST_F(UILayerTest, StoresShowTheirLimitAndTheOthersTheirAmount) {
   const ResourceComponent* row = bar->getRow(0);
   const float valueLeft = row->getValueLabel()->getPositionX() - row->getValueLabel()->getContentSize().width;
   EXPECT_LE(row->getRateLabel()->getPositionX(), valueLeft);
+}
+
+// Four- to seven-digit stores with their limits and rates, in every notation, on rows as narrow
+// for their text as the phone's bar (half the width: about twelve characters of the amount's
+// font): the name, the rate and the amount stand apart, left to right, inside the row, and the
+// name keeps a legible part of its width.
+TEST_F(UILayerTest, LongAmountsAndRatesNeverOverlapInAnyNotation) {
+  struct Case {
+    double amount, limit, rate;
+  };
+  for (const auto notation : {zkextension::NumberNotation::Short, zkextension::NumberNotation::Scientific,
+                              zkextension::NumberNotation::Engineering}) {
+    zkextension::UtilMgr::setNumberNotation(notation);
+    for (const float width : {150.0f, 200.0f}) {
+      for (const bool rated : {true, false}) {
+        auto row = ResourceComponent::create(engine::Size(width, 20), "Population", "missing.png", 12, rated);
+        for (const Case& c : {Case{1234, 2000, 1.5}, Case{20230, 25200, 235.2}, Case{2634000, 3750000, -9988.1},
+                              Case{875140, 1250000, 0}}) {
+          row->setValue(c.amount, c.limit);
+          row->setSpeed(c.rate);
+          const engine::Label* name = row->getNameLabel();
+          const engine::Label* value = row->getValueLabel();
+          const engine::Label* rate = row->getRateLabel();
+          const std::string where = value->getString() + (rate ? " " + rate->getString() : std::string()) + " in " +
+                                    std::to_string(width) + ", notation " + std::to_string(static_cast<int>(notation));
+          auto lo = [](const engine::Node* n) { return n->getBoundingBox().getMinX(); };
+          auto hi = [](const engine::Node* n) { return n->getBoundingBox().getMaxX(); };
+          EXPECT_LE(hi(rate ? rate : name), lo(value) + 1e-3) << where;
+          if (rate) {
+            EXPECT_LE(hi(name), lo(rate) + 1e-3) << where;
+          }
+          EXPECT_LE(hi(value), width + 1e-3) << where;
+          EXPECT_GE(name->getScaleX(), 0.45f) << where;  // still readable
+        }
+      }
+    }
+  }
+  zkextension::UtilMgr::setNumberNotation(zkextension::NumberNotation::Short);
 }
 
 TEST_F(UILayerTest, PrayerRowShowsGodPowerProgressAndFlashesWhiteOnALevelUp) {

@@ -40,15 +40,13 @@ TEST(SummariseCatchUp, ListsChangedResourcesInBarOrderWithWhatFullStoresLost) {
   EXPECT_TRUE(report.resources[1].storeFull);
   EXPECT_FALSE(report.resources[0].storeFull);
   EXPECT_DOUBLE_EQ(report.births, 10);
-  EXPECT_DOUBLE_EQ(report.deaths, 0);
 }
 
-TEST(SummariseCatchUp, BirthsAndDeaths) {
+TEST(SummariseCatchUp, BirthsAreWhatThePopulationStoreTook) {
   struct Case {
-    double before, stored, after, births, deaths;
+    double before, stored, after, births;
   };
-  for (const Case& c : {Case{100, 0, 100, 0, 0}, Case{100, 30, 130, 30, 0}, Case{100, 30, 110, 30, 20},
-                        Case{100, 0, 60, 0, 40}, Case{100, 0.2, 100.2, 0.2, 0}}) {
+  for (const Case& c : {Case{100, 0, 100, 0}, Case{100, 30, 130, 30}, Case{100, 0.2, 100.2, 0.2}}) {
     CatchUpRecord r;
     r.before[kPopulation] = c.before;
     r.stored[kPopulation] = c.stored;
@@ -56,8 +54,25 @@ TEST(SummariseCatchUp, BirthsAndDeaths) {
     r.after[kPopulation] = c.after;
     const ReturnReport report = summariseCatchUp(r);
     EXPECT_DOUBLE_EQ(report.births, c.births) << c.before << " " << c.stored << " " << c.after;
-    EXPECT_DOUBLE_EQ(report.deaths, c.deaths) << c.before << " " << c.stored << " " << c.after;
   }
+}
+
+TEST(SummariseCatchUp, AShortageSaysWhichStoreRanOut) {
+  struct Case {
+    double food, water;
+    int shortOf;
+  };
+  for (const Case& c : {Case{0, 50, kFood}, Case{50, 0, kWater}, Case{0, 0, kFood}}) {
+    CatchUpRecord r;
+    r.after[kFood] = c.food;
+    r.after[kWater] = c.water;
+    r.starving = true;
+    const ReturnReport report = summariseCatchUp(r);
+    EXPECT_TRUE(report.starving);
+    EXPECT_EQ(report.shortOf, ResourceId{c.shortOf}) << c.food << " " << c.water;
+    EXPECT_FALSE(report.empty());  // a shortage alone is worth telling
+  }
+  EXPECT_EQ(summariseCatchUp(CatchUpRecord{}).shortOf, ResourceId{});
 }
 
 TEST(SummariseCatchUp, MergesRepeatedCompletionsKeepingFirstOrder) {
@@ -156,7 +171,7 @@ TEST_F(ReturnReportCatchUp, TenMinutesADayAndAMonth) {
     }
     const double born = std::min(rate[kPopulation] * c.seconds, limit[kPopulation] - before[kPopulation]);
     EXPECT_NEAR(report->births, born, 1e-6);
-    EXPECT_EQ(report->deaths, 0.0);  // the catch-up starves nobody
+    EXPECT_FALSE(report->starving);
 
     std::vector<std::pair<ItemId, double>> built{{ItemId{4}, 3.0}};
     if (c.bigOrderDone) built.emplace_back(ItemId{7}, 100.0);
@@ -204,6 +219,41 @@ TEST_F(ReturnReportCatchUp, ResearchFinishedWhileAwayIsReportedNotAnnounced) {
   EXPECT_EQ(rec.newTechs, std::vector<int>{1});
   player->update(61, false);
   EXPECT_EQ(rec.newTechs, std::vector<int>{1});
+}
+
+// A village that runs out of food while away: the report says so and which store ran out, and
+// no villager is lost in the catch-up (the rules starve only in the running game); the first
+// second of play after the return is when the deaths begin, as the report's line says.
+TEST_F(ReturnReportCatchUp, AVillageThatStarvesWhileAwayLosesNobodyUntilThePlayerIsBack) {
+  for (const int shortOf : {kFood, kWater}) {
+    SCOPED_TRACE(shortOf == kFood ? "food" : "water");
+    setNow(kStart);
+    newPlayer();
+    playerWithAccount();
+    auto& s = player->mutableState();
+    s.amount[kPopulation] = 100;
+    s.amount[kFood] = shortOf == kFood ? 5 : 150;
+    s.amount[kWater] = shortOf == kWater ? 5 : 150;
+    player->refreshAllPPLArrange();
+    // Workers for the other store only: the short one is eaten and never refilled.
+    player->addPPLArrange(shortOf == kFood ? kJobWater : kJobFood, 60, true);
+    player->calcFoodWaterConsume();
+    player->update(0, false);
+    ASSERT_LT(player->getResourcePerSec(shortOf), 0);
+    const double population = player->getResource(kPopulation);
+    player->saveLastUpdate();
+
+    const auto report = returnAfter(kDaySeconds);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->starving);
+    EXPECT_EQ(report->shortOf, ResourceId{shortOf});
+    EXPECT_EQ(player->getResource(shortOf), 0.0);
+    EXPECT_GE(player->getResource(kPopulation), population);  // nobody died in the catch-up
+
+    const double back = player->getResource(kPopulation);
+    player->update(1.0, false);
+    EXPECT_LT(player->getResource(kPopulation), back);  // the running game starves them
+  }
 }
 
 TEST_F(ReturnReportCatchUp, ANewPlayerHasNoReport) {

@@ -2,14 +2,18 @@
 // another data folder (its own key), the same village comes back; damaged or foreign files are
 // refused and leave the store as it was.
 #include "zkextension/SaveTransfer.h"
+#include "zkextension/SaveFileList.h"
 
 #include "engine/support/ScratchDir.h"
 #include "simulation/support/SimulationFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -131,6 +135,145 @@ TEST_F(SaveTransfer, KeysTheInstallationKeepsAreNotReplaced) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(elsewhere.mgr().getLongForKey("acc", 0), 4);
   EXPECT_EQ(elsewhere.mgr().getStringForKey("accname", ""), "Willowbrook");
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Importing over a village keeps that village as a save file first; importing that file brings
+// it back.
+TEST_F(SaveTransfer, AnImportKeepsTheVillageItReplacesAsASaveFile) {
+  buildVillage();
+  const std::string theirs = files.path() + "/theirs.json";
+  ASSERT_EQ(exportToFile(store.mgr(), theirs), "");
+  const simulation::PlayerState imported = player->state();
+
+  simtest::TestStore mine;  // another installation with a village of its own
+  auto here = playerOn(mine.mgr());
+  here->resumeLastUpdate(false);
+  here->mutableState().noAccount = false;
+  here->setAccountName("Stonefield");
+  here->addItem(24, 3, false);
+  here->saveLastUpdate();
+  const simulation::PlayerState before = here->state();
+
+  const std::string backup = files.path() + "/" + backupFileName(1798000000);
+  const ImportResult r = importReplacing(mine.mgr(), theirs, backup);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(std::filesystem::exists(backup));
+  here = playerOn(mine.mgr());
+  here->resumeLastUpdate(false);
+  EXPECT_EQ(here->getAccountName(), "Willowbrook");
+  EXPECT_EQ(here->state().items, imported.items);
+
+  // The kept copy is the village as it was.
+  ASSERT_TRUE(importFromFile(mine.mgr(), backup).ok);
+  here = playerOn(mine.mgr());
+  here->resumeLastUpdate(false);
+  EXPECT_EQ(here->getAccountName(), "Stonefield");
+  EXPECT_EQ(here->state().items, before.items);
+}
+
+// Files a player may pick by mistake are refused with what is wrong with them, before anything
+// is written: the store keeps its village and no backup file appears.
+TEST_F(SaveTransfer, RefusedFilesSayWhyAndLeaveTheVillageAndNoBackup) {
+  buildVillage();
+  const std::string good = exportText(store.mgr());
+  std::string damaged = good;
+  const std::size_t at = damaged.find("\"r_8\":42");
+  ASSERT_NE(at, std::string::npos);
+  damaged.replace(at, 8, "\"r_8\":99");
+  std::string garbled = good;
+  garbled[good.size() / 2] = '#';
+  std::filesystem::create_directories(files.path() + "/a-folder.json");
+  struct Case {
+    const char* name;
+    const char* file;
+    std::optional<std::string> text;  // none: no file written
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"missing", "gone.json", std::nullopt, "no file at "},
+           Case{"a folder", "a-folder.json", std::nullopt, "is a folder"},
+           Case{"empty", "empty.json", std::string(), "the file is empty"},
+           Case{"truncated", "cut.json", good.substr(0, good.size() * 2 / 3), "cut short"},
+           Case{"garbled", "garbled.json", garbled, "the save is damaged"},
+           Case{"a changed value", "changed.json", damaged, "checksum does not match"},
+           Case{"foreign JSON", "notes.json", std::string(R"({"title":"shopping","items":[1,2]})"),
+                "not a Tilvane save"},
+           Case{"binary", "picture.json", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "not a Tilvane save"},
+           Case{"another version", "old.json", std::string(R"({"format":"tilvane-save","version":7,"keys":{}})"),
+                "another version"},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string path = files.path() + "/" + c.file;
+    if (c.text) writeFile(path, *c.text);
+    simtest::TestStore mine;
+    mine.mgr().setStringForKey("accname", "Stonefield");
+    ASSERT_TRUE(mine.mgr().flush());
+    const std::string backup = mine.directory() + "/kept.json";
+    const ImportResult r = importReplacing(mine.mgr(), path, backup);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    mine.reopen();
+    EXPECT_EQ(mine.mgr().getStringForKey("accname", ""), "Stonefield");
+  }
+}
+
+// When the village cannot be kept first, nothing is imported.
+TEST_F(SaveTransfer, NoImportWhenTheVillageCannotBeKeptFirst) {
+  buildVillage();
+  const std::string theirs = files.path() + "/theirs.json";
+  ASSERT_EQ(exportToFile(store.mgr(), theirs), "");
+  simtest::TestStore mine;
+  mine.mgr().setStringForKey("accname", "Stonefield");
+  const ImportResult r = importReplacing(mine.mgr(), theirs, files.path() + "/no-such-folder/kept.json");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("could not be kept"), std::string::npos) << r.error;
+  EXPECT_EQ(mine.mgr().getStringForKey("accname", ""), "Stonefield");
+}
+
+TEST(SaveFileList, FindsSavesByNameOrOpeningNewestFirstAndNothingElse) {
+  testsupport::ScratchDir saves, home;
+  writeFile(saves.path() + "/tilvane-save.json", "{}");
+  writeFile(saves.path() + "/notes.json", R"({"title":"shopping"})");
+  writeFile(saves.path() + "/tilvane-save.txt", "{}");
+  std::filesystem::create_directories(saves.path() + "/tilvane-folder.json");
+  // Twenty milliseconds apart: the file clock orders them even on coarse file systems.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  writeFile(home.path() + "/my village.json", R"( { "format" : "tilvane-save", "version": 1})");
+  const auto found = zkextension::save_files::findSaveFiles({saves.path(), home.path(), saves.path()});
+  EXPECT_EQ(found, (std::vector<std::string>{home.path() + "/my village.json", saves.path() + "/tilvane-save.json"}));
+  EXPECT_TRUE(zkextension::save_files::findSaveFiles({saves.path() + "/none"}).empty());
+}
+
+TEST(SaveTransferNames, TheBackupNameCarriesTheLocalTime) {
+  const std::string name = backupFileName(1798000000);
+  EXPECT_EQ(name.rfind("tilvane-backup-20", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("tilvane-backup-20261223-123456.json").size()) << name;
+  EXPECT_NE(backupFileName(1798000000), backupFileName(1798000001));
+}
+
+// Amounts with every digit a double holds (rates times seconds) come back exactly: the file's
+// checksum covers the numbers as written, so a reader that rounded any of them would call a
+// sound file damaged.
+TEST_F(SaveTransfer, EveryDoubleComesBackExactlySoASoundFileIsNeverCalledDamaged) {
+  std::mt19937_64 random(20270103);
+  std::uniform_real_distribution<double> amount(0.0, 5e6);
+  std::vector<double> values;
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(amount(random));
+    store.mgr().setDoubleForKey("d_" + std::to_string(i), values.back());
+  }
+  const std::string text = exportText(store.mgr());
+  simtest::TestStore elsewhere;
+  const ImportResult r = importText(elsewhere.mgr(), text);
+  ASSERT_TRUE(r.ok) << r.error;
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(elsewhere.mgr().getDoubleForKey("d_" + std::to_string(i), -1), values[static_cast<std::size_t>(i)]) << i;
 }
 
 TEST_F(SaveTransfer, AMissingFileIsNamed) {

@@ -154,7 +154,7 @@ TEST(GuildScreenRules, MemberTotalsTruncateEachValueBeforeAdding) {
 
 TEST(GuildScreenRules, RewardTablesAndTabColours) {
   // The screen shows what the server pays: the protocol's gift tables.
-  const char* robAmounts[] = {"+1k", "+500", "+300", "+100", "+50", "+10"};
+  const char* robAmounts[] = {"+1K", "+500", "+300", "+100", "+50", "+10"};
   const char* slayAmounts[] = {"+100", "+50", "+30", "+10", "+5", "+1"};
   for (std::size_t k = 0; k < 6; ++k) {
     EXPECT_EQ(rewardTable(1)[k].amount, robAmounts[k]) << k;

@@ -59,11 +59,11 @@ TEST(TradeScreenRules, EachCodeHasItsResourceNameIconAndScale) {
 TEST(TradeScreenRules, TextsOfTheCardsAndAlerts) {
   EXPECT_EQ(TradeScreenRules::multiplierText(2), "\tx\t200%");
   EXPECT_EQ(TradeScreenRules::multiplierText(3), "\tx\t300%");
-  EXPECT_EQ(TradeScreenRules::durationText(180), "3\tM\t");
-  EXPECT_EQ(TradeScreenRules::durationText(3725), "1\tH\t2\tM\t");  // two units at most
+  EXPECT_EQ(TradeScreenRules::durationText(180), "3\tm\t");
+  EXPECT_EQ(TradeScreenRules::durationText(3725), "1\th\t2\tm\t");  // two units at most
   EXPECT_EQ(TradeScreenRules::amountText(900), "900");
   EXPECT_EQ(TradeScreenRules::needMoreText("[2]"), "you need more [2]!");
-  EXPECT_EQ(TradeScreenRules::boostRunningText(247, 65), "[16]  boost will last in 1\tM\t5\tS\t!");
+  EXPECT_EQ(TradeScreenRules::boostRunningText(247, 65), "[16]  boost will last in 1\tm\t5\ts\t!");
 }
 
 TEST(TradeScreenRules, CardsSitInTwoColumnsAndTwoRows) {
@@ -119,8 +119,8 @@ TEST(TradeScreenRules, RefusalsSayWhatIsMissingAndPayNothing) {
   };
   const Case cases[] = {
       {boostOffer(247, 0), 2.9, 0, "you need more [13]!"},
-      {boostOffer(247, 0), 3, 30, "[16]  boost will last in 30\tS\t!"},
-      {boostOffer(248, 2), 100, 1, "[17]  boost will last in 1\tS\t!"},
+      {boostOffer(247, 0), 3, 30, "[16]  boost will last in 30\ts\t!"},
+      {boostOffer(248, 2), 100, 1, "[17]  boost will last in 1\ts\t!"},
       {exchangeOffer(250, 300, 251, 900), 899.5, 0, "you need more [1]!"},
       {exchangeOffer(251, 300, 250, 20), 19, 0, "you need more [4]!"},
       {exchangeOffer(250, 300, 25, 3), 2, 0, "you need more 10025!"},

@@ -64,7 +64,7 @@ TEST_F(UITradeLayerTest, BoostCardsShowMultiplierDurationAndTheTiersPrice) {
   storeUsualOffers();
   open();
   const auto& cards = screen->getCards();
-  const char* durations[] = {"1\tM\t", "2\tM\t", "3\tM\t"};
+  const char* durations[] = {"1\tm\t", "2\tm\t", "3\tm\t"};
   const char* multipliers[] = {"\tx\t200%", "\tx\t200%", "\tx\t300%"};
   const char* prices[] = {"3", "5", "10"};
   for (int i = 0; i < 3; ++i) {
@@ -111,7 +111,7 @@ TEST_F(UITradeLayerTest, ABoostStillRunningIsNotSoldAgain) {
   open();
   tapCard(0);
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0], "[16]  boost will last in 30\tS\t!");
+  EXPECT_EQ(alerts[0], "[16]  boost will last in 30\ts\t!");
   EXPECT_EQ(effects, (std::vector<int>{5}));
   EXPECT_DOUBLE_EQ(player->getResource(8), 100);
   EXPECT_DOUBLE_EQ(player->getBoostTimeLeft(1), 30);

@@ -159,7 +159,7 @@ TEST(ItemRules, KnobLabels) {
   EXPECT_EQ(knobText(0, true), "+1");
   EXPECT_EQ(knobText(0, false), "-1");
   EXPECT_EQ(knobText(2, true), "+100");
-  EXPECT_EQ(knobText(3, false), "-1k");
+  EXPECT_EQ(knobText(3, false), "-1K");
   EXPECT_EQ(knobText(6, true), "+1M");
 }
 

@@ -297,14 +297,14 @@ TEST(ItemComponentCards, WarTargetShowsTheClanOnlyWithAFlag) {
   auto withClan = ItemComponent::createWarTarget("Ann", 1234, 3, "ABC", 1);
   ASSERT_TRUE(withClan);
   EXPECT_EQ(withClan->getKind(), catalogue::ObjectType::kWarTarget);
-  EXPECT_EQ(withClan->getValueLabel()->getString(), "1.23k");
+  EXPECT_EQ(withClan->getValueLabel()->getString(), "1.23K");
   ASSERT_NE(withClan->getFlagIcon(), nullptr);
   EXPECT_EQ(withClan->getClanLabel()->getString(), "ABC");
   auto alone = ItemComponent::createWarTarget("Bob", 12, 0, "ABC", 1);
   EXPECT_EQ(alone->getFlagIcon(), nullptr);
   alone->updateWithWarTarget("Cy", 5678);
   EXPECT_EQ(alone->getNameLabel()->getString(), "Cy");
-  EXPECT_EQ(alone->getValueLabel()->getString(), "5.68k");
+  EXPECT_EQ(alone->getValueLabel()->getString(), "5.68K");
 }
 
 TEST(ItemComponentCards, ClickItemTellsTheHalves) {

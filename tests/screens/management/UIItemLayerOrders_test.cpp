@@ -28,7 +28,7 @@ TEST_F(UIItemLayerOrders, JobRowsShowTheirCountsAndTheUnemployedBar) {
   ASSERT_NE(p.getUnemployedBar(), nullptr);
   EXPECT_EQ(p.getUnemployedBar()->getValueLabel()->getString(), "20");
   EXPECT_EQ(p.getRow(0)->getValueLabel()->getString(), "10");
-  EXPECT_EQ(p.getRow(2)->getValueLabel()->getString(), "1.23k");
+  EXPECT_EQ(p.getRow(2)->getValueLabel()->getString(), "1.23K");
   EXPECT_EQ(p.getRow(0)->getNameLabel()->getString(), "Farmers");
   // Every job row has both bars; the first row is selected.
   for (int i = 0; i < 3; ++i) {

@@ -55,10 +55,10 @@ TEST(ReturnReportText, ResourceLinesTellGainsLossesAndFullStores) {
   };
   for (const Case& c : {
            Case{change(kFood, 100, 280), "+180 food", false},
-           Case{change(kWater, 150, 2200, 0, true), "+2.05k water (store full)", false},
-           Case{change(kProduction, 50, 2200, 84350, true), "+2.15k production (store full: 84.35k lost)", true},
+           Case{change(kWater, 150, 2200, 0, true), "+2.05K water (store full)", false},
+           Case{change(kProduction, 50, 2200, 84350, true), "+2.15K production (store full: 84.35K lost)", true},
            Case{change(kFood, 400, 0), "-400 food", false},
-           Case{change(kProduction, 200, 200, 51480, true), "production store full: 51.48k lost", true},
+           Case{change(kProduction, 200, 200, 51480, true), "production store full: 51.48K lost", true},
        }) {
     ReturnReport r;
     r.resources = {c.change};
@@ -75,24 +75,23 @@ TEST(ReturnReportText, EverythingInItsOrder) {
   r.secondsAway = kDaySeconds;
   r.resources = {change(kPopulation, 100, 200, 40, true), change(kFood, 100, 2200, 10, true)};
   r.births = 100;
-  r.deaths = 1;
   r.built = {{ItemId{4}, 3}, {ItemId{6}, 100}};
   r.trained = {{JobId{kJobSoldier}, 20}};
   r.researched = {TechId{1}, TechId{2}};
   r.starving = true;
+  r.shortOf = ResourceId{kWater};
   r.raids = {RaidSuffered{"ABC", 30, false, ResourceId{kFood}, 300}, RaidSuffered{"XYZ", 5, true, ResourceId{}, 0}};
   r.gifts = {GiftReceived{2, 50}};
   std::vector<std::string> texts;
   for (const ReportLine& l : reportLines(r, names())) texts.push_back(l.text);
   EXPECT_EQ(texts, (std::vector<std::string>{
-                       "+2.10k food (store full: 10 lost)",
+                       "+2.10K food (store full: 10 lost)",
                        "100 villagers born",
                        "No room for 40 more: build houses",
-                       "1 villager died",
                        "Built: 3 Club, 100 Sling",
                        "Trained: 20 soldier",
                        "Researched: Worship, Farming",
-                       "Food or water ran out: the village is starving",
+                       "Water ran out: villagers die from now on until there is more",
                        "Raided 2 times: held 1, fell 1",
                        "[ABC] took 300 food",
                        "Gift: 50 gold (rob ladder)",

@@ -56,10 +56,10 @@ protected:
     r.secondsAway = 86400;
     for (int i : {1, 2, 3, 7, 8}) r.resources.push_back(ResourceChange{ResourceId{i}, 0, 5000, 100, true});
     r.births = 30;
-    r.deaths = 2;
     r.built = {{ItemId{24}, 3}};
     r.researched = {TechId{1}, TechId{2}, TechId{3}};
     r.starving = true;
+    r.shortOf = ResourceId{1};
     r.raids = {RaidSuffered{"AAA", 10, false, ResourceId{1}, 50}, RaidSuffered{"BBB", 10, false, ResourceId{3}, 60}};
     r.gifts = {GiftReceived{1, 20}, GiftReceived{2, 30}};
     return r;

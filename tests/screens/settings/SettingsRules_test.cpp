@@ -34,9 +34,9 @@ TEST(SettingsRules, VolumeTexts) {
 
 TEST(SettingsRules, EachNotationShowsASampleWithoutChangingTheCurrentOne) {
   zkextension::UtilMgr::setNumberNotation(NumberNotation::Engineering);
-  EXPECT_EQ(notationSample(NumberNotation::Short), "12.35k");
-  EXPECT_EQ(notationSample(NumberNotation::Scientific), "1.23e4");
-  EXPECT_EQ(notationSample(NumberNotation::Engineering), "12.35e3");
+  EXPECT_EQ(notationSample(NumberNotation::Short), "12.35K");
+  EXPECT_EQ(notationSample(NumberNotation::Scientific), "1.23E4");
+  EXPECT_EQ(notationSample(NumberNotation::Engineering), "12.35E3");
   EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Engineering);
   zkextension::UtilMgr::setNumberNotation(NumberNotation::Short);
   EXPECT_EQ(notationName(NumberNotation::Scientific), "Scientific");

@@ -23,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -50,8 +54,9 @@ protected:
     engine::Director::resetInstance();
     zkextension::UtilMgr::setNumberNotation(NumberNotation::Short);
   }
-  UISettingsLayer* open(services::SoundMgr* sound = nullptr) {
+  UISettingsLayer* open(services::SoundMgr* sound = nullptr, std::vector<std::string> importFolders = {}) {
     SettingsServices s;
+    s.importFolders = std::move(importFolders);
     s.sound = sound;
     s.store = &store.mgr();
     s.villageName = [] { return std::string("Willowbrook"); };
@@ -74,10 +79,10 @@ protected:
 
 TEST_F(UISettingsLayerTest, TheChosenNotationAppliesToEveryNumberAndSurvivesARestart) {
   UISettingsLayer* s = open();
-  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", false), "12.35k");
+  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", true), "12.35K");
   tap(s->getNotationButton(1));
   EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Scientific);
-  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", false), "1.23e4");
+  EXPECT_EQ(zkextension::UtilMgr::convertDoubleToShortForm(12345, 4, false, 2, "", true), "1.23E4");
   tap(s->getNotationButton(2));
   EXPECT_EQ(zkextension::UtilMgr::getNumberNotation(), NumberNotation::Engineering);
 
@@ -125,6 +130,49 @@ TEST_F(UISettingsLayerTest, TheSaveIsCopiedOutAndBackIn) {
   tap(s->getImportButton());
   EXPECT_EQ(imports, 1);
   EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Willowbrook");
+}
+
+// The player picks the file among the saves found in the save folder and the home folder; the
+// village an import replaces is kept as a save file beside the store and offered in the list.
+TEST_F(UISettingsLayerTest, TheFileToImportIsChosenAndTheReplacedVillageIsKept) {
+  store.mgr().setBoolForKey("save", true);
+  store.mgr().setStringForKey("accname", "Willowbrook");
+  testsupport::ScratchDir home;
+  const std::string theirs = home.path() + "/tilvane-save-from-my-laptop.json";
+  ASSERT_EQ(zkextension::save_transfer::exportToFile(store.mgr(), theirs), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later file time for the broken one
+  { std::ofstream(home.path() + "/tilvane-broken.json") << "{\"format\":\"tilvane-save\",\"version\":1,\"keys\":{"; }
+  store.mgr().setStringForKey("accname", "Stonefield");
+
+  UISettingsLayer* s = open(nullptr, {home.path()});
+  ASSERT_EQ(s->getImportChoices().size(), 3u);
+  EXPECT_EQ(s->getImportChoice(), s->savePath());  // the default file first, even when missing
+  s->chooseImport(-1);                             // round to the last one
+  s->chooseImport(1);
+  s->chooseImport(1);
+  // Newest first after the default: the broken file was written last.
+  EXPECT_EQ(s->getImportChoice(), home.path() + "/tilvane-broken.json");
+  EXPECT_NE(s->getImportFileLabel()->getString().find("tilvane-broken"), std::string::npos);
+  tap(s->getImportButton());
+  EXPECT_EQ(imports, 0);
+  EXPECT_NE(s->getStatusLabel()->getString().find("cut short"), std::string::npos) << s->getStatusLabel()->getString();
+  EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Stonefield");
+
+  s->chooseImport(1);
+  EXPECT_EQ(s->getImportChoice(), theirs);
+  tap(s->getImportButton());
+  EXPECT_EQ(imports, 1);
+  EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Willowbrook");
+  const std::string status = s->getStatusLabel()->getString();
+  const std::size_t kept = status.find("tilvane-backup-");
+  ASSERT_NE(kept, std::string::npos) << status;
+  const std::string backup = folder.path() + "/" + status.substr(kept);
+  ASSERT_TRUE(std::filesystem::exists(backup)) << backup;
+  const auto& choices = s->getImportChoices();
+  EXPECT_NE(std::find(choices.begin(), choices.end(), backup), choices.end());
+  // The kept file holds the village that was replaced.
+  ASSERT_TRUE(zkextension::save_transfer::importFromFile(store.mgr(), backup).ok);
+  EXPECT_EQ(store.mgr().getStringForKey("accname", ""), "Stonefield");
 }
 
 TEST_F(UISettingsLayerTest, CloseAndTheBackKeyCloseIt) {

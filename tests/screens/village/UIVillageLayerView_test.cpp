@@ -429,7 +429,7 @@ TEST_F(VillageView, ResourcePopUpsShowTheAmountAndGo) {
     ASSERT_NE(label, nullptr);
     texts.insert(label->getString());
   }
-  EXPECT_EQ(texts, (std::set<std::string>{"1.50\tk", "-25"}));
+  EXPECT_EQ(texts, (std::set<std::string>{"1.50\tK", "-25"}));
   frames(3);
   v->showResource(8);
   v->showAddResourceWithPosition(2, 7, {100, 150});
