@@ -1,7 +1,9 @@
 // The player's civilisation: nine resources and their rates, the job arrangement and starvation,
 // technologies, owned items and the build queue, god power, the daily counters, the save in the
 // store and the single offline catch-up tick. One class over a plain PlayerState; the arithmetic
-// lives in PlayerRules so it can be tested alone.
+// lives in PlayerRules, and the rules over the state by concern in ResourceRules, PeopleRules,
+// GodPowerRules, OwnedItemRules, MilestoneRules and SaveRecord (the store's layout), so each can
+// be tested alone. PlayerMgr applies them and tells its listeners.
 //
 // Owns its PlayerState. Holds non-owning: the catalogue, the store, the game clock, the tutorial
 // and every listener (screens and the managers above the simulation). A listener that is not
@@ -239,19 +241,15 @@ private:
   const catalogue::ResearchSetting* researchRecord(int id) const;
   std::uint32_t now() const;
   std::uint32_t deviceNow() const;
-  double rateOf(int i) const;
-  void syncMultipliers(int i);
   void refreshRateDisplay();
   void handleDirtyFlags();
   // Warns once when food or water is about to run out (ShortageRules), again only after it has
   // recovered. Online ticks only.
   void warnOfShortages();
   void completeQueueEntry(const QueueObject& entry);
-  void recalcPrayer();
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
   void recordSave(bool ok);
-  void loadMilestones();
 
   Services services_;
   PlayerState state_;
