@@ -211,24 +211,13 @@ public:
   void showTutorialMsg(int hint);
   TutorialFacts tutorialFacts() const override;
 
-  // --- Forwarded to the main scene and the war screen -----------------------------------------
-  void switchTab(int tab) { mainGame_->switchTab(tab); }
-  int getTab() const { return mainGame_->getTab(); }
-  void coinEffect(int coins) { mainGame_->coinEffect(coins); }
-  void popValue(const std::string& text, float x, float y) { mainGame_->popValue(text, x, y); }
-  void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
-  // The answer to what the player just did, shown at once (MainGameListener::answerMsg).
-  void answerMsg(const std::string& text) { mainGame_->answerMsg(text); }
-  void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
-  void hideLoading() { mainGame_->hideLoading(); }
-  bool isLogoShowing() const { return mainGame_->isLogoShowing(); }
-  void hideLogo() { mainGame_->hideLogo(); }
-  void maintenance() { mainGame_->maintenance(); }
-  void startBattleWithAcid(std::uint32_t targetId) { mainGame_->startBattleWithAcid(targetId); }
-  void showRankGift() { mainGame_->showRankGift(); }
-  void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { mainGame_->changeBGColor(r, g, b); }
-  void lockTab(bool locked) { mainGame_->lockTab(locked); }
-  void updateWarRecord() { warScreen_->updateRecord(); }
+  // --- Listeners for the managers beside the simulation -----------------------------------------
+  // The main scene's effects (alerts, the loading cover, tabs, ...) for the clan, war, battle and
+  // hair managers and the screens, which have no link to the main scene of their own; the no-op
+  // default while none is registered.
+  ScreenEffects& screen() const { return *mainGame_; }
+  // The war screen, told when the defence records changed.
+  WarScreenListener& warScreen() const { return *warScreen_; }
 
   // --- Plain state --------------------------------------------------------------------------------
   const PlayerState& state() const { return state_; }
