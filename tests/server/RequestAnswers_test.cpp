@@ -224,11 +224,16 @@ protected:
       auto member = db->createAccount("crowd-" + std::to_string(k), "CROWD" + std::to_string(100 + k), 1, wallClock());
       ASSERT_TRUE(member && db->addMember(crowded, member->id, wallClock()));
     }
-    // The villages here are made up, and every player signs up from this one address: the rule
-    // checks and the sign-up limit have tests of their own, so this server runs without them.
-    const std::string config = dir.write(
-        "server.json",
-        R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0}}, "catalogue": {"settingsFile": ""}})");
+    // The villages here are made up, and every player signs up and posts from this one address:
+    // the rule checks, the sign-up limit and the limit on an address's failed sender checks have
+    // tests of their own, so this server runs without them. (The cases that fail the sender check
+    // are posted four times each, about forty failures together: near the failure limit's burst
+    // of 30 plus its refill over the run, so whether a later case was refused with 429, and its
+    // player shown the connection alert, hung on how fast the run went.)
+    const std::string config =
+        dir.write("server.json", R"({"rateLimits": {"addressSignUps": {"perSecond": 0, "burst": 0},
+                                                           "addressFailures": {"perSecond": 0, "burst": 0}},
+                                          "catalogue": {"settingsFile": ""}})");
     server = std::make_unique<ServerExecutable>(
         location, std::vector<std::string>{"--listen", "127.0.0.102", "--config", config});
     ASSERT_GT(server->pid, 0);
