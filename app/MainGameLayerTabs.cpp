@@ -158,7 +158,7 @@ void MainGameLayer::switchTab(int tab) {
 
 void MainGameLayer::switchWarWithBattle(std::uint32_t target) {
   if (currentTab_ != 4) switchWar();
-  simulation::PlayerMgr::sharedMgr()->lockTab(true);
+  simulation::PlayerMgr::sharedMgr()->screen().lockTab(true);
   runAction(engine::Sequence::create({engine::DelayTime::create(kBattleDelay), engine::CallFunc::create([this, target] {
                                         if (war::BattleMgr::sharedMgr()->newBattle(target))
                                           panels_[kWar]->startBattle();

@@ -172,16 +172,16 @@ void GuildMgr::requestMissingGuildName() {
 // --- Clan operations ----------------------------------------------------------------------------------
 
 void GuildMgr::showLoading() {
-  if (services_.player != nullptr) services_.player->showLoading();
+  if (services_.player != nullptr) services_.player->screen().showLoading();
 }
 
 void GuildMgr::hideLoading() {
-  if (services_.player != nullptr) services_.player->hideLoading();
+  if (services_.player != nullptr) services_.player->screen().hideLoading();
 }
 
 bool GuildMgr::refusedOffline() {
   if (isOnline()) return false;
-  if (services_.player != nullptr) services_.player->answerMsg(kOffline);
+  if (services_.player != nullptr) services_.player->screen().answerMsg(kOffline);
   return true;
 }
 
@@ -350,7 +350,7 @@ void GuildMgr::setGuildID(std::uint32_t id, const std::string& code) {
       const std::string name = getGuildName(clanId_);
       char text[256];
       std::snprintf(text, sizeof text, "Oosp! Someone kick you out from \n %s", name.c_str());
-      if (services_.player != nullptr) services_.player->alertMsg(text);
+      if (services_.player != nullptr) services_.player->screen().alertMsg(text);
       clanId_ = 0;
       requestGuildList();
     }
@@ -376,7 +376,7 @@ void GuildMgr::createGuildError(int code) {
   createPrice_ = 0;  // refused: nothing is taken
   const char* text = code == 1 ? "Clan name exist" : code == 2 ? "flag is not vaild" : nullptr;
   if (text != nullptr && services_.player != nullptr) {
-    services_.player->alertMsg(text);
+    services_.player->screen().alertMsg(text);
   }
 }
 

@@ -106,7 +106,7 @@ void GuildMgr::updateGuildRate() {
 
 void GuildMgr::addRankGift(std::int32_t ladder, std::uint32_t rank, std::int32_t amount) {
   gifts_.push_back(RankGift::create(ladder, rank, amount));
-  if (services_.player != nullptr) services_.player->showRankGift();
+  if (services_.player != nullptr) services_.player->screen().showRankGift();
 }
 
 void GuildMgr::useRankGift() {
@@ -118,7 +118,7 @@ void GuildMgr::useRankGift() {
                 static_cast<long>(gift.amount));
   if (services_.player != nullptr) {
     services_.player->addResource(8, gift.amount);
-    services_.player->alertMsg(text);
+    services_.player->screen().alertMsg(text);
   }
   gifts_.pop_front();
 }

@@ -168,16 +168,16 @@ void ManagerReplies::setExchangeRate(int code, float rate) {
 }
 
 void ManagerReplies::hideLoading() {
-  player().hideLoading();
+  player().screen().hideLoading();
 }
 void ManagerReplies::connectionLost() {
-  if (!player().isLogoShowing()) player().hideLoading();
+  if (!player().screen().isLogoShowing()) player().screen().hideLoading();
 }
 void ManagerReplies::hideLogo() {
-  player().hideLogo();
+  player().screen().hideLogo();
 }
 void ManagerReplies::maintenance() {
-  player().maintenance();
+  player().screen().maintenance();
 }
 void ManagerReplies::updateName() {
   player().updateName();

@@ -185,7 +185,7 @@ bool UILayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const ResourceComponent* row = rows_[static_cast<std::size_t>(i)].get();
     const engine::Rect area(row->getPosition(), row->getRowSize());
     if (!area.containsPoint(p)) continue;
-    player_->answerMsg(resourceExplanation(i));
+    player_->screen().answerMsg(resourceExplanation(i));
     return true;
   }
   return false;

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
-#include <charconv>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -76,15 +75,6 @@ private:
 };
 
 constexpr long long kU32Max = std::numeric_limits<std::uint32_t>::max();
-
-bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < low || value > high) return false;
-  out = value;
-  return true;
-}
 
 }  // namespace
 
@@ -226,107 +216,6 @@ std::string ConfigLoader::applyFile(const std::string& path, ServerConfig& confi
   text << in.rdbuf();
   const std::string error = applyJson(text.str(), config);
   return error.empty() ? error : path + ": " + error;
-}
-
-ConfigResult ConfigLoader::fromArguments(const std::vector<std::string>& arguments) {
-  ConfigResult result;
-  // The file first, wherever --config stands, so that flags always win over it.
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--config") {
-      if (i + 1 >= arguments.size()) {
-        result.error = "--config needs a file";
-        return result;
-      }
-      result.configFile = arguments[i + 1];
-    }
-  }
-  if (!result.configFile.empty()) {
-    result.error = applyFile(result.configFile, result.config);
-    if (!result.error.empty()) return result;
-  }
-  ServerConfig& c = result.config;
-  bool listenGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& flag = arguments[i];
-    if (flag == "--help" || flag == "-h") {
-      result.helpAsked = true;
-      return result;
-    }
-    const bool hasValue = i + 1 < arguments.size();
-    auto value = [&]() -> const std::string& { return arguments[++i]; };
-    auto number = [&](long long low, long long high, long long& out) {
-      if (!hasValue || !parseNumber(value(), low, high, out)) {
-        result.error = flag + " needs a whole number between " + std::to_string(low) + " and " + std::to_string(high);
-        return false;
-      }
-      return true;
-    };
-    long long n = 0;
-    if (flag == "--config") {
-      ++i;
-    } else if (flag == "--listen") {
-      if (!hasValue) return result.error = "--listen needs an address", result;
-      if (!listenGiven) c.listenAddresses.clear();
-      listenGiven = true;
-      c.listenAddresses.push_back(value());
-    } else if (flag == "--port") {
-      if (!number(0, 65535, n)) return result;
-      c.port = static_cast<int>(n);
-    } else if (flag == "--db") {
-      if (!hasValue) return result.error = "--db needs a path", result;
-      c.databasePath = value();
-    } else if (flag == "--client-version") {
-      if (!number(0, std::numeric_limits<int>::max(), n)) return result;
-      c.version.clientVersion = static_cast<int>(n);
-    } else if (flag == "--maintenance") {
-      if (!hasValue || (arguments[i + 1] != "on" && arguments[i + 1] != "off"))
-        return result.error = "--maintenance needs on or off", result;
-      c.version.maintenance = value() == "on";
-    } else if (flag == "--maintenance-title") {
-      if (!hasValue) return result.error = "--maintenance-title needs a text", result;
-      c.version.maintenanceTitle = value();
-    } else if (flag == "--maintenance-message") {
-      if (!hasValue) return result.error = "--maintenance-message needs a text", result;
-      c.version.maintenanceMessage = value();
-    } else if (flag == "--tls-cert") {
-      if (!hasValue) return result.error = "--tls-cert needs a file", result;
-      c.tls.certificateFile = value();
-    } else if (flag == "--tls-key") {
-      if (!hasValue) return result.error = "--tls-key needs a file", result;
-      c.tls.privateKeyFile = value();
-    } else if (flag == "--plain-http-outside-loopback") {
-      c.tls.plainHttpOutsideLoopback = true;
-    } else if (flag == "--catalogue") {
-      if (!hasValue) return result.error = "--catalogue needs a settings file (empty: no rule checks)", result;
-      c.catalogue.settingsFile = value();
-    } else if (flag == "--catalogue-key") {
-      if (!hasValue) return result.error = "--catalogue-key needs a build settings file", result;
-      c.catalogue.keyFile = value();
-    } else if (flag == "--threads") {
-      if (!number(1, 256, n)) return result;
-      c.limits.threads = static_cast<std::size_t>(n);
-    } else {
-      result.error = "unknown flag \"" + flag + "\"";
-      return result;
-    }
-  }
-  result.error = validateConfig(c);
-  return result;
-}
-
-std::string ConfigLoader::usageText() {
-  return "usage: tilvane-server [--config FILE] [--listen ADDRESS]... [--port N] [--db PATH]\n"
-         "                      [--client-version N] [--maintenance on|off]\n"
-         "                      [--maintenance-title TEXT] [--maintenance-message TEXT] [--threads N]\n"
-         "                      [--tls-cert FILE --tls-key FILE] [--plain-http-outside-loopback]\n"
-         "                      [--catalogue SETTINGS_FILE] [--catalogue-key BUILD_SETTINGS_FILE]\n"
-         "Serves the version check (GET), account and game packets (POST) over plain HTTP, or over\n"
-         "HTTPS with the given PEM certificate chain and private key. Plain HTTP is served on\n"
-         "loopback addresses only, unless --plain-http-outside-loopback says otherwise.\n"
-         "Defaults: listen on 127.0.0.101 to 127.0.0.104, port 9811, database tilvane-server.db.\n"
-         "Each --listen replaces the default list; give it once per address. Worker threads per\n"
-         "address default to four per processor, 8 to 64 (--threads, 1 to 256). SIGHUP re-reads the\n"
-         "configuration file for the version and maintenance settings.\n";
 }
 
 }  // namespace server

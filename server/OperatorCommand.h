@@ -1,21 +1,30 @@
-// OperatorCommand: the operator's subcommands of tilvane-server, run against the database named
-// by --db (or the configuration file's): maintenance on|off, version N, recheck, rates, stats.
-// Settings go to the database's operator settings, which running servers on it re-read within
-// about a second. Usage errors exit with 2, an unusable database with 1.
+// OperatorCommand: runs one of the operator's subcommands of tilvane-server (maintenance on|off,
+// version N, recheck, rates, stats, refusals [N]) against a database, as ServerCommandLine checked
+// it. Settings go to the database's operator settings, which running servers on it re-read within
+// about a second. An unusable database gives status 1 and is left as it is.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace server {
 
+// One operator command, its words checked.
+struct OperatorRequest {
+  std::string command;  // the subcommand's name
+  // The operator settings it writes, together (names as OperatorSettings::set takes them).
+  std::vector<std::pair<std::string, std::string>> values;
+  // Whether it also asks running clients to re-check their version, stamped with the time it runs.
+  bool asksRecheck = false;
+  std::size_t refusalRows = 20;  // refusals: the accounts listed
+};
+
 class OperatorCommand {
 public:
-  static bool isOperatorCommand(const std::string& word);
-  // `arguments` follow the subcommand word. Writes results to `out`, errors to `err`.
-  static int run(const std::string& command, const std::vector<std::string>& arguments, std::string& out,
-                 std::string& err);
-  static std::string usageText();
+  // Writes results to `out`, errors to `err`; returns the exit status.
+  static int run(const OperatorRequest& request, const std::string& database, std::string& out, std::string& err);
 };
 
 }  // namespace server

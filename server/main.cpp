@@ -1,6 +1,7 @@
 // tilvane-server: `serve` (also without a subcommand) reads the configuration, opens the
 // database, serves until SIGINT or SIGTERM; the operator subcommands (maintenance, version,
-// recheck, rates, stats) change or read the database's operator settings and exit. A serving
+// recheck, rates, stats, refusals) change or read the database's operator settings and exit
+// (ServerCommandLine reads the command line and the configuration file). A serving
 // process re-reads those settings every second. SIGHUP re-reads the configuration file and
 // applies its version and maintenance settings; a line of counts (commands answered and refused,
 // packets repeated and rejected) goes to the log once a minute when it changed, and at the stop.
@@ -10,6 +11,7 @@
 #include "server/GameServer.h"
 #include "server/OperatorCommand.h"
 #include "server/PostgresStorage.h"
+#include "server/ServerCommandLine.h"
 #include "server/ServerLog.h"
 
 #include <spdlog/spdlog.h>
@@ -20,7 +22,6 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -38,36 +39,8 @@ void allowConnections(const server::ServerConfig& config) {
                  static_cast<unsigned long long>(config.limits.maxConnections * config.listenAddresses.size()));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  server::setUpServerLog();
-  if (!arguments.empty() && server::OperatorCommand::isOperatorCommand(arguments[0])) {
-    std::string out, err;
-    const int code = server::OperatorCommand::run(arguments[0], {arguments.begin() + 1, arguments.end()}, out, err);
-    std::fputs(out.c_str(), stdout);
-    if (!err.empty()) std::fprintf(stderr, "tilvane-server: %s", err.c_str());
-    return code;
-  }
-  if (!arguments.empty() && arguments[0] == "serve")
-    arguments.erase(arguments.begin());
-  else if (!arguments.empty() && arguments[0].rfind("-", 0) != 0) {
-    std::fprintf(stderr, "tilvane-server: unknown command %s\n%s", arguments[0].c_str(),
-                 server::OperatorCommand::usageText().c_str());
-    return 2;
-  }
-  server::ConfigResult loaded = server::ConfigLoader::fromArguments(arguments);
-  if (loaded.helpAsked) {
-    std::fputs(server::ConfigLoader::usageText().c_str(), stdout);
-    std::fputs(server::OperatorCommand::usageText().c_str(), stdout);
-    return 0;
-  }
-  if (!loaded.error.empty()) {
-    spdlog::error("{}", loaded.error);
-    return 2;
-  }
-
+// Serves until SIGINT or SIGTERM; returns the exit status.
+int serve(const server::ServerCommand& command) {
   // Signals are taken by sigwait on this thread only; the server's threads inherit the mask.
   sigset_t signals;
   sigemptyset(&signals);
@@ -76,8 +49,8 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  allowConnections(loaded.config);
-  server::GameServer game(loaded.config);
+  allowConnections(command.config);
+  server::GameServer game(command.config);
   std::string error;
   if (!game.start(error)) {
     spdlog::error("{}", error);
@@ -86,12 +59,12 @@ int main(int argc, char** argv) {
   std::string where;
   const auto ports = game.boundPorts();
   for (std::size_t i = 0; i < ports.size(); ++i) {
-    where += (i ? ", " : "") + loaded.config.listenAddresses[i] + ":" + std::to_string(ports[i]);
+    where += (i ? ", " : "") + command.config.listenAddresses[i] + ":" + std::to_string(ports[i]);
   }
   // A PostgreSQL address may carry a password: the log shows it without.
-  const std::string& db = loaded.config.databasePath;
+  const std::string& db = command.config.databasePath;
   const bool postgres = db.rfind("postgresql:", 0) == 0 || db.rfind("postgres:", 0) == 0;
-  spdlog::info("serving {} on {}, database {}", loaded.config.tls.enabled() ? "HTTPS" : "HTTP", where,
+  spdlog::info("serving {} on {}, database {}", command.config.tls.enabled() ? "HTTPS" : "HTTP", where,
                postgres ? server::PostgresStorage::describe(db) : db);
 
   // Waits for signals; every second re-reads the operator's settings; once a minute, when
@@ -111,9 +84,9 @@ int main(int argc, char** argv) {
       continue;
     }
     if (signal != SIGHUP) break;
-    if (loaded.configFile.empty()) continue;
-    server::ServerConfig reread = loaded.config;
-    const std::string reloadError = server::ConfigLoader::applyFile(loaded.configFile, reread);
+    if (command.configFile.empty()) continue;
+    server::ServerConfig reread = command.config;
+    const std::string reloadError = server::ConfigLoader::applyFile(command.configFile, reread);
     if (!reloadError.empty()) {
       spdlog::warn("reload refused: {}", reloadError);
       continue;
@@ -125,4 +98,29 @@ int main(int argc, char** argv) {
   game.stop();
   spdlog::info("stopped");
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  server::setUpServerLog();
+  const server::ServerCommand command = server::parseServerCommandLine({argv + 1, argv + argc});
+  switch (command.action) {
+    case server::ServerCommand::Action::Help:
+      std::fputs(command.text.c_str(), stdout);
+      return 0;
+    case server::ServerCommand::Action::Refuse:
+      std::fprintf(stderr, "tilvane-server: %s\n%s", command.error.c_str(), command.text.c_str());
+      return 2;
+    case server::ServerCommand::Action::Operate: {
+      std::string out, err;
+      const int code = server::OperatorCommand::run(command.request, command.config.databasePath, out, err);
+      std::fputs(out.c_str(), stdout);
+      if (!err.empty()) std::fprintf(stderr, "tilvane-server: %s", err.c_str());
+      return code;
+    }
+    case server::ServerCommand::Action::Serve:
+      break;
+  }
+  return serve(command);
 }

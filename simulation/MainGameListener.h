@@ -1,22 +1,21 @@
-// What the simulation asks of the main scene: the god-power and rank-gift displays, coins,
-// tutorial bubbles, the tab bar, alerts and the loading cover, and the forwarding operations other
-// managers reach through PlayerMgr. Implemented by the main game layer, registered with
-// PlayerMgr::setMainGame (held non-owning). The no-op defaults let the simulation run alone; note
-// that with the default showGodPower a level-up waits until godPowerLvUpCallback is called.
+// What the simulation asks of the main scene beyond the common screen effects (ScreenEffects):
+// the god-power display, the new-technology popup, the rating prompt, milestones, tutorial
+// bubbles and the tab bar's state and attention marks. Implemented by the main game layer,
+// registered with PlayerMgr::setMainGame (held non-owning). The no-op defaults let the simulation
+// run alone; note that with the default showGodPower a level-up waits until godPowerLvUpCallback
+// is called.
 #pragma once
 
-#include <cstdint>
+#include "simulation/ScreenEffects.h"
+
 #include <string>
 
 namespace simulation {
 
-class MainGameListener {
+class MainGameListener : public ScreenEffects {
 public:
-  virtual ~MainGameListener() = default;
-
   // God power: play the level-up display, then call PlayerMgr::godPowerLvUpCallback().
   virtual void showGodPower() {}
-  virtual void showRankGift() {}
   // A research finished while the player watched: announce the technology (the new-technology
   // popup, which readies the next milestone when it closes).
   virtual void showNewTech(int techId) { (void)techId; }
@@ -27,7 +26,6 @@ public:
     (void)resource;
     (void)amount;
   }
-  virtual void coinEffect(int coins) { (void)coins; }
 
   // Tutorial: show a tutorial message (TutorialMgr::getMsg() of the state that just started) in
   // the talk bubble, or queue it while another bubble shows.
@@ -36,32 +34,6 @@ public:
   // Tab bar.
   virtual void updateTabButtons() {}
   virtual void showTabAttention(int tab) { (void)tab; }
-  virtual void lockTab(bool locked) { (void)locked; }
-  virtual void switchTab(int tab) { (void)tab; }
-  virtual int getTab() { return 0; }
-
-  virtual bool isLogoShowing() { return false; }
-
-  // Forwarded for the other managers.
-  virtual void popValue(const std::string& text, float x, float y) {
-    (void)text;
-    (void)x;
-    (void)y;
-  }
-  virtual void alertMsg(const std::string& text) { (void)text; }
-  // A message that answers what the player just did (a refusal, an explanation): shown at once,
-  // before messages already waiting. By default the same as alertMsg.
-  virtual void answerMsg(const std::string& text) { alertMsg(text); }
-  virtual void showLoading(float delay) { (void)delay; }
-  virtual void hideLoading() {}
-  virtual void hideLogo() {}
-  virtual void maintenance() {}
-  virtual void startBattleWithAcid(std::uint32_t targetId) { (void)targetId; }
-  virtual void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    (void)r;
-    (void)g;
-    (void)b;
-  }
 };
 
 }  // namespace simulation

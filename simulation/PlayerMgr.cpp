@@ -4,6 +4,7 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "host/Host.h"
+#include "simulation/ResourceRules.h"
 #include "simulation/ShortageRules.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
@@ -32,10 +33,6 @@ HairListener noHair;
 std::unique_ptr<PlayerMgr>& instance() {
   static std::unique_ptr<PlayerMgr> mgr;
   return mgr;
-}
-
-bool validResource(int i) {
-  return i >= 0 && i < kResourceCount;
 }
 
 }  // namespace
@@ -136,32 +133,19 @@ std::uint32_t PlayerMgr::now() const {
 // --- Resources ---------------------------------------------------------------------------------
 
 double PlayerMgr::getResource(int i) const {
-  return validResource(i) ? state_.amount[i] : 0.0;
+  return resource_rules::amount(state_, i);
 }
 
 double PlayerMgr::getResourceLimit(int i) const {
-  return validResource(i) ? state_.limit[i] : 0.0;
+  return resource_rules::limit(state_, i);
 }
 
 bool PlayerMgr::enoughResource(int i, double x) const {
-  return validResource(i) && state_.amount[i] >= x;
-}
-
-void PlayerMgr::syncMultipliers(int i) {
-  if (i == kHappiness) {
-    state_.multiplier[kPopulation] = 1.0 + state_.amount[kHappiness] / 100.0;
-    state_.dirtyRateDisplay = true;
-  } else if (i == kMorale) {
-    const double m = 1.0 + state_.amount[kMorale] / 100.0;
-    state_.multiplier[kFood] = m;
-    state_.multiplier[kProduction] = m;
-    state_.multiplier[kWater] = m;
-    state_.dirtyRateDisplay = true;
-  }
+  return resource_rules::enough(state_, i, x);
 }
 
 double PlayerMgr::addResource(int i, double x) {
-  if (!validResource(i)) {
+  if (!resource_rules::valid(i)) {
     return 0.0;
   }
   double& r = state_.amount[i];
@@ -189,7 +173,7 @@ double PlayerMgr::addResource(int i, double x) {
   if (added > 0.0) {
     r += added;
     state_.dirtyResourceDisplay = true;
-    syncMultipliers(i);
+    resource_rules::syncMultipliers(state_, i);
     if (i == kPopulation) {
       calcPPLArrange(kJobUnemployed);
       state_.dirtyConsumption = true;
@@ -203,62 +187,31 @@ double PlayerMgr::addResource(int i, double x) {
 }
 
 void PlayerMgr::consumeResource(int i, double x) {
-  if (!validResource(i)) {
-    return;
-  }
-  double& r = state_.amount[i];
-  if (!(x > 0.0) || r == 0.0) {
-    return;
-  }
-  r = x >= r ? 0.0 : r - x;
-  state_.dirtyResourceDisplay = true;
-  syncMultipliers(i);
-  if (i == kGold) {
-    r = nearestWhole(r);
-  }
-}
-
-double PlayerMgr::rateOf(int i) const {
-  return ratePerSecond(state_.baseRate[i], state_.multiplier[i], state_.boostSpeed[i], state_.guildFactor[i],
-                       state_.consumption[i]);
+  resource_rules::consume(state_, i, x);
 }
 
 double PlayerMgr::getResourcePerSec(int i) const {
-  if (!validResource(i)) {
-    return 0.0;
-  }
-  if (i == kPopulation && state_.starving) {
-    return -getDeadPPLCount();
-  }
-  return rateOf(i);
+  return resource_rules::perSecond(state_, i);
 }
 
 void PlayerMgr::boostSpeed(int i, double seconds, double speed) {
-  if (!validResource(i)) {
-    return;
-  }
-  state_.boostTime[i] = seconds;
-  state_.boostSpeed[i] = speed;
-  state_.dirtyRateDisplay = true;
+  resource_rules::boost(state_, i, seconds, speed);
 }
 
 double PlayerMgr::getBoostTimeLeft(int i) const {
-  return validResource(i) ? state_.boostTime[i] : 0.0;
+  return resource_rules::valid(i) ? state_.boostTime[i] : 0.0;
 }
 
 double PlayerMgr::getBoostSpeed(int i) const {
-  return validResource(i) ? state_.boostSpeed[i] : 1.0;
+  return resource_rules::valid(i) ? state_.boostSpeed[i] : 1.0;
 }
 
 void PlayerMgr::setGuildEffect(double factor) {
-  state_.guildFactor[kFood] = factor;
-  state_.guildFactor[kProduction] = factor;
-  state_.guildFactor[kWater] = factor;
-  state_.dirtyRateDisplay = true;
+  resource_rules::setGuildFactor(state_, factor);
 }
 
 double PlayerMgr::addTapResource(int i) {
-  if (!validResource(i)) {
+  if (!resource_rules::valid(i)) {
     return 0.0;
   }
   const auto step = tapExperience(state_.godExp, state_.godNextExp, prayTutorialStarted());
@@ -315,7 +268,7 @@ void PlayerMgr::update(double dt, bool offline) {
   bool shortage = false;
   int shortOf = 0;  // the resource (food or water) that ran short
   for (int i = 0; i < kResourceCount; ++i) {
-    const double rate = rateOf(i);
+    const double rate = resource_rules::rate(state_, i);
     if (state_.boostTime[i] > 0.0) {
       state_.boostTime[i] -= dt;
       if (state_.boostTime[i] <= 0.0) {

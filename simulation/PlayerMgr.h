@@ -1,7 +1,9 @@
 // The player's civilisation: nine resources and their rates, the job arrangement and starvation,
 // technologies, owned items and the build queue, god power, the daily counters, the save in the
 // store and the single offline catch-up tick. One class over a plain PlayerState; the arithmetic
-// lives in PlayerRules so it can be tested alone.
+// lives in PlayerRules, and the rules over the state by concern in ResourceRules, PeopleRules,
+// GodPowerRules, OwnedItemRules, MilestoneRules and SaveRecord (the store's layout), so each can
+// be tested alone. PlayerMgr applies them and tells its listeners.
 //
 // Owns its PlayerState. Holds non-owning: the catalogue, the store, the game clock, the tutorial
 // and every listener (screens and the managers above the simulation). A listener that is not
@@ -209,24 +211,13 @@ public:
   void showTutorialMsg(int hint);
   TutorialFacts tutorialFacts() const override;
 
-  // --- Forwarded to the main scene and the war screen -----------------------------------------
-  void switchTab(int tab) { mainGame_->switchTab(tab); }
-  int getTab() const { return mainGame_->getTab(); }
-  void coinEffect(int coins) { mainGame_->coinEffect(coins); }
-  void popValue(const std::string& text, float x, float y) { mainGame_->popValue(text, x, y); }
-  void alertMsg(const std::string& text) { mainGame_->alertMsg(text); }
-  // The answer to what the player just did, shown at once (MainGameListener::answerMsg).
-  void answerMsg(const std::string& text) { mainGame_->answerMsg(text); }
-  void showLoading(float delay = 0.0f) { mainGame_->showLoading(delay); }
-  void hideLoading() { mainGame_->hideLoading(); }
-  bool isLogoShowing() const { return mainGame_->isLogoShowing(); }
-  void hideLogo() { mainGame_->hideLogo(); }
-  void maintenance() { mainGame_->maintenance(); }
-  void startBattleWithAcid(std::uint32_t targetId) { mainGame_->startBattleWithAcid(targetId); }
-  void showRankGift() { mainGame_->showRankGift(); }
-  void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { mainGame_->changeBGColor(r, g, b); }
-  void lockTab(bool locked) { mainGame_->lockTab(locked); }
-  void updateWarRecord() { warScreen_->updateRecord(); }
+  // --- Listeners for the managers beside the simulation -----------------------------------------
+  // The main scene's effects (alerts, the loading cover, tabs, ...) for the clan, war, battle and
+  // hair managers and the screens, which have no link to the main scene of their own; the no-op
+  // default while none is registered.
+  ScreenEffects& screen() const { return *mainGame_; }
+  // The war screen, told when the defence records changed.
+  WarScreenListener& warScreen() const { return *warScreen_; }
 
   // --- Plain state --------------------------------------------------------------------------------
   const PlayerState& state() const { return state_; }
@@ -239,19 +230,15 @@ private:
   const catalogue::ResearchSetting* researchRecord(int id) const;
   std::uint32_t now() const;
   std::uint32_t deviceNow() const;
-  double rateOf(int i) const;
-  void syncMultipliers(int i);
   void refreshRateDisplay();
   void handleDirtyFlags();
   // Warns once when food or water is about to run out (ShortageRules), again only after it has
   // recovered. Online ticks only.
   void warnOfShortages();
   void completeQueueEntry(const QueueObject& entry);
-  void recalcPrayer();
   bool prayTutorialStarted() const;
   void readSave(bool showBuildings);
   void recordSave(bool ok);
-  void loadMilestones();
 
   Services services_;
   PlayerState state_;

@@ -2,7 +2,8 @@
 // in-battle mark.
 #include "simulation/PlayerMgr.h"
 
-#include "simulation/StoreKey.h"
+#include "simulation/GodPowerRules.h"
+#include "simulation/SaveRecord.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/ZkMath.h"
 
@@ -14,16 +15,8 @@ namespace simulation {
 
 using namespace rules;
 
-namespace {
-
-// Levels are whole numbers far below this; the cap keeps a damaged save from overflowing.
-constexpr int kMaxGodLevel = 1000000;
-
-}  // namespace
-
 void PlayerMgr::calcGodPowerExp() {
-  state_.godNextExp = nextExperience(state_.godLevel);
-  state_.tapBase = 1.0;
+  god_power_rules::resetExperience(state_);
 }
 
 void PlayerMgr::godPowerLvUp() {
@@ -31,13 +24,7 @@ void PlayerMgr::godPowerLvUp() {
 }
 
 void PlayerMgr::godPowerLvUpCallback() {
-  state_.godLevel = std::min(state_.godLevel + 1, kMaxGodLevel);
-  state_.godExp = 0.0;
-  calcGodPowerExp();
-  recalcPrayer();
-  state_.amount[kFood] = state_.limit[kFood];
-  state_.amount[kProduction] = state_.limit[kProduction];
-  state_.amount[kWater] = state_.limit[kWater];
+  god_power_rules::levelUp(state_);
   finishAllQueueItem();
   hair_->followGodPowerLevel(state_.godLevel);
   showTutorialMsg(12);  // the hair tab, once the hair level has risen
@@ -64,13 +51,7 @@ void PlayerMgr::saveBattleCoin() {
   if (store == nullptr) {
     return;
   }
-  store->setIntegerForKey("bcoin_count", static_cast<int>(state_.battleCoins.size()));
-  int i = 0;
-  for (const auto& [time, coins] : state_.battleCoins) {
-    store->setLongForKey(storeKey("bcoin_t_%d", i), static_cast<long>(time));
-    store->setIntegerForKey(storeKey("bcoin_c_%d", i), coins);
-    ++i;
-  }
+  save_record::writeBattleCoins(state_, *store);
   store->flush();
 }
 
@@ -108,15 +89,14 @@ void PlayerMgr::saveAdData() {
   if (store == nullptr) {
     return;
   }
-  store->setLongForKey("ad_time", static_cast<long>(state_.adTime));
-  store->setIntegerForKey("ad_left", state_.adLeft);
+  save_record::writeAdData(state_, *store);
   store->flush();
 }
 
 // --- Rating and battles ----------------------------------------------------------------------------
 
 bool PlayerMgr::canRate() const {
-  return state_.battleCount >= 5 && !state_.haveRated;
+  return god_power_rules::canRate(state_);
 }
 
 void PlayerMgr::setHaveRate() {

@@ -2,6 +2,7 @@
 #include "simulation/PlayerMgr.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "simulation/OwnedItemRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ using namespace rules;
 // --- Technologies ------------------------------------------------------------------------------
 
 bool PlayerMgr::haveTech(int id) const {
-  return state_.researched.count(id) != 0;
+  return item_rules::haveTech(state_, id);
 }
 
 bool PlayerMgr::researchTech(int id) {
@@ -62,37 +63,7 @@ void PlayerMgr::finishResearch() {
 }
 
 void PlayerMgr::calcNextTech() {
-  state_.availableItems.clear();
-  state_.nextTechs.clear();
-  state_.techWater = state_.techFood = state_.techProduction = 1.0;
-  state_.techFourth = state_.techFifth = 1.0;
-  state_.tapBonus = 0.0;
-  if (services_.catalogue == nullptr) {
-    return;
-  }
-  const auto all = services_.catalogue->getAllResearch();
-  for (const auto& tech : all) {
-    if (haveTech(tech->getId())) {
-      state_.availableItems.insert(tech->getUnlockedItems().begin(), tech->getUnlockedItems().end());
-      continue;
-    }
-    const auto& needs = tech->getPrerequisites();
-    if (std::all_of(needs.begin(), needs.end(), [this](int need) { return haveTech(need); })) {
-      state_.nextTechs.push_back(tech->getId());
-    }
-  }
-  const auto percent = [](int bonus) { return bonus > 0 ? bonus / 100.0 : 0.0; };
-  for (const auto& tech : all) {
-    if (!haveTech(tech->getId())) {
-      continue;
-    }
-    state_.techWater += percent(tech->getWaterBonus());
-    state_.techFood += percent(tech->getFoodBonus());
-    state_.techProduction += percent(tech->getProductionBonus());
-    state_.techFourth += percent(tech->getFourthBonus());
-    state_.techFifth += percent(tech->getFifthBonus());
-    state_.tapBonus += std::max(0, tech->getTapBonus());
-  }
+  item_rules::unlockFromResearch(state_, services_.catalogue);
 }
 
 bool PlayerMgr::isItemAvailable(int id) const {
@@ -111,11 +82,7 @@ void PlayerMgr::addItem(int id, double n, bool showBuildings) {
   owned += n;
   switch (record->getGroup()) {
     case kGroupBuilding:
-      state_.limit[kFood] += n * record->getFoodLimit();
-      state_.limit[kWater] += n * record->getWaterLimit();
-      state_.limit[kProduction] += n * record->getProductionLimit();
-      state_.limit[kPrayer] += n * record->getPrayerLimit();
-      state_.limit[kPopulation] += n * record->getPopulationLimit();
+      item_rules::raiseLimits(state_, *record, n);
       if (id == 23 && hasAccount()) {
         showTutorialMsg(9);
       }
@@ -154,17 +121,11 @@ void PlayerMgr::removeItem(int id, double n) {
   if (itemRecord(id) == nullptr || !std::isfinite(n)) {
     return;
   }
-  const auto it = state_.items.find(id);
-  if (it == state_.items.end()) {
-    return;
-  }
-  // Never below zero: a negative count would give negative armies and upkeep.
-  it->second = std::max(0.0, it->second - n);
+  item_rules::takeAway(state_, id, n);
 }
 
 double PlayerMgr::getItem(int id) const {
-  const auto it = state_.items.find(id);
-  return it == state_.items.end() ? 0.0 : it->second;
+  return item_rules::owned(state_, id);
 }
 
 std::vector<int> PlayerMgr::getItemList(int group) const {
@@ -198,11 +159,7 @@ void PlayerMgr::refreshVillageObject() {
 }
 
 void PlayerMgr::calcProductConsume() {
-  double units = 0.0;
-  for (int id = 16; id <= 25; ++id) {
-    units += state_.items[id];  // creates an entry of 0 for an upkeep item not owned
-  }
-  state_.consumption[kProduction] = upkeepConsumption(units);
+  item_rules::upkeep(state_);
 }
 
 // --- Build queue -------------------------------------------------------------------------------

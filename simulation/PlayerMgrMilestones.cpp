@@ -3,11 +3,10 @@
 
 #include "catalogue/GameSettingMgr.h"
 #include "simulation/MilestoneRules.h"
-#include "simulation/StoreKey.h"
+#include "simulation/SaveRecord.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace simulation {
 
@@ -47,27 +46,8 @@ void PlayerMgr::saveMilestones() {
   if (store == nullptr || state_.noAccount) {
     return;
   }
-  store->setIntegerForKey("ms_count", static_cast<int>(state_.paidMilestones.size()));
-  int i = 0;
-  for (int id : state_.paidMilestones) {
-    store->setIntegerForKey(storeKey("ms_%d", i++), id);
-  }
+  save_record::writeMilestones(state_, *store);
   store->flush();
-}
-
-void PlayerMgr::loadMilestones() {
-  zkextension::EncryptMgr* store = services_.store;
-  if (store == nullptr) {
-    return;
-  }
-  const int count = store->getIntegerForKey("ms_count", 0);
-  for (int i = 0; i < count; ++i) {
-    const int id = store->getIntegerForKey(storeKey("ms_%d", i), INT_MIN);
-    if (id == INT_MIN) {
-      break;  // a list is written without gaps: its first missing entry ends it
-    }
-    state_.paidMilestones.insert(id);
-  }
 }
 
 }  // namespace simulation

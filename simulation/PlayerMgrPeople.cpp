@@ -1,6 +1,7 @@
 // PlayerMgr: population, the job arrangement, starvation deaths and battle losses.
 #include "simulation/PlayerMgr.h"
 
+#include "simulation/PeopleRules.h"
 #include "zkextension/ZkMath.h"
 
 #include <algorithm>
@@ -10,20 +11,7 @@ namespace simulation {
 
 using namespace rules;
 
-namespace {
-
-bool validJob(int j) {
-  return j >= 0 && j < kJobCount;
-}
-
-// The resource and the tool item of worker jobs 0, 1 and 2.
-struct WorkerJob {
-  int resource;
-  int toolItem;
-};
-constexpr WorkerJob kWorkerJobs[3] = {{kFood, 1}, {kWater, 2}, {kProduction, 3}};
-
-}  // namespace
+using people_rules::validJob;
 
 double PlayerMgr::getPPLArrange(int j) const {
   return validJob(j) ? state_.jobs[j] : 0.0;
@@ -34,58 +22,21 @@ double PlayerMgr::getPPLArrangeLimit(int j) const {
 }
 
 double PlayerMgr::getTrainingCount() const {
-  double training = 0.0;
-  for (const auto& [key, entry] : state_.queue) {
-    if (entry.getType() == kQueueTraining) {
-      training += entry.getCount();
-    }
-  }
-  return training;
+  return people_rules::trainingCount(state_);
 }
 
 void PlayerMgr::calcPPLArrange(int j) {
-  auto& jobs = state_.jobs;
   switch (j) {
-    case kJobUnemployed: {
-      const double employed = jobs[kJobFood] + jobs[kJobWater] + jobs[kJobProduction] + jobs[kJobPray] +
-                              jobs[kJobSoldier] + getTrainingCount();
-      const double whole = std::floor(state_.amount[kPopulation]);
-      if (employed > whole) {
-        jobs[kJobUnemployed] = 0.0;
-        const unsigned touched = removeExcessWorkers(jobs, employed - whole);
-        // The jobs that lost villagers produce and eat less from now on, not from the next full
-        // refresh.
-        for (int w = kJobFood; w <= kJobProduction; ++w) {
-          if ((touched & (1u << w)) != 0) {
-            calcPPLArrange(w);
-          }
-        }
-        if ((touched & (1u << kJobPray)) != 0) {
-          recalcPrayer();
-        }
-        if ((touched & (1u << kJobSoldier)) != 0) {
-          war_->armyChanged();
-        }
-        if (touched != 0) {
-          state_.dirtyConsumption = true;
-          state_.dirtyVillagers = true;
-        }
-      } else {
-        jobs[kJobUnemployed] = whole - employed;
+    case kJobUnemployed:
+      if ((people_rules::arrangeUnemployed(state_) & (1u << kJobSoldier)) != 0) {
+        war_->armyChanged();
       }
-      state_.baseRate[kPopulation] = populationBaseRate(jobs[kJobUnemployed]);
       break;
-    }
     case kJobFood:
     case kJobWater:
-    case kJobProduction: {
-      const WorkerJob& job = kWorkerJobs[j];
-      const double tech = job.resource == kFood    ? state_.techFood
-                          : job.resource == kWater ? state_.techWater
-                                                   : state_.techProduction;
-      state_.baseRate[job.resource] = workerBaseRate(jobs[j], tech, getItem(job.toolItem));
+    case kJobProduction:
+      people_rules::workerRate(state_, j);
       break;
-    }
     case kJobSoldier:
       state_.dirtyConsumption = true;
       break;
@@ -102,16 +53,8 @@ void PlayerMgr::refreshAllPPLArrange() {
   state_.dirtyRateDisplay = true;
 }
 
-void PlayerMgr::recalcPrayer() {
-  state_.amount[kFaith] = faith(state_.jobs[kJobPray], state_.amount[kPopulation], state_.godLevel);
-  state_.baseRate[kPrayer] = prayerBaseRate(state_.amount[kFaith], state_.godLevel);
-}
-
 void PlayerMgr::calcFoodWaterConsume() {
-  const double eaten = foodWaterConsumption(state_.amount[kPopulation], state_.jobs[kJobSoldier]);
-  state_.consumption[kFood] = eaten;
-  state_.consumption[kWater] = eaten;
-  recalcPrayer();
+  people_rules::foodWaterConsumption(state_);
 }
 
 bool PlayerMgr::addPPLArrange(int j, double n, bool fromUnemployed) {
@@ -142,7 +85,7 @@ bool PlayerMgr::addPPLArrange(int j, double n, bool fromUnemployed) {
     state_.dirtyVillagers = true;
     state_.dirtyConsumption = true;
     if (j == kJobPray) {
-      recalcPrayer();
+      people_rules::recalcPrayer(state_);
     }
   }
   calcPPLArrange(j);
@@ -167,7 +110,7 @@ bool PlayerMgr::removePPLArrange(int j, double n, bool toUnemployed) {
     state_.dirtyVillagers = true;
     state_.dirtyConsumption = true;
     if (j == kJobPray) {
-      recalcPrayer();
+      people_rules::recalcPrayer(state_);
     }
   }
   calcPPLArrange(j);
@@ -218,24 +161,19 @@ void PlayerMgr::deadPPL(double n) {
 }
 
 double PlayerMgr::getDeadPPLCount() const {
-  return deadPeopleCount(state_.amount[kPopulation]);
+  return people_rules::deadCount(state_);
 }
 
 void PlayerMgr::killSoldier(double n) {
   if (!(n > 0.0)) {
     return;
   }
-  const double k = std::min(n, state_.jobs[kJobSoldier]);
-  state_.amount[kPopulation] = std::max(0.0, state_.amount[kPopulation] - k);
-  state_.jobs[kJobSoldier] -= k;
-  calcPPLArrange(kJobSoldier);
-  state_.dirtyConsumption = true;
+  people_rules::killSoldiers(state_, n);
   war_->armyChanged();
 }
 
 int PlayerMgr::getVillagerCount() const {
-  const auto& jobs = state_.jobs;
-  return villagerFigures(jobs[kJobFood] + jobs[kJobWater] + jobs[kJobProduction] + jobs[kJobPray]);
+  return people_rules::villagerFigures(state_);
 }
 
 }  // namespace simulation

@@ -212,7 +212,7 @@ void BattleMgr::startBattleCallback(float) {
   elapsed_ = 0.0f;
   running_ = true;
   ended_ = false;
-  const int tab = services_.player != nullptr ? services_.player->getTab() : 0;
+  const int tab = services_.player != nullptr ? services_.player->screen().getTab() : 0;
   if (!attack_ && tab != 4) {
     addBattleTeam(0);
   }

@@ -216,7 +216,7 @@ void WarMgr::requestBattleSuccess() {
   canBattle_ = false;
   if (requestedTargetId_ == requestedBattleId_) {
     if (services_.player != nullptr) {
-      services_.player->startBattleWithAcid(requestedBattleId_);
+      services_.player->screen().startBattleWithAcid(requestedBattleId_);
     }
     return;
   }

@@ -17,7 +17,7 @@ AccountScreenServices AccountScreenServices::processServices() {
   s.startNameSequence = [] { PacketMgr::sharedMgr()->setSequence(2, 0); };
   s.setPlayerName = [](const std::string& name) { simulation::PlayerMgr::sharedMgr()->setAccountName(name); };
   s.sendPlayerName = [] { simulation::PlayerMgr::sharedMgr()->sendUpdateName(); };
-  s.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
+  s.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->screen().alertMsg(text); };
   return s;
 }
 

@@ -188,7 +188,7 @@ void UIGuildLayer::buildListPage() {
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
-  wallet.alert = [this](const std::string& text) { player().answerMsg(text); };
+  wallet.alert = [this](const std::string& text) { player().screen().answerMsg(text); };
   wallet.payOnAnswer = true;  // the list comes from the server
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
@@ -291,9 +291,9 @@ bool UIGuildLayer::touchListPage(const engine::Vec2& p) {
 }
 
 void UIGuildLayer::joinGuildFail(std::uint32_t, int code) {
-  player().hideLoading();
+  player().screen().hideLoading();
   const std::string message = joinFailMessage(code);
-  if (!message.empty()) player().alertMsg(message);
+  if (!message.empty()) player().screen().alertMsg(message);
 }
 
 // --- Per frame ----------------------------------------------------------------------------------

@@ -139,12 +139,12 @@ void UIGuildLayer::createClan() {
   // when the server accepts the clan.
   if (!guild().isOnline()) {
     effect(kEffectRefused);
-    player().answerMsg(clan::GuildMgr::kOffline);
+    player().screen().answerMsg(clan::GuildMgr::kOffline);
     return;
   }
   if (player().getResource(kGold) < kCreatePrice) {
     effect(kEffectRefused);
-    player().answerMsg(kNeedGold);
+    player().screen().answerMsg(kNeedGold);
     return;
   }
   effect(kEffectTap);

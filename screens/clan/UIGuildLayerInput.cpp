@@ -141,7 +141,7 @@ void UIGuildLayer::slideDownCallback() {
     if (utf8Length(code) == static_cast<std::size_t>(kCodeLength))
       guild().joinGuild(code);
     else
-      player().alertMsg(kBadCode);
+      player().screen().alertMsg(kBadCode);
   } else if (inputMode_ == kInputOwnSlogan) {
     guild().updateGuildSlogan(clanSlogan_->getString());
   }

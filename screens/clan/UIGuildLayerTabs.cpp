@@ -62,7 +62,7 @@ void UIGuildLayer::showTab(int tab) {
   // the own clan's information also arrives while another tab is open.
   if (isVisibleInTree()) {
     const Rgb bg = tabBackground(tab);
-    player().changeBGColor(bg.r, bg.g, bg.b);
+    player().screen().changeBGColor(bg.r, bg.g, bg.b);
   }
   header_->setVisible(tab == 0);
   bonusLine_->setVisible(tab == 0);
@@ -143,13 +143,13 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
     if (hit(row->getBattleButton(), p, kBattleMargin)) {
       if (player().getPPLArrange(kSoldiers) == 0) {
         effect(kEffectRefused);
-        player().answerMsg(kNeedSoldiers);
+        player().screen().answerMsg(kNeedSoldiers);
       } else if (!player().isOnline()) {
         effect(kEffectRefused);
-        player().answerMsg(simulation::PlayerMgr::kOffline);
+        player().screen().answerMsg(simulation::PlayerMgr::kOffline);
       } else {
         effect(kEffectTap);
-        player().showLoading();
+        player().screen().showLoading();
         if (services_.warTarget)
           services_.warTarget(row->getId(), slay ? 1 : 2);
         else
@@ -168,7 +168,7 @@ void UIGuildLayer::touchLadderRows(const engine::Vec2& p) {
         row->checkBattleTime(now(), challengedAt(*row));
       } else {
         effect(kEffectRefused);
-        player().answerMsg(kNeedGold);
+        player().screen().answerMsg(kNeedGold);
       }
       return;
     }

@@ -20,11 +20,11 @@ BrushScreenServices BrushScreenServices::processServices() {
     }
     return guild->getMemberName(id);
   };
-  s.showLoading = [] { simulation::PlayerMgr::sharedMgr()->showLoading(); };
+  s.showLoading = [] { simulation::PlayerMgr::sharedMgr()->screen().showLoading(); };
   constexpr int kGold = 8;
   s.wallet.gold = [] { return simulation::PlayerMgr::sharedMgr()->getResource(kGold); };
   s.wallet.pay = [](double n) { simulation::PlayerMgr::sharedMgr()->consumeResource(kGold, n); };
-  s.wallet.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
+  s.wallet.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->screen().alertMsg(text); };
   s.wallet.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
   s.wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   s.uploadRefusal = [] {

@@ -13,7 +13,7 @@ TradeScreenServices TradeScreenServices::processServices() {
   s.hair = PixmanMgr::sharedMgr();
   s.player = simulation::PlayerMgr::sharedMgr();
   s.now = [] { return zkextension::UtilMgr::sharedMgr()->getTime(); };
-  s.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->alertMsg(text); };
+  s.alert = [](const std::string& text) { simulation::PlayerMgr::sharedMgr()->screen().alertMsg(text); };
   s.effect = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
   s.itemIcon = [](int id) -> std::string {
     const catalogue::ItemSetting* item = catalogue::GameSettingMgr::sharedMgr()->getItem(id);

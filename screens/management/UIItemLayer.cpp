@@ -474,11 +474,11 @@ void UIItemLayer::play(int effect) const {
 }
 
 void UIItemLayer::alert(const std::string& message) const {
-  if (services_.player) services_.player->answerMsg(message);  // each one answers a tap
+  if (services_.player) services_.player->screen().answerMsg(message);  // each one answers a tap
 }
 
 void UIItemLayer::popAt(const std::string& message, const engine::Vec2& world) const {
-  if (services_.player) services_.player->popValue(message, world.x, world.y);
+  if (services_.player) services_.player->screen().popValue(message, world.x, world.y);
 }
 
 }  // namespace screens

@@ -112,7 +112,7 @@ void UIVillageLayer::preBattle() {
   } else {
     ownStart_ = D_ + 4.5f * R_;
     enemyStart_ = D_ + 6.0f * R_;
-    if (services_.player) services_.player->lockTab(true);
+    if (services_.player) services_.player->screen().lockTab(true);
   }
   for (const auto& troop : troops_) troop->battleTroop();
   if (services_.sound) services_.sound->playBGM("battle");
@@ -254,7 +254,7 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
     const std::uint32_t attacker = battle->getEnemyId();
     services_.war->removeOneResultWarTarget();
     services_.war->updateRecordToFinish(attacker, takenType, takenAmount);
-    if (player) player->updateWarRecord();
+    if (player) player->warScreen().updateRecord();
   }
 
   runNextOnlineBattle_ = services_.war && services_.war->haveOnlineBattle();
@@ -272,11 +272,11 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
   }
 
   if (player) {
-    player->alertMsg(battleOutcomeText(outcome));  // the outcome, first
-    player->showTutorialMsg(14);                   // the clan tab, marked
+    player->screen().alertMsg(battleOutcomeText(outcome));  // the outcome, first
+    player->showTutorialMsg(14);                            // the clan tab, marked
     if (attack && winnerSide == 0 && player->canAddBattleCoin()) {
       const long r = ZkMath::randomInt(1, 100);
-      player->coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));
+      player->screen().coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));
     }
   }
 }
@@ -315,7 +315,7 @@ void UIVillageLayer::finishClosingMove() {
   clearAllBattleTeam();
   for (const auto& troop : troops_) troop->villageTroop();
   if (services_.war) services_.war->removeChallenge();
-  if (services_.player) services_.player->lockTab(false);
+  if (services_.player) services_.player->screen().lockTab(false);
   if (closingAfterDefence_ && services_.battle) {
     clearAllTeam();
     services_.battle->refreshMyTeam();

@@ -132,7 +132,7 @@ void UIWarLayer::buildRefreshButton() {
   services::RefreshButton::Wallet wallet;
   wallet.gold = [this] { return player().getResource(kGold); };
   wallet.pay = [this](double n) { player().consumeResource(kGold, n); };
-  wallet.alert = [this](const std::string& text) { player().answerMsg(text); };
+  wallet.alert = [this](const std::string& text) { player().screen().answerMsg(text); };
   wallet.effect = [this](int id) { effect(id); };
   wallet.showVideo = services::RefreshButton::Wallet::advertVideo;
   wallet.refusal = [this] {
@@ -228,14 +228,14 @@ void UIWarLayer::showWarLayer() {
 
 void UIWarLayer::refresh() {
   if (!player().isOnline()) return;  // offline there is no new list to wait for
-  player().showLoading();
+  player().screen().showLoading();
   war().getNewWarTarget();
   refreshButton_->refreshCountDown();
 }
 
 void UIWarLayer::refreshCallback() {
   refreshButton_->answered();  // a paid refresh is paid now that the targets came
-  player().hideLoading();
+  player().screen().hideLoading();
   updateWarTarget();
   refreshButton_->refreshCountDown();
 }
@@ -279,12 +279,12 @@ void UIWarLayer::updateTroopDetail() {
 
 void UIWarLayer::startBattle() {
   if (services_.showBattle) services_.showBattle();
-  player().hideLoading();
+  player().screen().hideLoading();
 }
 
 void UIWarLayer::startBattleFail() {
-  player().alertMsg(kTired);
-  player().hideLoading();
+  player().screen().alertMsg(kTired);
+  player().screen().hideLoading();
 }
 
 // --- Per frame ----------------------------------------------------------------------------------

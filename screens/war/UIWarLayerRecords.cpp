@@ -140,13 +140,13 @@ bool UIWarLayer::touchCards(const engine::Vec2& world) {
   for (std::size_t k = 0; k < kCards; ++k) {
     if (!cards_[k] || cards_[k]->clickItem(world) == 0) continue;
     if (cardTap(player().getPPLArrange(kSoldiers)) == TapOutcome::kNeedSoldiers) {
-      player().answerMsg(kNeedSoldiers);
+      player().screen().answerMsg(kNeedSoldiers);
     } else if (!player().isOnline()) {
       effect(kEffectRefused);
-      player().answerMsg(simulation::PlayerMgr::kOffline);
+      player().screen().answerMsg(simulation::PlayerMgr::kOffline);
     } else {
       effect(kEffectTap);
-      player().showLoading();
+      player().screen().showLoading();
       war().requestBattle(cardIds_[k]);
     }
     return true;
@@ -197,16 +197,16 @@ void UIWarLayer::touchRecords(const engine::Vec2& p) {
         break;
       case TapOutcome::kNeedSoldiers:
         effect(kEffectRefused);
-        player().answerMsg(kNeedSoldiers);
+        player().screen().answerMsg(kNeedSoldiers);
         break;
       case TapOutcome::kStrike:
         if (!player().isOnline()) {
           effect(kEffectRefused);
-          player().answerMsg(simulation::PlayerMgr::kOffline);
+          player().screen().answerMsg(simulation::PlayerMgr::kOffline);
           break;
         }
         effect(kEffectTap);
-        player().showLoading();
+        player().screen().showLoading();
         war().requestWarTarget(row->getAttackerId(), 1);
         row->setRevenged();
         war().saveRecord();

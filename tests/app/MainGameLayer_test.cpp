@@ -43,7 +43,7 @@ private:
 
 TEST_F(MainGameLayerTest, EntryShowsTheLogoUnderTheLoadingCoverUntilTheFirstReply) {
   EXPECT_EQ(app::GameMgr::sharedMgr()->getActiveLayer(), layer);
-  EXPECT_EQ(simulation::PlayerMgr::sharedMgr()->getTab(), 0);  // the simulation reaches the scene
+  EXPECT_EQ(simulation::PlayerMgr::sharedMgr()->screen().getTab(), 0);  // the simulation reaches the scene
   ASSERT_EQ(layer->getSubLayerCount(), 1u);
   EXPECT_NE(dynamic_cast<app::UILoadingLayer*>(layer->getTopSubLayer()), nullptr);
   EXPECT_FALSE(layer->isActive());

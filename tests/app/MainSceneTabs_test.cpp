@@ -74,10 +74,10 @@ TEST_F(MainSceneTabs, ASwitchClearsTheTabsAttentionMark) {
 }
 
 TEST_F(MainSceneTabs, TheSimulationsTabNumbersReachTheSwitches) {
-  simulation::PlayerMgr::sharedMgr()->switchTab(7);
+  simulation::PlayerMgr::sharedMgr()->screen().switchTab(7);
   EXPECT_EQ(layer->getCurrentTab(), 7);
   EXPECT_TRUE(layer->getPanel(4)->isVisible());
-  simulation::PlayerMgr::sharedMgr()->switchTab(8);  // beyond the simulation's tabs: the village
+  simulation::PlayerMgr::sharedMgr()->screen().switchTab(8);  // beyond the simulation's tabs: the village
   EXPECT_EQ(layer->getCurrentTab(), 0);
 }
 

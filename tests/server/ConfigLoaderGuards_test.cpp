@@ -1,4 +1,5 @@
 #include "server/ConfigLoader.h"
+#include "server/ServerCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST(ConfigLoaderGuards, PlainHttpOutsideLoopbackNeedsItsOwnSetting) {
       {{"--listen", "192.0.2.7", "--tls-cert", "/x/cert.pem", "--tls-key", "/x/key.pem"}, false},
   };
   for (const Case& c : cases) {
-    const auto result = ConfigLoader::fromArguments(c.arguments);
+    const auto result = server::parseServerCommandLine(c.arguments);
     EXPECT_EQ(result.error.find("outside loopback") != std::string::npos, c.refused)
         << c.arguments.back() << ": " << result.error;
     if (!c.refused) {
@@ -106,7 +107,7 @@ TEST(ConfigLoaderGuards, BadValuesAreRefused) {
       {{"--tls-key", "/x/key.pem"}, "certificate"},
   };
   for (const auto& [arguments, named] : flags) {
-    const auto result = ConfigLoader::fromArguments(arguments);
+    const auto result = server::parseServerCommandLine(arguments);
     EXPECT_NE(result.error.find(named), std::string::npos) << result.error;
   }
   ServerConfig c;

@@ -421,7 +421,7 @@ TEST_F(WarScreen, ASettledDefenceRebuildsTheRecordList) {
   war->createResultWarTarget(950, 30, static_cast<std::int32_t>(kNow - 10), 0, "");
   war->removeOneResultWarTarget();
   war->updateRecordToFinish(950, 3, 77);
-  player->updateWarRecord();
+  player->warScreen().updateRecord();
   ASSERT_EQ(screen->getRows().size(), 1u);
   EXPECT_EQ(screen->getRows()[0]->getAttackerId(), 950u);
   EXPECT_EQ(screen->getRows()[0]->getAmountLabel()->getString(), "-\t77");
@@ -435,7 +435,7 @@ TEST_F(WarScreen, LeavingTheSceneDropsTheManagersLinks) {
   // With the links gone the managers' calls reach no screen.
   war->requestBattleFail();
   EXPECT_TRUE(main.alerts.empty());
-  player->updateWarRecord();
+  player->warScreen().updateRecord();
   screen = nullptr;
 }
 
