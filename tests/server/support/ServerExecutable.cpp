@@ -123,9 +123,12 @@ ServerExecutable::ServerExecutable(const std::string& database, std::vector<std:
   pid = child;
   const bool started = readPorts(errPipe[0]);
   const int fd = errPipe[0];
-  drain_ = std::thread([fd] {
+  drain_ = std::thread([this, fd] {
     char buffer[4096];
-    while (read(fd, buffer, sizeof buffer) > 0) {}
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+      std::lock_guard<std::mutex> lock(logMutex_);
+      log_.append(buffer, static_cast<std::size_t>(n));
+    }
     close(fd);
   });
   port = portOn("127.0.0.1");
@@ -161,6 +164,11 @@ int ServerExecutable::portOn(const std::string& address) const {
   for (const auto& [where, number] : ports_)
     if (where == address) return number;
   return 0;
+}
+
+std::string ServerExecutable::log() const {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  return log_;
 }
 
 ServerExecutable::~ServerExecutable() {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -38,6 +39,8 @@ public:
 
   // The port the server listens on at `address`; 0 when it does not listen there.
   int portOn(const std::string& address) const;
+  // What the server has logged since its start-up line.
+  std::string log() const;
 
   pid_t pid = 0;
   int port = 0;  // on 127.0.0.1
@@ -48,6 +51,8 @@ private:
 
   std::vector<std::pair<std::string, int>> ports_;
   std::thread drain_;  // keeps reading the log after the start-up line, so the server never blocks on it
+  mutable std::mutex logMutex_;
+  std::string log_;
 };
 
 }  // namespace servertest
