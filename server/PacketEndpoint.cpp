@@ -210,7 +210,9 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
                         : ticket->expiresAt <= now   ? "an expired ticket"
                         : !belongsTo(claim, *ticket) ? "requests that are not the ticket's sender's"
                                                      : "a time stamp outside the window";
-      return reject(why, claim.accountId);
+      ++counters_.rejectedPackets;
+      RefusalLog::shared().ticketCheck(claim.accountId, why);
+      return refusal();
     }
     if (!accountRequests_->take(limitKey)) return limited("over the account's post limit", claim.accountId);
     // A ticket without an account is one an installation signs up with.

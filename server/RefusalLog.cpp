@@ -26,6 +26,11 @@ void RefusalLog::packet(std::uint32_t namedAccount, std::string_view reason, spd
   write(level, reason, "refused a packet" + who + ": " + std::string(reason));
 }
 
+void RefusalLog::ticketCheck(std::uint32_t namedAccount, std::string_view reason) {
+  const std::string who = namedAccount ? " naming account " + std::to_string(namedAccount) : std::string();
+  write(spdlog::level::info, "a failed ticket check", "refused a packet" + who + ": " + std::string(reason));
+}
+
 void RefusalLog::post(const std::string& address, std::string_view reason, spdlog::level::level_enum level) {
   write(level, reason,
         "refused a post from " + (address.empty() ? "an unknown address" : address) + ": " + std::string(reason));
@@ -36,9 +41,9 @@ void RefusalLog::connection(const std::string& address, std::string_view reason)
         "refused a connection from " + (address.empty() ? "an unknown address" : address) + ": " + std::string(reason));
 }
 
-void RefusalLog::write(spdlog::level::level_enum level, std::string_view reason, std::string line) {
+void RefusalLog::write(spdlog::level::level_enum level, std::string_view budget, std::string line) {
   if (!spdlog::should_log(level)) return;
-  const std::string key(reason);
+  const std::string key(budget);
   std::uint64_t held = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -38,15 +38,21 @@ public:
   // "refused request 79 of account 12: a clan founded without the gold" (0: no account yet).
   // A ticket request has no verified account: the one it names is written as named.
   void request(const RefusalNote& note, std::uint32_t accountId);
-  // "refused a packet naming account 12: an expired ticket" (0: it names none).
+  // "refused a packet naming account 12: a malformed packet" (0: it names none).
   void packet(std::uint32_t namedAccount, std::string_view reason, spdlog::level::level_enum level);
+  // A packet whose ticket check failed: "refused a packet naming account 12: an expired ticket".
+  // These reasons share one line budget, so that which check failed (no such ticket, one live for
+  // another account, one expired) never changes whether a line is written, nor so how long the
+  // answer takes: a prober learns nothing from the time either.
+  void ticketCheck(std::uint32_t namedAccount, std::string_view reason);
   // "refused a post from 10.1.2.3: request headers too large" (HTTP, before the packet is read).
   void post(const std::string& address, std::string_view reason, spdlog::level::level_enum level);
   // "refused a connection from 10.1.2.3: over the address's connection ceiling".
   void connection(const std::string& address, std::string_view reason);
 
-  // Writes `line` at `level` unless `reason` has used its lines; `line` names no secret.
-  void write(spdlog::level::level_enum level, std::string_view reason, std::string line);
+  // Writes `line` at `level` unless `budget` (the reason, or the group of reasons that share
+  // lines) has used its lines; `line` names no secret.
+  void write(spdlog::level::level_enum level, std::string_view budget, std::string line);
 
 private:
   RateLimiter lines_;

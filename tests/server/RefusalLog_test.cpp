@@ -53,6 +53,23 @@ TEST(RefusalLog, AFloodOfOneReasonWritesItsBurstThenOneLineAnIntervalThatCountsT
   EXPECT_EQ(lines[0], "info refused request 72 of account 9: a payload of the wrong shape");
 }
 
+// Which ticket check failed must not change whether a line is written (a line written takes
+// longer): a flood of one holds back the others as well, and the count names them all.
+TEST(RefusalLog, TheTicketChecksShareOneBudget) {
+  CapturedLog log;
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  server::RefusalLog refusals({0.1, 2}, [&now] { return now; });
+  for (int k = 0; k < 5; ++k) refusals.ticketCheck(4, "no live ticket of that number for the account");
+  refusals.ticketCheck(4, "requests that are not the ticket's sender's");
+  refusals.ticketCheck(4, "an expired ticket");
+  EXPECT_EQ(log.newLines().size(), 2u);
+  now += std::chrono::seconds(10);
+  refusals.ticketCheck(5, "an expired ticket");
+  EXPECT_EQ(
+      log.newLines(),
+      std::vector<std::string>{"info refused a packet naming account 5: an expired ticket (5 more like it held back)"});
+}
+
 TEST(RefusalLog, NothingIsHeldBackOrCountedBelowTheLoggersLevel) {
   CapturedLog log;
   spdlog::default_logger()->set_level(spdlog::level::warn);
