@@ -256,6 +256,15 @@ void PacketMgr::showConnectionAlert(int tag) {
   replies_->connectionLost();
 }
 
+// The server will not give this installation a ticket, so nothing can be sent: the transport
+// stops asking (it would be refused the same way), the cover comes down and the player gets the
+// connection alert, whose Retry asks for a ticket once more (tag 3).
+void PacketMgr::ticketRefused() {
+  server().ticketRefused();
+  replies_->hideLoading();
+  if (!alertShowing_) showConnectionAlert(3);
+}
+
 bool PacketMgr::sendingCheckNetwork() {
   if (networkAvailable()) return true;
   if (!alertShowing_) showConnectionAlert(2);
@@ -292,6 +301,8 @@ void PacketMgr::runRetry(int tag) {
     checkNetwork(true);
   } else if (tag == 2) {
     if (sendingCheckNetwork()) server().flush();
+  } else if (tag == 3) {
+    if (sendingCheckNetwork()) requestTicket();
   }
 }
 

@@ -201,6 +201,7 @@ private:
   void registerHandlers();
   void on(std::int32_t id, std::function<bool(const MsgPack::ElementVector&)> handler);
   void showConnectionAlert(int tag);
+  void ticketRefused();
   void retry(int tag);
   void runRetry(int tag);
   void queue(std::int32_t id, MsgPack::ElementVector entries);

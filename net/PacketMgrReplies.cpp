@@ -28,6 +28,10 @@ void PacketMgr::registerHandlers() {
   server().setCmdCallback(cmd::reply::kRefused, [this](const ElementVector& v) {
     // A refused clan change leaves the clan as the server holds it: the clan manager reads it again.
     const auto refused = r::i(v, 0);
+    if (refused && (*refused == cmd::request::kTicketBefore || *refused == cmd::request::kTicketAfter)) {
+      ticketRefused();
+      return;
+    }
     if (refused && (*refused == cmd::request::kKickClan || *refused == cmd::request::kUpdateSlogan))
       replies_->guildRequestRefused();
     replies_->hideLoading();

@@ -132,6 +132,9 @@ public:
   void requestTicketBefore();
   void requestTicketAfter();
   void setTicket(const std::array<std::uint8_t, 4>& ticket, std::int64_t lifetime);
+  // The server refused the ticket request (its general refusal naming request 1 or 10): none is in
+  // flight any more, and none is asked for until the next send or requestTicket.
+  void ticketRefused() { ticketRequestInFlight_ = false; }
   void resetConnectionTicket(ConnectServerType type);
   void sendDeviceInfo();
   void pause() { paused_ = true; }

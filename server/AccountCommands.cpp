@@ -33,17 +33,20 @@ CommandOutcome AccountCommands::requestTicket(int command, PayloadReader r, Comm
   const std::uint32_t token = r.u32(2);
   const std::string key = r.text(3, kMaxDeviceKeyBytes);
   const bool after = command == cmd::request::kTicketAfter;
-  if (!r.ok() || form != 4 || key.empty() || !ctx.seal.ticketTokenValid(token, after)) return CommandOutcome::Refused;
+  if (!r.ok() || form != 4 || key.empty()) return ctx.refuse("a ticket request of the wrong shape", accountId);
+  if (!ctx.seal.ticketTokenValid(token, after)) return ctx.refuse("a ticket token that does not hold", accountId);
 
   TicketRecord ticket;
   ticket.deviceKey = deviceKeyDigest(key);
   if (after) {
     // The account must exist and belong to this installation.
     const auto account = ctx.storage.findAccount(accountId);
-    if (!account || account->deviceKey != ticket.deviceKey) return CommandOutcome::Refused;
+    if (!account) return ctx.refuse("a ticket for an account the server does not hold", accountId);
+    if (account->deviceKey != ticket.deviceKey)
+      return ctx.refuse("a ticket for the account of another installation", accountId);
     ticket.accountId = account->id;
   } else {
-    if (accountId != 0) return CommandOutcome::Refused;
+    if (accountId != 0) return ctx.refuse("a ticket before an account that names one", accountId);
     if (const auto account = ctx.storage.findAccountByDeviceKey(ticket.deviceKey)) ticket.accountId = account->id;
   }
   // A fresh number that no live ticket holds (0 is never issued).
@@ -64,10 +67,11 @@ CommandOutcome AccountCommands::createAccount(PayloadReader r, CommandContext& c
   const std::string key = r.text(1, kMaxDeviceKeyBytes);
   const std::int32_t layout = r.i32(2);
   // The layout arrives with 128 added; the game has a handful of layouts.
-  if (!r.ok() || form != 4 || key.empty() || layout < 128 || layout > 128 + 15) return CommandOutcome::Refused;
+  if (!r.ok() || form != 4 || key.empty() || layout < 128 || layout > 128 + 15)
+    return ctx.refuse("an account creation of the wrong shape");
   // Only the installation the ticket was issued to may create its account.
   const std::string digest = deviceKeyDigest(key);
-  if (digest != ctx.deviceKey) return CommandOutcome::Refused;
+  if (digest != ctx.deviceKey) return ctx.refuse("an account creation for another installation");
 
   auto account = ctx.storage.findAccountByDeviceKey(digest);
   for (int attempt = 0; attempt < 16 && !account; ++attempt) {
@@ -90,7 +94,7 @@ CommandOutcome AccountCommands::deviceInfo(PayloadReader r, CommandContext& ctx)
   r.hasExactly(2);
   const std::uint32_t bits = r.u32(1);
   // ETC, PVRTC, ATITC, S3TC flags and a size class of 0..3 (times 4): at most 255.
-  if (!r.ok() || bits > 0xFF || (bits & 3) != 0) return CommandOutcome::Refused;
+  if (!r.ok() || bits > 0xFF || (bits & 3) != 0) return ctx.refuse("device information out of range");
   if (!ctx.storage.setCapabilities(ctx.accountId, bits)) return CommandOutcome::Failed;
   return CommandOutcome::Answered;
 }
@@ -98,7 +102,7 @@ CommandOutcome AccountCommands::deviceInfo(PayloadReader r, CommandContext& ctx)
 CommandOutcome AccountCommands::updateName(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   std::string name = r.chars(1, net::protocol::kMaxPlayerNameChars);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse("a village name that is not text of at most its length");
   const bool blank = name.find_first_not_of(' ') == std::string::npos;
   if (blank) {
     ctx.replies.add(cmd::reply::kNameResult, entries(i(0)));

@@ -54,7 +54,7 @@ CommandOutcome join(int command, std::optional<ClanRecord> clan, std::int32_t mi
 CommandOutcome ClanCommands::clanList(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   MsgPack::ElementVector clans;
   for (const ClanRecord& clan : ctx.storage.openClans(kMaxMembers, kListedClans)) {
     const PlayerScore score = ctx.storage.clanScore(clan.id, ctx.period());
@@ -70,7 +70,7 @@ CommandOutcome ClanCommands::ownClan(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   r.u32(1);
   r.u32(2);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   const auto clanId = ctx.storage.clanOf(ctx.accountId);
   const auto clan = clanId ? ctx.storage.findClan(*clanId) : std::nullopt;
   if (!clan) {
@@ -88,7 +88,7 @@ CommandOutcome ClanCommands::clanName(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   const std::uint32_t clanId = r.u32(1);
   r.u32(2);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   if (const auto clan = ctx.storage.findClan(clanId)) {
     ctx.replies.add(cmd::reply::kClanName, entries(u(clan->id), s(clan->name), s(clan->shortForm), i(clan->flag)));
   }
@@ -99,7 +99,7 @@ CommandOutcome ClanCommands::playerName(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   const std::uint32_t playerId = r.u32(1);
   r.u32(2);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   const auto account = ctx.storage.findAccount(playerId);
   if (account && !account->name.empty()) {
     ctx.replies.add(cmd::reply::kMemberName, entries(u(playerId), s(account->name)));
@@ -117,7 +117,7 @@ CommandOutcome ClanCommands::createClan(PayloadReader r, CommandContext& ctx) {
   std::string shortForm = r.chars(3, net::protocol::kMaxClanNameChars);
   const std::int32_t flag = r.i32(4);
   const std::string sloganText = r.chars(5, net::protocol::kMaxSloganChars);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse("a clan name, short form or slogan that is not text of at most its length");
   auto answer = [&](std::uint32_t id, std::int32_t error, const std::string& code) {
     ctx.replies.add(cmd::reply::kCreateClan, entries(u(id), i(error), i(0), s(code)));
     return CommandOutcome::Answered;
@@ -153,7 +153,7 @@ CommandOutcome ClanCommands::joinById(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   return join(cmd::reply::kJoinClanById, ctx.storage.findClan(clanId), cmd::joinClanError::kNoSuchClan, ctx);
 }
 
@@ -161,7 +161,7 @@ CommandOutcome ClanCommands::joinByCode(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   r.u32(1);
   const std::string code = r.text(2, 32);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   const bool codeLength = code.size() == cmd::kClanCodeChars;
   return join(cmd::reply::kJoinClanByCode, codeLength ? ctx.storage.findClanByCode(code) : std::nullopt,
               cmd::joinClanError::kCodeNotFound, ctx);
@@ -181,12 +181,12 @@ CommandOutcome ClanCommands::kick(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
   const std::uint32_t playerId = r.u32(3);
-  if (!r.ok()) return CommandOutcome::Refused;
-  if (ctx.storage.clanOf(ctx.accountId) != clanId) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
+  if (ctx.storage.clanOf(ctx.accountId) != clanId) return ctx.refuse("a removal from a clan the sender is not in");
   if (playerId != ctx.accountId) {
     const auto clan = ctx.storage.findClan(clanId);
-    if (!clan || clan->leaderId != ctx.accountId || ctx.storage.clanOf(playerId) != clanId)
-      return CommandOutcome::Refused;
+    if (!clan || clan->leaderId != ctx.accountId) return ctx.refuse("a kick by a member who does not lead");
+    if (ctx.storage.clanOf(playerId) != clanId) return ctx.refuse("a kick of a player not in the clan");
   }
   if (!leave(playerId, clanId, ctx)) return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kLeftClan, entries(u(0), i(0)));
@@ -198,9 +198,9 @@ CommandOutcome ClanCommands::updateSlogan(PayloadReader r, CommandContext& ctx) 
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
   const std::string text = r.chars(3, net::protocol::kMaxSloganChars);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse("a slogan that is not text of at most its length");
   const auto clan = ctx.storage.findClan(clanId);
-  if (!clan || clan->leaderId != ctx.accountId) return CommandOutcome::Refused;
+  if (!clan || clan->leaderId != ctx.accountId) return ctx.refuse("a slogan change by a member who does not lead");
   const std::uint32_t version = clan->sloganVersion + 1;
   if (!ctx.storage.setClanSlogan(clanId, text, version)) return CommandOutcome::Failed;
   ctx.replies.add(cmd::reply::kSloganUpdated, entries(u(version), i(0)));
@@ -212,7 +212,7 @@ CommandOutcome ClanCommands::slogan(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const std::uint32_t clanId = r.u32(2);
   r.u32(3);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   if (const auto clan = ctx.storage.findClan(clanId)) {
     ctx.replies.add(cmd::reply::kClanSlogan, entries(u(clan->id), s(clan->slogan), u(clan->sloganVersion)));
   }
@@ -223,11 +223,11 @@ CommandOutcome ClanCommands::memberInfo(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   const std::uint32_t clanId = r.u32(1);
   PayloadReader ids = r.array(2, 5);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   MsgPack::ElementVector rows;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     const std::uint32_t id = ids.u32(k);
-    if (!ids.ok()) return CommandOutcome::Refused;
+    if (!ids.ok()) return ctx.refuse(kUnreadablePayload);
     if (ctx.storage.clanOf(id) != clanId) continue;
     const PlayerScore score = ctx.storage.score(id, ctx.period());
     rows.push_back(list(entries(u(id), f(score.victories), f(score.rob), f(score.kills))));

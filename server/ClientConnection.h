@@ -32,6 +32,7 @@ public:
   socket_t socket() const { return sock_; }
   SSL* ssl() const { return ssl_; }
   ConnectionStream& stream() { return stream_; }
+  const std::string& address() const { return address_; }
 
   bool withinShare = false;       // within its address's share: full deadline and keep-alive
   bool handshaken = false;        // the TLS handshake is done (always, on a plain connection)

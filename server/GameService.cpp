@@ -19,27 +19,32 @@ namespace cmd = net::protocol;
 
 CommandOutcome GameService::handle(int command, const MsgPack::Element* payload, CommandContext& ctx) {
   const std::size_t answersBefore = ctx.replies.size();
+  const std::size_t notesBefore = ctx.refusals.size();
+  ctx.command = command;
   const CommandOutcome outcome = run(command, payload, ctx);
-  // Every request the server will not run still gets an answer the client acts on, so no screen
-  // waits for ever (once: a refusal that answered itself, as the rule checks' refusals do, is not
-  // answered again); a ticket request refused is a sender not recognised, answered by the
-  // transport's refusal when the packet holds nothing else.
-  if ((outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) && !isTicketRequest(command) &&
-      ctx.replies.size() == answersBefore)
-    RefusalReply::add(command, ctx.replies);
+  if (outcome == CommandOutcome::Refused || outcome == CommandOutcome::Unknown) {
+    // Every request the server will not run still gets an answer the client acts on, so no
+    // screen waits for ever (once: a refusal that answered itself, as the rule checks' refusals
+    // do, is not answered again). A ticket request refused gets the general refusal naming it.
+    if (ctx.replies.size() == answersBefore) RefusalReply::add(command, ctx.replies);
+    // Each refusal is logged with its reason; a handler that gave none is named as such, so the
+    // gap shows in the log.
+    if (ctx.refusals.size() == notesBefore)
+      ctx.refuse(outcome == CommandOutcome::Unknown ? "a request the server does not know" : "no reason given");
+  }
   return outcome;
 }
 
 CommandOutcome GameService::run(int command, const MsgPack::Element* payload, CommandContext& ctx) {
-  if (!payload || payload->getType() != MsgPack::ElementType::Array) return CommandOutcome::Refused;
+  if (!payload || payload->getType() != MsgPack::ElementType::Array) return ctx.refuse("a payload that is not a list");
   PayloadReader r(payload->getElementsVector());
   if (isTicketRequest(command)) return AccountCommands::requestTicket(command, r, ctx);
   if (command == cmd::request::kCreateAccount) return AccountCommands::createAccount(r, ctx);
 
   // Everything else acts for the account the ticket is bound to, and says so first.
-  if (ctx.accountId == 0) return CommandOutcome::Refused;
+  if (ctx.accountId == 0) return ctx.refuse("a request before the ticket has an account");
   PayloadReader head(payload->getElementsVector());
-  if (head.u32(0) != ctx.accountId || !head.ok()) return CommandOutcome::Refused;
+  if (head.u32(0) != ctx.accountId || !head.ok()) return ctx.refuse("a request for another account");
 
   if (command >= cmd::request::kHairShapeFirst && command <= cmd::request::kHairShapeLast)
     return HairCommands::upload(command, r, ctx);

@@ -1,5 +1,6 @@
 #include "server/GuardedServer.h"
 
+#include "server/RefusalLog.h"
 #include "server/RequestGate.h"
 
 #include <sys/socket.h>
@@ -58,6 +59,11 @@ int settle(ClientConnection& c, const ConnectionLimits& limits) {
 
 }  // namespace
 
+void logRefusedConnection(const std::string& address, bool overAddressCeiling) {
+  RefusalLog::shared().connection(address, overAddressCeiling ? "over the address's connection ceiling"
+                                                              : "the server has no room for another connection");
+}
+
 void closeConnectionAfterReply() {
   closeRequested = true;
 }
@@ -67,6 +73,12 @@ void settleAnswerHead(httplib::Response& res, bool stopping) {
   // A 400 is the library's answer to a request it could not read (a malformed request line or
   // header): where that request ends is unknown, so nothing after it can be read as the next one.
   const bool unreadable = res.status == 400;
+  // The front's own refusals log themselves and ask for the close; a 400 without that request is
+  // the library's, and one cut at its deadline or budget the stream's.
+  if (!closeRequested && (unreadable || serving->stream().overran()))
+    RefusalLog::shared().post(
+        serving->address(), unreadable ? "a request that cannot be read" : "a request past its deadline or byte budget",
+        spdlog::level::info);
   const bool closing =
       stopping || closeRequested || unreadable || serving->requestsLeft <= 1 || serving->stream().overran();
   if (!closing) return;

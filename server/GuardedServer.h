@@ -44,6 +44,9 @@ void closeConnectionAfterReply();
 // the head says "Connection: close" instead of offering keep-alive.
 void settleAnswerHead(httplib::Response& res, bool stopping);
 
+// Logs a connection closed at accept: over its address's ceiling, or the server too full for it.
+void logRefusedConnection(const std::string& address, bool overAddressCeiling);
+
 // Runs one request on the stream; says whether the connection may carry another.
 using ServeOne = std::function<bool(ConnectionStream&, bool last)>;
 
@@ -101,6 +104,7 @@ private:
     const AddressSlots::Place place = slots_.acquire(address);
     const bool within = place == AddressSlots::Place::Within;
     if (place == AddressSlots::Place::Refused || !pool_.admits(within)) {
+      logRefusedConnection(address, place == AddressSlots::Place::Refused);
       if (place != AddressSlots::Place::Refused) slots_.release(address);
       ::close(sock);
       return false;

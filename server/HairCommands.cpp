@@ -27,7 +27,7 @@ CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext
   r.u32(5);
   r.u32(6);
   r.i32(7);
-  if (!r.ok() || size < 0 || place < 0 || size > 0xFF || place > 0xFF) return CommandOutcome::Refused;
+  if (!r.ok() || size < 0 || place < 0 || size > 0xFF || place > 0xFF) return ctx.refuse(kUnreadablePayload);
   hair.width = size / 16;
   hair.height = size % 16;
   hair.x = place / 16;
@@ -35,10 +35,10 @@ CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext
   const auto count = static_cast<std::size_t>(hair.width * hair.height);
   if (hair.width < 1 || hair.height < 1 || hair.x + hair.width > 16 || hair.y + hair.height > 16 ||
       count > cellLimit(hair.level) || cells.size() != count)
-    return CommandOutcome::Refused;
+    return ctx.refuse("a hair outside its grid or with the wrong number of cells");
   for (std::size_t k = 0; k < count; ++k) {
     const std::int32_t colour = cells.i32(k);
-    if (!cells.ok() || colour < 0 || colour > kMaxColour) return CommandOutcome::Refused;
+    if (!cells.ok() || colour < 0 || colour > kMaxColour) return ctx.refuse("a hair cell of no colour the game has");
     hair.cells.push_back(colour);
   }
   hair.createdAt = ctx.now;
@@ -59,10 +59,10 @@ CommandOutcome HairCommands::upload(int command, PayloadReader r, CommandContext
 CommandOutcome HairCommands::download(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   PayloadReader ids = r.array(1, 5);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   for (std::size_t k = 0; k < ids.size(); ++k) {
     const std::uint32_t id = ids.u32(k);
-    if (!ids.ok()) return CommandOutcome::Refused;
+    if (!ids.ok()) return ctx.refuse(kUnreadablePayload);
     const auto hair = ctx.storage.findHair(id);
     if (!hair) continue;
     MsgPack::ElementVector cells;
@@ -78,7 +78,7 @@ CommandOutcome HairCommands::tradeList(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(3);
   r.u32(1);
   r.i32(2);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   MsgPack::ElementVector rows;
   for (const HairRecord& hair : ctx.storage.tradeHairs(ctx.accountId, kTradeHairs)) {
     rows.push_back(list(entries(u(hair.id), u(hair.ownerId))));

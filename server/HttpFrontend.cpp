@@ -4,6 +4,7 @@
 
 #include "server/GuardedServer.h"
 #include "server/RateLimiter.h"
+#include "server/RefusalLog.h"
 #include "server/VersionService.h"
 
 #include <httplib.h>
@@ -34,7 +35,11 @@ HttpFrontend::~HttpFrontend() {
 
 namespace {
 
-void refuse(httplib::Response& res, int status, const char* text) {
+// Answers a request refused before its body is read, logs it with the client's address and closes
+// the connection after the answer.
+void refuse(const httplib::Request& req, httplib::Response& res, int status, const char* text, const char* reason,
+            spdlog::level::level_enum level = spdlog::level::info) {
+  RefusalLog::shared().post(req.remote_addr, reason, level);
   res.status = status;
   res.set_content(text, "text/plain");
   res.set_header("Connection", "close");
@@ -69,24 +74,28 @@ void HttpFrontend::configure(Listener& listener) {
   Guards* guards = guards_.get();
   http.set_pre_routing_handler([=](const httplib::Request& req, httplib::Response& res) {
     using Result = httplib::Server::HandlerResponse;
-    if (!guards->addressFailures.allows(req.remote_addr) || !guards->addressRequests.take(req.remote_addr)) {
-      refuse(res, 429, "too many requests");
+    if (!guards->addressFailures.allows(req.remote_addr)) {
+      refuse(req, res, 429, "too many requests", "over the address's failed-check limit", spdlog::level::warn);
+      return Result::Handled;
+    }
+    if (!guards->addressRequests.take(req.remote_addr)) {
+      refuse(req, res, 429, "too many requests", "over the address's request limit", spdlog::level::warn);
       return Result::Handled;
     }
     std::size_t total = req.method.size() + req.target.size();
     for (const auto& [name, value] : req.headers) total += name.size() + value.size() + 4;
     if (total > maxHeaderBytes) {
-      refuse(res, 431, "request headers too large");
+      refuse(req, res, 431, "request headers too large", "request headers too large");
       return Result::Handled;
     }
     // Only bodies of a stated length are taken: a chunked or open-ended body has no size to check
     // before it is read.
     if (req.has_header("Transfer-Encoding")) {
-      refuse(res, 411, "a body needs a Content-Length");
+      refuse(req, res, 411, "a body needs a Content-Length", "a body sent in chunks");
       return Result::Handled;
     }
     if (req.method == "POST" && !req.has_header("Content-Length")) {
-      refuse(res, 411, "a body needs a Content-Length");
+      refuse(req, res, 411, "a body needs a Content-Length", "a body without a Content-Length");
       return Result::Handled;
     }
     if (req.has_header("Content-Length")) {
@@ -94,12 +103,12 @@ void HttpFrontend::configure(Listener& listener) {
       std::size_t length = 0;
       const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), length);
       if (failure == std::errc::result_out_of_range || (failure == std::errc() && length > maxBodyBytes)) {
-        refuse(res, 413, "request body too large");
+        refuse(req, res, 413, "request body too large", "request body too large");
         return Result::Handled;
       }
       if (failure != std::errc() || end != text.data() + text.size() ||
           req.get_header_value_count("Content-Length") != 1) {
-        refuse(res, 400, "bad Content-Length");
+        refuse(req, res, 400, "bad Content-Length", "a bad Content-Length");
         return Result::Handled;
       }
     }

@@ -68,7 +68,7 @@ void LadderCommands::slayLadder(CommandContext& ctx) {
 CommandOutcome LadderCommands::ladders(int command, PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   if (ctx.period() > 0 && !closePeriod(ctx.period() - 1, ctx)) return CommandOutcome::Failed;
   if (command == cmd::request::kRankVictory || command == cmd::request::kRankRob)
     clanLadder(command == cmd::request::kRankVictory ? Ladder::Victory : Ladder::Rob, ctx);

@@ -5,6 +5,7 @@
 #include "server/OperatorSettings.h"
 #include "server/GameService.h"
 #include "server/PayloadReader.h"
+#include "server/RefusalLog.h"
 #include "server/ReplyList.h"
 
 #include "net/protocol/CommandIds.h"
@@ -133,9 +134,15 @@ HttpReply PacketEndpoint::tooManyRequests() {
   return HttpReply{429, "too many requests", "text/plain"};
 }
 
-HttpReply PacketEndpoint::reject() {
+HttpReply PacketEndpoint::reject(const char* reason, std::uint32_t namedAccount) {
   ++counters_.rejectedPackets;
+  RefusalLog::shared().packet(namedAccount, reason, spdlog::level::info);
   return refusal();
+}
+
+HttpReply PacketEndpoint::limited(const char* reason, std::uint32_t namedAccount) {
+  RefusalLog::shared().packet(namedAccount, reason, spdlog::level::warn);
+  return tooManyRequests();
 }
 
 void PacketEndpoint::setAccountLimits(const RateLimitSetting& requests, const RateLimitSetting& failures) {
@@ -164,18 +171,18 @@ bool PacketEndpoint::ticketStillHolds(const TicketRecord& ticket, std::uint32_t 
 
 HttpReply PacketEndpoint::handle(const std::string& body, const std::string& clientAddress) {
   const auto opened = seal_.open(body);
-  if (!opened) return reject();
+  if (!opened) return reject("a body that does not open");
   MsgPack::ElementPtr root;
   std::vector<Entry> entries;
-  if (!readPacket(opened->framed, root, entries)) return reject();
+  if (!readPacket(opened->framed, root, entries)) return reject("a malformed packet");
 
   const std::uint32_t now = clock_();
   cleanUp(now);
   const bool ticketRequest = GameService::isTicketRequest(entries.front().command);
   for (std::size_t k = 1; k < entries.size(); ++k) {
-    if (GameService::isTicketRequest(entries[k].command)) return reject();
+    if (GameService::isTicketRequest(entries[k].command)) return reject("a ticket request with other requests");
   }
-  if (ticketRequest && entries.size() != 1) return reject();
+  if (ticketRequest && entries.size() != 1) return reject("a ticket request with other requests");
 
   std::uint32_t accountId = 0;
   std::string deviceKey;
@@ -192,18 +199,25 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
     // in the HTTP front), so bad ones cannot hold back everyone's sign-ups.
     const std::string limitKey =
         claim.accountId ? "a" + std::to_string(claim.accountId) : "t" + std::to_string(opened->ticket);
-    if (!accountFailures_->allows(limitKey)) return tooManyRequests();
+    if (!accountFailures_->allows(limitKey)) return limited("over the failed-check limit", claim.accountId);
     ticket = storage_.findTicketFor(opened->ticket, claim.accountId);
     const std::int64_t skew = static_cast<std::int64_t>(opened->clientTime) - static_cast<std::int64_t>(now);
     const bool inWindow = skew <= settings_.timeWindowSeconds && -skew <= settings_.timeWindowSeconds;
     if (!ticket || ticket->expiresAt <= now || !belongsTo(claim, *ticket) || !inWindow) {
       accountFailures_->take(limitKey);
-      return reject();
+      // The answer is the same whichever check failed; only the log tells them apart.
+      const char* why = !ticket                      ? "no live ticket of that number for the account"
+                        : ticket->expiresAt <= now   ? "an expired ticket"
+                        : !belongsTo(claim, *ticket) ? "requests that are not the ticket's sender's"
+                                                     : "a time stamp outside the window";
+      ++counters_.rejectedPackets;
+      RefusalLog::shared().ticketCheck(claim.accountId, why);
+      return refusal();
     }
-    if (!accountRequests_->take(limitKey)) return tooManyRequests();
+    if (!accountRequests_->take(limitKey)) return limited("over the account's post limit", claim.accountId);
     // A ticket without an account is one an installation signs up with.
     signUp = ticket->accountId == 0;
-    if (signUp && !signUps_->take(clientAddress)) return tooManyRequests();
+    if (signUp && !signUps_->take(clientAddress)) return limited("over the address's sign-up limit", 0);
     accountId = ticket->accountId;
     deviceKey = ticket->deviceKey;
   }
@@ -220,8 +234,10 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
   bool repeated = false;
   // Counted once the unit commits: a backend may run the unit again after a collision.
   std::uint64_t answered = 0, refused = 0, unknown = 0;
+  std::vector<RefusalNote> refusals;
   const bool committed = storage_.transaction([&] {
     answered = refused = unknown = 0;
+    refusals.clear();
     repeated = false;
     // The ticket may have been looked up from what this process kept of it: the unit holds only
     // while it is still stored as found.
@@ -232,7 +248,8 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
       return true;
     }
     ReplyList replies;
-    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_, {}, {}};
+    CommandContext ctx{storage_, settings, seal_, now, opened->ticket, accountId, deviceKey, replies, rules_,
+                       {},       {},       0,     {}};
     auto count = [&](CommandOutcome outcome) {
       switch (outcome) {
         case CommandOutcome::Answered:
@@ -256,6 +273,7 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
     if (const CommandOutcome last = GameService::finishPacket(ctx); last != CommandOutcome::Answered && !count(last))
       return false;
     if (recheckAt) replies.add(cmd::reply::kRecheckVersion, reply::entries(reply::u(0)));
+    refusals = std::move(ctx.refusals);
     replyBytes = replies.framedBytes();
     if (guarded && !storage_.putReply(key, opened->ticket, std::string(replyBytes.begin(), replyBytes.end()), now))
       return false;
@@ -263,13 +281,15 @@ HttpReply PacketEndpoint::handle(const std::string& body, const std::string& cli
   });
   if (!committed) {
     // A ticket removed or replaced while the unit ran is refused as any ticket that fails its check.
-    if (ticket && !ticketStillHolds(*ticket, now)) return reject();
+    if (ticket && !ticketStillHolds(*ticket, now)) return reject("a ticket changed while its packet ran", accountId);
     ++counters_.rejectedPackets;
     return HttpReply{500, "storage failed; retry", "text/plain"};
   }
   counters_.answered += answered;
   counters_.refused += refused;
   counters_.unknown += unknown;
+  // Logged once the unit has committed: a unit run again after a collision refuses again.
+  for (const RefusalNote& note : refusals) RefusalLog::shared().request(note, accountId);
   if (repeated)
     ++counters_.repeated;
   else if (recheckAt)

@@ -64,7 +64,10 @@ public:
   const Counters& counters() const { return counters_; }
 
 private:
-  HttpReply reject();
+  // A failed check (403) and a sender over a limit (429), each logged with its reason and the
+  // account the packet names (0: none).
+  HttpReply reject(const char* reason, std::uint32_t namedAccount = 0);
+  HttpReply limited(const char* reason, std::uint32_t namedAccount);
   void cleanUp(std::uint32_t now);
   // After a failed unit: whether the ticket the packet came under is still live as it was found.
   bool ticketStillHolds(const TicketRecord& ticket, std::uint32_t now);

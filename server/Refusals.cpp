@@ -19,6 +19,7 @@ void Refusals::answer(int command, CommandContext& ctx) {
 }
 
 bool Refusals::count(const std::string& reason, CommandContext& ctx) {
+  ctx.refusals.push_back({ctx.command, reason, true, 0});
   ReportCheckRecord record = ctx.storage.findReportCheck(ctx.accountId).value_or(ReportCheckRecord{});
   record.accountId = ctx.accountId;
   ++record.refusals;

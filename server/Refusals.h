@@ -3,7 +3,8 @@
 // Each gets the refusal the protocol defines for its request (RefusalReply: the general refusal
 // naming a status report, item list, trade or battle result), and a clan creation its own failure
 // reply 179 with the fee-unpaid error.
-// The refusal is also counted on the account's check record with its reason, for the operator.
+// The refusal is also counted on the account's check record with its reason, for the operator,
+// and noted for the log as a refusal of the rule checks (RefusalLog).
 #pragma once
 
 #include "server/CommandContext.h"

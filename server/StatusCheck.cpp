@@ -3,6 +3,8 @@
 #include "server/Refusals.h"
 #include "server/RuleBook.h"
 
+#include "net/protocol/CommandIds.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -41,7 +43,8 @@ CommandOutcome StatusCheck::holdStatus(const PlayerStatus& status, CommandContex
   if (ctx.pendingStatus) {
     const PlayerStatus earlier = *ctx.pendingStatus;
     ctx.pendingStatus.reset();
-    if (judge(77, earlier, std::nullopt, ctx) == CommandOutcome::Failed) return CommandOutcome::Failed;
+    if (judge(net::protocol::request::kPlayerStatus, earlier, std::nullopt, ctx) == CommandOutcome::Failed)
+      return CommandOutcome::Failed;
   }
   ctx.pendingStatus = status;
   return CommandOutcome::Answered;
@@ -51,7 +54,7 @@ CommandOutcome StatusCheck::takeItems(const std::vector<ItemAmount>& items, Comm
   if (ctx.pendingStatus) {
     const PlayerStatus status = *ctx.pendingStatus;
     ctx.pendingStatus.reset();
-    return judge(78, status, items, ctx);
+    return judge(net::protocol::request::kPlayerItems, status, items, ctx);
   }
   // A list on its own changes the items at the last accepted amounts, with no time passed.
   PlayerStatus status;
@@ -65,14 +68,14 @@ CommandOutcome StatusCheck::takeItems(const std::vector<ItemAmount>& items, Comm
     const auto account = ctx.storage.findAccount(ctx.accountId);
     status.reportedAt = status.receivedAt = account ? account->createdAt : ctx.now;
   }
-  return judge(78, status, items, ctx);
+  return judge(net::protocol::request::kPlayerItems, status, items, ctx);
 }
 
 CommandOutcome StatusCheck::finishPacket(CommandContext& ctx) {
   if (!ctx.pendingStatus) return CommandOutcome::Answered;
   const PlayerStatus status = *ctx.pendingStatus;
   ctx.pendingStatus.reset();
-  return judge(77, status, std::nullopt, ctx);
+  return judge(net::protocol::request::kPlayerStatus, status, std::nullopt, ctx);
 }
 
 bool StatusCheck::grant(std::uint32_t accountId, const std::function<void(rules::KnownGrants&)>& add,
@@ -168,6 +171,7 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
     c.record.state = c.state.write();
     ++c.record.refusals;
     c.record.lastReason = rules::implausibleName(verdict.why);
+    ctx.refusals.push_back({command, c.record.lastReason, true, 0});
     c.record.lastRefusedAt = ctx.now;
     return ctx.storage.putReportCheck(c.record) ? CommandOutcome::Refused : CommandOutcome::Failed;
   }

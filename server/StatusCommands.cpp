@@ -71,9 +71,9 @@ CommandOutcome StatusCommands::sendStatus(PayloadReader r, CommandContext& ctx) 
   const auto last = ctx.storage.findStatus(ctx.accountId);
   const auto status = plausibleStatus(r, last, ctx);
   if (!status) {
-    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerStatus, "malformed report", ctx))
-      return CommandOutcome::Failed;
-    return CommandOutcome::Refused;
+    if (!ctx.rules) return ctx.refuse("malformed report");
+    return Refusals::refuse(cmd::request::kPlayerStatus, "malformed report", ctx) ? CommandOutcome::Refused
+                                                                                  : CommandOutcome::Failed;
   }
   if (ctx.rules) return StatusCheck::holdStatus(*status, ctx);
   return ctx.storage.putStatus(*status) ? CommandOutcome::Answered : CommandOutcome::Failed;
@@ -84,9 +84,9 @@ CommandOutcome StatusCommands::sendItems(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const auto items = itemList(r.array(2, kMaxItems));
   if (!r.ok() || !items) {
-    if (ctx.rules && !Refusals::refuse(cmd::request::kPlayerItems, "malformed item list", ctx))
-      return CommandOutcome::Failed;
-    return CommandOutcome::Refused;
+    if (!ctx.rules) return ctx.refuse("malformed item list");
+    return Refusals::refuse(cmd::request::kPlayerItems, "malformed item list", ctx) ? CommandOutcome::Refused
+                                                                                    : CommandOutcome::Failed;
   }
   if (ctx.rules) return StatusCheck::takeItems(*items, ctx);
   return ctx.storage.putItems(ctx.accountId, *items) ? CommandOutcome::Answered : CommandOutcome::Failed;

@@ -65,7 +65,7 @@ CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
   t.time = ctx.now;
   if (!r.ok() || !validGoods(t.type) || !validPayment(t.sourceType) || !validAmount(t.count) ||
       !validAmount(t.sourceCount))
-    return CommandOutcome::Refused;
+    return ctx.refuse("a trade of goods, payment or amount the game does not have");
   if (ctx.rules) {
     // An exchange gives at most a store of what it gives and asks at most what a store holds; a
     // boost costs at most its dearest price. What it gives may show in the next report.
@@ -106,7 +106,7 @@ void TradeCommands::addRates(CommandContext& ctx) {
 CommandOutcome TradeCommands::rates(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   addRates(ctx);
   return CommandOutcome::Answered;
 }

@@ -95,7 +95,7 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   r.u32(1);
   const std::int32_t type = r.i32(2);
   const std::uint32_t id = r.u32(3);
-  if (!r.ok() || type < 0 || type > 2) return CommandOutcome::Refused;
+  if (!r.ok() || type < 0 || type > 2) return ctx.refuse(kUnreadablePayload);
   const std::size_t before = ctx.replies.size();
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
@@ -117,14 +117,14 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
       return CommandOutcome::Failed;
   }
   // No one to fight: refused, so the screen that asked is told instead of waiting.
-  if (ctx.replies.size() == before) return CommandOutcome::Refused;
+  if (ctx.replies.size() == before) return ctx.refuse("no one to fight");
   return CommandOutcome::Answered;
 }
 
 CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   const std::uint32_t targetId = r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   bool granted = targetId != ctx.accountId && ctx.storage.findStatus(targetId).has_value() &&
                  ctx.storage.findStatus(ctx.accountId).has_value();
   // An army needs a rest between battles.
@@ -159,18 +159,20 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
   b.kills = r.real(5);
   b.soldiers = r.real(6);
   const auto items = StatusCommands::itemList(r.array(7, StatusCommands::kMaxItems));
-  if (!r.ok() || !items) return CommandOutcome::Refused;
+  if (!r.ok() || !items) return ctx.refuse(kUnreadablePayload);
   b.items = *items;
   b.time = ctx.now;
   const auto grant = ctx.storage.findBattleGrant(ctx.accountId);
   auto refuse = [&](const char* reason) {
-    if (ctx.rules && !Refusals::refuse(cmd::request::kSendBattleResult, reason, ctx)) return CommandOutcome::Failed;
-    return CommandOutcome::Refused;
+    if (!ctx.rules) return ctx.refuse(reason);
+    return Refusals::refuse(cmd::request::kSendBattleResult, reason, ctx) ? CommandOutcome::Refused
+                                                                          : CommandOutcome::Failed;
   };
   if (!grant || grant->targetId != b.targetId || ctx.now > grant->grantedAt + ctx.settings.battleGrantSeconds)
     return refuse("battle result without a permission");
   const auto attacker = ctx.storage.findStatus(ctx.accountId);
-  if (!ctx.rules && !plausibleResult(b, attacker, ctx.storage.findStatus(b.targetId))) return CommandOutcome::Refused;
+  if (!ctx.rules && !plausibleResult(b, attacker, ctx.storage.findStatus(b.targetId)))
+    return ctx.refuse("an implausible battle result");
   if (ctx.rules) {
     // The shape, then the soldiers: no more than the attacker's village can hold (an army grows
     // fast between two reports: a villager trains in a tenth of a second).
@@ -213,7 +215,7 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
 CommandOutcome WarCommands::offlineResults(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   MsgPack::ElementVector rows;
   for (const BattleRecord& b : ctx.storage.undeliveredAttacksOn(ctx.accountId)) {
     std::int32_t flag = 0;
@@ -247,7 +249,7 @@ bool WarCommands::deliverOnlineAttacks(CommandContext& ctx) {
 CommandOutcome WarCommands::onlineResults(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(2);
   r.u32(1);
-  if (!r.ok()) return CommandOutcome::Refused;
+  if (!r.ok()) return ctx.refuse(kUnreadablePayload);
   return deliverOnlineAttacks(ctx) ? CommandOutcome::Answered : CommandOutcome::Failed;
 }
 

@@ -110,8 +110,8 @@ inline constexpr std::int32_t kInAnotherClan = 4;
 
 // The reply that tells the client a request was refused: the request's own failure reply where
 // it has one (a name refused: 160 with result 0; a clan not founded: 179; a join refused: 180 or
-// 181; a battle not permitted: 191 with 0), else kRefused. Ticket requests have no refusal
-// reply: a sender the server cannot identify gets the transport's refusal instead.
+// 181; a battle not permitted: 191 with 0), else kRefused. A ticket request refused (1 or 10)
+// gets kRefused naming it as well: the client then stops asking and shows its connection alert.
 constexpr std::int32_t refusalReply(std::int32_t requestId) {
   switch (requestId) {
     case request::kUpdateName:

@@ -4,6 +4,7 @@
 // that fails three posts in ten, each answered exactly once.
 #include "net/support/PacketFixture.h"
 
+#include <atomic>
 #include <map>
 
 namespace {
@@ -268,6 +269,73 @@ TEST_F(PacketMgrFlow, RetriesInARowWaitLongerEachTimeUntilTheServersAnswer) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(posted(72), 1u);
   EXPECT_EQ(pm->getRetriesInARow(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace net;
+using nettest::FakeCommand;
+using nettest::FakeServer;
+
+// A ticket the server refuses (its general refusal naming request 10) is an answer: the cover
+// comes down, the player gets one connection alert, and nothing is asked again behind it until
+// the player's Retry asks once more. The request that waited for the ticket is kept, and goes
+// once a ticket comes.
+class TicketRefusal : public nettest::PacketFixture {
+protected:
+  std::size_t posted(std::int32_t id) const {
+    std::size_t n = 0;
+    for (const auto& post : fake.posts())
+      for (std::int32_t c : post.ids()) n += c == id ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(TicketRefusal, TakesTheCoverDownShowsOneAlertAndAsksAgainOnlyOnRetry) {
+  makeAccount();
+  std::atomic<bool> refuse{true};
+  fake.onCommand(10, [&refuse](const FakeCommand&, MsgPack::ElementVector& e) {
+    if (refuse)
+      e.push_back(FakeServer::entry(200, FakeServer::A(FakeServer::I(10))));
+    else
+      e.push_back(FakeServer::entry(101, FakeServer::A(FakeServer::U(0), FakeServer::U(777), FakeServer::U(1700000900),
+                                                       FakeServer::U(1700000000))));
+  });
+  replies.calls.clear();
+  pm->getClanList();  // the game connection has no ticket yet: it asks for one first
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 1 && mgr->isIdle(); }));
+  EXPECT_EQ(posted(10), 1u);
+  EXPECT_EQ(posted(72), 0u);
+  EXPECT_EQ(replies.count("hideLoading"), 1u);
+  EXPECT_EQ(alerts.shown[0].title, "Connection fail");
+  EXPECT_EQ(alerts.shown[0].message, "please try again later");
+  EXPECT_EQ(alerts.shown[0].button, "Retry");
+  EXPECT_TRUE(mgr->isPaused());
+  EXPECT_FALSE(mgr->isTicketRequestInFlight());
+  EXPECT_EQ(mgr->sealingRecord(kConnectGame).ticketExpiry, 0u);
+  EXPECT_EQ(mgr->inFlightQueue(kConnectGame).size(), 1u);  // the clan list waits for its ticket
+
+  // Nothing more behind the alert, however long it shows.
+  for (int k = 0; k < 40; ++k) engine::Director::getInstance()->mainLoop(0.1f);
+  EXPECT_EQ(posted(10), 1u);
+  EXPECT_EQ(alerts.shown.size(), 1u);
+
+  // Retry asks once; refused again, the player is told again.
+  alerts.answerNew();
+  ASSERT_TRUE(nettest::pumpUntil(http, [&] { return alerts.shown.size() == 2 && mgr->isIdle(); }));
+  EXPECT_EQ(posted(10), 2u);
+  EXPECT_EQ(posted(72), 0u);
+
+  // Once the server gives the ticket, the waiting request goes, once.
+  refuse = false;
+  alerts.answerNew();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted(10), 3u);
+  EXPECT_EQ(posted(72), 1u);
+  EXPECT_EQ(alerts.shown.size(), 2u);
+  EXPECT_FALSE(pm->isAlertShowing());
 }
 
 }  // namespace

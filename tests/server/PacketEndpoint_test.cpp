@@ -39,9 +39,14 @@ TEST_P(PacketEndpointTest, TicketRequestsWithABadTokenOrShapeGetNoTicket) {
   cases.push_back({1, V(U(4), U(0), U(0x01020301))});                     // too short
   cases.push_back({10, V(U(4), U(99), U(0x01020305), S("device-new"))});  // no such account
   for (auto& c : cases) {
+    const int command = c.command;
     Reply r = p.post(std::move(c));
     EXPECT_EQ(r.status, 200);
     EXPECT_FALSE(r.first(101));
+    // Answered with the general refusal naming the ticket request, so the client stops asking.
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].command, 200);
+    EXPECT_EQ(r.entries[0].i(0), command);
   }
 }
 
@@ -69,6 +74,8 @@ TEST_P(PacketEndpointTest, ATicketAfterTheAccountNeedsTheAccountsOwnKey) {
   ASSERT_TRUE(thief.ticketBefore());
   Reply r = thief.post({10, V(U(4), U(a.accountId), U(0x01020305), S("device-thief"))});
   EXPECT_FALSE(r.first(101));
+  ASSERT_TRUE(r.first(200));
+  EXPECT_EQ(r.first(200)->i(0), 10);
   EXPECT_EQ(storage->findTicket(thief.ticket)->accountId, 0u);
 }
 

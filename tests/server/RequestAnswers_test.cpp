@@ -1,10 +1,12 @@
 // Every request the game's client sends gets an answer it acts on, also when the server refuses
 // it: the real client against a tilvane-server process, over each refusal reason the server has
-// (texts over their limits, clan rules, nothing to fight, no permission) and over every request
-// id with a payload the server cannot read. Each case is answered within the client's own
+// (texts over their limits, clan rules, nothing to fight, no permission, tickets) and over every
+// request id with a payload the server cannot read. Each case is answered within the client's own
 // settling (no connection alert, nothing left queued), with the handler that takes the waiting
 // screen's cover down (the request's failure reply, or the general refusal's hideLoading), and
-// what the client was told matches what the server holds.
+// what the client was told matches what the server holds. A ticket refused is answered too: the
+// cover comes down, the player gets the connection alert at once, nothing is asked again behind
+// it, and the server logs the refusal once with its reason.
 #include "server/support/Backends.h"
 #include "server/support/GameClient.h"
 #include "server/support/ScratchDir.h"
@@ -14,6 +16,7 @@
 #include "net/protocol/FieldLimits.h"
 
 #include "net/msgpack/MsgPack.h"
+#include "net/support/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,9 @@ struct AnswerCase {
   // runs, and the server answers it as any failed check, with no reply the client could take for
   // the account's own. The client is told by its connection alert instead of a cover.
   bool failsSenderCheck = false;
+  // A ticket request the server refuses: the line the server logs for it ("{me}" and "{leader}"
+  // stand for those accounts).
+  std::string ticketRefusal = {};
 };
 
 std::string nameIs(World& w, const std::string& expected) {
@@ -188,6 +194,41 @@ std::vector<AnswerCase> answerCases() {
        },
        "", [](W& w) { return w.db.findAccount(w.leader) ? "" : "the leader's account gone"; }, true},
   };
+  // Tickets refused. The game connection's ticket has run out and the player founds a clan (the
+  // founding waits behind its cover while the client asks for a new ticket).
+  auto foundWithTicketFor = [](std::function<std::uint32_t(W&)> claimed) {
+    return [claimed](W& w) {
+      w.client.mgr->setAcid(claimed(w));
+      w.client.mgr->resetConnectionTicket(net::kConnectGame);
+      w.pm().createClan("Clan " + std::to_string(w.me()), "OTR", 4, "Splash");
+    };
+  };
+  auto noClanFounded = [](W& w) { return clanIs(w, 0); };
+  for (AnswerCase c : std::vector<AnswerCase>{
+           {"a ticket for an account the server does not hold", nullptr,
+            foundWithTicketFor([](W&) { return 0x7FFF0000u; }), "hideLoading", noClanFounded, false,
+            "refused request 10 naming account 2147418112: a ticket for an account the server does not hold"},
+           {"a ticket for the account of another installation", nullptr,
+            foundWithTicketFor([](W& w) { return w.leader; }), "hideLoading",
+            [](W& w) {
+              const auto leader = w.db.findAccount(w.leader);
+              if (!leader || leader->deviceKey != "leader-device")  // as the set-up stored it
+                return std::string("the leader's account moved");
+              return clanIs(w, 0);
+            },
+            false, "refused request 10 naming account {leader}: a ticket for the account of another installation"},
+           {"a ticket before an account that names one", nullptr, [](W& w) { w.client.mgr->requestTicketBefore(); },
+            "hideLoading", nullptr, false,
+            "refused request 1 naming account {me}: a ticket before an account that names one"},
+           {"a ticket request of the wrong shape", nullptr,
+            [](W& w) {
+              MsgPack::ElementVector payload;
+              payload.push_back(MsgPack::Factory(static_cast<unsigned long long>(w.me())));
+              w.raw(ids::request::kTicketAfter, std::move(payload));
+            },
+            "hideLoading", nullptr, false, "refused request 10: a ticket request of the wrong shape"},
+       })
+    cases.push_back(std::move(c));
   // Every request id with a payload the server cannot read: only the account id.
   std::vector<std::int32_t> requests = {ids::request::kDeviceInfo, ids::request::kHairData,
                                         ids::request::kCreateAccount, ids::request::kUpdateName};
@@ -268,6 +309,40 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     ASSERT_TRUE(client.settle());
     client.replies.calls.clear();
     c.act(w);
+    if (!c.ticketRefusal.empty()) {
+      // Told at once, not at the cover's deadline: the cover down, one connection alert, the
+      // transport waiting for the player's Retry with no ticket request left in flight.
+      auto tick = [&](float dt) { client.util.updateTimeDiff(dt); };
+      ASSERT_TRUE(nettest::pumpUntil(
+          client.http, [&] { return !client.alerts.shown.empty() && client.mgr->isIdle(); }, tick));
+      EXPECT_EQ(client.calls(c.answer).size(), 1u) << ::testing::PrintToString(client.replies.calls);
+      EXPECT_EQ(client.alerts.shown.front().title, "Connection fail");
+      EXPECT_TRUE(client.mgr->isPaused());
+      EXPECT_FALSE(client.mgr->isTicketRequestInFlight());
+      // The server logged the refusal with its reason, once: nothing is asked again behind the
+      // alert, however long it shows.
+      std::string line = c.ticketRefusal;
+      for (const auto& [key, value] : {std::pair<std::string, std::uint32_t>{"{me}", w.me()}, {"{leader}", leaderId}}) {
+        if (const auto at = line.find(key); at != std::string::npos)
+          line.replace(at, key.size(), std::to_string(value));
+      }
+      auto logged = [&] {
+        const std::string log = server->log();
+        std::size_t n = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+      };
+      EXPECT_TRUE(nettest::pumpUntil(
+          client.http, [&] { return logged() >= 1; }, tick));
+      nettest::pumpUntil(
+          client.http, [] { return false; }, tick, 0.05f, std::chrono::milliseconds(2000));
+      EXPECT_EQ(logged(), 1u) << server->log();
+      EXPECT_EQ(client.alerts.shown.size(), 1u);
+      if (c.state) {
+        EXPECT_EQ(c.state(w), "");
+      }
+      continue;
+    }
     if (c.failsSenderCheck) {
       // Not answered as the account's own: the player is told the connection failed, and the
       // state below is unchanged.
@@ -282,7 +357,7 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     EXPECT_TRUE(client.settle());
     EXPECT_TRUE(client.alerts.shown.empty())
         << alertsText(client) << ::testing::PrintToString(client.replies.calls) << "\nserver log:\n"
-        << server->logTail();
+        << server->log();
     std::string answer = c.answer;
     for (const auto& [key, value] :
          {std::pair<std::string, std::uint32_t>{"{crowded}", crowded}, {"{beavers}", beavers}}) {

@@ -123,13 +123,11 @@ ServerExecutable::ServerExecutable(const std::string& database, std::vector<std:
   pid = child;
   const bool started = readPorts(errPipe[0]);
   const int fd = errPipe[0];
-  drain_ = std::thread([fd, log = log_] {
-    constexpr std::size_t kKept = 64 * 1024;
+  drain_ = std::thread([this, fd] {
     char buffer[4096];
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-      std::lock_guard<std::mutex> lock(log->mutex);
-      log->text.append(buffer, static_cast<std::size_t>(n));
-      if (log->text.size() > 2 * kKept) log->text.erase(0, log->text.size() - kKept);
+      std::lock_guard<std::mutex> lock(logMutex_);
+      log_.append(buffer, static_cast<std::size_t>(n));
     }
     close(fd);
   });
@@ -168,9 +166,9 @@ int ServerExecutable::portOn(const std::string& address) const {
   return 0;
 }
 
-std::string ServerExecutable::logTail() const {
-  std::lock_guard<std::mutex> lock(log_->mutex);
-  return log_->text;
+std::string ServerExecutable::log() const {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  return log_;
 }
 
 ServerExecutable::~ServerExecutable() {

@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -40,10 +39,8 @@ public:
 
   // The port the server listens on at `address`; 0 when it does not listen there.
   int portOn(const std::string& address) const;
-
-  // What the server has logged so far after its start-up line (the last 64 KiB), for a failing
-  // test to show.
-  std::string logTail() const;
+  // What the server has logged since its start-up line.
+  std::string log() const;
 
   pid_t pid = 0;
   int port = 0;  // on 127.0.0.1
@@ -53,12 +50,9 @@ private:
   bool readPorts(int fd);
 
   std::vector<std::pair<std::string, int>> ports_;
-  struct Log {
-    std::mutex mutex;
-    std::string text;
-  };
-  std::shared_ptr<Log> log_ = std::make_shared<Log>();
   std::thread drain_;  // keeps reading the log after the start-up line, so the server never blocks on it
+  mutable std::mutex logMutex_;
+  std::string log_;
 };
 
 }  // namespace servertest
