@@ -169,10 +169,14 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
       attackers[k].accountId = c.accountId;
     }
     for (int k = 0; k < kClients; ++k) attackers[k].targetId = attackers[(k + 1) % kClients].accountId;
-    std::atomic<int> answered{0};
+    std::atomic<int> answered{0}, attackersAnswered{0}, attackersDone{0};
     std::vector<std::thread> threads;
     for (int k = 0; k < kClients; ++k) {
       threads.emplace_back([&, k] {
+        struct Done {
+          std::atomic<int>& count;
+          ~Done() { ++count; }
+        } done{attackersDone};
         SealedClient& c = *clients[k];
         Attacker& a = attackers[k];
         for (;;) {
@@ -188,12 +192,16 @@ TEST(ServerKill, KilledDuringABurstOfBattleResultsKeepsEveryAcknowledgedOne) {
                                       clock());
           if (result.status != 200 || !result.first(188)) return;
           a.inFlight = false;
-          ++a.acknowledged;
+          if (++a.acknowledged == 1) ++attackersAnswered;
           ++answered;
         }
       });
     }
-    while (answered.load() < 10) std::this_thread::sleep_for(1ms);
+    // Kill once the burst is under way and every attacker was answered once: on a loaded machine
+    // one attacker's thread may otherwise not have had its first answer yet. An attacker that
+    // stopped early (refused) ends the wait as well, and fails below.
+    while ((answered.load() < 10 || attackersAnswered.load() < kClients) && attackersDone.load() == 0)
+      std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 300)(random)));
     server.killHard();
     for (auto& t : threads) t.join();
