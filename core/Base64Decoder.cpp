@@ -1,5 +1,6 @@
 #include "core/Base64Decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -155,9 +156,10 @@ alignas(64) constexpr std::array<std::uint8_t, 64> kPackOrder = makePackOrder();
 // (VBMI), after the same authors' AVX-512 method: one two-table byte permute turns every
 // character below 0x80 into its six bits, or into a value with its top bit set when it is outside
 // the alphabet ('=' included); the top bits of those values and of the characters themselves then
-// say whether all 64 are in it. The sextets are packed as in wideGroups, and a masked store writes
-// exactly the 48 bytes. Steps stop while more than 64 characters remain, so the last group stays
-// with the portable code.
+// say whether all of them are in it. The sextets are packed as in wideGroups. Loads and stores are
+// masked to the characters and bytes of the step, so the groups left after the whole steps go in
+// one last, shorter step; only the text's last group (which may carry padding) is left to the
+// portable code.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool widestGroups(const char*& in, const char* end,
                                                                          std::uint8_t*& out) {
   const __m512i tableLow = _mm512_load_si512(kSextets.data());
@@ -165,16 +167,20 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool widestGroups(const c
   const __m512i mergePairs = _mm512_set1_epi32(0x01400140);
   const __m512i mergeQuads = _mm512_set1_epi32(0x00011000);
   const __m512i packBytes = _mm512_load_si512(kPackOrder.data());
-  constexpr __mmask64 kOutputBytes = (__mmask64{1} << 48) - 1;
-  while (end - in > 64) {
-    const __m512i chars = _mm512_loadu_si512(in);
+  const auto lowBits = [](std::size_t n) { return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1; };
+  // `end - in` is whole groups; everything but the last one.
+  while (end - in > 4) {
+    const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end - in) - 4);
+    const __mmask64 loaded = lowBits(count);
+    const __mmask64 written = lowBits(count / 4 * 3);
+    const __m512i chars = _mm512_maskz_loadu_epi8(loaded, in);
     const __m512i sextets = _mm512_permutex2var_epi8(tableLow, chars, tableHigh);
-    if (_mm512_movepi8_mask(_mm512_or_si512(sextets, chars)) != 0) return false;
+    if ((_mm512_movepi8_mask(_mm512_or_si512(sextets, chars)) & loaded) != 0) return false;
     const __m512i pairs = _mm512_maddubs_epi16(sextets, mergePairs);
     const __m512i quads = _mm512_madd_epi16(pairs, mergeQuads);
-    _mm512_mask_storeu_epi8(out, kOutputBytes, _mm512_maskz_permutexvar_epi8(kOutputBytes, packBytes, quads));
-    in += 64;
-    out += 48;
+    _mm512_mask_storeu_epi8(out, written, _mm512_maskz_permutexvar_epi8(written, packBytes, quads));
+    in += count;
+    out += count / 4 * 3;
   }
   return true;
 }
