@@ -1,5 +1,6 @@
 #include "core/Base64Decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -126,12 +127,77 @@ __attribute__((target("avx2"))) bool wideGroups(const char*& in, const char* end
   return true;
 }
 
+// For widestGroups: each character below 0x80 to its six bits, or 0x80 outside the alphabet;
+// and where each of the 48 output bytes is found among the 64 bytes of packed groups (three
+// bytes from each 32-bit group, most significant first).
+constexpr std::array<std::uint8_t, 128> makeSextets() {
+  std::array<std::uint8_t, 128> t{};
+  for (unsigned c = 0; c < 128; ++c) {
+    const int v = sextetOf(c);
+    t[c] = v < 0 ? 0x80 : static_cast<std::uint8_t>(v);
+  }
+  return t;
+}
+
+constexpr std::array<std::uint8_t, 64> makePackOrder() {
+  std::array<std::uint8_t, 64> t{};
+  for (unsigned i = 0; i < 16; ++i) {
+    t[3 * i] = static_cast<std::uint8_t>(4 * i + 2);
+    t[3 * i + 1] = static_cast<std::uint8_t>(4 * i + 1);
+    t[3 * i + 2] = static_cast<std::uint8_t>(4 * i);
+  }
+  return t;
+}
+
+alignas(64) constexpr std::array<std::uint8_t, 128> kSextets = makeSextets();
+alignas(64) constexpr std::array<std::uint8_t, 64> kPackOrder = makePackOrder();
+
+// 64 characters to 48 bytes per step where the processor has AVX-512 with byte permutes
+// (VBMI), after the same authors' AVX-512 method: one two-table byte permute turns every
+// character below 0x80 into its six bits, or into a value with its top bit set when it is outside
+// the alphabet ('=' included); the top bits of those values and of the characters themselves then
+// say whether all of them are in it. The sextets are packed as in wideGroups. Loads and stores are
+// masked to the characters and bytes of the step, so the groups left after the whole steps go in
+// one last, shorter step; only the text's last group (which may carry padding) is left to the
+// portable code.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) bool widestGroups(const char*& in, const char* end,
+                                                                         std::uint8_t*& out) {
+  const __m512i tableLow = _mm512_load_si512(kSextets.data());
+  const __m512i tableHigh = _mm512_load_si512(kSextets.data() + 64);
+  const __m512i mergePairs = _mm512_set1_epi32(0x01400140);
+  const __m512i mergeQuads = _mm512_set1_epi32(0x00011000);
+  const __m512i packBytes = _mm512_load_si512(kPackOrder.data());
+  const auto lowBits = [](std::size_t n) { return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1; };
+  // `end - in` is whole groups; everything but the last one.
+  while (end - in > 4) {
+    const auto count = std::min<std::size_t>(64, static_cast<std::size_t>(end - in) - 4);
+    const __mmask64 loaded = lowBits(count);
+    const __mmask64 written = lowBits(count / 4 * 3);
+    const __m512i chars = _mm512_maskz_loadu_epi8(loaded, in);
+    const __m512i sextets = _mm512_permutex2var_epi8(tableLow, chars, tableHigh);
+    if ((_mm512_movepi8_mask(_mm512_or_si512(sextets, chars)) & loaded) != 0) return false;
+    const __m512i pairs = _mm512_maddubs_epi16(sextets, mergePairs);
+    const __m512i quads = _mm512_madd_epi16(pairs, mergeQuads);
+    _mm512_mask_storeu_epi8(out, written, _mm512_maskz_permutexvar_epi8(written, packBytes, quads));
+    in += count;
+    out += count / 4 * 3;
+  }
+  return true;
+}
+
 bool detectWide() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
 
+bool detectWidest() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi");
+}
+
 const bool kWide = detectWide();
+const bool kWidest = detectWidest();
 #endif
 
 }  // namespace
@@ -150,6 +216,7 @@ bool decodeGroupsWide(std::string_view text, std::uint8_t* out) {
   if (text.size() % 4 != 0) return false;
   const char* in = text.data();
 #ifdef TILVANE_BASE64_X86
+  if (kWidest && !widestGroups(in, text.data() + text.size(), out)) return false;
   if (kWide && !wideGroups(in, text.data() + text.size(), out)) return false;
 #endif
   return decodeTail(text, in, out);

@@ -21,8 +21,9 @@ std::size_t decodedLength(std::string_view text);
 // returns false when the text is not strict base64. On failure `out` holds undefined bytes.
 bool decodeGroups(std::string_view text, std::uint8_t* out);
 
-// The two ways, for tests: the portable one, and the vector one (which falls back to the
-// portable one where the processor lacks AVX2; wideAvailable() says which).
+// The ways, for tests: the portable one, and the vector one (64 characters a step with AVX-512
+// byte permutes where the processor has them, then 32 a step with AVX2, falling back to the
+// portable one where the processor lacks AVX2; wideAvailable() says whether it has AVX2).
 bool decodeGroupsPortable(std::string_view text, std::uint8_t* out);
 bool decodeGroupsWide(std::string_view text, std::uint8_t* out);
 bool wideAvailable();

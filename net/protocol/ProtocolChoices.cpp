@@ -1,5 +1,7 @@
 #include "net/protocol/ProtocolChoices.h"
 
+#include <utility>
+
 namespace net::protocol {
 
 namespace {
@@ -8,12 +10,13 @@ constexpr std::uint8_t kLow = 0xF0;   // mask of a pair acting on the low nibble
 constexpr std::uint8_t kHigh = 0x0F;  // mask of a pair acting on the high nibble
 
 SwapTable table(std::initializer_list<std::pair<SwapPair, std::uint8_t>> entries) {
-  SwapTable t;
+  std::vector<SwapPair> pairs;
+  std::vector<std::uint8_t> masks;
   for (const auto& [pair, mask] : entries) {
-    t.pairs.push_back(pair);
-    t.masks.push_back(mask);
+    pairs.push_back(pair);
+    masks.push_back(mask);
   }
-  return t;
+  return SwapTable(std::move(pairs), std::move(masks));
 }
 
 // Brings a byte to the residue `target` modulo `modulus` given the other byte of its relation,

@@ -53,23 +53,26 @@ bool headerDigest(const SealingRecord& r, SealingCrypto& crypto, HeaderDigest& e
   return crypto.sha512Of(input, sizeof input, e);
 }
 
+// Each key is one 16-byte half written twice. Both halves are written field by field rather than
+// the second copied from the first: a 16-byte read of bytes just stored a few at a time waits for
+// those stores to drain, a stall that cost more than the writes.
 void setKey2(SealingRecord& r, const HeaderDigest& e) {
-  std::uint8_t* half = r.key2.data();
-  std::uint8_t* p = put(put(half, r.saltCopy), r.digestSample);
-  *p++ = r.checkValue;
-  *p++ = r.check;
-  put(p, r.outerSalt);
-  std::memcpy(half + 16, half, 16);
+  for (std::uint8_t* half : {r.key2.data(), r.key2.data() + 16}) {
+    std::uint8_t* p = put(put(half, r.saltCopy), r.digestSample);
+    *p++ = r.checkValue;
+    *p++ = r.check;
+    put(p, r.outerSalt);
+  }
   std::memcpy(r.vector2.data(), e.data() + vector2Offset(e), 16);
 }
 
 void setKey1(SealingRecord& r, const HeaderDigest& e) {
-  std::uint8_t* half = r.key1.data();
-  std::uint8_t* p = put(put(half, r.innerSalt), r.windowCopy);
-  *p++ = r.padCopy;
-  *p++ = r.windowIndex;
-  put(p, r.innerTail);
-  std::memcpy(half + 16, half, 16);
+  for (std::uint8_t* half : {r.key1.data(), r.key1.data() + 16}) {
+    std::uint8_t* p = put(put(half, r.innerSalt), r.windowCopy);
+    *p++ = r.padCopy;
+    *p++ = r.windowIndex;
+    put(p, r.innerTail);
+  }
   std::memcpy(r.vector1.data(), e.data() + vector1Offset(e), 16);
 }
 

@@ -1,6 +1,7 @@
 #include "net/protocol/SwapTable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace net::protocol {
 
@@ -18,6 +19,15 @@ void byteSwap(std::uint8_t* bytes, std::size_t count, const std::vector<SwapPair
       }
     }
   }
+}
+
+SwapTable::SwapTable() : SwapTable({}, {}) {}
+
+SwapTable::SwapTable(std::vector<SwapPair> pairs, std::vector<std::uint8_t> masks)
+    : pairs_(std::move(pairs)), masks_(std::move(masks)) {
+  for (std::size_t v = 0; v < byteMap_.size(); ++v) byteMap_[v] = static_cast<std::uint8_t>(v);
+  // The rule acts on each byte alone, so running it over every byte value once gives its map.
+  byteSwap(byteMap_.data(), byteMap_.size(), pairs_, masks_);
 }
 
 }  // namespace net::protocol

@@ -1,5 +1,5 @@
-// The strict decoder's two ways (group tables, and 32 characters at a time where the processor
-// has AVX2) agree with each other and with OpenSSL's block decoder on good texts of every length,
+// The strict decoder's two ways (group tables, and 64 or 32 characters at a time where the processor
+// has AVX-512 or AVX2) agree with each other and with OpenSSL's block decoder on good texts of every length,
 // and refuse a bad character at every place of a long text, whichever lane of a vector step or
 // which group it falls in.
 #include "core/Base64Decoder.h"
@@ -57,6 +57,28 @@ TEST(Base64Decoder, EveryPlaceOfALongTextRefusesAForeignCharacter) {
       changed[place] = bad;
       EXPECT_FALSE(decodeGroupsPortable(changed, out.data())) << place << " " << int(bad);
       EXPECT_FALSE(decodeGroupsWide(changed, out.data())) << place << " " << int(bad);
+    }
+  }
+}
+
+// Every byte value outside the alphabet (the high half included, which a 128-entry lookup folds
+// onto the low half) at the places around the vector steps' edges: the first and last character
+// of a 64- and of a 32-character step, and the groups the portable code finishes.
+TEST(Base64Decoder, EveryForeignByteIsRefusedAroundTheStepEdges) {
+  std::vector<std::uint8_t> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 57 + 3);
+  const std::string text = encoded(bytes);  // 400 characters, no padding
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<std::uint8_t> out(bytes.size());
+  for (int value = 0; value < 256; ++value) {
+    const char bad = static_cast<char>(value);
+    if (alphabet.find(bad) != std::string::npos) continue;
+    for (std::size_t place :
+         {0u, 31u, 32u, 63u, 64u, 127u, 128u, 255u, 256u, 319u, 320u, 351u, 352u, 383u, 384u, 396u, 398u}) {
+      std::string changed = text;
+      changed[place] = bad;
+      EXPECT_FALSE(decodeGroupsPortable(changed, out.data())) << place << " " << value;
+      EXPECT_FALSE(decodeGroupsWide(changed, out.data())) << place << " " << value;
     }
   }
 }

@@ -1,6 +1,9 @@
-// PacketMgr's request methods: the exact payload of each, the connection it is queued on, and
-// that nothing but the account creation is queued without an account.
+// PacketMgr's request methods: the exact payload of each, its wire bytes (those msgpack-c's
+// packer writes for the same values), the connection it is queued on, and that nothing but the
+// account creation is queued without an account.
+#include "net/support/MsgPackBytes.h"
 #include "net/support/PacketFixture.h"
+#include "net/support/PeerEncoding.h"
 
 #include <functional>
 
@@ -11,8 +14,10 @@ using nettest::FakeServer;
 
 class PacketMgrRequests : public nettest::PacketFixture {
 protected:
-  // The one packet the call queued: its id, connection and payload text.
+  // The one packet the call queued: its id, connection and payload text; `queued` is left
+  // pointing at its tree.
   std::string queuedBy(const std::function<void()>& call, std::int32_t& id, ConnectServerType& type) {
+    queued = nullptr;
     const std::size_t game = mgr->pendingQueue(kConnectGame).size();
     const std::size_t account = mgr->pendingQueue(kConnectAccount).size();
     call();
@@ -21,15 +26,19 @@ protected:
     if (g.size() == game + 1 && a.size() == account) {
       type = kConnectGame;
       id = g.back().commandId;
+      queued = g.back().element.get();
       return nettest::jsonOf(*g.back().element);
     }
     if (a.size() == account + 1 && g.size() == game) {
       type = kConnectAccount;
       id = a.back().commandId;
+      queued = a.back().element.get();
       return nettest::jsonOf(*a.back().element);
     }
     return "nothing or more than one packet";
   }
+
+  MsgPack::Element* queued = nullptr;
 };
 
 TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
@@ -109,6 +118,8 @@ TEST_F(PacketMgrRequests, EveryRequestHasItsPayload) {
     std::int32_t id = 0;
     ConnectServerType type = kConnectAll;
     EXPECT_EQ(queuedBy(c.call, id, type), c.payload) << c.id;
+    ASSERT_TRUE(queued) << c.id;
+    EXPECT_EQ(nettest::bytesOf(*queued), nettest::peerBytes(*queued)) << c.id;
     EXPECT_EQ(id, c.id);
     EXPECT_EQ(type, kConnectGame) << c.id;
   }

@@ -104,9 +104,9 @@ TEST_F(ServerMgrSealing, ByteSwapAppliedTwiceRestores) {
   for (int i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i);
   const Bytes original = bytes;
   for (const auto& table : mgr.swapTables()) {
-    ServerMgr::byteSwap(bytes.data(), bytes.size(), table.pairs, table.masks);
+    ServerMgr::byteSwap(bytes.data(), bytes.size(), table.pairs(), table.masks());
     EXPECT_NE(bytes, original);
-    ServerMgr::byteSwap(bytes.data(), bytes.size(), table.pairs, table.masks);
+    ServerMgr::byteSwap(bytes.data(), bytes.size(), table.pairs(), table.masks());
     EXPECT_EQ(bytes, original);
   }
 }

@@ -1,6 +1,7 @@
 // Cross-check against msgpack-c, an independent implementation of the format: what it writes we
 // read to the same values and write back byte for byte; what we write it reads to the same values.
 #include "net/support/MsgPackBytes.h"
+#include "net/support/PeerEncoding.h"
 
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
@@ -127,6 +128,21 @@ TEST(ReferencePeer, EveryStringAndContainerSizeEdgeAgrees) {
     msgpack::pack(ib, static_cast<std::int64_t>(x));
     EXPECT_EQ(bytesOf(*Factory(x)), toBytes(ib)) << x;
   }
+}
+
+// peerBytes, which the request and reply tests compare the game's packets with, tells a form
+// msgpack-c would not choose: a tree read from bytes keeps their forms, so a 5 sent as uint16 and
+// a one-character text sent as str8 write back as read, while msgpack-c writes its shortest forms.
+TEST(ReferencePeer, PeerBytesShowAFormThePackerWouldNotChoose) {
+  const Bytes wide = {0x93, 0xCD, 0x00, 0x05, 0xD9, 0x01, 'a', 0xC0};
+  ElementPtr read = nettest::readOne(wide);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(bytesOf(*read), wide);
+  EXPECT_EQ(nettest::peerBytes(*read), (Bytes{0x93, 0x05, 0xA1, 'a', 0xC0}));
+  const Bytes shortest = {0x93, 0x05, 0xA1, 'a', 0xC0};
+  ElementPtr same = nettest::readOne(shortest);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(nettest::peerBytes(*same), shortest);
 }
 
 }  // namespace

@@ -29,6 +29,31 @@ TEST(ByteSwap, ReReadsTheByteBeforeEachPair) {
   EXPECT_EQ(b, 0x53);
 }
 
+// A table swaps through the byte map it works out when it is made; that map must be the pair
+// rule itself for every byte value, in the shared tables and in one whose pairs overlap (where
+// the order the pairs are applied in shows).
+TEST(SwapTables, TheByteMapIsThePairRuleForEveryByte) {
+  std::vector<SwapTable> tables(swapTables().begin(), swapTables().end());
+  tables.emplace_back(std::vector<SwapPair>{{0x01, 0x02}, {0x02, 0x03}, {0x30, 0x10}},
+                      std::vector<std::uint8_t>{0xF0, 0xF0, 0x0F});
+  tables.emplace_back();  // no pairs: nothing changes
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    for (int v = 0; v < 256; ++v) {
+      std::uint8_t byRule = static_cast<std::uint8_t>(v);
+      byteSwap(&byRule, 1, tables[t].pairs(), tables[t].masks());
+      std::uint8_t byMap = static_cast<std::uint8_t>(v);
+      byteSwap(&byMap, 1, tables[t]);
+      EXPECT_EQ(byMap, byRule) << "table " << t << ", byte " << v;
+      if (tables[t].pairs().empty()) {
+        EXPECT_EQ(byMap, v);
+      }
+    }
+  }
+  std::uint8_t b = 0x51;  // as the rule's own order test: 1->2, then 2->3
+  byteSwap(&b, 1, tables[4]);
+  EXPECT_EQ(b, 0x53);
+}
+
 TEST(SwapTables, EachIsItsOwnInverseOverEveryByte) {
   for (const SwapTable& table : swapTables()) {
     int changed = 0;
@@ -45,11 +70,11 @@ TEST(SwapTables, EachIsItsOwnInverseOverEveryByte) {
 
 TEST(SwapTables, PairsAreDisjointNibbleExchangesInAscendingOrder) {
   for (const SwapTable& table : swapTables()) {
-    ASSERT_EQ(table.pairs.size(), table.masks.size());
+    ASSERT_EQ(table.pairs().size(), table.masks().size());
     std::vector<int> seenLow, seenHigh;
-    for (std::size_t i = 0; i < table.pairs.size(); ++i) {
-      const SwapPair p = table.pairs[i];
-      const std::uint8_t m = table.masks[i];
+    for (std::size_t i = 0; i < table.pairs().size(); ++i) {
+      const SwapPair p = table.pairs()[i];
+      const std::uint8_t m = table.masks()[i];
       ASSERT_TRUE(m == 0x0F || m == 0xF0);
       EXPECT_EQ(p.x & m, 0);  // the values live only in the nibble the mask does not keep
       EXPECT_EQ(p.y & m, 0);
@@ -60,7 +85,7 @@ TEST(SwapTables, PairsAreDisjointNibbleExchangesInAscendingOrder) {
         seen.push_back(v);
       }
       if (i > 0) {
-        EXPECT_LT(table.pairs[i - 1].x, p.x);
+        EXPECT_LT(table.pairs()[i - 1].x, p.x);
       }
     }
   }

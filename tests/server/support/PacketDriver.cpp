@@ -2,6 +2,8 @@
 
 #include "server/support/ClearSeal.h"
 
+#include "net/support/PeerEncoding.h"
+
 namespace servertest {
 
 MsgPack::ElementPtr U(std::uint64_t v) {
@@ -101,6 +103,16 @@ bool readReply(const std::vector<std::uint8_t>& framed, std::vector<ReplyEntry>&
   return true;
 }
 
+bool peerEncoded(const std::vector<std::uint8_t>& framed) {
+  if (framed.size() < 4) return false;
+  MsgPack::ByteInput in(framed.data() + 4, framed.size() - 4);
+  MsgPack::Deserializer reader(in);
+  MsgPack::ElementPtr root;
+  reader.deserialize(root, true);
+  if (!root) return false;
+  return nettest::peerBytes(*root) == std::vector<std::uint8_t>(framed.begin() + 4, framed.end());
+}
+
 PacketDriver::PacketDriver(server::PacketEndpoint& endpoint, std::string key, std::uint32_t& clock)
     : deviceKey(std::move(key)), endpoint_(endpoint), clock_(clock) {}
 
@@ -118,6 +130,9 @@ Reply PacketDriver::postBody(const std::string& body) {
   if (!ClearSeal::read(http.body, t, time, framed) || !readReply(framed, reply.entries)) {
     reply.status = -1;
     reply.text = "unreadable reply";
+  } else if (!peerEncoded(framed)) {
+    reply.status = -1;
+    reply.text = "reply bytes differ from msgpack-c's packing of the same values";
   }
   return reply;
 }

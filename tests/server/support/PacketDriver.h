@@ -55,6 +55,9 @@ struct Reply {
 std::vector<std::uint8_t> frame(std::vector<Request> requests);
 // The framed bytes' pairs, as the client dispatches them; false when malformed.
 bool readReply(const std::vector<std::uint8_t>& framed, std::vector<ReplyEntry>& out);
+// True when the framed reply (after its 4-byte length) is exactly what msgpack-c's packer writes
+// for the values it holds: every reply a test posts for is checked this way (PacketDriver::post).
+bool peerEncoded(const std::vector<std::uint8_t>& framed);
 
 class PacketDriver {
 public:
