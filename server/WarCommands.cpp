@@ -1,5 +1,6 @@
 #include "server/WarCommands.h"
 
+#include "server/BattleRerun.h"
 #include "server/Refusals.h"
 #include "server/RuleBook.h"
 #include "server/SecureRandom.h"
@@ -189,6 +190,30 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
     const auto why =
         war::rules::checkResult(offer->soldiers, weapons, b.lost == 0, b.kills, b.loot, itemCosts(*ctx.rules));
     if (why != war::rules::ResultImplausible::None) return refuse(war::rules::resultImplausibleName(why));
+    // The server fights the attack again with draws of its own: the attacker's army as its last
+    // accepted status and items show it, the target's as it was shown. Villagers turn soldier in
+    // an instant, so the attacker fields the soldiers it claims, up to the change a player can
+    // make before the next report and never more than the people its last status counted. A win
+    // no run gives or comes close to, or more kills than the runs allow, did not happen.
+    const double fielded = std::min(
+        {b.soldiers, withMargin(soldiersOf(*attacker)), std::max(soldiersOf(*attacker), attacker->resources[0])});
+    // Weapons bought since the report count alike: the claimed ones (as the battle left them) up
+    // to the same change.
+    std::map<int, double> armed = owned;
+    for (const ItemAmount& item : b.items) {
+      if (!isWarItem(item.itemId)) continue;
+      double& count = armed[item.itemId];
+      count = std::max(count, std::min(item.amount, withMargin(count)));
+    }
+    const war::rules::BattleArmy own{fielded, armed};
+    const war::rules::BattleArmy enemy{offer->soldiers, weapons};
+    const RerunVerdict verdict =
+        BattleRerun::judge(*ctx.rules, own, enemy, attacker->resources[5],
+                           BattleRerun::seedOf(grant->attackerId, grant->targetId, grant->grantedAt));
+    if (b.lost == 0 && !verdict.winPossible(offer->soldiers))
+      return refuse("a win the server's runs of the battle do not give");
+    if (b.kills > verdict.mostKillsAllowed(offer->soldiers))
+      return refuse("kills beyond the server's runs of the battle");
   }
   const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
   if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||

@@ -66,6 +66,7 @@ BattleRunResult runAttack(const BattleArmy& attacker, const BattleArmy& defender
   }
   result.seconds = elapsed;
   result.attackerWon = result.ended && enemy->getSoldierCount() == 0.0;
+  result.defenderLeft = enemy->getSoldierCount();
   for (const auto& g : own->groups) result.attackerLosses += g->initialCount - g->count;
   const FallenLoot loot = settleLoot(*enemy, items, draws);
   result.kills = loot.kills;

@@ -21,9 +21,10 @@ struct BattleRunResult {
   bool ended = false;        // false when the battle had not ended within the frame limit
   bool attackerWon = false;  // the defender's army fell
   double attackerLosses = 0.0;
-  double kills = 0.0;     // defender units that fell
-  std::int32_t loot = 0;  // what the fallen pay, in one resource
-  float seconds = 0.0f;   // battle time until the end
+  double kills = 0.0;         // defender units that fell
+  double defenderLeft = 0.0;  // defender units standing at the end
+  std::int32_t loot = 0;      // what the fallen pay, in one resource
+  float seconds = 0.0f;       // battle time until the end
 };
 
 // Fights `attacker` against `defender`; `happiness` is the attacker's, which the client's battle
