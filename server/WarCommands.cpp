@@ -6,6 +6,7 @@
 #include "server/SecureRandom.h"
 #include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
+#include "server/TargetMatching.h"
 
 #include "net/protocol/CommandIds.h"
 #include "war/BattleBounds.h"
@@ -77,6 +78,31 @@ war::rules::ItemCosts itemCosts(const RuleBook& rules) {
   };
 }
 
+// Two new targets for the sender, matched by strength (TargetMatching) among a random sample
+// of the players that reported a status.
+std::vector<std::uint32_t> matchedOpponents(CommandContext& ctx) {
+  constexpr std::size_t kSample = 24;
+  const auto own = ctx.storage.findStatus(ctx.accountId);
+  const auto clan = ctx.storage.clanOf(ctx.accountId);
+  std::vector<MatchCandidate> candidates;
+  for (std::uint32_t id : ctx.storage.randomOpponents(ctx.accountId, kSample)) {
+    const auto status = ctx.storage.findStatus(id);
+    const auto account = ctx.storage.findAccount(id);
+    if (!status || !account) continue;
+    MatchCandidate c;
+    c.id = id;
+    c.army = soldiersOf(*status);
+    // The world's practice villages are the accounts it was made with, at time 0.
+    c.practice = account->createdAt == 0;
+    c.clanMate = clan && ctx.storage.clanOf(id) == clan;
+    c.newcomer = ctx.now < account->createdAt + ctx.settings.newcomerSeconds;
+    candidates.push_back(c);
+  }
+  const MatchRules rules{ctx.settings.matchBandPercent / 100.0};
+  return chooseTargets(ctx.accountId, own ? soldiersOf(*own) : 0.0, candidates, 2, rules,
+                       [](std::uint32_t n) { return SecureRandom::below(n); });
+}
+
 }  // namespace
 
 bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<PlayerStatus>& attacker,
@@ -101,7 +127,7 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
-    const auto opponents = ctx.storage.randomOpponents(ctx.accountId, 2);
+    const auto opponents = matchedOpponents(ctx);
     for (std::uint32_t opponent : opponents) {
       if (!addTarget(opponent, ctx)) return CommandOutcome::Failed;
     }
