@@ -38,11 +38,12 @@ std::uint64_t BattleRerun::seedOf(std::uint32_t attackerId, std::uint32_t target
 }
 
 RerunVerdict BattleRerun::judge(const RuleBook& rules, const war::rules::BattleArmy& attacker,
-                                const war::rules::BattleArmy& defender, double happiness, std::uint64_t seed) {
+                                const war::rules::BattleArmy& defender, double happiness, std::uint64_t seed,
+                                bool claimedWin, double claimedKills) {
   static constexpr std::array<float, 4> kFrames = {1.0f / 60.0f, 1.0f / 30.0f, 0.05f, 1.0f / 120.0f};
   const war::rules::ItemLookup items = [&rules](int id) { return rules.records().item(id); };
   RerunVerdict verdict;
-  for (int k = 0; k < kRuns; ++k) {
+  for (int k = 0; k < kRuns && !verdict.covers(claimedWin, claimedKills, defender.soldiers); ++k) {
     war::rules::SeededDraws draws(seed + static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull);
     const auto run = war::rules::runAttack(attacker, defender, happiness, items, draws,
                                            kFrames[static_cast<std::size_t>(k) % kFrames.size()]);

@@ -24,6 +24,9 @@ struct RerunVerdict {
   // most any run felled by this share of the defender's army (and one).
   static constexpr double kCloseShare = 1.0 / 3.0;
 
+  bool covers(bool win, double kills, double defenderArmy) const {
+    return (!win || winPossible(defenderArmy)) && kills <= mostKillsAllowed(defenderArmy);
+  }
   bool winPossible(double defenderArmy) const { return won > 0 || fewestLeft <= kCloseShare * defenderArmy; }
   double mostKillsAllowed(double defenderArmy) const { return mostKills + kCloseShare * defenderArmy + 1.0; }
 
@@ -43,9 +46,12 @@ public:
   // outside it.
   static std::uint64_t seedOf(std::uint32_t attackerId, std::uint32_t targetId, std::uint32_t grantedAt);
 
-  // The runs of an attack of `attacker` on `defender`, `happiness` being the attacker's.
+  // The runs of an attack of `attacker` on `defender`, `happiness` being the attacker's, until
+  // they cover a claimed outcome (a win or not, with `claimedKills`) or all kRuns have run: an
+  // honest result usually needs one run, a lie pays for all of them.
   static RerunVerdict judge(const RuleBook& rules, const war::rules::BattleArmy& attacker,
-                            const war::rules::BattleArmy& defender, double happiness, std::uint64_t seed);
+                            const war::rules::BattleArmy& defender, double happiness, std::uint64_t seed,
+                            bool claimedWin, double claimedKills);
 };
 
 }  // namespace server

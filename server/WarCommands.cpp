@@ -233,9 +233,9 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
     }
     const war::rules::BattleArmy own{fielded, armed};
     const war::rules::BattleArmy enemy{offer->soldiers, weapons};
-    const RerunVerdict verdict =
-        BattleRerun::judge(*ctx.rules, own, enemy, attacker->resources[5],
-                           BattleRerun::seedOf(grant->attackerId, grant->targetId, grant->grantedAt));
+    const RerunVerdict verdict = BattleRerun::judge(
+        *ctx.rules, own, enemy, attacker->resources[5],
+        BattleRerun::seedOf(grant->attackerId, grant->targetId, grant->grantedAt), b.lost == 0, b.kills);
     if (b.lost == 0 && !verdict.winPossible(offer->soldiers))
       return refuse("a win the server's runs of the battle do not give");
     if (b.kills > verdict.mostKillsAllowed(offer->soldiers))
