@@ -74,7 +74,8 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
     "limits": {"maxBodyBytes": 2048, "threads": 2, "readTimeoutSeconds": 3, "maxConnections": 300,
                "lingerMilliseconds": 0},
     "version": {"clientVersion": 14, "maintenance": true, "maintenanceTitle": "T", "maintenanceMessage": "M"},
-    "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100]}
+    "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100], "matchBandPercent": 300,
+             "newcomerSeconds": 0}
   })");
   const auto result = ConfigLoader::fromArguments({"--port", "9001", "--config", path});
   ASSERT_EQ(result.error, "");
@@ -91,6 +92,8 @@ TEST(ConfigLoader, FileIsReadAndFlagsWinOverIt) {
   EXPECT_TRUE(result.config.version.maintenance);
   EXPECT_EQ(result.config.game.ticketLifetimeSeconds, 600u);
   EXPECT_EQ(result.config.game.exchangeRates, (std::array<double, 3>{900, 1000.5, 1100}));
+  EXPECT_EQ(result.config.game.matchBandPercent, 300u);
+  EXPECT_EQ(result.config.game.newcomerSeconds, 0u);
 }
 
 TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
@@ -115,6 +118,8 @@ TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
       {R"({"game": {"ticketLifetimeSeconds": -5}})", "\"ticketLifetimeSeconds\""},
       {R"({"game": {"exchangeRates": [1, 2]}})", "\"exchangeRates\""},
       {R"({"game": {"exchangeRates": [1, 0, 2]}})", "\"exchangeRates\""},
+      {R"({"game": {"matchBandPercent": 99}})", "\"matchBandPercent\""},
+      {R"({"game": {"newcomerSeconds": -1}})", "\"newcomerSeconds\""},
   };
   for (const Case& c : cases) {
     ServerConfig config;
