@@ -13,6 +13,8 @@ namespace server {
 
 namespace {
 
+constexpr float kBattleFrameSeconds = 180.0f;
+
 // The key of this process's seeds: drawn once, held only in memory.
 const std::array<std::uint32_t, 8>& seedKey() {
   static const std::array<std::uint32_t, 8> key = [] {
@@ -45,8 +47,11 @@ RerunVerdict BattleRerun::judge(const RuleBook& rules, const war::rules::BattleA
   RerunVerdict verdict;
   for (int k = 0; k < kRuns && !verdict.covers(claimedWin, claimedKills, defender.soldiers); ++k) {
     war::rules::SeededDraws draws(seed + static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull);
-    const auto run = war::rules::runAttack(attacker, defender, happiness, items, draws,
-                                           kFrames[static_cast<std::size_t>(k) % kFrames.size()]);
+    const float frame = kFrames[static_cast<std::size_t>(k) % kFrames.size()];
+    // Three minutes of frames: the battle's own clock runs several steps a frame, so every battle
+    // of two armies that can hurt each other has ended long before; one that has not is not won.
+    const auto run = war::rules::runAttack(attacker, defender, happiness, items, draws, frame,
+                                           static_cast<int>(kBattleFrameSeconds / frame));
     ++verdict.runs;
     if (run.attackerWon) ++verdict.won;
     verdict.mostKills = std::max(verdict.mostKills, run.kills);

@@ -85,6 +85,16 @@ TEST_F(BattleRunTest, AFarStrongerSideAlwaysWinsAndTheBeatenLoseAllTheyFielded) 
   }
 }
 
+TEST_F(BattleRunTest, ABattleNotEndedWithinTheFrameLimitIsNotWon) {
+  rules::SeededDraws draws(3);
+  const auto lookup = [this](int id) { return items->getItem(id); };
+  const auto cut = rules::runAttack({200, kArmed}, {20, {}}, 50, lookup, draws, 1.0f / 60.0f, 2);
+  EXPECT_FALSE(cut.ended);
+  EXPECT_FALSE(cut.attackerWon);
+  EXPECT_GT(cut.defenderLeft, 0);
+  EXPECT_TRUE(run({200, kArmed}, {20, {}}, 3).attackerWon) << "the same battle, given its time, is won";
+}
+
 TEST_F(BattleRunTest, TheSameSeedGivesTheSameBattleAndOthersDrawOtherwise) {
   const rules::BattleArmy own{60, kArmed}, enemy{55, kFortified};
   const auto first = run(own, enemy, 77);
