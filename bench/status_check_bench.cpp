@@ -6,10 +6,14 @@
 //                           checks, one committed transaction, the sealed reply), without (0) and
 //                           with (1) the rule checks; CPU time of the serving thread;
 //   BM_BattleResult/0, /1   a battle result (88) under a fresh permission, the same way;
-//   BM_CheckReport          the pure bounds of one report alone (StatusBounds::checkReport).
+//   BM_CheckReport          the pure bounds of one report alone (StatusBounds::checkReport);
+//   BM_BattleRerun/N        the server's runs of one attack alone (BattleRerun::judge), N
+//                           soldiers a side with weapons and a fortification, a claimed win the
+//                           runs do not give (so all of them run: the most a result costs).
 // The ratios printed at the end are the cost of the checks (goal: at most 1.2 for a report).
 #include "bench/RatioReport.h"
 
+#include "server/BattleRerun.h"
 #include "server/PacketEndpoint.h"
 #include "server/ProtocolSeal.h"
 #include "server/RuleBook.h"
@@ -211,6 +215,21 @@ void BM_CheckReport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CheckReport);
+
+void BM_BattleRerun(benchmark::State& state) {
+  if (!ruleBook()) {
+    state.SkipWithError("the game's settings file does not load");
+    return;
+  }
+  const double n = static_cast<double>(state.range(0));
+  const war::rules::BattleArmy attacker{n, {{4, n / 2}, {6, n / 4}, {12, n / 8}}};
+  const war::rules::BattleArmy defender{n * 3, {{4, n / 2}, {9, n / 4}, {16, 3}}};
+  std::uint64_t seed = 1;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(server::BattleRerun::judge(*ruleBook(), attacker, defender, 60, ++seed, true, n));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BattleRerun)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

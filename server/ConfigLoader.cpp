@@ -163,10 +163,10 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
   }
   if (r.ok() && doc.HasMember("game")) {
     const Value& g = doc["game"];
-    if (r.allowOnly(
-            g, "game",
-            {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
-             "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond", "warOfferSeconds"})) {
+    if (r.allowOnly(g, "game",
+                    {"ticketLifetimeSeconds", "timeWindowSeconds", "replayKeepSeconds", "ladderPeriodSeconds",
+                     "battleGrantSeconds", "battleCooldownSeconds", "exchangeRates", "maxTapsPerSecond",
+                     "warOfferSeconds", "matchBandPercent", "newcomerSeconds"})) {
       r.integer(g, "ticketLifetimeSeconds", c.game.ticketLifetimeSeconds, 0, kU32Max);
       r.integer(g, "timeWindowSeconds", c.game.timeWindowSeconds, 0, kU32Max);
       r.integer(g, "replayKeepSeconds", c.game.replayKeepSeconds, 0, kU32Max);
@@ -174,6 +174,8 @@ std::string ConfigLoader::applyJson(const std::string& jsonText, ServerConfig& c
       r.integer(g, "battleGrantSeconds", c.game.battleGrantSeconds, 0, kU32Max);
       r.integer(g, "battleCooldownSeconds", c.game.battleCooldownSeconds, 0, kU32Max);
       r.integer(g, "warOfferSeconds", c.game.warOfferSeconds, 0, kU32Max);
+      r.integer(g, "matchBandPercent", c.game.matchBandPercent, 100, 100000);
+      r.integer(g, "newcomerSeconds", c.game.newcomerSeconds, 0, kU32Max);
       if (r.ok() && g.HasMember("maxTapsPerSecond")) {
         const Value& taps = g["maxTapsPerSecond"];
         if (!taps.IsNumber() || taps.GetDouble() < 0 || taps.GetDouble() > 1000)

@@ -112,6 +112,10 @@ struct GameSettings {
   // With the rule checks, a target shown to an attacker may be attacked this long after (the
   // client keeps its target list until it asks for a new one).
   std::uint32_t warOfferSeconds = 7 * 24 * 3600;
+  // New war targets are players whose army is within this factor of the attacker's, in percent
+  // (200: from half to twice), and never a village younger than newcomerSeconds.
+  std::uint32_t matchBandPercent = 200;
+  std::uint32_t newcomerSeconds = 6 * 3600;
 };
 
 // Where the game's rules come from: the settings file the game ships ("01") and the build

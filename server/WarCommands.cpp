@@ -1,10 +1,12 @@
 #include "server/WarCommands.h"
 
+#include "server/BattleRerun.h"
 #include "server/Refusals.h"
 #include "server/RuleBook.h"
 #include "server/SecureRandom.h"
 #include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
+#include "server/TargetMatching.h"
 
 #include "net/protocol/CommandIds.h"
 #include "war/BattleBounds.h"
@@ -76,6 +78,31 @@ war::rules::ItemCosts itemCosts(const RuleBook& rules) {
   };
 }
 
+// Two new targets for the sender, matched by strength (TargetMatching) among a random sample
+// of the players that reported a status.
+std::vector<std::uint32_t> matchedOpponents(CommandContext& ctx) {
+  constexpr std::size_t kSample = 24;
+  const auto own = ctx.storage.findStatus(ctx.accountId);
+  const auto clan = ctx.storage.clanOf(ctx.accountId);
+  std::vector<MatchCandidate> candidates;
+  for (std::uint32_t id : ctx.storage.randomOpponents(ctx.accountId, kSample)) {
+    const auto status = ctx.storage.findStatus(id);
+    const auto account = ctx.storage.findAccount(id);
+    if (!status || !account) continue;
+    MatchCandidate c;
+    c.id = id;
+    c.army = soldiersOf(*status);
+    // The world's practice villages are the accounts it was made with, at time 0.
+    c.practice = account->createdAt == 0;
+    c.clanMate = clan && ctx.storage.clanOf(id) == clan;
+    c.newcomer = ctx.now < account->createdAt + ctx.settings.newcomerSeconds;
+    candidates.push_back(c);
+  }
+  const MatchRules rules{ctx.settings.matchBandPercent / 100.0};
+  return chooseTargets(ctx.accountId, own ? soldiersOf(*own) : 0.0, candidates, 2, rules,
+                       [](std::uint32_t n) { return SecureRandom::below(n); });
+}
+
 }  // namespace
 
 bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<PlayerStatus>& attacker,
@@ -100,7 +127,7 @@ CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
-    const auto opponents = ctx.storage.randomOpponents(ctx.accountId, 2);
+    const auto opponents = matchedOpponents(ctx);
     for (std::uint32_t opponent : opponents) {
       if (!addTarget(opponent, ctx)) return CommandOutcome::Failed;
     }
@@ -191,6 +218,30 @@ CommandOutcome WarCommands::battleResult(PayloadReader r, CommandContext& ctx) {
     const auto why =
         war::rules::checkResult(offer->soldiers, weapons, b.lost == 0, b.kills, b.loot, itemCosts(*ctx.rules));
     if (why != war::rules::ResultImplausible::None) return refuse(war::rules::resultImplausibleName(why));
+    // The server fights the attack again with draws of its own: the attacker's army as its last
+    // accepted status and items show it, the target's as it was shown. Villagers turn soldier in
+    // an instant, so the attacker fields the soldiers it claims, up to the change a player can
+    // make before the next report and never more than the people its last status counted. A win
+    // no run gives or comes close to, or more kills than the runs allow, did not happen.
+    const double fielded = std::min(
+        {b.soldiers, withMargin(soldiersOf(*attacker)), std::max(soldiersOf(*attacker), attacker->resources[0])});
+    // Weapons bought since the report count alike: the claimed ones (as the battle left them) up
+    // to the same change.
+    std::map<int, double> armed = owned;
+    for (const ItemAmount& item : b.items) {
+      if (!isWarItem(item.itemId)) continue;
+      double& count = armed[item.itemId];
+      count = std::max(count, std::min(item.amount, withMargin(count)));
+    }
+    const war::rules::BattleArmy own{fielded, armed};
+    const war::rules::BattleArmy enemy{offer->soldiers, weapons};
+    const RerunVerdict verdict = BattleRerun::judge(
+        *ctx.rules, own, enemy, attacker->resources[5],
+        BattleRerun::seedOf(grant->attackerId, grant->targetId, grant->grantedAt), b.lost == 0, b.kills);
+    if (b.lost == 0 && !verdict.winPossible(offer->soldiers))
+      return refuse("a win the server's runs of the battle do not give");
+    if (b.kills > verdict.mostKillsAllowed(offer->soldiers))
+      return refuse("kills beyond the server's runs of the battle");
   }
   const PlayerScore points{b.lost == 0 ? 1.0 : 0.0, b.loot, b.kills};
   if (!ctx.storage.removeBattleGrant(ctx.accountId) || !ctx.storage.addBattle(b) ||

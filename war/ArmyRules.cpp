@@ -1,6 +1,6 @@
 #include "war/ArmyRules.h"
 
-#include "zkextension/UtilMgr.h"
+#include "core/DecimalDigits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +85,7 @@ int stepsPerFrame(double own, double enemy) {
   if (own / enemy > 10.0 || enemy / own > 10.0) {
     return 4;
   }
-  return 4 * (zkextension::UtilMgr::digitCount(own) + 1);
+  return 4 * (core::decimalDigits(own) + 1);
 }
 
 int stepsThisFrame(float elapsed, int perFrame) {

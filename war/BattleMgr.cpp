@@ -7,7 +7,6 @@
 #include "war/BattleTargetSource.h"
 #include "war/WarMgr.h"
 #include "war/WarTarget.h"
-#include "zkextension/ZkMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,17 +26,6 @@ WarPacket noPacket;
 std::unique_ptr<BattleMgr>& instance() {
   static std::unique_ptr<BattleMgr> mgr;
   return mgr;
-}
-
-std::int64_t truncated(double v) {
-  if (!std::isfinite(v)) return 0;
-  constexpr double kLimit = 9.0e15;
-  return static_cast<std::int64_t>(std::clamp(v, -kLimit, kLimit));
-}
-
-std::int32_t toInt32(std::int64_t v) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -94,50 +82,15 @@ void BattleMgr::setPacket(WarPacket* p) {
 
 // --- Building an army ------------------------------------------------------------------------
 
-void BattleMgr::createTeamSoldier(Team& team, double armySize, const std::map<int, double>& weapons) {
+rules::ItemLookup BattleMgr::itemLookup() const {
   const catalogue::GameSettingMgr* items = services_.catalogue;
-  const rules::ArmySplit split = rules::splitArmy(armySize, weapons, [items](int id, float& attack) {
-    const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
-    if (item == nullptr) return false;
-    attack = item->getAttack();
-    return true;
-  });
-  team.fortification = split.fortification;
-  team.fortificationIds = split.fortificationIds;
-  team.equipped = split.equipped;
-  team.weapons = split.weapons;
+  return [items](int id) { return items != nullptr ? items->getItem(id) : nullptr; };
+}
 
+void BattleMgr::createTeamSoldier(Team& team, double armySize, const std::map<int, double>& weapons) {
   const double happiness = services_.player != nullptr ? services_.player->getResource(5) : 0.0;
-  const double jitter = team.side == 0 ? 0.0 : static_cast<double>(zkextension::ZkMath::randomFloat(-0.05f, 0.2f));
-  const double factor = 1.0 + (happiness + jitter) / 100.0;
-
-  for (int t = 0; t < kSoldierTypeCount; ++t) {
-    const auto ti = static_cast<std::size_t>(t);
-    const double k = split.units[ti];
-    auto group = Soldier::create(static_cast<SoldierType>(t), k);
-    group->side = team.side;
-    group->setField(this);
-    double hitPoint = t == 0 ? 20.0 * k : 0.0;
-    double attack = t == 0 ? 5.0 * k : 0.0;
-    for (const auto& [id, share] : split.weapons[ti]) {
-      const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
-      if (item != nullptr) {
-        attack += static_cast<double>(item->getAttack()) * share;
-        hitPoint += static_cast<double>(item->getHitPoint()) * share;
-      }
-      group->weapons.push_back(id);
-    }
-    hitPoint *= factor;
-    group->hitPoint = hitPoint;
-    group->attackValue = attack;
-    group->hitPointPerUnit = k > 0.0 ? hitPoint / k : 0.0;
-    group->attackPerUnit = k > 0.0 ? attack / k : 0.0;
-    team.groups[ti] = group;
-  }
-
-  const rules::DivisorRange range = rules::troopDivisorRange(armySize);
-  const int divisor = range.low > 0 ? static_cast<int>(zkextension::ZkMath::randomInt(range.low, range.high)) : 0;
-  team.unitsPerTroop = rules::unitsPerTroop(armySize, divisor);
+  const double factor = rules::hitPointFactor(team.side, happiness, draws_);
+  rules::buildTeam(team, armySize, weapons, factor, itemLookup(), this, draws_);
 }
 
 void BattleMgr::refreshMyTeam() {
@@ -302,30 +255,14 @@ void BattleMgr::runSteps(float dt) {
   const int steps = rules::stepsThisFrame(elapsed_, stepsPerFrame_);
   for (int k = 0; k < steps; ++k) {
     bool attacked = k == 0;
-    for (Team* team : {myTeam_.get(), enemyTeam_.get()}) {
-      for (int t = 0; t < kSoldierTypeCount; ++t) {
-        if (team->group(t)->update(dt)) {
-          view_->teamBattleAttack(team->side, t);
-          attacked = true;
-        }
-      }
-    }
-    Team* defender = getTeam(defendingSide_);
-    if (defender != nullptr && defender->fortification > 0.0) {
-      fortificationTimer_ -= dt;
-      if (fortificationTimer_ <= 0.0f) {
-        if (Soldier* target = getNearestSoldier(defendingSide_, 0.0f, kFortificationReach)) {
-          target->hitMarks.insert(defender->fortificationIds.begin(), defender->fortificationIds.end());
-          target->damage(defender->fortification * 0.1);
-          fortificationTimer_ = kFortificationInterval;
-        }
-      }
-    }
+    if (rules::stepTeams(*myTeam_, *enemyTeam_, defendingSide_, fortificationTimer_, dt, *this,
+                         [this](int side, int type) { view_->teamBattleAttack(side, type); }))
+      attacked = true;
     if (ended_) {
       continue;
     }
     for (Team* team : {myTeam_.get(), enemyTeam_.get()}) {
-      for (auto& g : team->groups) g->showDamage();
+      for (auto& g : team->groups) g->showDamage(draws_);
     }
     if (attacked) {
       view_->updatePower();
@@ -365,7 +302,7 @@ Soldier* BattleMgr::getNearestSoldier(int side, float position, float reach) {
   if (candidates.empty()) {
     return nullptr;
   }
-  return candidates[static_cast<std::size_t>(zkextension::ZkMath::random(static_cast<long>(candidates.size())))];
+  return candidates[static_cast<std::size_t>(draws_.below(static_cast<long>(candidates.size())))];
 }
 
 void BattleMgr::updateMovement(int side, int type, float position) {
@@ -440,39 +377,9 @@ void BattleMgr::battleEnd() {
 }
 
 void BattleMgr::settleLoot(const Team& source) {
-  std::int64_t x = 0, y = 0, z = 0;
-  double kills = 0.0;
-  const catalogue::GameSettingMgr* items = services_.catalogue;
-  for (int t = 0; t < kSoldierTypeCount; ++t) {
-    const Soldier* g = source.group(t);
-    const double dead = g->initialCount - g->count;
-    if (!(dead > 0.0)) continue;
-    kills += dead;
-    const double p = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
-    const double q = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
-    const double w = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
-    x += truncated(10.0 * dead * p);
-    y += truncated(10.0 * dead * q);
-    z += truncated(10.0 * dead * w);
-    for (const auto& [id, share] : source.weapons[static_cast<std::size_t>(t)]) {
-      const catalogue::ItemSetting* item = items != nullptr ? items->getItem(id) : nullptr;
-      if (item == nullptr) continue;
-      const double c = std::min(dead, share);
-      const double part = static_cast<double>(0.2f);
-      // Food into the first sum, water into the second, production into the third.
-      for (auto [resource, sum] : {std::pair<int, std::int64_t*>{1, &x}, {3, &y}, {2, &z}}) {
-        const int cost = item->getCost(resource);
-        if (cost > 0) {
-          const double v = zkextension::ZkMath::randomFloat(0.8f, 1.2f);
-          *sum += truncated(cost * c * v * part);
-        }
-      }
-    }
-  }
-  kills_ = kills;
-  const std::int32_t total = toInt32(x + y + z);
-  loot_ = {0, 0, 0};
-  loot_[static_cast<std::size_t>(zkextension::ZkMath::random(3))] = total;
+  const rules::FallenLoot loot = rules::settleLoot(source, itemLookup(), draws_);
+  kills_ = loot.kills;
+  loot_ = loot.slots;
 }
 
 void BattleMgr::showBattleEnd() {

@@ -13,7 +13,9 @@
 
 #include "engine/RefPtr.h"
 #include "war/BattleField.h"
+#include "war/BattleSteps.h"
 #include "war/BattleViewListener.h"
+#include "war/GameDraws.h"
 #include "war/Team.h"
 #include "war/WarLayerListener.h"
 #include "war/WarPacket.h"
@@ -107,8 +109,8 @@ public:
   bool isFromWarLayer() const { return fromWarLayer_; }
 
   static constexpr float kFieldLength = 1.0f;
-  static constexpr float kFortificationInterval = 2.0f;
-  static constexpr float kFortificationReach = 0.4f;
+  static constexpr float kFortificationInterval = rules::kFortificationInterval;
+  static constexpr float kFortificationReach = rules::kFortificationReach;
   static constexpr float kMarchEnd = 1.2f;
   static constexpr float kDefenceStartDelay = 1.0f;
 
@@ -118,8 +120,10 @@ private:
   void runSteps(float dt);
   bool winnersArrived() const;
   void settleLoot(const Team& source);
+  rules::ItemLookup itemLookup() const;
 
   Services services_;
+  GameDraws draws_;
   BattleViewListener* view_;
   WarLayerListener* warLayer_;
   simulation::GuildListener* guild_;

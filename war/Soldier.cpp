@@ -1,7 +1,6 @@
 #include "war/Soldier.h"
 
 #include "war/BattleField.h"
-#include "zkextension/ZkMath.h"
 
 #include <cmath>
 #include <iterator>
@@ -88,12 +87,12 @@ void Soldier::damage(double amount) {
   count = 0.0;
 }
 
-void Soldier::showDamage() {
+void Soldier::showDamage(rules::BattleDraws& draws) {
   if (hitMarks.empty() || field_ == nullptr) {
     return;
   }
   auto it = hitMarks.begin();
-  std::advance(it, zkextension::ZkMath::random(static_cast<long>(hitMarks.size())));
+  std::advance(it, draws.below(static_cast<long>(hitMarks.size())));
   field_->damgeEffect(side, type, *it);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
+#include "war/BattleDraws.h"
 #include "war/SoldierType.h"
 
 #include <cstdint>
@@ -30,8 +31,8 @@ public:
   bool update(float dt);
   void attack(Soldier* target);
   void damage(double amount);
-  // A random hit mark to the display, when the group has been hit.
-  void showDamage();
+  // A hit mark drawn from `draws` to the display, when the group has been hit.
+  void showDamage(rules::BattleDraws& draws);
 
   // Back to its own end of the field with no cooldown and no hit marks (a new battle).
   void resetForBattle();

@@ -1,5 +1,6 @@
 #include "zkextension/UtilMgr.h"
 
+#include "core/DecimalDigits.h"
 #include "engine/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "host/Host.h"
@@ -186,15 +187,7 @@ void UtilMgr::setDeviceClock(DeviceClock clock) {
 // --- Numbers --------------------------------------------------------------------------------
 
 int UtilMgr::digitCount(double x) {
-  if (!std::isfinite(x)) return 1;
-  double whole = std::floor(x);
-  int digits = 1;
-  double power = 10.0;
-  while (whole >= power) {
-    ++digits;
-    power *= 10.0;
-  }
-  return digits;
+  return core::decimalDigits(x);
 }
 
 double UtilMgr::roundSignificantDigit(double x, int n) {

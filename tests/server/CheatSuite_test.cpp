@@ -48,6 +48,17 @@ protected:
   }
 
 public:
+  // A village minutes after its start whose people are nearly all soldiers: 40 against a
+  // cheater's 10.
+  PacketDriver& fortress(const std::string& name) {
+    PacketDriver& p = player(name);
+    now += 300;
+    const Reply r = p.post(status(p, kVillage, {2, 2, 2, 0, 40}));
+    EXPECT_EQ(r.first(200), nullptr) << name << ": the honest start is refused: "
+                                     << storage->findReportCheck(p.accountId)->lastReason;
+    return p;
+  }
+
   // Shows `target` to `attacker` (a challenge) and asks for permission to attack it.
   bool permission(PacketDriver& attacker, const PacketDriver& target) {
     attacker.post(Request{76, V(U(attacker.accountId), U(now), I(1), U(target.accountId))});
@@ -60,6 +71,8 @@ public:
     return {88, V(U(attacker.accountId), I(static_cast<std::int32_t>(1'800'000'000)), U(target.accountId),
                   I(won ? 0 : 1), F(loot), F(kills), F(soldiers), A({}))};
   }
+
+  PacketDriver* strong = nullptr;
 
 protected:
   std::unique_ptr<server::RuleBook> rules;
@@ -90,6 +103,7 @@ struct Cheat {
 
 TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
   PacketDriver& target = honestPlayer("target");
+  strong = &fortress("fortress");
   const std::vector<Cheat> cheats = {
       {"food beyond its store",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
@@ -148,6 +162,19 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
          return p.post(result(p, target, true, 1e9f, 10, 10));
+       },
+       {200, 88}},
+      {"a win against a far stronger army",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         EXPECT_TRUE(t.permission(p, *t.strong));
+         return p.post(result(p, *t.strong, true, 400, 40, 10));
+       },
+       {200, 88}},
+      {"a win against a far stronger army with soldiers never reported",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         EXPECT_TRUE(t.permission(p, *t.strong));
+         // The whole village of 50 claimed as the army that fought; its last report showed 10.
+         return p.post(result(p, *t.strong, true, 400, 40, 50));
        },
        {200, 88}},
       {"more soldiers than the village holds",

@@ -31,6 +31,8 @@ TEST(ConfigLoader, BadFilesAreRefusedAndLeaveTheConfigurationAsItWas) {
       {R"({"game": {"ticketLifetimeSeconds": -5}})", "\"ticketLifetimeSeconds\""},
       {R"({"game": {"exchangeRates": [1, 2]}})", "\"exchangeRates\""},
       {R"({"game": {"exchangeRates": [1, 0, 2]}})", "\"exchangeRates\""},
+      {R"({"game": {"matchBandPercent": 99}})", "\"matchBandPercent\""},
+      {R"({"game": {"newcomerSeconds": -1}})", "\"newcomerSeconds\""},
   };
   for (const Case& c : cases) {
     ServerConfig config;

@@ -253,7 +253,8 @@ TEST(ServerCommandLine, TheFileIsReadFirstAndTheFlagsWinOverItWhereverItStands) 
     "limits": {"maxBodyBytes": 2048, "threads": 2, "readTimeoutSeconds": 3, "maxConnections": 300,
                "lingerMilliseconds": 0},
     "version": {"clientVersion": 14, "maintenance": true, "maintenanceTitle": "T", "maintenanceMessage": "M"},
-    "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100]}
+    "game": {"ticketLifetimeSeconds": 600, "exchangeRates": [900, 1000.5, 1100], "matchBandPercent": 300,
+             "newcomerSeconds": 0}
   })");
   for (const Arguments& arguments :
        {Arguments{"--port", "9001", "--config", path}, Arguments{"--config", path, "--port", "9001"},
@@ -274,6 +275,8 @@ TEST(ServerCommandLine, TheFileIsReadFirstAndTheFlagsWinOverItWhereverItStands) 
     EXPECT_TRUE(c.version.maintenance);
     EXPECT_EQ(c.game.ticketLifetimeSeconds, 600u);
     EXPECT_EQ(c.game.exchangeRates, (std::array<double, 3>{900, 1000.5, 1100}));
+    EXPECT_EQ(c.game.matchBandPercent, 300u);
+    EXPECT_EQ(c.game.newcomerSeconds, 0u);
   }
   // An operator command finds the file's database, unless --db names another.
   EXPECT_EQ(parseServerCommandLine({"stats", "--config", path}).config.databasePath, "game.db");

@@ -8,6 +8,12 @@ using namespace servertest;
 
 class WarCommandsTest : public EndpointFixture {
 protected:
+  // The players of these tests are minutes old; new villages are protected elsewhere
+  // (NewcomersAndFarWeakerVillagesAreNotOffered).
+  void SetUp() override {
+    settings.newcomerSeconds = 0;
+    EndpointFixture::SetUp();
+  }
   Request report(const PacketDriver& p, std::uint32_t target, std::int32_t lost, float loot, float kills,
                  float soldiers) {
     return {88, V(U(p.accountId), I(static_cast<std::int32_t>(now)), U(target), I(lost), F(loot), F(kills), F(soldiers),
@@ -207,6 +213,47 @@ TEST_P(WarCommandsTest, TheTargetSeesEachAttackOnceEitherOnReturnOrWhilePlaying)
   EXPECT_EQ(static_cast<const MsgPack::Array*>(online[0]->at(6))->size(), 1u);
   now += 1;
   EXPECT_TRUE(b.post(status(b, 100, 10)).all(187).empty());
+}
+
+class WarTargetMatchingTest : public EndpointFixture {};
+
+INSTANTIATE_TEST_SUITE_P(Backends, WarTargetMatchingTest, allBackends(), backendName);
+
+TEST_P(WarTargetMatchingTest, NewcomersAndFarWeakerVillagesAreNotOffered) {
+  PacketDriver& a = player("a");
+  PacketDriver& weak = player("weak");
+  PacketDriver& near = player("near");
+  PacketDriver& mate = player("mate");
+  PacketDriver& fresh = player("fresh");
+  a.post(status(a, 500, 100));
+  weak.post(status(weak, 500, 10));
+  near.post(status(near, 500, 120));
+  mate.post(status(mate, 500, 100));
+  fresh.post(status(fresh, 500, 100));
+  Reply founded = a.post({79, V(U(a.accountId), U(now), S("Crows"), S("CRW"), I(7), S(""))});
+  const auto clanId = static_cast<std::uint32_t>(founded.first(179)->u(0));
+  ASSERT_EQ(mate.post({80, V(U(mate.accountId), U(now), U(clanId))}).status, 200);
+  ASSERT_EQ(storage->clanOf(mate.accountId), clanId);
+  // Hours later a village signs up; the others are past their first hours.
+  now += settings.newcomerSeconds + 60;
+  ASSERT_TRUE(a.ticketAfter());
+  PacketDriver& newcomer = player("newcomer");
+  newcomer.post(status(newcomer, 500, 100));
+  for (int k = 0; k < 10; ++k) {
+    const Reply reply = a.post({76, V(U(a.accountId), U(now), I(0), U(0))});
+    const auto targets = reply.all(176);
+    ASSERT_EQ(targets.size(), 2u);
+    // A player near in strength first (the two of the attacker's size), then another or a practice
+    // village; never the far weaker one, the clan mate or the newcomer.
+    EXPECT_TRUE(targets[0]->u(0) == near.accountId || targets[0]->u(0) == fresh.accountId) << targets[0]->u(0);
+    for (const ReplyEntry* t : targets) {
+      EXPECT_NE(t->u(0), a.accountId);
+      EXPECT_NE(t->u(0), weak.accountId);
+      EXPECT_NE(t->u(0), mate.accountId);
+      EXPECT_NE(t->u(0), newcomer.accountId);
+    }
+    now += 1;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "war/BattleField.h"
+#include "war/GameDraws.h"
 #include "war/Soldier.h"
 #include "zkextension/ZkMath.h"
 
@@ -115,7 +116,8 @@ TEST(SoldierTest, HitMarksNameTheWeaponsOrZeroForBareHands) {
 
   zkextension::ZkMath::seed(7);
   std::set<int> shown;
-  for (int i = 0; i < 200; ++i) target->showDamage();
+  war::GameDraws draws;
+  for (int i = 0; i < 200; ++i) target->showDamage(draws);
   for (const auto& e : f.effects) shown.insert(std::get<2>(e));
   EXPECT_EQ(shown, (std::set<int>{0, 4, 5}));  // every mark is drawn from, none invented
   EXPECT_EQ(target->hitMarks.size(), 3u);      // marks stay for the whole battle
