@@ -111,11 +111,13 @@ bool MainGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchLogo(p);
     return true;
   }
+  // The tap buttons before the bubble: a bubble that comes up over a button while the player
+  // is tapping it must not swallow the next tap (it is put away by a tap beside the buttons).
+  if (tapTargetsShown_ && touchTapTargets(p)) return true;
   if (bubble_ && bubble_->getBubbleBox().containsPoint(p)) {
     clearTutorial(true);
     return true;
   }
-  if (tapTargetsShown_ && touchTapTargets(p)) return true;
   collectCoinAt(p);
   return true;
 }
