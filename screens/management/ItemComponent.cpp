@@ -335,4 +335,11 @@ int ItemComponent::clickItem(const engine::Vec2& worldPoint) const {
   return p.x < 0 ? 1 : 2;
 }
 
+bool ItemComponent::speedUpContains(const engine::Vec2& worldPoint) const {
+  if (!waiting_ || !speedUp_->isVisibleInTree()) return false;
+  const engine::Vec2 p = speedUp_->convertToNodeSpace(worldPoint);
+  const engine::Size size = speedUp_->getContentSize();
+  return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}
+
 }  // namespace screens

@@ -121,6 +121,8 @@ public:
   // 1 when a world point lies in the left half of the frame, 2 in the right half, 0 outside or
   // while the card (or a parent) is hidden.
   int clickItem(const engine::Vec2& worldPoint) const;
+  // Whether a world point lies on the speed-up button of a waiting card.
+  bool speedUpContains(const engine::Vec2& worldPoint) const;
 
   engine::Sprite* getFrame() const { return frame_.get(); }
   engine::Sprite* getIcon() const { return icon_.get(); }

@@ -40,7 +40,12 @@ bool UIItemLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   if (!inside(at)) return false;
   if (knob_ != kNoKnob || listTouch_ != -1) return false;  // one finger at a time
 
-  for (int pass = 0; pass < 2; ++pass) {
+  // A waiting row's speed-up button takes its taps before the greyed knob that reaches under it:
+  // the tap goes on as a row tap, which speeds the order up on release.
+  bool onSpeedUp = false;
+  for (const auto& row : rows_) onSpeedUp = onSpeedUp || row->speedUpContains(at);
+
+  for (int pass = 0; pass < 2 && !onSpeedUp; ++pass) {
     const bool add = pass == 0;
     const auto& bars = add ? addBars_ : deductBars_;
     for (int i = 0; i < static_cast<int>(bars.size()); ++i) {

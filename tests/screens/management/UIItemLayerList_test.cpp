@@ -93,6 +93,24 @@ TEST_F(UIItemLayerList, ATapOnTheSpeedUpButtonItselfSpeedsUp) {
   EXPECT_TRUE(player_->state().queue.empty());
 }
 
+// Every point of the speed-up button speeds up, also where the row's greyed add knob (with the
+// margin around it that takes a finger) reaches under the button's left end.
+TEST_F(UIItemLayerList, EveryPointOfTheSpeedUpButtonSpeedsUp) {
+  for (const float share : {0.05f, 0.25f, 0.5f, 0.75f, 0.95f}) {
+    setAmount(8, 20);
+    player_->mutableState().queue.clear();
+    queue(4, 20, 5, 1000, 901, false);
+    UIItemLayer& p = open(items({20}), 2);
+    engine::Sprite* button = p.getRow(0)->getSpeedUpButton();
+    ASSERT_TRUE(button->isVisibleInTree());
+    const engine::Size size = button->getContentSize();
+    effects.clear();
+    touch(button->convertToWorldSpace(engine::Vec2(share * size.width, size.height / 2)));
+    EXPECT_EQ(effects, std::vector<int>{4}) << "at " << share << " of the button";
+    EXPECT_TRUE(player_->state().queue.empty()) << "at " << share << " of the button";
+  }
+}
+
 TEST_F(UIItemLayerList, SpeedUpWithoutEnoughGoldAsksForMore) {
   setAmount(8, 1);
   queue(4, 20, 5, 1000, 901, false);
