@@ -33,6 +33,11 @@ int stepFromDrag(float d, float width, int steps) {
   return std::clamp(static_cast<int>(k), 0, steps - 1);
 }
 
+float stepOffset(int k, int steps, float width) {
+  if (steps <= 1) return -width / 2;
+  return -width / 2 + width * static_cast<float>(clampStep(k, steps)) / static_cast<float>(steps - 1);
+}
+
 int clampStep(int k, int steps) {
   return std::clamp(k, 0, std::max(0, steps - 1));
 }

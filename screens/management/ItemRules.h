@@ -45,6 +45,11 @@ double stepValue(int k);
 // The step a knob dragged to distance d from its bar's centre picks on a bar `width` wide
 // with `steps` steps.
 int stepFromDrag(float d, float width, int steps);
+// Where step k stands on a bar `width` wide with `steps` steps, from its centre along the bar's
+// direction: step 0 at the bar's start (-width / 2) whatever the number of steps, so the "+1" knob
+// a player knows stays put when the village grows and the bar gains steps; the last step at the
+// far end. A bar of one step keeps its knob at the start too.
+float stepOffset(int k, int steps, float width);
 // A remembered step clamped to the bars being built.
 int clampStep(int k, int steps);
 

@@ -66,6 +66,7 @@ public:
   static constexpr int kItemKeys = 25;        // items 1..25 remember their step
   static constexpr int kJobKeys = 5;          // job rows 0..4
   static constexpr float kKnobMargin = 15;    // points around a knob that still take it
+  static constexpr float kTrackMargin = 6;    // points (× s) around a track that still pick a step
   static constexpr float kButtonMargin = 10;  // points around a "Research" button
   static constexpr float kDragThreshold = 5;  // points a finger moves before a touch is a drag
   enum Knob { kNoKnob = 0, kAddKnob = 1, kDeductKnob = 2 };

@@ -50,11 +50,25 @@ bool UIItemLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const auto& bars = add ? addBars_ : deductBars_;
     for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
       StepBar* bar = bars[static_cast<std::size_t>(i)].get();
-      if (!bar->isVisibleInTree() || !bar->knobContains(at, kKnobMargin)) continue;
+      if (!bar->isVisibleInTree()) continue;
+      const bool onKnob = bar->knobContains(at, kKnobMargin);
+      // A tap on the track beside the knob shows the step there ("+10", "+100") without ordering:
+      // every step is reached by a tap, not only by a drag.
+      const bool onTrack = !onKnob && bar->trackContains(at, kTrackMargin * s_);
+      if (!onKnob && !onTrack) continue;
       ItemComponent* row = rows_[static_cast<std::size_t>(i)].get();
       const bool free = add ? row->isEnough() && !row->isWaiting() : !row->isWaiting();
       if (!free) {
         play(item_rules::kEffectRefused);
+        return true;
+      }
+      if (onTrack) {
+        const int k = item_rules::stepFromDrag(bar->dragDistance(at), bar->getWidth(), bar->getSteps());
+        setSelect(i);
+        if (k != bar->getStep()) {
+          bar->setStep(k);
+          play(item_rules::kEffectStep);
+        }
         return true;
       }
       knob_ = add ? kAddKnob : kDeductKnob;

@@ -80,6 +80,26 @@ TEST(ItemRules, AffordableCountIsCutByEachCostInTurn) {
   EXPECT_DOUBLE_EQ(affordable(1000, {}, held).count, 1000);
 }
 
+// The "+1" knob holds its place as the village grows: step 0 stands at the bar's start whatever
+// the number of steps (a bar of 1 step as one of 7), the last at its end, the others evenly
+// between; a drag to a step's place picks that step.
+TEST(ItemRules, StepZeroStaysPutAsTheBarGainsSteps) {
+  const float width = 90;
+  for (int steps = 1; steps <= kMaxSteps; ++steps) {
+    EXPECT_FLOAT_EQ(stepOffset(0, steps, width), -width / 2) << steps << " steps";
+    if (steps > 1) {
+      EXPECT_FLOAT_EQ(stepOffset(steps - 1, steps, width), width / 2) << steps << " steps";
+    }
+    for (int k = 0; k < steps; ++k) {
+      EXPECT_EQ(stepFromDrag(stepOffset(k, steps, width), width, steps), k) << k << " of " << steps;
+      if (k > 0) {
+        EXPECT_GT(stepOffset(k, steps, width), stepOffset(k - 1, steps, width)) << k << " of " << steps;
+      }
+    }
+    EXPECT_FLOAT_EQ(stepOffset(steps + 3, steps, width), stepOffset(steps - 1, steps, width)) << "clamped";
+  }
+}
+
 TEST(ItemRules, SpeedUpPriceRoundsHalvesUp) {
   const struct {
     double left;
