@@ -104,7 +104,7 @@ void UIItemLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
   const float dy = at.y - listStartY_;
   if (std::fabs(dy) > kDragThreshold * s_) dragged_ = true;
   if (!dragged_) return;
-  scrollTo(listStartOffset_ + 2 * dy);
+  scrollTo(listStartOffset_ + dy);  // the list follows the finger, point for point
 }
 
 void UIItemLayer::scrollTo(float offset) {
