@@ -193,6 +193,29 @@ void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
   addChild(lowerExtra_, 1);
 }
 
+void ItemComponent::setDetail(const std::string& text) {
+  if (!description_) {
+    description_ = label("");
+    description_->setAnchorPoint(engine::Vec2(0, 1));
+    addChild(description_, 1);
+  }
+  const float x = name_->getPositionX();
+  const float top = -1 * s_;                        // just under the middle of the frame
+  const float bottom = -size_.height / 2 + 4 * s_;  // above the frame's lower rim
+  const float room = std::max(1.0f, size_.width / 2 - 6 * s_ - x);
+  description_->setPosition(x, top);
+  description_->setScale(1);
+  description_->setDimensions(room, 0);
+  description_->setString(text);
+  const float height = description_->getContentSize().height;
+  if (height > top - bottom && height > 0) {
+    const float scale = std::max(kLeastDetailScale, (top - bottom) / height);
+    // Smaller, the text breaks at the same right end.
+    description_->setScale(scale);
+    description_->setDimensions(room / scale, 0);
+  }
+}
+
 void ItemComponent::updateChangeValue(const std::string& text, const engine::Color3B& colour) {
   change_->setString(text);
   change_->setColor(colour);

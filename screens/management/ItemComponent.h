@@ -90,6 +90,11 @@ public:
   void clearExtra();
   // A second, smaller node in the lower left (the costs of a technology row below its gains).
   void setLowerCosts(const std::array<double, 9>& costs);
+  // What the card stands for, in the lower half of the frame under the name: broken into lines at
+  // the frame's right end, at its own size (a text too long for the half is drawn smaller, never
+  // below kLeastDetailScale). The village strip's cards show it; the list's rows leave it empty.
+  void setDetail(const std::string& text);
+  static constexpr float kLeastDetailScale = 0.75f;
   void updateChangeValue(const std::string& text, const engine::Color3B& colour);
   void hiddenChangeValue();
 

@@ -230,4 +230,20 @@ float villageCardScale(float frameWidth, float frameHeight, float stripWidth, fl
   return quarters > 0 ? quarters : fit;
 }
 
+std::string strengthText(int group, double attack, double hitPoints) {
+  if (group == kGroupTroop) return "Attack " + shortForm(attack) + ", hit points " + shortForm(hitPoints) + ".";
+  if (group == kGroupFortification) return "Attack " + shortForm(attack) + ".";
+  return {};
+}
+
+std::string cardDetail(const std::string& strength, const std::string& description) {
+  if (strength.empty()) return description;
+  if (description.empty()) return strength;
+  return strength + " " + description;
+}
+
+std::string jobDescriptionId(const std::string& nameId) {
+  return nameId.empty() ? std::string() : nameId + "_desc";
+}
+
 }  // namespace screens::item_rules

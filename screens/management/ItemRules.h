@@ -124,6 +124,18 @@ float gainSpacing(const std::vector<GainGroup>& groups, float width, float group
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);
 
+// What a troop's card says of its strength, as the content gives it: a weapon (group 3) its attack
+// and hit points ("Attack 6, hit points 10."), a fortification (group 8) its attack ("Attack 20.");
+// empty for any other group.
+inline constexpr int kGroupTroop = 3;
+inline constexpr int kGroupFortification = 8;
+std::string strengthText(int group, double attack, double hitPoints);
+// The line under a card's name in the village strip: the strength, then the description, either
+// of them possibly empty.
+std::string cardDetail(const std::string& strength, const std::string& description);
+// The text id of a job's description: its name's id with "_desc".
+std::string jobDescriptionId(const std::string& nameId);
+
 // The scale of the card the village strip shows (the selected row's copy, the technology card):
 // up to `largest` times the row, in quarter steps so that the pixel art stays even, as far as a
 // card `frameWidth` × `frameHeight` fits the strip with `margin` to spare on every side. A strip

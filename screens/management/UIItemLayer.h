@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -170,6 +171,8 @@ private:
   void refreshAfterOrder();
   void refreshVillageCard();
   void fitVillageCard();
+  // What the selected row's card in the village strip says of it (strength and description).
+  std::string detailOf(const ItemComponent& row) const;
   void play(int effect) const;
   void alert(const std::string& text) const;
   void popAt(const std::string& text, const engine::Vec2& world) const;

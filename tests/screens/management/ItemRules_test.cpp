@@ -253,3 +253,31 @@ TEST(ItemRules, TheVillageCardGrowsInQuarterStepsAsFarAsTheStripAllows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemRules, ACardSaysATroopsStrengthBeforeItsDescription) {
+  using namespace screens::item_rules;
+  struct Case {
+    int group;
+    double attack, hitPoints;
+    const char* description;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {kGroupTroop, 6, 10, "A foot soldier's first weapon.", "Attack 6, hit points 10. A foot soldier's first weapon."},
+      {kGroupTroop, 360, 40, "", "Attack 360, hit points 40."},
+      // Large values in the short form the card's costs use.
+      {kGroupTroop, 1500, 2000, "Big.", "Attack 1.50k, hit points 2.00k. Big."},
+      {kGroupFortification, 20, 0, "Stakes around the village.", "Attack 20. Stakes around the village."},
+      {2, 0, 0, "A home for five more villagers.", "A home for five more villagers."},
+      {4, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cardDetail(strengthText(c.group, c.attack, c.hitPoints), c.description), c.detail) << c.detail;
+  }
+  EXPECT_EQ(jobDescriptionId("t_job_food"), "t_job_food_desc");
+  EXPECT_EQ(jobDescriptionId(""), "");
+}
+
+}  // namespace

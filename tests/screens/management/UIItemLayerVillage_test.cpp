@@ -71,12 +71,13 @@ TEST_F(UIItemLayerVillage, EachModeShowsItsCardInTheStrip) {
     int kind;
     int id;
     const char* name;
+    const char* detail;  // what the card says the row does (its strength first for a troop)
   };
   const Case cases[] = {
-      {"jobs", jobs(3), 1, catalogue::ObjectType::kArrange, 0, "Farmers"},
-      {"village items", items({21, 20}), 2, catalogue::ObjectType::kItem, 21, "Well"},
-      {"troops", items({4, 16}), 3, catalogue::ObjectType::kItem, 4, "Club"},
-      {"technologies", techs({1, 3}), 6, catalogue::ObjectType::kTech, 1, "Worship"},
+      {"jobs", jobs(3), 1, catalogue::ObjectType::kArrange, 0, "Farmers", "Grows food."},
+      {"village items", items({21, 20}), 2, catalogue::ObjectType::kItem, 21, "Well", "Well"},
+      {"troops", items({4, 16}), 3, catalogue::ObjectType::kItem, 4, "Club", "Attack 5, hit points 10. Club"},
+      {"technologies", techs({1, 3}), 6, catalogue::ObjectType::kTech, 1, "Worship", "Pray together"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,8 +90,11 @@ TEST_F(UIItemLayerVillage, EachModeShowsItsCardInTheStrip) {
     EXPECT_EQ(card->getKind(), c.kind);
     EXPECT_EQ(card->getId(), c.id);
     EXPECT_EQ(card->getNameLabel()->getString(), c.name);
-    // The technology card is its own variant with the description; the others copy the row.
-    EXPECT_EQ(card->getDescriptionLabel() != nullptr, c.mode == 6);
+    // Every card says what its row does, readable: at least three quarters of its own size.
+    ASSERT_NE(card->getDescriptionLabel(), nullptr);
+    EXPECT_EQ(card->getDescriptionLabel()->getString(), c.detail);
+    EXPECT_GE(card->getDescriptionLabel()->getScale(), ItemComponent::kLeastDetailScale);
+    EXPECT_EQ(p.getRow(0)->getDescriptionLabel(), nullptr) << "the list's rows leave it to the card";
     EXPECT_NE(card, p.getRow(0));
     EXPECT_FLOAT_EQ(card->getScale(), ItemComponent::kLargeScale) << "a 300-point card fits 1.5 times in 480";
     seconds(0.25f);
