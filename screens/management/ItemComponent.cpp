@@ -193,27 +193,81 @@ void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
   addChild(lowerExtra_, 1);
 }
 
+std::string ItemComponent::breakLines(const std::string& text, float width) const {
+  // Greedy: each word goes on the line while the line still fits; a word wider than the line
+  // stays whole on its own.
+  std::string out, line, word;
+  const auto fits = [this, width](const std::string& candidate) {
+    return label(candidate)->getContentSize().width <= width;
+  };
+  const auto flushWord = [&] {
+    if (word.empty()) return;
+    if (line.empty()) {
+      line = word;
+    } else if (fits(line + " " + word)) {
+      line += " " + word;
+    } else {
+      out += (out.empty() ? "" : "\n") + line;
+      line = word;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flushWord();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
 void ItemComponent::setDetail(const std::string& text) {
+  detail_ = text;
+  layoutDetail();
+}
+
+void ItemComponent::setDetailRoom(float height) {
+  detailRoom_ = height;
+  layoutDetail();
+}
+
+void ItemComponent::layoutDetail() {
+  if (detail_.empty()) {
+    if (description_) description_->removeFromParent();
+    if (detailBacking_) detailBacking_->removeFromParent();
+    description_.reset();
+    detailBacking_.reset();
+    return;
+  }
   if (!description_) {
     description_ = label("");
     description_->setAnchorPoint(engine::Vec2(0, 1));
-    addChild(description_, 1);
+    addChild(description_, 5);  // over the frame's rim and selection ring, which the band crosses
+    detailBacking_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDetailBackingAlpha));
+    addChild(detailBacking_, 4);
   }
-  const float x = name_->getPositionX();
-  const float top = -1 * s_;                        // just under the middle of the frame
-  const float bottom = -size_.height / 2 + 4 * s_;  // above the frame's lower rim
-  const float room = std::max(1.0f, size_.width / 2 - 6 * s_ - x);
-  description_->setPosition(x, top);
-  description_->setScale(1);
-  description_->setDimensions(room, 0);
-  description_->setString(text);
-  const float height = description_->getContentSize().height;
-  if (height > top - bottom && height > 0) {
-    const float scale = std::max(kLeastDetailScale, (top - bottom) / height);
-    // Smaller, the text breaks at the same right end.
+  const float w = size_.width, h = size_.height;
+  const float pad = 3 * s_;
+  const float room = std::max(1.0f, w - 4 * pad);
+  // Across the frame's width: the largest of a few sizes at which the broken text fits
+  // the room given (any height without one); the smallest of them when none does.
+  for (const float scale : {1.0f, 0.9f, 0.8f, 0.7f, kLeastDetailScale}) {
     description_->setScale(scale);
-    description_->setDimensions(room / scale, 0);
+    description_->setString(breakLines(detail_, room / scale));
+    if (detailRoom_ <= 0 || description_->getContentSize().height * scale + 2 * pad <= detailRoom_ + h / 2) break;
   }
+  // The band starts at the frame's middle, under the name's line (a copy's lower half is empty).
+  const float textHeight = description_->getContentSize().height * description_->getScale();
+  description_->setPosition(-w / 2 + 2 * pad, -pad);
+  detailBacking_->changeWidthAndHeight(w, textHeight + 2 * pad);
+  detailBacking_->setPosition(-w / 2, -textHeight - 2 * pad);
+}
+
+float ItemComponent::getDetailHeight() const {
+  return detailBacking_ ? std::max(0.0f, detailBacking_->getContentSize().height - size_.height / 2) : 0.0f;
 }
 
 void ItemComponent::updateChangeValue(const std::string& text, const engine::Color3B& colour) {

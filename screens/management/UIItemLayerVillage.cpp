@@ -8,6 +8,8 @@
 #include "zkextension/TextMgr.h"
 #include "screens/village/VillageInfoView.h"
 
+#include <algorithm>
+
 namespace screens {
 
 namespace {
@@ -77,7 +79,11 @@ void UIItemLayer::refreshVillageCard() {
 void UIItemLayer::fitVillageCard() {
   const engine::Size strip = village_ ? village_->getInfoArea() : engine::Size();
   const engine::Size& frame = villageCard_->getFrameSize();
-  villageCard_->setScale(item_rules::villageCardScale(frame.width, frame.height, strip.width, strip.height,
+  // The card stays in the strip's middle (clear of the buttons at the strip's upper corners);
+  // the band that says what it does may reach down to the strip's lower margin.
+  villageCard_->setDetailRoom(std::max(0.0f, (strip.height - frame.height) / 2 - kCardMargin * s_));
+  const float detail = villageCard_->getDetailHeight();
+  villageCard_->setScale(item_rules::villageCardScale(frame.width, frame.height + 2 * detail, strip.width, strip.height,
                                                       kCardMargin * s_, ItemComponent::kLargeScale));
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using screens::ItemComponent;
@@ -90,13 +92,17 @@ TEST_F(UIItemLayerVillage, EachModeShowsItsCardInTheStrip) {
     EXPECT_EQ(card->getKind(), c.kind);
     EXPECT_EQ(card->getId(), c.id);
     EXPECT_EQ(card->getNameLabel()->getString(), c.name);
-    // Every card says what its row does, readable: at least three quarters of its own size.
+    // Every card says what its row does, on a band under its name, never tiny.
     ASSERT_NE(card->getDescriptionLabel(), nullptr);
     EXPECT_EQ(card->getDescriptionLabel()->getString(), c.detail);
     EXPECT_GE(card->getDescriptionLabel()->getScale(), ItemComponent::kLeastDetailScale);
     EXPECT_EQ(p.getRow(0)->getDescriptionLabel(), nullptr) << "the list's rows leave it to the card";
     EXPECT_NE(card, p.getRow(0));
-    EXPECT_FLOAT_EQ(card->getScale(), ItemComponent::kLargeScale) << "a 300-point card fits 1.5 times in 480";
+    // The card with its band as large as the strip lets it be, in quarter steps up to 1.5.
+    const float scale = card->getScale();
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, ItemComponent::kLargeScale);
+    EXPECT_FLOAT_EQ(scale * 4, std::round(scale * 4));
     seconds(0.25f);
     expectInfoInTheStrip();
   }
