@@ -30,7 +30,7 @@ constexpr const char* kTapPlate = "ui/ui_butbox02.png";
 // Places of the targets as fractions of the management panel's rectangle: the upper row low
 // enough for a bubble pointing at it to stay below the village strip, where coins fall.
 constexpr engine::Vec2 kPadPlaces[MainGameLayer::kTapTargets] = {
-    {0.3f, 0.65f}, {0.7f, 0.65f}, {0.3f, 0.25f}, {0.7f, 0.25f}};
+    {0.3f, 0.5f}, {0.7f, 0.5f}, {0.3f, 0.2f}, {0.7f, 0.2f}};
 constexpr engine::Vec2 kPhonePlaces[MainGameLayer::kTapTargets] = {
     {0.3f, 0.62f}, {0.7f, 0.62f}, {0.3f, 0.25f}, {0.7f, 0.25f}};
 }  // namespace
