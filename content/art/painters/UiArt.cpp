@@ -65,16 +65,15 @@ void knob(Canvas& c, const Ramp& ramp) {
 }
 
 void mainBackground(Canvas& c) {
-  // Scaled eight times behind every screen: broad dithered bands darkening downwards and a
-  // sparse lattice of lighter dots, so it reads as texture and never as noise.
+  // Scaled eight times behind every screen: calm bands darkening downwards (no checker, which
+  // read as a pattern behind the buttons), with a faint darker dot here and there so that large
+  // areas read as a surface rather than a flat fill.
+  constexpr Rgba mid{33, 61, 72, 255};  // between teal and deep teal
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
       const int band = y * 4 / c.height();
-      Rgba col = pal::teal;
-      if (band == 2) col = ((x + y) & 1) ? pal::teal : pal::deepTeal;
-      if (band == 3) col = pal::deepTeal;
-      if (x % 12 == 3 && y % 12 == 5) col = pal::grey;
-      if ((x + 6) % 12 == 3 && (y + 6) % 12 == 5 && band < 3) col = pal::slate;
+      Rgba col = band < 2 ? pal::teal : band == 2 ? mid : pal::deepTeal;
+      if (x % 16 == 5 && y % 16 == 9 && band < 3) col = band < 2 ? mid : pal::deepTeal;
       c.set(x, y, col);
     }
 }
