@@ -65,15 +65,14 @@ void knob(Canvas& c, const Ramp& ramp) {
 }
 
 void mainBackground(Canvas& c) {
-  // Scaled eight times behind every screen: calm bands darkening downwards (no checker, which
-  // read as a pattern behind the buttons), with a faint darker dot here and there so that large
-  // areas read as a surface rather than a flat fill.
-  constexpr Rgba mid{33, 61, 72, 255};  // between teal and deep teal
+  // Scaled eight times behind every screen: teal above, deep teal below (no checker between
+  // them, which read as a pattern behind the buttons), with a faint deep-teal dot here and there
+  // in the upper part so that large areas read as a surface rather than a flat fill.
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
-      const int band = y * 4 / c.height();
-      Rgba col = band < 2 ? pal::teal : band == 2 ? mid : pal::deepTeal;
-      if (x % 16 == 5 && y % 16 == 9 && band < 3) col = band < 2 ? mid : pal::deepTeal;
+      const bool upper = y * 2 < c.height();
+      Rgba col = upper ? pal::teal : pal::deepTeal;
+      if (upper && x % 16 == 5 && y % 16 == 9) col = pal::deepTeal;
       c.set(x, y, col);
     }
 }
