@@ -164,6 +164,8 @@ void MainGameLayer::update(float dt) {
     resourceBar_->update(dt);
   }
   war::BattleMgr::sharedMgr()->update(dt);
+  // The bubble follows what it points at (the tab bar slides in, tabs change, windows turn).
+  placeBubble();
 }
 
 void MainGameLayer::orientationUpdate(int, int, bool) {

@@ -38,6 +38,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,8 @@ public:
   TutorialMessageNode* getBubble() const { return bubble_.get(); }
   const std::deque<std::string>& getWaitingMessages() const { return waitingMessages_; }
   const std::string& getBubbleText() const { return bubbleText_; }
+  // Where the bubble's tail points now (this layer's space); nullopt when it points at nothing.
+  std::optional<engine::Rect> getBubbleTarget() const { return bubble_ ? bubbleTarget() : std::nullopt; }
 
   // --- What the simulation asks (MainGameListener) --------------------------------------------
   void showTutorialMessage(const std::string& text) override { setTutorialMessage(text); }
@@ -206,6 +209,8 @@ public:
   ScenePanel* getPanel(int i) const { return i >= 0 && i < 5 ? panels_[static_cast<std::size_t>(i)].get() : nullptr; }
   ScenePanel* getAccountScreen() const { return account_.get(); }
   engine::Sprite* getTapTarget(int i) const { return tapTargets_[static_cast<std::size_t>(i)].get(); }
+  engine::Node* getTapPlate(int i) const { return tapPlates_[static_cast<std::size_t>(i)].get(); }
+  engine::Label* getTapLabel(int i) const { return tapLabels_[static_cast<std::size_t>(i)].get(); }
   bool isTapTargetEnabled(int i) const { return tapEnabled_[static_cast<std::size_t>(i)]; }
   engine::LayerColor* getBackgroundColor() const { return bgColor_.get(); }
   engine::Sprite* getBackground() const { return bgMain_.get(); }
@@ -244,6 +249,13 @@ private:
   void buildOptionsButton();
   void runFlash();
   void showBubble(const std::string& text);
+  // The bubble points at what its message is about: the tab it sends the player to, else the
+  // tap target it names on the tap screen; none (nullopt) for any other message.
+  std::optional<engine::Rect> bubbleTarget() const;
+  void placeBubble();
+  // Sets the bubble's text broken to the width that lets its tail reach `target`.
+  void wrapBubble(const std::optional<engine::Rect>& target);
+  float bubbleLeftMargin() const;
   void playEffect(int id);
   void updateSoundSwitch();
   float f() const { return f_; }
@@ -269,7 +281,9 @@ private:
   int currentTab_ = 0;
   bool tabLocked_ = false;
 
-  std::array<engine::RefPtr<engine::Sprite>, kTapTargets> tapTargets_;
+  std::array<engine::RefPtr<engine::Sprite>, kTapTargets> tapTargets_;  // the icons
+  std::array<engine::RefPtr<engine::Node>, kTapTargets> tapPlates_;     // the buttons behind them
+  std::array<engine::RefPtr<engine::Label>, kTapTargets> tapLabels_;    // their names
   std::array<bool, kTapTargets> tapEnabled_{true, true, true, true};
   bool tapTargetsShown_ = false;
 
@@ -300,7 +314,8 @@ private:
 
   engine::RefPtr<TutorialMessageNode> bubble_;
   std::deque<std::string> waitingMessages_;
-  std::string bubbleText_;  // the text the bubble shows (empty without one)
+  std::string bubbleText_;           // the text the bubble shows (empty without one)
+  std::optional<float> wrappedFor_;  // the target x the bubble's text was broken for
 };
 
 }  // namespace app

@@ -1,8 +1,11 @@
-// The main scene's village tab: the four tap targets with their tutorial gates, touches, and
+// The main scene's village tab: the four tap buttons with their tutorial gates, touches, and
 // the talk bubble with its queue of waiting messages.
 #include "app/MainGameLayer.h"
 
+#include "app/BubblePlacement.h"
+#include "catalogue/GameSettingMgr.h"
 #include "engine/Director.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/Touch.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
@@ -11,6 +14,7 @@
 #include "zkextension/ZkNodeFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -21,23 +25,54 @@ constexpr int kPadLayout = 4;
 constexpr const char* kTapPictures[MainGameLayer::kTapTargets] = {
     "ico/resource/ico_food.png", "ico/resource/ico_water.png", "ico/resource/ico_product.png",
     "ico/resource/ico_pop.png"};
-// Places of the targets as fractions of the management panel's rectangle.
+constexpr const char* kTapNames[MainGameLayer::kTapTargets] = {"Food", "Water", "Production", "Villagers"};
+constexpr const char* kTapPlate = "ui/ui_butbox02.png";
+// Places of the targets as fractions of the management panel's rectangle: the upper row low
+// enough for a bubble pointing at it to stay below the village strip, where coins fall.
 constexpr engine::Vec2 kPadPlaces[MainGameLayer::kTapTargets] = {
-    {0.3f, 0.75f}, {0.7f, 0.75f}, {0.3f, 0.3f}, {0.7f, 0.3f}};
+    {0.3f, 0.5f}, {0.7f, 0.5f}, {0.3f, 0.2f}, {0.7f, 0.2f}};
 constexpr engine::Vec2 kPhonePlaces[MainGameLayer::kTapTargets] = {
-    {0.3f, 0.7f}, {0.7f, 0.7f}, {0.3f, 0.35f}, {0.7f, 0.35f}};
+    {0.3f, 0.62f}, {0.7f, 0.62f}, {0.3f, 0.25f}, {0.7f, 0.25f}};
 }  // namespace
 
 void MainGameLayer::buildTapTargets() {
   auto* context = zkextension::appContext();
   const bool pad = context && context->getLayoutType() == kPadLayout;
   const engine::Rect area = getPanelArea();
+  // Each target is a button: a plate with the resource's icon at its left and its name beside
+  // it, the whole plate taking the tap.
+  const engine::Size plate(std::min(140 * f(), 0.38f * area.size.width), std::min(44 * f(), 0.4f * area.size.height));
+  const std::string font = catalogue::GameSettingMgr::getTTFFont(1, 0);
   for (int i = 0; i < kTapTargets; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const engine::Vec2 place = pad ? kPadPlaces[k] : kPhonePlaces[k];
+    const engine::Vec2 centre(area.origin.x + place.x * area.size.width, area.origin.y + place.y * area.size.height);
+    engine::RefPtr<engine::Node> frame;
+    if (auto nine = engine::Scale9Sprite::create(kTapPlate, engine::Rect(4 * f(), 4 * f(), 52 * f(), 12 * f()))) {
+      nine->setContentSize(plate);
+      frame = nine;
+    } else {
+      frame = engine::Node::create();  // no picture: the plate keeps its size and draws nothing
+      frame->setContentSize(plate);
+    }
+    frame->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    frame->setPosition(centre);
+    addChild(frame, kTapZ - 1);
+    tapPlates_[k] = frame;
+
     tapTargets_[k] = zkextension::ZkNodeFactory::sprite(kTapPictures[k]);
-    tapTargets_[k]->setPosition(area.origin.x + place.x * area.size.width, area.origin.y + place.y * area.size.height);
+    const float iconSide = std::max(1.0f, tapTargets_[k]->getContentSize().height);
+    tapTargets_[k]->setScale(std::min(2.0f, 0.8f * plate.height / iconSide));
+    tapTargets_[k]->setPosition(centre.x - plate.width / 2 + plate.height / 2 + 2 * f(), centre.y);
     addChild(tapTargets_[k], kTapZ);
+
+    tapLabels_[k] = zkextension::ZkNodeFactory::bitmapLabel(font, kTapNames[k]);
+    tapLabels_[k]->setAnchorPoint(engine::Vec2(0, 0.5f));
+    tapLabels_[k]->setPosition(centre.x - plate.width / 2 + plate.height + 6 * f(), centre.y);
+    const float room = plate.width - plate.height - 10 * f();
+    const float width = tapLabels_[k]->getContentSize().width;
+    if (width > room && width > 0) tapLabels_[k]->setScale(room / width);
+    addChild(tapLabels_[k], kTapZ);
     setTapEnabled(i, true);
   }
 }
@@ -45,12 +80,17 @@ void MainGameLayer::buildTapTargets() {
 void MainGameLayer::showTapTargets(bool shown) {
   tapTargetsShown_ = shown;
   for (auto& target : tapTargets_) target->setVisible(shown);
+  for (auto& plate : tapPlates_) plate->setVisible(shown);
+  for (auto& label : tapLabels_) label->setVisible(shown);
 }
 
 void MainGameLayer::setTapEnabled(int i, bool enabled) {
   const auto k = static_cast<std::size_t>(i);
   tapEnabled_[k] = enabled;
-  tapTargets_[k]->setColor(enabled ? engine::Color3B::white() : kDisabledTint);
+  const engine::Color3B tint = enabled ? engine::Color3B::white() : kDisabledTint;
+  tapTargets_[k]->setColor(tint);
+  tapPlates_[k]->setColor(tint);
+  tapLabels_[k]->setColor(tint);
 }
 
 void MainGameLayer::updateDisplay() {
@@ -71,11 +111,13 @@ bool MainGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchLogo(p);
     return true;
   }
+  // The tap buttons before the bubble: a bubble that comes up over a button while the player
+  // is tapping it must not swallow the next tap (it is put away by a tap beside the buttons).
+  if (tapTargetsShown_ && touchTapTargets(p)) return true;
   if (bubble_ && bubble_->getBubbleBox().containsPoint(p)) {
     clearTutorial(true);
     return true;
   }
-  if (tapTargetsShown_ && touchTapTargets(p)) return true;
   collectCoinAt(p);
   return true;
 }
@@ -83,7 +125,8 @@ bool MainGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 bool MainGameLayer::touchTapTargets(const engine::Vec2& p) {
   for (int i = 0; i < kTapTargets; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (!tapTargets_[k]->getBoundingBox().containsPoint(p)) continue;
+    if (!tapPlates_[k]->getBoundingBox().containsPoint(p) && !tapTargets_[k]->getBoundingBox().containsPoint(p))
+      continue;
     if (tapEnabled_[k]) tapTarget(i);
     return true;  // a disabled target takes the touch and does nothing
   }
@@ -128,13 +171,75 @@ void MainGameLayer::showBubble(const std::string& text) {
     return;
   }
   bubbleText_ = text;
-  const engine::Size win = engine::Director::getInstance()->getWinSize();
   bubble_ = TutorialMessageNode::create();
-  bubble_->setPosition(40 * f(), win.height - 180 * f());
-  // The bubble stays on the screen: its text breaks before the right edge.
-  bubble_->setMaxTextWidth(win.width - 40 * f() - 36 * f() - 4 * f());
   addChild(bubble_, kBubbleZ);
-  bubble_->setMessage(text, 0);
+  wrappedFor_.reset();
+  wrapBubble(bubbleTarget());
+  placeBubble();
+}
+
+void MainGameLayer::wrapBubble(const std::optional<engine::Rect>& target) {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  // The bubble stays on the screen: its text breaks before the right edge, and for a bubble that
+  // points at something early enough for the tail to reach it (never below 55% of the window,
+  // so lines stay readable).
+  const float room = win.width - 40 * f() - 4 * f();
+  float width = room;
+  if (target) {
+    width = std::min(room, bubble_placement::widestReaching(target->getMidX(), win.width, bubble_->getTailInset(),
+                                                            bubbleLeftMargin(), 4 * f(), 0.55f * win.width));
+  }
+  bubble_->setMaxTextWidth(width - 36 * f());
+  bubble_->setMessage(bubbleText_, 0);
+  wrappedFor_ = target ? std::optional<float>(target->getMidX()) : std::nullopt;
+}
+
+float MainGameLayer::bubbleLeftMargin() const {
+  return std::max(4 * f(), bubble_->getGuideReach());
+}
+
+std::optional<engine::Rect> MainGameLayer::bubbleTarget() const {
+  // In this layer's space: the tab bar slides, so its buttons are taken where they are now.
+  const auto inLayer = [this](const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Node* parent = node->getParent();
+    const engine::Vec2 low = convertToNodeSpace(parent->convertToWorldSpace(box.origin));
+    const engine::Vec2 high =
+        convertToNodeSpace(parent->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY())));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+  };
+  const int tab = bubble_placement::tabNamed(bubbleText_, currentTab_);
+  if (tab != bubble_placement::kNone) {
+    const engine::Sprite* button = tabBar_->getButton(tab);
+    if (button && button->isVisible() && button->getParent()) return inLayer(button);
+  }
+  const int tap = bubble_placement::tapTargetNamed(bubbleText_);
+  if (currentTab_ == 0 && tapTargetsShown_ && tap != bubble_placement::kNone) {
+    return inLayer(tapPlates_[static_cast<std::size_t>(tap)].get());
+  }
+  return std::nullopt;
+}
+
+void MainGameLayer::placeBubble() {
+  if (!bubble_) return;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const std::optional<engine::Rect> target = bubbleTarget();
+  // A new target (another tab opened, the window turned) may need the text broken again.
+  const std::optional<float> at = target ? std::optional<float>(target->getMidX()) : std::nullopt;
+  if (at.has_value() != wrappedFor_.has_value() || (at && std::fabs(*at - *wrappedFor_) > 1)) wrapBubble(target);
+  if (!target) {
+    // About nothing on the screen, or about something in the open tab: over the village on the
+    // tap screen; on the other tabs just above the tab bar, clear of the village strip (where
+    // the selected row's card shows) and of the first rows of the list.
+    bubble_->setMirrored(false);
+    const float top = currentTab_ == 0 ? win.height - 180 * f() : 42 * f() + bubble_->getBubbleSize().height;
+    bubble_->setPosition(40 * f(), top);
+    return;
+  }
+  const bubble_placement::Place place = bubble_placement::pointAt(
+      bubble_->getBubbleSize(), *target, win, bubble_->getTailInset(), 2 * f(), bubbleLeftMargin(), 4 * f());
+  if (place.mirrored != bubble_->isMirrored()) bubble_->setMirrored(place.mirrored);
+  if (bubble_->getPosition() != place.topLeft) bubble_->setPosition(place.topLeft);
 }
 
 void MainGameLayer::showAlertMessage(const std::string& text) {

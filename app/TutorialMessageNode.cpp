@@ -93,8 +93,20 @@ void TutorialMessageNode::makeBubble(const std::string& picture) {
   }
   bubblePicture_ = picture;
   bubble_->setAnchorPoint(engine::Vec2(0, 1));
-  bubble_->setPosition(0, 0);
   addChild(bubble_, 0);
+  setMirrored(mirrored_);
+}
+
+void TutorialMessageNode::setMirrored(bool mirrored) {
+  mirrored_ = mirrored;
+  // Mirrored about its own middle: it covers the same rectangle with the tail on the other side.
+  bubble_->setScaleX(mirrored ? -1.0f : 1.0f);
+  bubble_->setPosition(mirrored ? bubble_->getContentSize().width : 0.0f, 0);
+}
+
+float TutorialMessageNode::getGuideReach() const {
+  const engine::Vec2 anchor = guide_->getAnchorPoint();
+  return anchor.x * guide_->getContentSize().width * guide_->getScaleX();
 }
 
 float TutorialMessageNode::textWidth(const std::string& text) const {
@@ -147,6 +159,7 @@ void TutorialMessageNode::setMessage(const std::string& text, int style, engine:
   const engine::Size size(std::max(textSize.width + 36 * f_, bubbleOriginal_.width),
                           std::max(textSize.height + 40 * f_, bubbleOriginal_.height));
   bubble_->setContentSize(size);
+  setMirrored(mirrored_);
 
   // Icons over their spaces: the line a code is on and the width of the text before it.
   for (auto& icon : icons_) icon->removeFromParent();

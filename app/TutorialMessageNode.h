@@ -3,7 +3,8 @@
 // codes in the text ("[13]" for gold, "[15]" for a soldier …) are cut out, three spaces take
 // their place and the icon is laid over those spaces. The bubble hangs down from the node's
 // position: it is as wide as the text plus 36f and as tall as the text plus 40f, never smaller
-// than its picture. f is the dimension factor of the application context.
+// than its picture. f is the dimension factor of the application context. The picture's tail
+// points down from its lower left corner; mirrored, from its lower right.
 //
 // Owns its children. Main thread only.
 #pragma once
@@ -59,8 +60,18 @@ public:
   const std::vector<engine::RefPtr<engine::Sprite>>& getIcons() const { return icons_; }
   // The bubble's rectangle in the node's parent's space (for touches).
   engine::Rect getBubbleBox() const;
+  engine::Size getBubbleSize() const { return bubble_->getContentSize(); }
+  // The tail at the lower right instead of the lower left (the bubble mirrored, the text not).
+  void setMirrored(bool mirrored);
+  bool isMirrored() const { return mirrored_; }
+  // How far the tail tip is in from the bubble's lower corner, and how far the guide figure
+  // reaches left of the bubble once it has slid in (points).
+  float getTailInset() const { return kTailInset * f_; }
+  float getGuideReach() const;
 
 private:
+  static constexpr float kTailInset = 1;  // × f: the tip's column in the bubble picture
+
   void makeBubble(const std::string& picture);
   float textWidth(const std::string& text) const;
   // Replaces spaces by line breaks so that no line is wider than the limit where a space
@@ -77,6 +88,7 @@ private:
   int style_ = 0;
   float f_ = 1;
   float maxTextWidth_ = 0;
+  bool mirrored_ = false;
 };
 
 }  // namespace app

@@ -213,6 +213,9 @@ Problems CatalogueCheck::textIds(const CatalogueSources& c) {
   };
   need(c.resources(), "name");
   need(c.jobs(), "name");
+  // A job's description is found by its name's id with "_desc" (the jobs' rows have no column
+  // for it): the game shows it on the job's card when texts.json has it.
+  for (const SourceRow& r : c.jobs().rows()) used.insert(r.text("name") + "_desc");
   need(c.items(), "name");
   need(c.items(), "description");
   need(c.technologies(), "name");

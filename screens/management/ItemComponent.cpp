@@ -193,6 +193,83 @@ void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
   addChild(lowerExtra_, 1);
 }
 
+std::string ItemComponent::breakLines(const std::string& text, float width) const {
+  // Greedy: each word goes on the line while the line still fits; a word wider than the line
+  // stays whole on its own.
+  std::string out, line, word;
+  const auto fits = [this, width](const std::string& candidate) {
+    return label(candidate)->getContentSize().width <= width;
+  };
+  const auto flushWord = [&] {
+    if (word.empty()) return;
+    if (line.empty()) {
+      line = word;
+    } else if (fits(line + " " + word)) {
+      line += " " + word;
+    } else {
+      out += (out.empty() ? "" : "\n") + line;
+      line = word;
+    }
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flushWord();
+    } else {
+      word += c;
+    }
+  }
+  flushWord();
+  if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+void ItemComponent::setDetail(const std::string& text) {
+  detail_ = text;
+  layoutDetail();
+}
+
+void ItemComponent::setDetailRoom(float height) {
+  detailRoom_ = height;
+  layoutDetail();
+}
+
+void ItemComponent::layoutDetail() {
+  if (detail_.empty()) {
+    if (description_) description_->removeFromParent();
+    if (detailBacking_) detailBacking_->removeFromParent();
+    description_.reset();
+    detailBacking_.reset();
+    return;
+  }
+  if (!description_) {
+    description_ = label("");
+    description_->setAnchorPoint(engine::Vec2(0, 1));
+    addChild(description_, 5);  // over the frame's rim and selection ring, which the band crosses
+    detailBacking_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDetailBackingAlpha));
+    addChild(detailBacking_, 4);
+  }
+  const float w = size_.width, h = size_.height;
+  const float pad = 3 * s_;
+  const float room = std::max(1.0f, w - 4 * pad);
+  // Across the frame's width: the largest of a few sizes at which the broken text fits
+  // the room given (any height without one); the smallest of them when none does.
+  for (const float scale : {1.0f, 0.9f, 0.8f, 0.7f, kLeastDetailScale}) {
+    description_->setScale(scale);
+    description_->setString(breakLines(detail_, room / scale));
+    if (detailRoom_ <= 0 || description_->getContentSize().height * scale + 2 * pad <= detailRoom_ + h / 2) break;
+  }
+  // The band starts at the frame's middle, under the name's line (a copy's lower half is empty).
+  const float textHeight = description_->getContentSize().height * description_->getScale();
+  description_->setPosition(-w / 2 + 2 * pad, -pad);
+  detailBacking_->changeWidthAndHeight(w, textHeight + 2 * pad);
+  detailBacking_->setPosition(-w / 2, -textHeight - 2 * pad);
+}
+
+float ItemComponent::getDetailHeight() const {
+  return detailBacking_ ? std::max(0.0f, detailBacking_->getContentSize().height - size_.height / 2) : 0.0f;
+}
+
 void ItemComponent::updateChangeValue(const std::string& text, const engine::Color3B& colour) {
   change_->setString(text);
   change_->setColor(colour);
@@ -333,6 +410,13 @@ int ItemComponent::clickItem(const engine::Vec2& worldPoint) const {
   const engine::Vec2 p = convertToNodeSpace(worldPoint);
   if (p.x < -size_.width / 2 || p.x > size_.width / 2 || p.y < -size_.height / 2 || p.y > size_.height / 2) return 0;
   return p.x < 0 ? 1 : 2;
+}
+
+bool ItemComponent::speedUpContains(const engine::Vec2& worldPoint) const {
+  if (!waiting_ || !speedUp_->isVisibleInTree()) return false;
+  const engine::Vec2 p = speedUp_->convertToNodeSpace(worldPoint);
+  const engine::Size size = speedUp_->getContentSize();
+  return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
 }  // namespace screens

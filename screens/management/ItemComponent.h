@@ -20,6 +20,7 @@
 #include "screens/management/ItemRules.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,16 @@ public:
   void clearExtra();
   // A second, smaller node in the lower left (the costs of a technology row below its gains).
   void setLowerCosts(const std::array<double, 9>& costs);
+  // What the card stands for, on a dark band from the frame's middle (under the name's line)
+  // down past its foot, across its width: broken into lines at its own size, smaller (never
+  // below kLeastDetailScale) when a room under the frame is set and the band would reach further. The village strip's
+  // cards show it; the list's rows leave it empty. An empty text takes the band away.
+  void setDetail(const std::string& text);
+  void setDetailRoom(float height);  // 0: as tall as the text
+  // How far the band reaches under the frame's foot (0 without a detail).
+  float getDetailHeight() const;
+  static constexpr float kLeastDetailScale = 0.6f;
+  static constexpr std::uint8_t kDetailBackingAlpha = 170;
   void updateChangeValue(const std::string& text, const engine::Color3B& colour);
   void hiddenChangeValue();
 
@@ -121,6 +132,8 @@ public:
   // 1 when a world point lies in the left half of the frame, 2 in the right half, 0 outside or
   // while the card (or a parent) is hidden.
   int clickItem(const engine::Vec2& worldPoint) const;
+  // Whether a world point lies on the speed-up button of a waiting card.
+  bool speedUpContains(const engine::Vec2& worldPoint) const;
 
   engine::Sprite* getFrame() const { return frame_.get(); }
   engine::Sprite* getIcon() const { return icon_.get(); }
@@ -145,6 +158,9 @@ private:
   void placeExtra();
   engine::RefPtr<engine::Node> costNode(const std::array<double, 9>& costs, float iconScale) const;
   engine::RefPtr<engine::Label> label(const std::string& text) const;
+  // The text with line breaks at spaces so that no line is wider than `width` (points).
+  std::string breakLines(const std::string& text, float width) const;
+  void layoutDetail();
   void layoutValue();
   void fitWarTargetName(const std::string& name);
 
@@ -175,6 +191,9 @@ private:
   engine::RefPtr<engine::Label> name_;
   engine::RefPtr<engine::Label> value_;
   engine::RefPtr<engine::Label> description_;
+  engine::RefPtr<engine::LayerColor> detailBacking_;
+  std::string detail_;
+  float detailRoom_ = 0;
   engine::RefPtr<engine::Label> change_;
   engine::RefPtr<engine::Node> extra_;
   engine::RefPtr<engine::Node> lowerExtra_;

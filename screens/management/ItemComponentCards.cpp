@@ -38,10 +38,6 @@ bool ItemComponent::initResearch(const catalogue::ResearchSetting& tech, bool re
                tech.getId(), kTechIconScale, dimension)) {
     return false;
   }
-  description_ = label("");
-  description_->setAnchorPoint(engine::Vec2(0, 0.5f));
-  description_->setPosition(name_->getPositionX(), -size_.height / 4);
-  addChild(description_, 1);
   updateWithResearch(tech, researched);
   return true;
 }
@@ -51,14 +47,7 @@ void ItemComponent::updateWithResearch(const catalogue::ResearchSetting& tech, b
   name_->setString(text(tech.getNameId()));
   row_art::setPicture(icon_.get(), tech.getPicture());
   layoutValue();
-  if (description_) {
-    // Drawn at its own size, smaller when it would run past the frame's right end.
-    description_->setScale(1);
-    description_->setString(text(tech.getSecondTextId()));
-    const float room = size_.width / 2 - 6 * s_ - description_->getPositionX();
-    const float width = description_->getContentSize().width;
-    if (width > room && width > 0 && room > 0) description_->setScale(room / width);
-  }
+  setDetail(text(tech.getSecondTextId()));
   // Built again only when they change: the card is refreshed with the panel's updates.
   if (researched) {
     const auto gains = item_rules::gainGroups(tech);

@@ -33,6 +33,11 @@ int stepFromDrag(float d, float width, int steps) {
   return std::clamp(static_cast<int>(k), 0, steps - 1);
 }
 
+float stepOffset(int k, int steps, float width) {
+  if (steps <= 1) return -width / 2;
+  return -width / 2 + width * static_cast<float>(clampStep(k, steps)) / static_cast<float>(steps - 1);
+}
+
 int clampStep(int k, int steps) {
   return std::clamp(k, 0, std::max(0, steps - 1));
 }
@@ -223,6 +228,22 @@ float villageCardScale(float frameWidth, float frameHeight, float stripWidth, fl
   const float fit = std::min(room, largest);
   const float quarters = std::floor(fit * 4) / 4;
   return quarters > 0 ? quarters : fit;
+}
+
+std::string strengthText(int group, double attack, double hitPoints) {
+  if (group == kGroupTroop) return "Attack " + shortForm(attack) + ", hit points " + shortForm(hitPoints) + ".";
+  if (group == kGroupFortification) return "Attack " + shortForm(attack) + ".";
+  return {};
+}
+
+std::string cardDetail(const std::string& strength, const std::string& description) {
+  if (strength.empty()) return description;
+  if (description.empty()) return strength;
+  return strength + " " + description;
+}
+
+std::string jobDescriptionId(const std::string& nameId) {
+  return nameId.empty() ? std::string() : nameId + "_desc";
 }
 
 }  // namespace screens::item_rules

@@ -45,6 +45,11 @@ double stepValue(int k);
 // The step a knob dragged to distance d from its bar's centre picks on a bar `width` wide
 // with `steps` steps.
 int stepFromDrag(float d, float width, int steps);
+// Where step k stands on a bar `width` wide with `steps` steps, from its centre along the bar's
+// direction: step 0 at the bar's start (-width / 2) whatever the number of steps, so the "+1" knob
+// a player knows stays put when the village grows and the bar gains steps; the last step at the
+// far end. A bar of one step keeps its knob at the start too.
+float stepOffset(int k, int steps, float width);
 // A remembered step clamped to the bars being built.
 int clampStep(int k, int steps);
 
@@ -118,6 +123,18 @@ float gainSpacing(const std::vector<GainGroup>& groups, float width, float group
 
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);
+
+// What a troop's card says of its strength, as the content gives it: a weapon (group 3) its attack
+// and hit points ("Attack 6, hit points 10."), a fortification (group 8) its attack ("Attack 20.");
+// empty for any other group.
+inline constexpr int kGroupTroop = 3;
+inline constexpr int kGroupFortification = 8;
+std::string strengthText(int group, double attack, double hitPoints);
+// The line under a card's name in the village strip: the strength, then the description, either
+// of them possibly empty.
+std::string cardDetail(const std::string& strength, const std::string& description);
+// The text id of a job's description: its name's id with "_desc".
+std::string jobDescriptionId(const std::string& nameId);
 
 // The scale of the card the village strip shows (the selected row's copy, the technology card):
 // up to `largest` times the row, in quarter steps so that the pixel art stays even, as far as a

@@ -53,8 +53,7 @@ bool StepBar::init(bool add, int steps, float width, float dimension) {
 }
 
 float StepBar::stepX(int k) const {
-  if (steps_ <= 1) return 0;
-  const float x = -width_ / 2 + width_ * static_cast<float>(k) / static_cast<float>(steps_ - 1);
+  const float x = item_rules::stepOffset(k, steps_, width_);
   return add_ ? x : -x;
 }
 
@@ -68,6 +67,13 @@ bool StepBar::knobContains(const engine::Vec2& worldPoint, float margin) const {
   const engine::Vec2 p = knob_->convertToNodeSpace(worldPoint);
   const engine::Size size = knob_->getContentSize();
   return p.x >= -margin && p.x <= size.width + margin && p.y >= -margin && p.y <= size.height + margin;
+}
+
+bool StepBar::trackContains(const engine::Vec2& worldPoint, float margin) const {
+  if (steps_ <= 1) return false;
+  const engine::Vec2 p = convertToNodeSpace(worldPoint);
+  const float half = knob_->getContentSize().height / 2 + margin;
+  return p.x >= -width_ / 2 - margin && p.x <= width_ / 2 + margin && p.y >= -half && p.y <= half;
 }
 
 float StepBar::dragDistance(const engine::Vec2& worldPoint) const {

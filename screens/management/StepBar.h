@@ -2,8 +2,8 @@
 // stretched to the bar width with one tick "ui/ui_itembar01.png" per step, and a knob
 // ("ui/ui_itemadd.png" or "ui/ui_itemdeduct.png") labelled "+" or "-" and the amount of its step
 // (10^k). Step 0 sits at the left end of an add bar and at the right end of a deduct bar (the
-// deduct bar is the add bar mirrored). With one step there is no track: the knob alone shows "+1"
-// or "-1" at the bar's centre.
+// deduct bar is the add bar mirrored), with any number of steps: with one step there is no track
+// and the knob alone shows "+1" or "-1" where it will stay once the bar gains steps.
 //
 // The node's position is the bar's centre. Owns its child nodes; knows nothing of the rows or the
 // simulation — the panel decides when a knob may be taken and what a release does.
@@ -37,6 +37,9 @@ public:
 
   // Whether a point in world space lies on the knob, widened by `margin` on every side.
   bool knobContains(const engine::Vec2& worldPoint, float margin) const;
+  // Whether a point in world space lies on the track (a bar of more than one step), widened by
+  // `margin` on every side: a tap there moves the knob to the nearest step.
+  bool trackContains(const engine::Vec2& worldPoint, float margin) const;
   // The signed distance of a world point from the bar's centre along the bar's direction
   // (to the right for an add bar, to the left for a deduct bar).
   float dragDistance(const engine::Vec2& worldPoint) const;

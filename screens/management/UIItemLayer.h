@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
   static constexpr int kItemKeys = 25;        // items 1..25 remember their step
   static constexpr int kJobKeys = 5;          // job rows 0..4
   static constexpr float kKnobMargin = 15;    // points around a knob that still take it
+  static constexpr float kTrackMargin = 6;    // points (× s) around a track that still pick a step
   static constexpr float kButtonMargin = 10;  // points around a "Research" button
   static constexpr float kDragThreshold = 5;  // points a finger moves before a touch is a drag
   enum Knob { kNoKnob = 0, kAddKnob = 1, kDeductKnob = 2 };
@@ -169,6 +171,8 @@ private:
   void refreshAfterOrder();
   void refreshVillageCard();
   void fitVillageCard();
+  // What the selected row's card in the village strip says of it (strength and description).
+  std::string detailOf(const ItemComponent& row) const;
   void play(int effect) const;
   void alert(const std::string& text) const;
   void popAt(const std::string& text, const engine::Vec2& world) const;

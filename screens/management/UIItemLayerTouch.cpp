@@ -40,16 +40,35 @@ bool UIItemLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
   if (!inside(at)) return false;
   if (knob_ != kNoKnob || listTouch_ != -1) return false;  // one finger at a time
 
-  for (int pass = 0; pass < 2; ++pass) {
+  // A waiting row's speed-up button takes its taps before the greyed knob that reaches under it:
+  // the tap goes on as a row tap, which speeds the order up on release.
+  bool onSpeedUp = false;
+  for (const auto& row : rows_) onSpeedUp = onSpeedUp || row->speedUpContains(at);
+
+  for (int pass = 0; pass < 2 && !onSpeedUp; ++pass) {
     const bool add = pass == 0;
     const auto& bars = add ? addBars_ : deductBars_;
     for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
       StepBar* bar = bars[static_cast<std::size_t>(i)].get();
-      if (!bar->isVisibleInTree() || !bar->knobContains(at, kKnobMargin)) continue;
+      if (!bar->isVisibleInTree()) continue;
+      const bool onKnob = bar->knobContains(at, kKnobMargin);
+      // A tap on the track beside the knob shows the step there ("+10", "+100") without ordering:
+      // every step is reached by a tap, not only by a drag.
+      const bool onTrack = !onKnob && bar->trackContains(at, kTrackMargin * s_);
+      if (!onKnob && !onTrack) continue;
       ItemComponent* row = rows_[static_cast<std::size_t>(i)].get();
       const bool free = add ? row->isEnough() && !row->isWaiting() : !row->isWaiting();
       if (!free) {
         play(item_rules::kEffectRefused);
+        return true;
+      }
+      if (onTrack) {
+        const int k = item_rules::stepFromDrag(bar->dragDistance(at), bar->getWidth(), bar->getSteps());
+        setSelect(i);
+        if (k != bar->getStep()) {
+          bar->setStep(k);
+          play(item_rules::kEffectStep);
+        }
         return true;
       }
       knob_ = add ? kAddKnob : kDeductKnob;
@@ -85,7 +104,7 @@ void UIItemLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
   const float dy = at.y - listStartY_;
   if (std::fabs(dy) > kDragThreshold * s_) dragged_ = true;
   if (!dragged_) return;
-  scrollTo(listStartOffset_ + 2 * dy);
+  scrollTo(listStartOffset_ + dy);  // the list follows the finger, point for point
 }
 
 void UIItemLayer::scrollTo(float offset) {

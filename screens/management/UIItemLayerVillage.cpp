@@ -3,8 +3,12 @@
 #include "screens/management/UIItemLayer.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "catalogue/PeopleArrangeSetting.h"
 #include "catalogue/ResearchSetting.h"
+#include "zkextension/TextMgr.h"
 #include "screens/village/VillageInfoView.h"
+
+#include <algorithm>
 
 namespace screens {
 
@@ -20,6 +24,7 @@ void UIItemLayer::updateVillageInfo() {
   const ItemComponent* row = getRow(selected_);
   if (row && showsRowCopy(mode_)) {
     villageCard_ = ItemComponent::createItemComponent(*row);
+    if (villageCard_) villageCard_->setDetail(detailOf(*row));
   } else if (row && mode_ == item_rules::kModeResearch) {
     const auto* tech = services_.catalogue ? services_.catalogue->getResearch(row->getId()) : nullptr;
     if (tech) villageCard_ = ItemComponent::createResearch(*tech, isTechOwned(selected_), s_);
@@ -30,6 +35,26 @@ void UIItemLayer::updateVillageInfo() {
   }
   fitVillageCard();
   village_->showInfo(villageCard_.get());
+}
+
+std::string UIItemLayer::detailOf(const ItemComponent& row) const {
+  const catalogue::GameSettingMgr* cat = services_.catalogue;
+  if (!cat) return {};
+  auto* texts = zkextension::TextMgr::sharedMgr();
+  if (row.getKind() == catalogue::ObjectType::kItem) {
+    const auto* item = cat->getItem(row.getId());
+    if (!item) return {};
+    return item_rules::cardDetail(item_rules::strengthText(item->getGroup(), item->getAttack(), item->getHitPoint()),
+                                  texts->getString(item->getSecondTextId()));
+  }
+  if (row.getKind() == catalogue::ObjectType::kArrange) {
+    const auto* job = cat->getPPLArrange(row.getId());
+    if (!job) return {};
+    const std::string id = item_rules::jobDescriptionId(job->getNameId());
+    const std::string shown = texts->getString(id);
+    return shown == id ? std::string() : shown;  // a job without a description text shows none
+  }
+  return {};
 }
 
 void UIItemLayer::clearVillageInfo() {
@@ -54,7 +79,11 @@ void UIItemLayer::refreshVillageCard() {
 void UIItemLayer::fitVillageCard() {
   const engine::Size strip = village_ ? village_->getInfoArea() : engine::Size();
   const engine::Size& frame = villageCard_->getFrameSize();
-  villageCard_->setScale(item_rules::villageCardScale(frame.width, frame.height, strip.width, strip.height,
+  // The card stays in the strip's middle (clear of the buttons at the strip's upper corners);
+  // the band that says what it does may reach down to the strip's lower margin.
+  villageCard_->setDetailRoom(std::max(0.0f, (strip.height - frame.height) / 2 - kCardMargin * s_));
+  const float detail = villageCard_->getDetailHeight();
+  villageCard_->setScale(item_rules::villageCardScale(frame.width, frame.height + 2 * detail, strip.width, strip.height,
                                                       kCardMargin * s_, ItemComponent::kLargeScale));
 }
 

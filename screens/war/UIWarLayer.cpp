@@ -19,9 +19,9 @@
 namespace war::ui {
 
 namespace {
-constexpr float kStripHeight = 18;  // × f
-constexpr float kTroopIconScale = 0.5f;
-constexpr float kCountGap = 2;  // × f, between a troop icon and its count
+constexpr float kStripHeight = 18;      // × f
+constexpr float kTroopIconHeight = 14;  // × f: the weapon pictures drawn this tall, recognisable
+constexpr float kCountGap = 2;          // × f, between a troop icon and its count
 }  // namespace
 
 engine::RefPtr<UIWarLayer> UIWarLayer::create(const engine::Rect& rect) {
@@ -152,7 +152,8 @@ void UIWarLayer::buildTroops() {
   for (int k = 0; k < kTroops; ++k) {
     const auto i = static_cast<std::size_t>(k);
     troopIcons_[i] = zkextension::ZkNodeFactory::sprite(i < icons.size() ? icons[i] : std::string());
-    troopIcons_[i]->setScale(kTroopIconScale);
+    if (auto* texture = troopIcons_[i]->getTexture()) texture->setAliasTexParameters();
+    troopIcons_[i]->setScale(troopIconScale(troopIcons_[i]->getContentSize().height, kTroopIconHeight * screen_.f));
     addChild(troopIcons_[i], 1);
     troopCounts_[i] = zkextension::ZkNodeFactory::bitmapLabel(font, "0");
     troopCounts_[i]->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -191,7 +192,7 @@ void UIWarLayer::updatePosition() {
     const Point p = troopPlace(screen_, k);
     const float y = troopRowY(screen_, k / kTroopColumns, top, listTop);
     // The icon and its count together are centred on the column.
-    const float iconWidth = troopIcons_[i]->getContentSize().width * kTroopIconScale;
+    const float iconWidth = troopIcons_[i]->getContentSize().width * troopIcons_[i]->getScale();
     const float x = cx + p.x - 8 * f;
     troopIcons_[i]->setPosition(x, y);
     troopCounts_[i]->setPosition(x + iconWidth / 2 + kCountGap * f, y);

@@ -1,7 +1,8 @@
 // UIWarLayer: the war screen, the main scene's panel on the war tab. Two war-target cards (the
 // management panel's war-target card) to attack, with a refresh button that asks for new
 // targets (free every 300 s, else 1 gold); the player's troops (the owned counts of the twelve
-// troop items); and the defence records, a scrolling list of the attacks other players made,
+// troop items, each icon drawn large enough to be recognised and explained by a tap: its name,
+// attack, hit points and count); and the defence records, a scrolling list of the attacks other players made,
 // from whose war buttons the player strikes back.
 //
 // It starts nothing itself: attacks and strikes go through the war manager, and the battle
@@ -154,6 +155,8 @@ private:
   void buildList();
   void setArrows(const Arrows& arrows);
   bool touchCards(const engine::Vec2& world);
+  // A tap on a troop icon (or its count) tells what the weapon is and does; p in layer space.
+  bool touchTroops(const engine::Vec2& p);
   void touchRecords(const engine::Vec2& p);
 
   Services services_;

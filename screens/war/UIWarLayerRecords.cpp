@@ -2,12 +2,14 @@
 // arrows and empty label, scrolling by whole rows, the strike back from a record's war button,
 // and the attack from a target card.
 #include "catalogue/GameSettingMgr.h"
+#include "catalogue/ItemSetting.h"
 #include "catalogue/ResourceSetting.h"
 #include "clan/GuildMgr.h"
 #include "engine/Touch.h"
 #include "simulation/PlayerMgr.h"
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
+#include "zkextension/TextMgr.h"
 #include "screens/war/UIWarLayer.h"
 #include "zkextension/ZkNodeFactory.h"
 
@@ -125,12 +127,35 @@ bool UIWarLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     refreshButton_->run();
     return true;
   }
+  if (touchTroops(p)) return true;
   if (!war().canBattle()) return false;
   if (touchCards(touch->getLocation())) return true;
   if (dragTouch_ < 0 && listArea_.containsPoint(p)) {
     dragTouch_ = touch->getId();
     dragPoint_ = p;
     moving_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool UIWarLayer::touchTroops(const engine::Vec2& p) {
+  for (int k = 0; k < kTroops; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    // The icon and its count are one target.
+    engine::Rect area = troopIcons_[i]->getBoundingBox();
+    const engine::Rect count = troopCounts_[i]->getBoundingBox();
+    const float right = std::max(area.getMaxX(), count.getMaxX());
+    const float low = std::min(area.getMinY(), count.getMinY());
+    const float high = std::max(area.getMaxY(), count.getMaxY());
+    area = engine::Rect(area.getMinX(), low, right - area.getMinX(), high - low);
+    if (!troopIcons_[i]->isVisible() || !area.containsPoint(p)) continue;
+    const catalogue::GameSettingMgr* items = catalogue();
+    const catalogue::ItemSetting* item = items ? items->getItem(kFirstTroopItem + k) : nullptr;
+    if (!item) return false;
+    player().answerMsg(troopExplanation(zkextension::TextMgr::sharedMgr()->getString(item->getNameId()),
+                                        item->getAttack(), item->getHitPoint(),
+                                        shortAmount(player().getItem(kFirstTroopItem + k))));
     return true;
   }
   return false;

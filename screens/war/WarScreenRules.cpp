@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace war::ui {
 
@@ -135,6 +136,25 @@ TapOutcome cardTap(double soldiers) {
 TapOutcome recordTap(bool revenged, double soldiers) {
   if (revenged) return TapOutcome::kNothing;
   return soldiers == 0 ? TapOutcome::kNeedSoldiers : TapOutcome::kStrike;
+}
+
+std::string troopExplanation(const std::string& name, double attack, double hitPoints, const std::string& owned) {
+  const auto whole = [](double v) {
+    // Strengths are whole numbers in the content; a fraction is shown to one place.
+    char text[32];
+    if (v == static_cast<double>(static_cast<long long>(v))) {
+      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+    } else {
+      std::snprintf(text, sizeof text, "%.1f", v);
+    }
+    return std::string(text);
+  };
+  return name + ": attack " + whole(attack) + ", hit points " + whole(hitPoints) + ".\nYou have " + owned + ".";
+}
+
+float troopIconScale(float height, float shown) {
+  if (height <= 0) return 1;
+  return std::min(2.0f, shown / height);
 }
 
 }  // namespace war::ui

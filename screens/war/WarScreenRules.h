@@ -107,6 +107,13 @@ enum class TapOutcome {
 TapOutcome cardTap(double soldiers);
 TapOutcome recordTap(bool revenged, double soldiers);
 
+// What a tap on a troop icon of the war screen says: the weapon's name, its strength as the
+// content gives it, and how many the village owns ("Wooden club: attack 6, hit points 10.
+// You have 12."), numbers in the screen's short form.
+std::string troopExplanation(const std::string& name, double attack, double hitPoints, const std::string& owned);
+// The scale that draws a troop icon `height` points tall as `shown` points (at most twice its size).
+float troopIconScale(float height, float shown);
+
 inline constexpr const char* kNeedSoldiers = "you need more [15]";
 inline constexpr const char* kTired = "your army is tired\nplease take a break";
 inline constexpr const char* kNoRecords = "No defense records";

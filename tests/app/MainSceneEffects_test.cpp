@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,3 +256,58 @@ TEST_F(MainSceneEffects, TheBackKeyAsksTheHostToConfirmQuitting) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+         b.getMinY() < a.getMaxY();
+}
+
+}  // namespace
+
+// The tap screen's buttons hold still under the finger: a bubble that comes up over one (the
+// jobs-tab hint above the tab bar, over the lower row) neither takes its taps nor moves it, and
+// the bubble points at the tab its text names; a tap beside the buttons still puts it away.
+TEST_F(MainSceneEffects, ABubbleOverATapButtonLeavesItsTapsToTheButton) {
+  play();
+  while (layer->getBubble()) layer->clearTutorial(true);
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  layer->showAlertMessage("Villagers can work for you.\nOpen the jobs tab [5] and make them work.");
+  ASSERT_NE(layer->getBubble(), nullptr);
+  const std::optional<engine::Rect> target = layer->getBubbleTarget();
+  ASSERT_TRUE(target.has_value());
+  EXPECT_TRUE(target->containsPoint(centreOf(layer->getTabBar()->getButton(1))));
+  const engine::Rect bubble = layer->getBubble()->getBubbleBox();
+  int covered = -1;
+  for (int t = 0; t < app::MainGameLayer::kTapTargets; ++t)
+    if (overlaps(bubble, layer->getTapPlate(t)->getBoundingBox())) covered = t;
+  ASSERT_NE(covered, -1) << "the hint stands over a tap button";
+  const engine::Vec2 plateBefore = layer->getTapPlate(covered)->getPosition();
+  // A point of the covered button inside the bubble.
+  const engine::Rect plate = layer->getTapPlate(covered)->getBoundingBox();
+  const engine::Vec2 at(
+      (std::max(plate.getMinX(), bubble.getMinX()) + std::min(plate.getMaxX(), bubble.getMaxX())) / 2,
+      (std::max(plate.getMinY(), bubble.getMinY()) + std::min(plate.getMaxY(), bubble.getMaxY())) / 2);
+  ASSERT_TRUE(bubble.containsPoint(at));
+  const double population = player->getResource(0);
+  effects.clear();
+  touch(at);
+  EXPECT_NE(layer->getBubble(), nullptr) << "the bubble stays";
+  EXPECT_EQ(layer->getTapPlate(covered)->getPosition(), plateBefore);
+  if (layer->isTapTargetEnabled(covered)) {
+    EXPECT_FALSE(effects.empty()) << "the button answered";
+  } else {
+    EXPECT_TRUE(effects.empty()) << "a disabled button takes the tap and does nothing";
+  }
+  EXPECT_GE(player->getResource(0), population);
+  // Beside the buttons the bubble is put away.
+  for (float x = bubble.getMinX() + 2; x < bubble.getMaxX() && layer->getBubble(); x += 4) {
+    const engine::Vec2 p(x, bubble.getMaxY() - 2);
+    bool onButton = false;
+    for (int t = 0; t < app::MainGameLayer::kTapTargets; ++t)
+      onButton = onButton || layer->getTapPlate(t)->getBoundingBox().containsPoint(p);
+    if (!onButton) touch(p);
+  }
+  EXPECT_EQ(layer->getBubble(), nullptr);
+}

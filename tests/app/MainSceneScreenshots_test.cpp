@@ -386,8 +386,8 @@ TEST_F(MainSceneScreenshots, TheVillageOnThreeTabsFullScreenAndInABattle) {
 }
 
 // The management panel's card over the village: the selected building's copy on the village
-// items tab and the technology card on the research tab, each in the middle of the village
-// strip with the land still drawn around it.
+// items tab, the selected troop's on the troop tab and the technology card on the research tab, each in the middle of
+// the village strip with the land still drawn around it.
 TEST_F(MainSceneScreenshots, TheManagementTabsShowTheirCardInTheVillageStrip) {
   app::installManagementPanel(app::ScenePanelFactory::shared());  // before the scene builds its panels
   if (!start(640, 1136, 326)) GTEST_SKIP() << skipReason_;
@@ -397,7 +397,9 @@ TEST_F(MainSceneScreenshots, TheManagementTabsShowTheirCardInTheVillageStrip) {
   const PixelRect strip = pixels(0, s.height - 195 * f, s.width, 100 * f);
   auto* management = dynamic_cast<app::ManagementScenePanel*>(layer_->getPanel(0));
   ASSERT_NE(management, nullptr);
-  for (int tab : {2, 6}) {
+  // The club armed: the troop tab lists it.
+  simulation::PlayerMgr::sharedMgr()->mutableState().availableItems.insert(4);
+  for (int tab : {2, 3, 6}) {
     layer_->switchToTab(tab);
     seconds(1);
     // A talk bubble the tab may have brought stands over part of the strip.
@@ -417,12 +419,26 @@ TEST_F(MainSceneScreenshots, TheManagementTabsShowTheirCardInTheVillageStrip) {
     EXPECT_LE(box.x1, strip.x1) << name;
     EXPECT_GE(box.y0, strip.y0) << name;
     EXPECT_LE(box.y1, strip.y1) << name;
-    if (engine::Label* description = card->getDescriptionLabel()) {
-      // The technology's description keeps inside the card's frame.
+    {
+      // What the card stands for keeps inside its frame, at a readable size.
+      engine::Label* description = card->getDescriptionLabel();
+      ASSERT_NE(description, nullptr) << name;
+      EXPECT_FALSE(description->getString().empty()) << name;
+      EXPECT_GE(description->getScale(), screens::ItemComponent::kLeastDetailScale) << name;
       const engine::Size size = description->getContentSize();
       ASSERT_GT(size.width, 0) << name;
       const engine::Vec2 end = description->convertToWorldSpace(engine::Vec2(size.width, 0));
-      EXPECT_LE(end.x, high.x) << name << ": the description ends inside the frame";
+      EXPECT_LE(end.x, high.x) << name << ": the description ends within the frame's width";
+      EXPECT_LE(end.y, (low.y + high.y) / 2) << name << ": on the band from the frame's middle down";
+      EXPECT_GE(end.y, s.height - 195 * f) << name << ": inside the village strip";
+      // Drawn no smaller than three quarters of the list's own text (sizes on the screen).
+      const auto worldScale = [](const engine::Node* node) {
+        return node->convertToWorldSpace(engine::Vec2(1, 0)).x - node->convertToWorldSpace(engine::Vec2(0, 0)).x;
+      };
+      EXPECT_GE(worldScale(description), 0.75f * worldScale(management->getPanel()->getRow(0)->getNameLabel())) << name;
+    }
+    if (tab == 3) {
+      EXPECT_EQ(card->getDescriptionLabel()->getString().rfind("Attack ", 0), 0u) << name;
     }
     const double cardShare = static_cast<double>(box.area()) / strip.area();
     expectDrawsIn(shot, card, strip, 0.8 * cardShare, name + ": card");

@@ -114,13 +114,12 @@ TEST_F(ManagementPanelEntry, TheVillageShowsTheSelectionOnThePanelsTabsAndItself
 
   struct Case {
     int tab;
-    int kind;       // of the card
-    bool techCard;  // the technology card rather than a row's copy
+    int kind;  // of the card
   };
-  const Case panelTabs[] = {{1, catalogue::ObjectType::kArrange, false},
-                            {2, catalogue::ObjectType::kItem, false},
-                            {3, catalogue::ObjectType::kItem, false},
-                            {6, catalogue::ObjectType::kTech, true}};
+  const Case panelTabs[] = {{1, catalogue::ObjectType::kArrange},
+                            {2, catalogue::ObjectType::kItem},
+                            {3, catalogue::ObjectType::kItem},
+                            {6, catalogue::ObjectType::kTech}};
   for (const Case& c : panelTabs) {
     SCOPED_TRACE(c.tab);
     layer->switchToTab(c.tab);
@@ -132,7 +131,8 @@ TEST_F(ManagementPanelEntry, TheVillageShowsTheSelectionOnThePanelsTabsAndItself
     EXPECT_TRUE(card->isVisibleInTree());
     EXPECT_EQ(card->getKind(), c.kind);
     EXPECT_EQ(card->getId(), list->getRow(list->getSelected())->getId());
-    EXPECT_EQ(card->getDescriptionLabel() != nullptr, c.techCard);
+    ASSERT_NE(card->getDescriptionLabel(), nullptr) << "every card says what it does";
+    EXPECT_FALSE(card->getDescriptionLabel()->getString().empty());
     const engine::Rect strip = view->getRect();
     const engine::Vec2 centre = card->convertToWorldSpace(engine::Vec2(0, 0));
     EXPECT_NEAR(centre.x, strip.getMidX(), 0.5f) << "in the middle of the village strip";

@@ -65,16 +65,14 @@ void knob(Canvas& c, const Ramp& ramp) {
 }
 
 void mainBackground(Canvas& c) {
-  // Scaled eight times behind every screen: broad dithered bands darkening downwards and a
-  // sparse lattice of lighter dots, so it reads as texture and never as noise.
+  // Scaled eight times behind every screen: teal above, deep teal below (no checker between
+  // them, which read as a pattern behind the buttons), with a faint deep-teal dot here and there
+  // in the upper part so that large areas read as a surface rather than a flat fill.
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
-      const int band = y * 4 / c.height();
-      Rgba col = pal::teal;
-      if (band == 2) col = ((x + y) & 1) ? pal::teal : pal::deepTeal;
-      if (band == 3) col = pal::deepTeal;
-      if (x % 12 == 3 && y % 12 == 5) col = pal::grey;
-      if ((x + 6) % 12 == 3 && (y + 6) % 12 == 5 && band < 3) col = pal::slate;
+      const bool upper = y * 2 < c.height();
+      Rgba col = upper ? pal::teal : pal::deepTeal;
+      if (upper && x % 16 == 5 && y % 16 == 9) col = pal::deepTeal;
       c.set(x, y, col);
     }
 }

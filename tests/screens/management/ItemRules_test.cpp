@@ -80,6 +80,26 @@ TEST(ItemRules, AffordableCountIsCutByEachCostInTurn) {
   EXPECT_DOUBLE_EQ(affordable(1000, {}, held).count, 1000);
 }
 
+// The "+1" knob holds its place as the village grows: step 0 stands at the bar's start whatever
+// the number of steps (a bar of 1 step as one of 7), the last at its end, the others evenly
+// between; a drag to a step's place picks that step.
+TEST(ItemRules, StepZeroStaysPutAsTheBarGainsSteps) {
+  const float width = 90;
+  for (int steps = 1; steps <= kMaxSteps; ++steps) {
+    EXPECT_FLOAT_EQ(stepOffset(0, steps, width), -width / 2) << steps << " steps";
+    if (steps > 1) {
+      EXPECT_FLOAT_EQ(stepOffset(steps - 1, steps, width), width / 2) << steps << " steps";
+    }
+    for (int k = 0; k < steps; ++k) {
+      EXPECT_EQ(stepFromDrag(stepOffset(k, steps, width), width, steps), k) << k << " of " << steps;
+      if (k > 0) {
+        EXPECT_GT(stepOffset(k, steps, width), stepOffset(k - 1, steps, width)) << k << " of " << steps;
+      }
+    }
+    EXPECT_FLOAT_EQ(stepOffset(steps + 3, steps, width), stepOffset(steps - 1, steps, width)) << "clamped";
+  }
+}
+
 TEST(ItemRules, SpeedUpPriceRoundsHalvesUp) {
   const struct {
     double left;
@@ -230,6 +250,34 @@ TEST(ItemRules, TheVillageCardGrowsInQuarterStepsAsFarAsTheStripAllows) {
     EXPECT_FLOAT_EQ(villageCardScale(c.frameW, c.frameH, c.stripW, c.stripH, c.margin, 1.5f), c.scale)
         << c.frameW << "x" << c.frameH << " in " << c.stripW << "x" << c.stripH;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemRules, ACardSaysATroopsStrengthBeforeItsDescription) {
+  using namespace screens::item_rules;
+  struct Case {
+    int group;
+    double attack, hitPoints;
+    const char* description;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {kGroupTroop, 6, 10, "A foot soldier's first weapon.", "Attack 6, hit points 10. A foot soldier's first weapon."},
+      {kGroupTroop, 360, 40, "", "Attack 360, hit points 40."},
+      // Large values in the short form the card's costs use.
+      {kGroupTroop, 1500, 2000, "Big.", "Attack 1.50k, hit points 2.00k. Big."},
+      {kGroupFortification, 20, 0, "Stakes around the village.", "Attack 20. Stakes around the village."},
+      {2, 0, 0, "A home for five more villagers.", "A home for five more villagers."},
+      {4, 0, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cardDetail(strengthText(c.group, c.attack, c.hitPoints), c.description), c.detail) << c.detail;
+  }
+  EXPECT_EQ(jobDescriptionId("t_job_food"), "t_job_food_desc");
+  EXPECT_EQ(jobDescriptionId(""), "");
 }
 
 }  // namespace

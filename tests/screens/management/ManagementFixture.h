@@ -30,7 +30,7 @@ inline constexpr const char* kManagementCatalogue = R"({"d": [
   [["t_job0", "Farmers"], ["t_job1", "Carriers"], ["t_job2", "Makers"], ["t_job3", "Priests"], ["t_job4", "Soldiers"],
    ["t_job5", "Idle"], ["t_hut", "Hut"], ["t_well", "Well"], ["t_hoe", "Hoe"], ["t_club", "Club"], ["t_wall", "Wall"],
    ["t_t1", "Worship"], ["t_t1d", "Pray together"], ["t_t2", "Farming"], ["t_t2d", "Better fields"],
-   ["t_t3", "Wells"], ["t_t3d", "Deeper wells"]],
+   ["t_t3", "Wells"], ["t_t3d", "Deeper wells"], ["t_job0_desc", "Grows food."]],
   [[0, "t_res0", "ico/resource/ico_pop.png"], [1, "t_res1", "ico/resource/ico_food.png"],
    [2, "t_res2", "ico/resource/ico_product.png"], [3, "t_res3", "ico/resource/ico_water.png"]],
   [[0, "t_job0", "ico/pop/pop_food.png"], [1, "t_job1", "ico/pop/pop_water.png"],

@@ -93,6 +93,24 @@ TEST_F(UIItemLayerList, ATapOnTheSpeedUpButtonItselfSpeedsUp) {
   EXPECT_TRUE(player_->state().queue.empty());
 }
 
+// Every point of the speed-up button speeds up, also where the row's greyed add knob (with the
+// margin around it that takes a finger) reaches under the button's left end.
+TEST_F(UIItemLayerList, EveryPointOfTheSpeedUpButtonSpeedsUp) {
+  for (const float share : {0.05f, 0.25f, 0.5f, 0.75f, 0.95f}) {
+    setAmount(8, 20);
+    player_->mutableState().queue.clear();
+    queue(4, 20, 5, 1000, 901, false);
+    UIItemLayer& p = open(items({20}), 2);
+    engine::Sprite* button = p.getRow(0)->getSpeedUpButton();
+    ASSERT_TRUE(button->isVisibleInTree());
+    const engine::Size size = button->getContentSize();
+    effects.clear();
+    touch(button->convertToWorldSpace(engine::Vec2(share * size.width, size.height / 2)));
+    EXPECT_EQ(effects, std::vector<int>{4}) << "at " << share << " of the button";
+    EXPECT_TRUE(player_->state().queue.empty()) << "at " << share << " of the button";
+  }
+}
+
 TEST_F(UIItemLayerList, SpeedUpWithoutEnoughGoldAsksForMore) {
   setAmount(8, 1);
   queue(4, 20, 5, 1000, 901, false);
@@ -173,17 +191,23 @@ TEST_F(UIItemLayerList, GapsNeverPushTheListPastThePanel) {
   EXPECT_GE(last->getPositionY() - last->getFrameSize().height / 2, 0);
 }
 
-TEST_F(UIItemLayerList, ScrollingMovesTwiceTheFingerAndKeepsTheSelectionInView) {
+// The list follows the finger point for point (the row under it stays under it) and keeps the
+// selection in view.
+TEST_F(UIItemLayerList, ScrollingFollowsTheFingerAndKeepsTheSelectionInView) {
   UIItemLayer& p = open(items({20, 21, 1, 4, 16, 20, 21, 1}), 2);
   EXPECT_FALSE(p.getUpArrow()->isVisible());
   EXPECT_TRUE(p.getDownArrow()->isVisible());
   EXPECT_FALSE(p.getRow(6)->isVisible());
   const engine::Vec2 start = onRow(p.getRow(1));
   const float pitch = p.getPitch();
+  const float rowY = p.getRow(1)->convertToWorldSpace(engine::Vec2()).y;
   press(start);
-  move(start + engine::Vec2(0, pitch / 2));  // the list moves a whole pitch
-  EXPECT_EQ(p.getFirstVisible(), 1);
+  move(start + engine::Vec2(0, pitch * 0.4f));
+  EXPECT_EQ(p.getFirstVisible(), 0);
+  EXPECT_FLOAT_EQ(p.getRow(1)->convertToWorldSpace(engine::Vec2()).y, rowY + pitch * 0.4f) << "under the finger";
   move(start + engine::Vec2(0, pitch));
+  EXPECT_EQ(p.getFirstVisible(), 1);
+  move(start + engine::Vec2(0, 2 * pitch));
   EXPECT_EQ(p.getFirstVisible(), 2);
   EXPECT_EQ(std::count(effects.begin(), effects.end(), 7), 2);
   EXPECT_EQ(p.getSelected(), 2);  // row 0 left the window
@@ -191,8 +215,8 @@ TEST_F(UIItemLayerList, ScrollingMovesTwiceTheFingerAndKeepsTheSelectionInView) 
   EXPECT_TRUE(p.getRow(7)->isVisible());
   EXPECT_TRUE(p.getUpArrow()->isVisible());
   EXPECT_FALSE(p.getDownArrow()->isVisible());
-  move(start + engine::Vec2(0, pitch * 1.2f));
-  release(start + engine::Vec2(0, pitch * 1.2f));
+  move(start + engine::Vec2(0, pitch * 2.2f));
+  release(start + engine::Vec2(0, pitch * 2.2f));
   // Settled with the first visible row where the first row was; a drag is no tap.
   EXPECT_FLOAT_EQ(p.getGap(), 0);
   EXPECT_FLOAT_EQ(p.getRow(2)->convertToWorldSpace(engine::Vec2()).y, 20 + 280 - pitch / 2);

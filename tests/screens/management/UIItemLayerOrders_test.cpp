@@ -199,6 +199,35 @@ TEST_F(UIItemLayerOrders, DraggingTheAddKnobPicksAStepAndReleasingOrders) {
   EXPECT_DOUBLE_EQ(player_->getResource(3), 500);
 }
 
+// Every step is in reach of a tap: a tap on the track moves the knob to the nearest step and
+// orders nothing; the next tap on the knob, where the finger already is, orders that step.
+TEST_F(UIItemLayerOrders, ATapOnTheTrackPicksThatStepWithoutOrdering) {
+  player_->mutableState().limit[0] = 1000;  // three steps: 1, 10, 100
+  setAmount(1, 1000);
+  setAmount(3, 1000);
+  UIItemLayer& p = open(items({21, 20}), 2);
+  StepBar* bar = p.getAddBar(1);
+  const engine::Vec2 centre = bar->convertToWorldSpace(engine::Vec2(0, 0));
+  touch(centre);  // the middle tick: "+10"
+  EXPECT_EQ(bar->getStep(), 1);
+  EXPECT_EQ(bar->getKnobLabel()->getString(), "+10");
+  EXPECT_EQ(p.getSelected(), 1);
+  EXPECT_EQ(effects, std::vector<int>{7});
+  EXPECT_TRUE(player_->state().queue.empty());
+  EXPECT_DOUBLE_EQ(player_->getResource(1), 1000);
+  touch(bar->convertToWorldSpace(engine::Vec2(bar->getWidth() / 2, 0)));  // the far end: "+100"
+  EXPECT_EQ(bar->getStep(), 2);
+  EXPECT_TRUE(player_->state().queue.empty());
+  touch(bar->knobWorldPosition());
+  const simulation::QueueObject* entry = queued(4, 20);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_DOUBLE_EQ(entry->getCount(), 100);
+  // A bar of one step has no track to tap: beside its knob nothing happens.
+  player_->mutableState().limit[0] = 200;
+  UIItemLayer& one = open(items({21}), 2);
+  EXPECT_FALSE(one.getAddBar(0)->trackContains(one.getAddBar(0)->convertToWorldSpace(engine::Vec2(0, 0)), 6));
+}
+
 TEST_F(UIItemLayerOrders, DraggingTheDeductKnobLeftTakesMoreOut) {
   player_->mutableState().limit[0] = 250;  // two steps: 1, 10
   setPeople({15, 0, 0, 0, 0}, 20);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using screens::ItemComponent;
@@ -71,12 +73,13 @@ TEST_F(UIItemLayerVillage, EachModeShowsItsCardInTheStrip) {
     int kind;
     int id;
     const char* name;
+    const char* detail;  // what the card says the row does (its strength first for a troop)
   };
   const Case cases[] = {
-      {"jobs", jobs(3), 1, catalogue::ObjectType::kArrange, 0, "Farmers"},
-      {"village items", items({21, 20}), 2, catalogue::ObjectType::kItem, 21, "Well"},
-      {"troops", items({4, 16}), 3, catalogue::ObjectType::kItem, 4, "Club"},
-      {"technologies", techs({1, 3}), 6, catalogue::ObjectType::kTech, 1, "Worship"},
+      {"jobs", jobs(3), 1, catalogue::ObjectType::kArrange, 0, "Farmers", "Grows food."},
+      {"village items", items({21, 20}), 2, catalogue::ObjectType::kItem, 21, "Well", "Well"},
+      {"troops", items({4, 16}), 3, catalogue::ObjectType::kItem, 4, "Club", "Attack 5, hit points 10. Club"},
+      {"technologies", techs({1, 3}), 6, catalogue::ObjectType::kTech, 1, "Worship", "Pray together"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -89,10 +92,17 @@ TEST_F(UIItemLayerVillage, EachModeShowsItsCardInTheStrip) {
     EXPECT_EQ(card->getKind(), c.kind);
     EXPECT_EQ(card->getId(), c.id);
     EXPECT_EQ(card->getNameLabel()->getString(), c.name);
-    // The technology card is its own variant with the description; the others copy the row.
-    EXPECT_EQ(card->getDescriptionLabel() != nullptr, c.mode == 6);
+    // Every card says what its row does, on a band under its name, never tiny.
+    ASSERT_NE(card->getDescriptionLabel(), nullptr);
+    EXPECT_EQ(card->getDescriptionLabel()->getString(), c.detail);
+    EXPECT_GE(card->getDescriptionLabel()->getScale(), ItemComponent::kLeastDetailScale);
+    EXPECT_EQ(p.getRow(0)->getDescriptionLabel(), nullptr) << "the list's rows leave it to the card";
     EXPECT_NE(card, p.getRow(0));
-    EXPECT_FLOAT_EQ(card->getScale(), ItemComponent::kLargeScale) << "a 300-point card fits 1.5 times in 480";
+    // The card with its band as large as the strip lets it be, in quarter steps up to 1.5.
+    const float scale = card->getScale();
+    EXPECT_GE(scale, 1.0f);
+    EXPECT_LE(scale, ItemComponent::kLargeScale);
+    EXPECT_FLOAT_EQ(scale * 4, std::round(scale * 4));
     seconds(0.25f);
     expectInfoInTheStrip();
   }

@@ -97,6 +97,8 @@ protected:
     parts.emplace_back("refresh countdown", boxOf(screen->getRefreshButton()->getCountDownLabel()));
     parts.emplace_back("record list", screen->getListArea());
     for (int k = 0; k < war::ui::kTroops; ++k) {
+      // Large enough to recognise: at least 12 points (× f) tall, not the 4 to 6 pixels of old.
+      EXPECT_GE(boxOf(screen->getTroopIcon(k)).size.height, 12 * screen->getScreenClass().f) << "troop icon " << k;
       parts.emplace_back("troop icon " + std::to_string(k), boxOf(screen->getTroopIcon(k)));
       parts.emplace_back("troop count " + std::to_string(k), boxOf(screen->getTroopCount(k)));
     }

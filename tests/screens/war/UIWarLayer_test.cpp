@@ -225,6 +225,25 @@ TEST_F(WarScreen, TroopCountsAreTheOwnedTroopItems) {
   EXPECT_EQ(screen->getTroopCount(0)->getString(), "40");
 }
 
+// Each troop icon explains itself on a tap, on the icon or on its count: name, attack and hit points as the content
+// gives them, and how many the village owns.
+TEST_F(WarScreen, ATapOnATroopIconTellsWhatTheWeaponIs) {
+  targetsReceived(10);
+  player->mutableState().items = {{4, 3}, {15, 1200}};
+  open();
+  main.alerts.clear();
+  tapAt(screen->getTroopIcon(0)->getPosition());
+  ASSERT_EQ(main.alerts.size(), 1u);
+  EXPECT_EQ(main.alerts[0], "t_i4: attack 10, hit points 30.\nYou have 3.");
+  const engine::Label* count = screen->getTroopCount(11);
+  tapAt(
+      count->convertToWorldSpace(engine::Vec2(count->getContentSize().width / 2, count->getContentSize().height / 2)));
+  ASSERT_EQ(main.alerts.size(), 2u);
+  EXPECT_EQ(main.alerts[1],
+            "t_i15: attack 10, hit points 30.\nYou have " + screen->getTroopCount(11)->getString() + ".");
+  EXPECT_TRUE(warPacket.battleRequests.empty()) << "explaining starts nothing";
+}
+
 TEST_F(WarScreen, NewTroopsReachTheCountsWhileTheScreenIsInTheScene) {
   targetsReceived(10);
   player->mutableState().noAccount = false;

@@ -170,3 +170,29 @@ TEST(WarScreenRules, CardsAreKeptInsideTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WarScreenRulesTroops, ATroopIsExplainedByItsNameStrengthAndCount) {
+  struct Case {
+    const char* name;
+    double attack, hitPoints;
+    const char* owned;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Wooden club", 6, 10, "0", "Wooden club: attack 6, hit points 10.\nYou have 0."},
+      {"Catapult", 360, 40, "1.20k", "Catapult: attack 360, hit points 40.\nYou have 1.20k."},
+      {"Sling", 2.5, 6, "3", "Sling: attack 2.5, hit points 6.\nYou have 3."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(war::ui::troopExplanation(c.name, c.attack, c.hitPoints, c.owned), c.text);
+}
+
+TEST(WarScreenRulesTroops, TroopIconsAreScaledToTheirShownHeightAtMostTwice) {
+  EXPECT_FLOAT_EQ(war::ui::troopIconScale(28, 14), 0.5f);
+  EXPECT_FLOAT_EQ(war::ui::troopIconScale(10, 14), 1.4f);
+  EXPECT_FLOAT_EQ(war::ui::troopIconScale(4, 14), 2.0f);
+  EXPECT_FLOAT_EQ(war::ui::troopIconScale(0, 14), 1.0f);  // no picture: nothing to scale
+}
+
+}  // namespace
