@@ -153,9 +153,9 @@ bool UIWarLayer::touchTroops(const engine::Vec2& p) {
     const catalogue::GameSettingMgr* items = catalogue();
     const catalogue::ItemSetting* item = items ? items->getItem(kFirstTroopItem + k) : nullptr;
     if (!item) return false;
-    player().answerMsg(troopExplanation(zkextension::TextMgr::sharedMgr()->getString(item->getNameId()),
-                                        item->getAttack(), item->getHitPoint(),
-                                        shortAmount(player().getItem(kFirstTroopItem + k))));
+    player().screen().answerMsg(troopExplanation(zkextension::TextMgr::sharedMgr()->getString(item->getNameId()),
+                                                 item->getAttack(), item->getHitPoint(),
+                                                 shortAmount(player().getItem(kFirstTroopItem + k))));
     return true;
   }
   return false;

@@ -268,7 +268,7 @@ TEST(ItemRules, ACardSaysATroopsStrengthBeforeItsDescription) {
       {kGroupTroop, 6, 10, "A foot soldier's first weapon.", "Attack 6, hit points 10. A foot soldier's first weapon."},
       {kGroupTroop, 360, 40, "", "Attack 360, hit points 40."},
       // Large values in the short form the card's costs use.
-      {kGroupTroop, 1500, 2000, "Big.", "Attack 1.50k, hit points 2.00k. Big."},
+      {kGroupTroop, 1500, 2000, "Big.", "Attack 1.50K, hit points 2.00K. Big."},
       {kGroupFortification, 20, 0, "Stakes around the village.", "Attack 20. Stakes around the village."},
       {2, 0, 0, "A home for five more villagers.", "A home for five more villagers."},
       {4, 0, 0, "", ""},
