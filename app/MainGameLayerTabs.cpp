@@ -62,8 +62,12 @@ void MainGameLayer::completeTutorialStates(int tab) {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   bool any = false;
   for (int state : kTabRules[tab].completes) {
-    if (tutorial->isStartOrCompleteTutorialState(state) && !tutorial->isCompleteTutorialState(state)) {
-      // Its message ("open this tab") is done with: it leaves the bubble and the queue.
+    if (!tutorial->isStartOrCompleteTutorialState(state)) continue;
+    // Its message ("open this tab") is done with: it leaves the bubble and the queue, also when
+    // its hint completed the state already (a one-step state is done once told), so that it is
+    // not still read long after the tab was opened.
+    dropMessage(tutorial->getTutorialMsg(state, 1));
+    if (!tutorial->isCompleteTutorialState(state)) {
       dropMessage(tutorial->getTutorialMsg(state, tutorial->getStep(state)));
       tutorial->completeTutorial(state);
       any = true;
