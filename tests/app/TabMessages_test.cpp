@@ -54,4 +54,29 @@ TEST_F(TabMessages, OpeningTheResearchTabTakesItsMessageAwayThoughItsStateWasDon
   EXPECT_EQ(layer->getCurrentTab(), kResearchTab);
 }
 
+// The clan tab takes away the message that asks for it (after the first battle).
+TEST_F(TabMessages, OpeningTheClanTabTakesItsMessageAway) {
+  startPlaying();
+  seconds(1.5f);
+  auto* store = zkextension::EncryptMgr::sharedMgr();
+  int i = 0;
+  for (int state : {3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 15}) {
+    store->setIntegerForKey(("tut_id_" + std::to_string(i)).c_str(), state);
+    store->setIntegerForKey(("tut_step_" + std::to_string(i)).c_str(), simulation::TutorialMgr::kComplete);
+    ++i;
+  }
+  store->setIntegerForKey("tut_size", i);
+  store->setIntegerForKey("tut_state", 0);
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  tutorial->loadTutorial();
+  layer->clearTutorial(false);
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  player->mutableState().battleCount = 1;
+  player->showTutorialMsg(14);
+  ASSERT_TRUE(tutorial->isStartOrCompleteTutorialState(14));
+  ASSERT_TRUE(told("Open the clan tab"));
+  layer->switchToTab(5);
+  EXPECT_FALSE(told("Open the clan tab"));
+}
+
 }  // namespace
