@@ -283,7 +283,7 @@ void UIWarLayer::startBattle() {
 }
 
 void UIWarLayer::startBattleFail() {
-  player().alertMsg(kTired);
+  player().answerMsg(kTired);  // the answer to the tap on a card, shown at once
   player().hideLoading();
 }
 
