@@ -183,6 +183,8 @@ void MainGameLayer::hideLogoScreen() {
 void MainGameLayer::setHideLogo() {
   logoShowing_ = false;
   active();
+  // The messages that waited for the logo screen to go: the first shows now.
+  if (!bubble_ && !waitingMessages_.empty()) clearTutorial(false);
 }
 
 void MainGameLayer::hideLogoScreenForNewGame() {

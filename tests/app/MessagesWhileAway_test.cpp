@@ -75,7 +75,7 @@ TEST_P(MessagesWhileAway, AStateWhoseMomentCameWhileAwayIsToldOnReturn) {
   auto& s = player->mutableState();
   ASSERT_GE(s.limit[kPopulation], 300);
   s.amount[kPopulation] = s.limit[kPopulation];  // full: the catch-up adds no one, so no hint
-  s.amount[kFood] = s.amount[kWater] = 190;
+  s.amount[kFood] = s.amount[kWater] = 10;
   layer->clearTutorial(false);
   ASSERT_EQ(layer->getBubble(), nullptr);
 
@@ -90,6 +90,12 @@ TEST_P(MessagesWhileAway, AStateWhoseMomentCameWhileAwayIsToldOnReturn) {
   }
   frames(2);
   ASSERT_TRUE(layer->isLogoStartShown());
+  // The village went hungry while away; behind the logo screen the game runs on and its first
+  // deaths are news, which waits for the village to show.
+  seconds(2);
+  ASSERT_TRUE(layer->isLogoStartShown());
+  EXPECT_EQ(layer->getBubble(), nullptr) << "nothing is told over the logo screen";
+  ASSERT_TRUE(told("starving")) << "the news waits";
   touch(centreOf(layer->getStartLabel()));
   seconds(1.5f);
 
@@ -98,6 +104,7 @@ TEST_P(MessagesWhileAway, AStateWhoseMomentCameWhileAwayIsToldOnReturn) {
       << "population " << simulation::PlayerMgr::sharedMgr()->getResource(kPopulation);
   ASSERT_NE(tutorial->getTutorialMsg(kTradeState, 1).find("Open the trade tab"), std::string::npos);
   EXPECT_TRUE(told("Open the trade tab")) << "the trade tab's message is shown or waiting";
+  EXPECT_TRUE(told("starving"));
   EXPECT_TRUE(layer->getTabBar()->isUnlocked(kTradeTab));
   EXPECT_TRUE(layer->getTabBar()->getAttention(kTradeTab)->isVisible()) << "the trade tab is marked";
 }
