@@ -164,6 +164,10 @@ void MainGameLayer::update(float dt) {
     resourceBar_->update(dt);
   }
   war::BattleMgr::sharedMgr()->update(dt);
+  // A display (a level-up, a gift, a new technology, the return report) covers the screen: the
+  // talk bubble would show through its dimmed backdrop, its text over the display's, so it waits
+  // hidden and comes back when the display closes.
+  if (bubble_) bubble_->setVisible(!popupShowing_);
 }
 
 void MainGameLayer::orientationUpdate(int, int, bool) {
