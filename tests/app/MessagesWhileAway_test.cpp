@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -42,17 +41,6 @@ protected:
     ASSERT_NE(layer, nullptr);
     layer->setEffectPlayer([](int) {});
   }
-  // Whether a message holding `words` shows in the bubble (whose lines break where the bubble's
-  // width ends) or waits for it.
-  bool told(const std::string& words) const {
-    const auto holds = [&](std::string text) {
-      std::replace(text.begin(), text.end(), '\n', ' ');
-      return text.find(words) != std::string::npos;
-    };
-    const auto& waiting = layer->getWaitingMessages();
-    return (layer->getBubble() != nullptr && holds(layer->getBubble()->getLabel()->getString())) ||
-           std::any_of(waiting.begin(), waiting.end(), holds);
-  }
   app::ManagerLoadSteps again_;
 };
 
@@ -60,16 +48,7 @@ TEST_P(MessagesWhileAway, AStateWhoseMomentCameWhileAwayIsToldOnReturn) {
   startPlaying();
   seconds(1.5f);
   // The tutorial up to the soldier job (10) done and 300 villagers, whose hint came before it was.
-  auto* store = zkextension::EncryptMgr::sharedMgr();
-  int i = 0;
-  for (int state : {3, 4, 5, 6, 7, 8, 9, 18, 10}) {
-    store->setIntegerForKey(("tut_id_" + std::to_string(i)).c_str(), state);
-    store->setIntegerForKey(("tut_step_" + std::to_string(i)).c_str(), simulation::TutorialMgr::kComplete);
-    ++i;
-  }
-  store->setIntegerForKey("tut_size", i);
-  store->setIntegerForKey("tut_state", 0);
-  simulation::TutorialMgr::sharedMgr()->loadTutorial();
+  tutorialDone({3, 4, 5, 6, 7, 8, 9, 18, 10});
   auto* player = simulation::PlayerMgr::sharedMgr();
   player->addItem(23, 30, false);  // houses: room for more than 300
   auto& s = player->mutableState();
@@ -81,6 +60,7 @@ TEST_P(MessagesWhileAway, AStateWhoseMomentCameWhileAwayIsToldOnReturn) {
 
   auto* logic = app::LogicMgr::sharedMgr();
   logic->pauseGame();
+  auto* store = zkextension::EncryptMgr::sharedMgr();
   store->setLongForKey("time", static_cast<long>(zkextension::UtilMgr::sharedMgr()->getTime()) - 600);
   store->flush();
   if (GetParam()) {

@@ -4,46 +4,22 @@
 #include "app/support/MainSceneFixture.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
-#include "zkextension/EncryptMgr.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr int kHouse = 23, kResearchTab = 6;
 
-class TabMessages : public apptest::MainSceneFixture {
-protected:
-  // Whether a message holding `words` shows in the bubble (its lines broken to the bubble's
-  // width) or waits for it.
-  bool told(const std::string& words) const {
-    const auto holds = [&](std::string text) {
-      std::replace(text.begin(), text.end(), '\n', ' ');
-      return text.find(words) != std::string::npos;
-    };
-    const auto& waiting = layer->getWaitingMessages();
-    return (layer->getBubble() != nullptr && holds(layer->getBubble()->getLabel()->getString())) ||
-           std::any_of(waiting.begin(), waiting.end(), holds);
-  }
-};
+class TabMessages : public apptest::MainSceneFixture {};
 
 TEST_F(TabMessages, OpeningTheResearchTabTakesItsMessageAwayThoughItsStateWasDone) {
   startPlaying();
   seconds(1.5f);
-  auto* store = zkextension::EncryptMgr::sharedMgr();
-  int i = 0;
-  for (int state : {3, 4, 5, 6, 7, 8}) {
-    store->setIntegerForKey(("tut_id_" + std::to_string(i)).c_str(), state);
-    store->setIntegerForKey(("tut_step_" + std::to_string(i)).c_str(), simulation::TutorialMgr::kComplete);
-    ++i;
-  }
-  store->setIntegerForKey("tut_size", i);
-  store->setIntegerForKey("tut_state", 0);
+  tutorialDone({3, 4, 5, 6, 7, 8});
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
-  tutorial->loadTutorial();
   layer->clearTutorial(false);
 
   simulation::PlayerMgr::sharedMgr()->addItem(kHouse, 5, false);
@@ -58,17 +34,8 @@ TEST_F(TabMessages, OpeningTheResearchTabTakesItsMessageAwayThoughItsStateWasDon
 TEST_F(TabMessages, OpeningTheClanTabTakesItsMessageAway) {
   startPlaying();
   seconds(1.5f);
-  auto* store = zkextension::EncryptMgr::sharedMgr();
-  int i = 0;
-  for (int state : {3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 15}) {
-    store->setIntegerForKey(("tut_id_" + std::to_string(i)).c_str(), state);
-    store->setIntegerForKey(("tut_step_" + std::to_string(i)).c_str(), simulation::TutorialMgr::kComplete);
-    ++i;
-  }
-  store->setIntegerForKey("tut_size", i);
-  store->setIntegerForKey("tut_state", 0);
+  tutorialDone({3, 4, 5, 6, 7, 8, 9, 18, 10, 11, 15});
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
-  tutorial->loadTutorial();
   layer->clearTutorial(false);
   auto* player = simulation::PlayerMgr::sharedMgr();
   player->mutableState().battleCount = 1;
