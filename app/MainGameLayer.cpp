@@ -166,6 +166,10 @@ void MainGameLayer::update(float dt) {
   war::BattleMgr::sharedMgr()->update(dt);
   // The bubble follows what it points at (the tab bar slides in, tabs change, windows turn).
   placeBubble();
+  // A display (a level-up, a gift, a new technology, the return report) covers the screen: the
+  // talk bubble would show through its dimmed backdrop, its text over the display's, so it waits
+  // hidden and comes back when the display closes.
+  if (bubble_) bubble_->setVisible(!popupShowing_);
 }
 
 void MainGameLayer::orientationUpdate(int, int, bool) {

@@ -194,6 +194,7 @@ public:
   void popValue(const std::string& text, float x, float y) override { popValue(text, engine::Vec2(x, y)); }
   void alertMsg(const std::string& text) override { showAlertMessage(text); }
   void answerMsg(const std::string& text) override { showMessageNow(text); }
+  void withdrawMsg(const std::string& text) override { dropMessage(text); }
   void hideLogo() override { hideLogoScreenForNewGame(); }
   void startBattleWithAcid(std::uint32_t targetId) override { switchWarWithBattle(targetId); }
   void changeBGColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) override {

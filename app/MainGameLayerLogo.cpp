@@ -159,13 +159,23 @@ void MainGameLayer::hideLogoScreen() {
   village_->setFullScreen(false);
   switchClick();
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  const int before = tutorial->getCurrentState();
   tutorial->checkAllTutorial(false);
   tabBar_->updateTabButton();
   // A tap step whose amount the village reached while away (its stores filled) is done: the
   // player is not asked to tap for what is already there.
   if (!advanceTapSteps()) {
     const int state = tutorial->getCurrentState();
-    if (state >= 3 && state <= 6) updateDisplay();
+    if (state >= 3 && state <= 6) {
+      updateDisplay();
+    } else if (state != 0 && state != before) {
+      // A state whose moment came while the player was away (its hint had nobody to start it,
+      // its prerequisite being done only later) starts now: its goal is told and its tab marked,
+      // never opened in silence.
+      showTutorialMessage();
+      const int mark = simulation::tutorial_rules::hintTab(state);
+      if (mark > 0) tabBar_->showAttention(mark);
+    }
   }
   deactive();
 }
@@ -173,6 +183,8 @@ void MainGameLayer::hideLogoScreen() {
 void MainGameLayer::setHideLogo() {
   logoShowing_ = false;
   active();
+  // The messages that waited for the logo screen to go: the first shows now.
+  if (!bubble_ && !waitingMessages_.empty()) clearTutorial(false);
 }
 
 void MainGameLayer::hideLogoScreenForNewGame() {

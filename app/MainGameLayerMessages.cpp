@@ -163,7 +163,10 @@ bool MainGameLayer::advanceTapSteps() {
 
 void MainGameLayer::showBubble(const std::string& text) {
   if (text.empty()) return;
-  if (bubble_) {
+  // While the logo screen shows (at start-up, on return, during maintenance) messages wait for
+  // it to go: one raised in the catch-up of the time away is read in the village, not over the
+  // logo. Answers (showMessageNow) and the naming screen's messages show at once.
+  if (bubble_ || (logoShowing_ && !account_)) {
     // A message already showing or waiting is not queued twice (a locked tab tapped again).
     if (text != bubbleText_ &&
         std::find(waitingMessages_.begin(), waitingMessages_.end(), text) == waitingMessages_.end())
@@ -255,6 +258,10 @@ void MainGameLayer::showTutorialMessage() {
 void MainGameLayer::showMessageNow(const std::string& text) {
   if (text.empty() || (bubble_ && bubbleText_ == text)) return;
   waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());
+  if (!bubble_ && logoShowing_ && !account_) {
+    waitingMessages_.push_front(text);  // the first to show once the logo screen has gone
+    return;
+  }
   if (bubble_) {
     const std::string shown = bubbleText_;
     bubble_->stop();

@@ -33,7 +33,7 @@ struct TabRule {
 
 const TabRule kTabRules[MainGameLayer::kTabs] = {
     {0, {17, 15, 32}, {}},     {-20, {25, 35, 12}, {7, 10}}, {-40, {35, 30, 12}, {8}},
-    {-60, {32, 15, 15}, {11}}, {-80, {16, 31, 29}, {15}},    {-100, {31, 12, 35}, {}},
+    {-60, {32, 15, 15}, {11}}, {-80, {16, 31, 29}, {15}},    {-100, {31, 12, 35}, {14}},
     {-120, {35, 12, 20}, {9}}, {-140, {35, 22, 12}, {13}},   {-160, {35, 22, 12}, {12}},
 };
 
@@ -62,8 +62,12 @@ void MainGameLayer::completeTutorialStates(int tab) {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   bool any = false;
   for (int state : kTabRules[tab].completes) {
-    if (tutorial->isStartOrCompleteTutorialState(state) && !tutorial->isCompleteTutorialState(state)) {
-      // Its message ("open this tab") is done with: it leaves the bubble and the queue.
+    if (!tutorial->isStartOrCompleteTutorialState(state)) continue;
+    // Its message ("open this tab") is done with: it leaves the bubble and the queue, also when
+    // its hint completed the state already (a one-step state is done once told), so that it is
+    // not still read long after the tab was opened.
+    dropMessage(tutorial->getTutorialMsg(state, 1));
+    if (!tutorial->isCompleteTutorialState(state)) {
       dropMessage(tutorial->getTutorialMsg(state, tutorial->getStep(state)));
       tutorial->completeTutorial(state);
       any = true;

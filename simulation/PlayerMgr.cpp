@@ -384,11 +384,14 @@ void PlayerMgr::warnOfShortages() {
   for (const auto& [i, warned] : stores) {
     const bool due = shortage_rules::warns(state_.amount[i], getResourcePerSec(i));
     if (due && !*warned) mainGame_->alertMsg(shortage_rules::warningText(i));
-    // Warned again only once the store has recovered (it no longer falls that fast).
-    if (due || state_.amount[i] <= 0)
+    // Warned again only once the store has recovered (it no longer falls that fast); a warning
+    // still showing or waiting then goes, as it is no longer true.
+    if (due || state_.amount[i] <= 0) {
       *warned = true;
-    else
+    } else if (*warned) {
       *warned = false;
+      mainGame_->withdrawMsg(shortage_rules::warningText(i));
+    }
   }
 }
 

@@ -20,6 +20,9 @@ public:
   // A message that answers what the player just did (a refusal, an explanation): shown at once,
   // before messages already waiting. By default the same as alertMsg.
   virtual void answerMsg(const std::string& text) { alertMsg(text); }
+  // A message no longer true (a warning whose danger has passed): it leaves the bubble, or the
+  // queue of waiting messages, if it is still there.
+  virtual void withdrawMsg(const std::string& text) { (void)text; }
   // The loading cover, shown after `delay` seconds (0: at once).
   virtual void showLoading(float delay = 0.0f) { (void)delay; }
   virtual void hideLoading() {}

@@ -272,8 +272,8 @@ void UIVillageLayer::postBattle(int winnerSide, bool attack) {
   }
 
   if (player) {
-    player->screen().alertMsg(battleOutcomeText(outcome));  // the outcome, first
-    player->showTutorialMsg(14);                            // the clan tab, marked
+    player->screen().answerMsg(battleOutcomeText(outcome));  // the outcome, at once, before any waiting message
+    player->showTutorialMsg(14);                             // the clan tab, marked
     if (attack && winnerSide == 0 && player->canAddBattleCoin()) {
       const long r = ZkMath::randomInt(1, 100);
       player->screen().coinEffect(r > 89 ? 3 : (r > 59 ? 2 : 1));

@@ -284,7 +284,7 @@ void UIWarLayer::startBattle() {
 }
 
 void UIWarLayer::startBattleFail() {
-  player().screen().alertMsg(kTired);
+  player().screen().answerMsg(kTired);  // the answer to the tap on a card, shown at once
   player().screen().hideLoading();
 }
 

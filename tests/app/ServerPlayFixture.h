@@ -60,6 +60,7 @@ protected:
     ASSERT_TRUE(settings.settings.has_value());
     zkextension::BuildSettings::setShared(*settings.settings);
 
+    openWindow();
     installHost("play-test-key");
     app::installAccountPanel(app::ScenePanelFactory::shared());
     app::LogicMgr::sharedMgr()->setLoadSteps(&steps_);
@@ -91,6 +92,9 @@ protected:
 
   // A test's own server settings, before the server starts.
   virtual void configure(server::ServerConfig&) {}
+  // Where a test opens a window to draw the game in, before the game starts (none by default:
+  // the game runs headless).
+  virtual void openWindow() {}
 
   // A new player names the village, confirms, and plays once the logo screen has gone.
   void playAsNewPlayer(const std::string& name) {

@@ -124,8 +124,13 @@ TEST_F(PlayerMgrStarvation, FoodAboutToRunOutIsWarnedOfOnce) {
   s.amount[kFood] = 70;  // 28 s left
   for (int i = 0; i < 10; ++i) player->update(0.1, false);
   EXPECT_EQ(rec.alerts, std::vector<std::string>{shortage_rules::warningText(kFood)});
+  EXPECT_TRUE(rec.withdrawn.empty()) << "not while the danger lasts";
   s.amount[kFood] = 1000;
   player->update(0.1, false);
+  // Recovered: the warning, no longer true, is taken back (the bubble or the queue drop it).
+  EXPECT_EQ(rec.withdrawn, std::vector<std::string>{shortage_rules::warningText(kFood)});
+  player->update(0.1, false);
+  EXPECT_EQ(rec.withdrawn.size(), 1u) << "taken back once";
   s.amount[kFood] = 50;
   player->update(0.1, false);
   EXPECT_EQ(rec.alerts.size(), 2u);

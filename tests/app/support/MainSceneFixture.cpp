@@ -11,7 +11,9 @@
 #include "war/BattleMgr.h"
 #include "war/WarMgr.h"
 #include "zkextension/BuildSettings.h"
+#include "zkextension/EncryptMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace apptest {
@@ -59,6 +61,29 @@ void MainSceneFixture::startPlaying() {
   load();
   simulation::PlayerMgr::sharedMgr()->mutableState().noAccount = false;
   touch(centreOf(layer->getStartLabel()));
+}
+
+bool MainSceneFixture::told(const std::string& words) const {
+  const auto holds = [&](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text.find(words) != std::string::npos;
+  };
+  const auto& waiting = layer->getWaitingMessages();
+  return (layer->getBubble() != nullptr && holds(layer->getBubble()->getLabel()->getString())) ||
+         std::any_of(waiting.begin(), waiting.end(), holds);
+}
+
+void MainSceneFixture::tutorialDone(std::initializer_list<int> states) {
+  auto* store = zkextension::EncryptMgr::sharedMgr();
+  int i = 0;
+  for (int state : states) {
+    store->setIntegerForKey(("tut_id_" + std::to_string(i)).c_str(), state);
+    store->setIntegerForKey(("tut_step_" + std::to_string(i)).c_str(), simulation::TutorialMgr::kComplete);
+    ++i;
+  }
+  store->setIntegerForKey("tut_size", i);
+  store->setIntegerForKey("tut_state", 0);
+  simulation::TutorialMgr::sharedMgr()->loadTutorial();
 }
 
 }  // namespace apptest

@@ -7,6 +7,8 @@
 #include "app/ManagerLoadSteps.h"
 #include "app/support/AppFixture.h"
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace apptest {
@@ -25,6 +27,11 @@ protected:
   void load() { frames(2); }
   // Loads, gives the player an account and touches "start": the logo screen slides away.
   void startPlaying();
+  // Whether a message holding `words` shows in the talk bubble (whose lines break where the
+  // bubble's width ends) or waits for it.
+  bool told(const std::string& words) const;
+  // Stores a tutorial progress with these states complete and none current, and reads it back.
+  static void tutorialDone(std::initializer_list<int> states);
 
   app::ManagerLoadSteps steps;
   app::MainGameLayer* layer = nullptr;

@@ -100,6 +100,7 @@ public:
   std::vector<double> boughtCounts;
   std::vector<int> godLevelsFollowed;  // followGodPowerLevel
   std::vector<std::string> alerts;     // alertMsg
+  std::vector<std::string> withdrawn;  // withdrawMsg
 
   void followGodPowerLevel(int level) override { godLevelsFollowed.push_back(level); }
   void refreshSpeed() override { ++calls["refreshSpeed"]; }
@@ -148,6 +149,7 @@ public:
   }
   void updateTabButtons() override { ++calls["updateTabButtons"]; }
   void alertMsg(const std::string& text) override { alerts.push_back(text); }
+  void withdrawMsg(const std::string& text) override { withdrawn.push_back(text); }
   void showTabAttention(int tab) override {
     ++calls["showTabAttention"];
     tabAttention.push_back(tab);
