@@ -1,0 +1,87 @@
+// What the game's queries (SqlStorage) hand a SQL backend and get back, whatever the backend:
+// the parameters of one statement, in order, and one row of its answer. Values are only ever
+// bound as parameters, never pasted into the SQL text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace server {
+
+// The parameters of one statement: ?1 is the first added. A text parameter is characters, a
+// blob parameter any bytes (the backend sends each as its database expects them).
+class SqlParams {
+public:
+  enum class Kind { Integer, Real, Text, Blob };
+  struct Value {
+    Kind kind = Kind::Integer;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string bytes;  // text or blob
+  };
+  // More than any statement of the storage takes (a player's status takes 17).
+  static constexpr std::size_t kMaxValues = 20;
+
+  SqlParams& add(std::int64_t v) { return push(Kind::Integer).integer = v, *this; }
+  SqlParams& add(std::uint32_t v) { return add(static_cast<std::int64_t>(v)); }
+  SqlParams& add(std::int32_t v) { return add(static_cast<std::int64_t>(v)); }
+  SqlParams& add(std::uint64_t v) { return add(static_cast<std::int64_t>(v)); }
+  SqlParams& add(double v) { return push(Kind::Real).real = v, *this; }
+  SqlParams& add(std::string text) { return push(Kind::Text).bytes = std::move(text), *this; }
+  SqlParams& add(const char*) = delete;  // a literal belongs in the SQL text
+  SqlParams& blob(std::string bytes) { return push(Kind::Blob).bytes = std::move(bytes), *this; }
+  // A count or a limit.
+  SqlParams& size(std::size_t v) { return add(static_cast<std::int64_t>(v)); }
+
+  std::size_t count() const { return count_; }
+  const Value& operator[](std::size_t i) const { return values_[i]; }
+
+private:
+  Value& push(Kind kind) {
+    // A statement with more parameters is a programming error caught by the storage tests: the
+    // extra values are dropped and the statement then fails for want of them.
+    Value& v = count_ < kMaxValues ? values_[count_++] : overflow_;
+    v.kind = kind;
+    return v;
+  }
+  std::array<Value, kMaxValues> values_{};
+  std::size_t count_ = 0;
+  Value overflow_;
+};
+
+// One row of an answer; columns count from 0. Integers and reals convert as the database does.
+class SqlRow {
+public:
+  virtual std::int64_t integer(int column) const = 0;
+  virtual double real(int column) const = 0;
+  virtual std::string text(int column) const = 0;
+  virtual std::string blob(int column) const = 0;
+
+  std::uint32_t u32(int column) const { return static_cast<std::uint32_t>(integer(column)); }
+  std::int32_t i32(int column) const { return static_cast<std::int32_t>(integer(column)); }
+  std::uint64_t u64(int column) const { return static_cast<std::uint64_t>(integer(column)); }
+
+protected:
+  ~SqlRow() = default;
+};
+
+// What a query calls for each row: returns whether it wants the next one. A reference to a
+// callable that outlives the call, without the allocation a std::function may make.
+class SqlRowVisitor {
+public:
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, SqlRowVisitor>>>
+  SqlRowVisitor(F&& f)  // NOLINT(google-explicit-constructor): passed as a lambda
+      : target_(const_cast<void*>(static_cast<const void*>(&f))),
+        call_([](void* t, const SqlRow& row) { return bool((*static_cast<std::remove_reference_t<F>*>(t))(row)); }) {}
+  bool operator()(const SqlRow& row) const { return call_(target_, row); }
+
+private:
+  void* target_;
+  bool (*call_)(void*, const SqlRow&);
+};
+
+}  // namespace server
