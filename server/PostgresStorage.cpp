@@ -31,10 +31,10 @@ public:
           add(v.real);
           break;
         case SqlParams::Kind::Text:
-          add(v.bytes);
+          push(std::string(v.bytes), 0);
           break;
         case SqlParams::Kind::Blob:
-          bytes(v.bytes);
+          push(std::string(v.bytes), 1);
           break;
       }
     }
@@ -612,8 +612,15 @@ private:
 
 }  // namespace
 
+bool PostgresStorage::refuseOverflow() {
+  setError("a statement with more parameters than SqlParams holds");
+  if (session().depth > 0) session().failed = true;
+  return false;
+}
+
 bool PostgresStorage::query(Access, const char* sql, const SqlParams& params, SqlRowVisitor row) {
   Lease lease(*this);
+  if (params.overflowed()) return refuseOverflow();
   Result r = run(sql, Params(params));
   if (!r) return false;
   for (int i = 0; i < PQntuples(r.get()) && row(Row(r.get(), i)); ++i) {}
@@ -622,11 +629,13 @@ bool PostgresStorage::query(Access, const char* sql, const SqlParams& params, Sq
 
 bool PostgresStorage::write(const char* sql, const SqlParams& params) {
   Lease lease(*this);
+  if (params.overflowed()) return refuseOverflow();
   return run(sql, Params(params), true) != nullptr;
 }
 
 long PostgresStorage::changed(const char* sql, const SqlParams& params) {
   Lease lease(*this);
+  if (params.overflowed()) return refuseOverflow() ? 0 : -1;
   Result r = run(sql, Params(params));
   if (!r) return -1;
   return std::strtol(PQcmdTuples(r.get()), nullptr, 10);

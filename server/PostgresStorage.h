@@ -156,6 +156,7 @@ private:
   bool endUnit(Session& s, bool commit);
   bool command(const char* sql);  // no parameters, no rows
   void setError(std::string error);
+  bool refuseOverflow();  // records a statement given too many parameters
   std::string lastErrorLocked() const { return lastError_; }
 
   std::string url_;

@@ -129,12 +129,10 @@ PlayerScore readScore(const SqlRow& r) {
   return {r.real(0), r.real(1), r.real(2)};
 }
 
-SqlParams statusParams(const PlayerStatus& p) {
-  SqlParams params;
+void addStatus(SqlParams& params, const PlayerStatus& p) {
   params.add(p.accountId).add(p.reportedAt).add(p.receivedAt);
   for (double v : p.resources) params.add(v);
   for (double v : p.jobs) params.add(v);
-  return params;
 }
 
 // Clan ladders sum the points of present members; the slay ladder ranks players by kills.
@@ -290,12 +288,14 @@ bool SqlStorage::removeRepliesBefore(std::uint32_t time) {
 bool SqlStorage::putStatus(const PlayerStatus& p) {
   // A player's row is changed in place once it exists (no delete and insert, and the account it
   // belongs to is not looked up again).
+  SqlParams params;
+  addStatus(params, p);
   const bool done =
       write("INSERT INTO player_status(" TILVANE_STATUS_COLUMNS
             ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17) "
             "ON CONFLICT(account_id) DO UPDATE SET reported_at = ?2, received_at = ?3, r0 = ?4, r1 = ?5, r2 = ?6, "
             "r3 = ?7, r4 = ?8, r5 = ?9, r6 = ?10, r7 = ?11, r8 = ?12, j0 = ?13, j1 = ?14, j2 = ?15, j3 = ?16, j4 = ?17",
-            statusParams(p));
+            params);
   if (done) statusWritten(p);
   return done;
 }

@@ -7,13 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace server {
 
 // The parameters of one statement: ?1 is the first added. A text parameter is characters, a
-// blob parameter any bytes (the backend sends each as its database expects them).
+// blob parameter any bytes (the backend sends each as its database expects them). A string the
+// caller holds is referred to, not copied: it must outlive the statement's run, as it does when
+// the parameters are built in the call that runs it; a temporary string is kept here.
 class SqlParams {
 public:
   enum class Kind { Integer, Real, Text, Blob };
@@ -21,36 +24,59 @@ public:
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;
     double real = 0;
-    std::string bytes;  // text or blob
+    std::string_view bytes;  // text or blob
   };
   // More than any statement of the storage takes (a player's status takes 17).
   static constexpr std::size_t kMaxValues = 20;
+
+  SqlParams() = default;
+  // Values may refer to strings kept inside: the parameters stay where they were built.
+  SqlParams(const SqlParams&) = delete;
+  SqlParams& operator=(const SqlParams&) = delete;
 
   SqlParams& add(std::int64_t v) { return push(Kind::Integer).integer = v, *this; }
   SqlParams& add(std::uint32_t v) { return add(static_cast<std::int64_t>(v)); }
   SqlParams& add(std::int32_t v) { return add(static_cast<std::int64_t>(v)); }
   SqlParams& add(std::uint64_t v) { return add(static_cast<std::int64_t>(v)); }
   SqlParams& add(double v) { return push(Kind::Real).real = v, *this; }
-  SqlParams& add(std::string text) { return push(Kind::Text).bytes = std::move(text), *this; }
+  SqlParams& add(const std::string& text) { return push(Kind::Text).bytes = text, *this; }
+  SqlParams& add(std::string&& text) {
+    const std::string_view kept = keep(std::move(text));
+    return push(Kind::Text).bytes = kept, *this;
+  }
   SqlParams& add(const char*) = delete;  // a literal belongs in the SQL text
-  SqlParams& blob(std::string bytes) { return push(Kind::Blob).bytes = std::move(bytes), *this; }
+  SqlParams& blob(const std::string& bytes) { return push(Kind::Blob).bytes = bytes, *this; }
+  SqlParams& blob(std::string&& bytes) {
+    const std::string_view kept = keep(std::move(bytes));
+    return push(Kind::Blob).bytes = kept, *this;
+  }
   // A count or a limit.
   SqlParams& size(std::size_t v) { return add(static_cast<std::int64_t>(v)); }
 
   std::size_t count() const { return count_; }
+  bool overflowed() const { return overflowed_; }
   const Value& operator[](std::size_t i) const { return values_[i]; }
 
 private:
   Value& push(Kind kind) {
-    // A statement with more parameters is a programming error caught by the storage tests: the
-    // extra values are dropped and the statement then fails for want of them.
+    // A statement with more parameters is a programming error: the extra values are dropped and
+    // the backends refuse to run the statement (overflowed()).
+    if (count_ == kMaxValues) overflowed_ = true;
     Value& v = count_ < kMaxValues ? values_[count_++] : overflow_;
     v.kind = kind;
     return v;
   }
+  // Keeps a string for the value about to be added.
+  std::string_view keep(std::string&& s) {
+    std::string& kept = keptStrings_[count_ < kMaxValues ? count_ : kMaxValues - 1];
+    kept = std::move(s);
+    return kept;
+  }
   std::array<Value, kMaxValues> values_{};
   std::size_t count_ = 0;
   Value overflow_;
+  std::array<std::string, kMaxValues> keptStrings_;  // by the index of the value they are
+  bool overflowed_ = false;
 };
 
 // One row of an answer; columns count from 0. Integers and reals convert as the database does.

@@ -440,8 +440,15 @@ private:
 
 }  // namespace
 
+bool SqliteStorage::refuseOverflow() {
+  setError("a statement with more parameters than SqlParams holds");
+  if (held_.writer == this && transactionDepth_ > 0) transactionFailed_ = true;
+  return false;
+}
+
 bool SqliteStorage::query(Access access, const char* sql, const SqlParams& params, SqlRowVisitor row) {
   Use use(*this, access);
+  if (params.overflowed()) return refuseOverflow();
   auto& s = statement(sql, params);
   const Row current(s);
   // A write runs to its end even when no more of its rows are wanted: outside a unit its end is
@@ -456,11 +463,13 @@ bool SqliteStorage::query(Access access, const char* sql, const SqlParams& param
 
 bool SqliteStorage::write(const char* sql, const SqlParams& params) {
   Use use(*this);
+  if (params.overflowed()) return refuseOverflow();
   return finish(statement(sql, params));
 }
 
 long SqliteStorage::changed(const char* sql, const SqlParams& params) {
   Use use(*this);
+  if (params.overflowed()) return refuseOverflow() ? 0 : -1;
   if (!finish(statement(sql, params))) return -1;
   return sqlite3_changes(writer_.db);
 }

@@ -126,6 +126,7 @@ private:
   // Records a failed statement (the open unit, if any, will roll back).
   bool fail(SqliteStatement& stmt);
   bool finish(SqliteStatement& stmt);  // run to the end; fail() on error
+  bool refuseOverflow();               // records a statement given too many parameters
   void setError(const std::string& error);
   // Group commit, on the writer with its lock held: runs the units one after another, each in a
   // savepoint, in one transaction, and commits it; marks the units whose changes it committed.
