@@ -269,7 +269,8 @@ TEST_P(RequestAnswersTest, EveryRefusedRequestIsAnsweredAndTheClientShowsTheServ
     }
     // Answered while the client settles by itself: nothing queued or in flight, no alert.
     EXPECT_TRUE(client.settle());
-    EXPECT_TRUE(client.alerts.shown.empty());
+    for (const auto& alert : client.alerts.shown)
+      ADD_FAILURE() << "alert shown: " << alert.title << ": " << alert.message;
     std::string answer = c.answer;
     for (const auto& [key, value] :
          {std::pair<std::string, std::uint32_t>{"{crowded}", crowded}, {"{beavers}", beavers}}) {
