@@ -240,12 +240,6 @@ std::string PostgresStorage::describe(const std::string& url) {
   return "postgresql://" + (user.empty() ? "" : user + "@") + host + (port.empty() ? "" : ":" + port) + "/" + database;
 }
 
-void PostgresStorage::setError(std::string error) {
-  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-  std::lock_guard<std::mutex> lock(errorMutex_);
-  lastError_ = std::move(error);
-}
-
 bool PostgresStorage::command(const char* sql) {
   Session& s = session();
   Result r(PQexec(s.conn, sql));
@@ -587,11 +581,6 @@ bool PostgresStorage::queueTicketCheck(Session& s, const TicketRecord& t) {
   }
   s.pending.back().subject = t.ticket;
   return true;
-}
-
-std::string PostgresStorage::lastError() const {
-  std::lock_guard<std::mutex> lock(errorMutex_);
-  return lastError_;
 }
 
 namespace {

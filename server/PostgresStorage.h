@@ -49,7 +49,6 @@ public:
   int schemaVersion();
 
   bool transaction(const std::function<bool()>& body) override;
-  std::string lastError() const override;
 
   // Statement parameters (defined beside the statements).
   class Params;
@@ -155,9 +154,7 @@ private:
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);
   bool command(const char* sql);  // no parameters, no rows
-  void setError(std::string error);
-  bool refuseOverflow();  // records a statement given too many parameters
-  std::string lastErrorLocked() const { return lastError_; }
+  bool refuseOverflow();          // records a statement given too many parameters
 
   std::string url_;
   PostgresStatusCache statuses_;
@@ -165,8 +162,6 @@ private:
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::vector<Session*> idleSessions_;
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
 };
 
 }  // namespace server

@@ -183,6 +183,17 @@ std::vector<T> SqlStorage::all(const char* sql, const SqlParams& params, Read re
   return out;
 }
 
+std::string SqlStorage::lastError() const {
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  return lastError_;
+}
+
+void SqlStorage::setError(std::string error) {
+  while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  lastError_ = std::move(error);
+}
+
 // Accounts.
 
 std::optional<AccountRecord> SqlStorage::createAccount(const std::string& deviceKey, const std::string& playerCode,

@@ -16,13 +16,17 @@
 #include "server/Storage.h"
 #include "server/TicketCache.h"
 
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace server {
 
 class SqlStorage : public Storage {
 public:
+  std::string lastError() const override;
+
   std::optional<AccountRecord> createAccount(const std::string& deviceKey, const std::string& playerCode,
                                              std::int32_t layout, std::uint32_t now) override;
   std::optional<AccountRecord> findAccount(std::uint32_t id) override;
@@ -136,6 +140,9 @@ protected:
   }
   virtual void statusWritten(const PlayerStatus& status) { static_cast<void>(status); }
 
+  // Records why the last operation failed, for lastError() (trailing new lines and spaces cut).
+  void setError(std::string error);
+
   // Tickets looked up outside a unit, handed out again until a unit finds them changed.
   TicketCache tickets_;
 
@@ -149,6 +156,9 @@ private:
   // kept one when null); otherwise the database is read.
   std::optional<TicketRecord> lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId);
   std::vector<ItemAmount> battleItems(std::uint64_t battleId);
+
+  mutable std::mutex errorMutex_;
+  std::string lastError_;
 };
 
 }  // namespace server

@@ -187,11 +187,6 @@ bool SqliteStorage::exec(const char* sql) {
   return true;
 }
 
-void SqliteStorage::setError(const std::string& error) {
-  std::lock_guard<std::mutex> lock(errorMutex_);
-  lastError_ = error;
-}
-
 bool SqliteStorage::prepareDatabase(std::string& error) {
   Use use(*this);
   sqlite3_busy_timeout(writer_.db, 5000);
@@ -416,11 +411,6 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
     u->post();
   }
   return committed;
-}
-
-std::string SqliteStorage::lastError() const {
-  std::lock_guard<std::mutex> lock(errorMutex_);
-  return lastError_;
 }
 
 namespace {

@@ -49,7 +49,6 @@ public:
   int schemaVersion();
 
   bool transaction(const std::function<bool()>& body) override;
-  std::string lastError() const override;
 
 public:
   // Units committed together at most; a batch commits early when no other unit waits.
@@ -127,7 +126,6 @@ private:
   bool fail(SqliteStatement& stmt);
   bool finish(SqliteStatement& stmt);  // run to the end; fail() on error
   bool refuseOverflow();               // records a statement given too many parameters
-  void setError(const std::string& error);
   // Group commit, on the writer with its lock held: runs the units one after another, each in a
   // savepoint, in one transaction, and commits it; marks the units whose changes it committed.
   void runBatch(const std::vector<Unit*>& units);
@@ -149,8 +147,6 @@ private:
   int transactionDepth_ = 0;        // writer lock held
   bool transactionFailed_ = false;  // writer lock held
   CommitCounters commitCounters_;
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
 };
 
 }  // namespace server
