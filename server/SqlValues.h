@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,10 +21,11 @@ namespace server {
 class SqlParams {
 public:
   enum class Kind { Integer, Real, Text, Blob };
+  // Only the member of its kind is set.
   struct Value {
-    Kind kind = Kind::Integer;
-    std::int64_t integer = 0;
-    double real = 0;
+    Kind kind;
+    std::int64_t integer;
+    double real;
     std::string_view bytes;  // text or blob
   };
   // More than any statement of the storage takes (a player's status takes 17).
@@ -66,16 +68,16 @@ private:
     v.kind = kind;
     return v;
   }
-  // Keeps a string for the value about to be added.
+  // Keeps a string for the value about to be added (where it stays while the parameters live).
   std::string_view keep(std::string&& s) {
-    std::string& kept = keptStrings_[count_ < kMaxValues ? count_ : kMaxValues - 1];
-    kept = std::move(s);
-    return kept;
+    kept_.push_front(std::move(s));
+    return kept_.front();
   }
-  std::array<Value, kMaxValues> values_{};
+  // Left unset until added: most statements take a few of them, and these are built for each.
+  std::array<Value, kMaxValues> values_;
   std::size_t count_ = 0;
   Value overflow_;
-  std::array<std::string, kMaxValues> keptStrings_;  // by the index of the value they are
+  std::forward_list<std::string> kept_;
   bool overflowed_ = false;
 };
 
