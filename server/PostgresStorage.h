@@ -1,4 +1,5 @@
-// PostgresStorage: Storage on a PostgreSQL database reached through libpq, with the same tables and
+// PostgresStorage: the game's storage (SqlStorage, whose queries it runs, with its ?N placeholders
+// written as $N) on a PostgreSQL database reached through libpq, with the same tables and
 // behaviour as SqliteStorage. Opening brings the schema up to date (one process at a time, under an
 // advisory lock) and refuses a schema newer than this build knows. Every statement is sent with
 // parameters; none is built from input. Every unit of work runs SERIALIZABLE, so that several
@@ -22,8 +23,7 @@
 #pragma once
 
 #include "server/PostgresStatusCache.h"
-#include "server/TicketCache.h"
-#include "server/Storage.h"
+#include "server/SqlStorage.h"
 
 #include <condition_variable>
 #include <map>
@@ -37,7 +37,7 @@ struct pg_result;
 
 namespace server {
 
-class PostgresStorage : public Storage {
+class PostgresStorage : public SqlStorage {
 public:
   // `url` is a libpq connection string or URI (postgresql://...). None on failure, with `error`
   // saying why.
@@ -49,85 +49,25 @@ public:
   int schemaVersion();
 
   bool transaction(const std::function<bool()>& body) override;
-  std::string lastError() const override;
-
-  std::optional<AccountRecord> createAccount(const std::string& deviceKey, const std::string& playerCode,
-                                             std::int32_t layout, std::uint32_t now) override;
-  std::optional<AccountRecord> findAccount(std::uint32_t id) override;
-  std::optional<AccountRecord> findAccountByDeviceKey(const std::string& deviceKey) override;
-  bool setAccountName(std::uint32_t id, const std::string& name) override;
-  bool setCapabilities(std::uint32_t id, std::uint32_t bits) override;
-
-  bool putTicket(const TicketRecord& ticket) override;
-  std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
-  std::optional<TicketRecord> findTicketFor(std::uint32_t ticket, std::uint32_t accountId) override;
-  bool confirmTicket(const TicketRecord& ticket) override;
-  bool removeTicketsExpiredBefore(std::uint32_t now) override;
-
-  std::optional<std::string> findReply(const std::string& key) override;
-  bool putReply(const std::string& key, std::uint32_t ticket, const std::string& reply, std::uint32_t now) override;
-  bool removeRepliesBefore(std::uint32_t time) override;
-
-  bool putStatus(const PlayerStatus& status) override;
-  std::optional<PlayerStatus> findStatus(std::uint32_t accountId) override;
-  bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) override;
-  std::optional<ReportCheckRecord> findReportCheck(std::uint32_t accountId) override;
-  bool putReportCheck(const ReportCheckRecord& record) override;
-  std::vector<ReportCheckRecord> mostRefused(std::size_t limit) override;
-  std::vector<ItemAmount> items(std::uint32_t accountId) override;
-  std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) override;
-
-  std::optional<std::uint32_t> createClan(const ClanRecord& clan) override;
-  std::optional<ClanRecord> findClan(std::uint32_t id) override;
-  std::optional<ClanRecord> findClanByCode(const std::string& code) override;
-  bool clanNameTaken(const std::string& name) override;
-  bool setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) override;
-  bool setClanLeader(std::uint32_t id, std::uint32_t leaderId) override;
-  bool removeClan(std::uint32_t id) override;
-  std::vector<ClanRecord> openClans(std::size_t maxMembers, std::size_t limit) override;
-
-  bool addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) override;
-  bool removeMember(std::uint32_t accountId) override;
-  std::optional<std::uint32_t> clanOf(std::uint32_t accountId) override;
-  std::vector<std::uint32_t> members(std::uint32_t clanId) override;
-
-  bool addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& points) override;
-  PlayerScore score(std::uint32_t accountId, std::uint32_t period) override;
-  PlayerScore clanScore(std::uint32_t clanId, std::uint32_t period) override;
-  std::vector<LadderRow> ladder(Ladder ladder, std::uint32_t period, std::size_t limit) override;
-  std::optional<LadderPosition> position(Ladder ladder, std::uint32_t period, std::uint32_t id) override;
-  bool claimPeriodClosing(std::uint32_t period) override;
-  bool addRankGift(const RankGiftRecord& gift) override;
-  std::vector<RankGiftRecord> pendingRankGifts(std::uint32_t accountId) override;
-  bool removeRankGift(std::uint64_t giftId) override;
-
-  bool putWarOffer(const WarOffer& offer) override;
-  std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) override;
-  bool putBattleGrant(const BattleGrant& grant) override;
-  std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) override;
-  bool removeBattleGrant(std::uint32_t attackerId) override;
-  std::optional<std::uint64_t> addBattle(const BattleRecord& battle) override;
-  std::vector<BattleRecord> undeliveredAttacksOn(std::uint32_t targetId) override;
-  bool markDelivered(std::uint64_t battleId) override;
-  std::optional<BattleRecord> lastBattleBy(std::uint32_t attackerId) override;
-
-  std::optional<std::uint32_t> addHair(const HairRecord& hair) override;
-  std::optional<HairRecord> findHair(std::uint32_t id) override;
-  std::vector<HairRecord> hairsOf(std::uint32_t ownerId, std::size_t limit) override;
-  std::vector<HairRecord> tradeHairs(std::uint32_t excludeOwner, std::size_t limit) override;
-
-  bool addTrade(const TradeRecord& trade) override;
-  std::vector<TradeRecord> trades(std::uint32_t accountId) override;
 
   // Statement parameters (defined beside the statements).
   class Params;
 
   static constexpr std::size_t kMaxConnections = 16;
 
+protected:
+  bool query(Access access, const char* sql, const SqlParams& params, SqlRowVisitor row) override;
+  bool write(const char* sql, const SqlParams& params) override;
+  long changed(const char* sql, const SqlParams& params) override;
+  bool insideUnit() override;
+  bool guessNoReply(const std::string& key) override;
+  bool guessNoAttacksOn(std::uint32_t targetId) override;
+  std::optional<PlayerStatus> guessStatus(std::uint32_t accountId) override;
+  std::optional<bool> confirmTicketLater(const TicketRecord& ticket) override;
+  void statusRead(std::uint32_t accountId, const std::optional<PlayerStatus>& status) override;
+  void statusWritten(const PlayerStatus& status) override;
+
 private:
-  // findTicket and findTicketFor: a kept ticket is handed out when it acts for *accountId (any
-  // kept one when null); otherwise the database is read.
-  std::optional<TicketRecord> lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId);
   struct ResultDeleter {
     void operator()(pg_result* r) const;
   };
@@ -214,22 +154,14 @@ private:
   // Sends COMMIT or ROLLBACK for the unit (when anything was sent) and leaves pipeline mode.
   bool endUnit(Session& s, bool commit);
   bool command(const char* sql);  // no parameters, no rows
-  bool ok(const char* sql, const Params& params);
-  // Rows the statement changed; -1 when it failed.
-  long changed(const char* sql, const Params& params);
-  std::vector<ItemAmount> battleItems(std::uint64_t battleId);
-  void setError(std::string error);
-  std::string lastErrorLocked() const { return lastError_; }
+  bool refuseOverflow();          // records a statement given too many parameters
 
   std::string url_;
   PostgresStatusCache statuses_;
-  TicketCache tickets_;
   std::mutex poolMutex_;
   std::condition_variable idle_;
   std::vector<std::unique_ptr<Session>> sessions_;
   std::vector<Session*> idleSessions_;
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
 };
 
 }  // namespace server

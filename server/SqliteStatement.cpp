@@ -23,14 +23,14 @@ SqliteStatement& SqliteStatement::bind(int index, double value) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::bind(int index, const std::string& text) {
+SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
   if (stmt_ &&
       sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
     failed_ = true;
   return *this;
 }
 
-SqliteStatement& SqliteStatement::bindBlob(int index, const std::string& bytes) {
+SqliteStatement& SqliteStatement::bindBlob(int index, std::string_view bytes) {
   if (stmt_ &&
       sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT) != SQLITE_OK)
     failed_ = true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -24,8 +25,8 @@ public:
   // Parameters are 1-based, as in SQLite. Each returns *this so calls chain.
   SqliteStatement& bind(int index, std::int64_t value);
   SqliteStatement& bind(int index, double value);
-  SqliteStatement& bind(int index, const std::string& text);
-  SqliteStatement& bindBlob(int index, const std::string& bytes);
+  SqliteStatement& bind(int index, std::string_view text);
+  SqliteStatement& bindBlob(int index, std::string_view bytes);
 
   // One step: true while a row is ready. done() tells a finished statement from an error.
   bool step();

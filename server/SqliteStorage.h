@@ -1,9 +1,10 @@
-// SqliteStorage: Storage on one SQLite file in write-ahead-log mode, with full synchronous
-// commits so that a committed change survives a killed process or a power cut. Opening checks the
-// file and brings its schema up to date; a file that is not a database, is damaged, or carries a
-// newer schema than this build knows is refused and left untouched. Every statement is prepared
-// once per connection, with parameters; none is built from input. Several processes may share the
-// file (SQLite's own locking, with a busy time-out).
+// SqliteStorage: the game's storage (SqlStorage, whose queries it runs) on one SQLite file in
+// write-ahead-log mode, with full synchronous commits so that a committed change survives a
+// killed process or a power cut. Opening checks the file and brings its schema up to date; a
+// file that is not a database, is damaged, or carries a newer schema than this build knows is
+// refused and left untouched. Every statement is prepared once per connection, with parameters;
+// none is built from input. Several processes may share the file (SQLite's own locking, with a
+// busy time-out).
 //
 // One writing connection and a pool of reading ones. Units of work (transaction()) queue for the
 // writer; the caller that finds no batch running takes every unit queued so far and runs them one
@@ -21,8 +22,7 @@
 // for confirms it on the writer (confirmTicket), which also finds another process's change.
 #pragma once
 
-#include "server/Storage.h"
-#include "server/TicketCache.h"
+#include "server/SqlStorage.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -40,7 +40,7 @@ namespace server {
 
 class SqliteStatement;
 
-class SqliteStorage : public Storage {
+class SqliteStorage : public SqlStorage {
 public:
   // None on failure, with `error` saying why.
   static std::unique_ptr<SqliteStorage> open(const std::string& path, std::string& error);
@@ -49,75 +49,6 @@ public:
   int schemaVersion();
 
   bool transaction(const std::function<bool()>& body) override;
-  std::string lastError() const override;
-
-  std::optional<AccountRecord> createAccount(const std::string& deviceKey, const std::string& playerCode,
-                                             std::int32_t layout, std::uint32_t now) override;
-  std::optional<AccountRecord> findAccount(std::uint32_t id) override;
-  std::optional<AccountRecord> findAccountByDeviceKey(const std::string& deviceKey) override;
-  bool setAccountName(std::uint32_t id, const std::string& name) override;
-  bool setCapabilities(std::uint32_t id, std::uint32_t bits) override;
-
-  bool putTicket(const TicketRecord& ticket) override;
-  std::optional<TicketRecord> findTicket(std::uint32_t ticket) override;
-  std::optional<TicketRecord> findTicketFor(std::uint32_t ticket, std::uint32_t accountId) override;
-  bool confirmTicket(const TicketRecord& ticket) override;
-  bool removeTicketsExpiredBefore(std::uint32_t now) override;
-
-  std::optional<std::string> findReply(const std::string& key) override;
-  bool putReply(const std::string& key, std::uint32_t ticket, const std::string& reply, std::uint32_t now) override;
-  bool removeRepliesBefore(std::uint32_t time) override;
-
-  bool putStatus(const PlayerStatus& status) override;
-  std::optional<PlayerStatus> findStatus(std::uint32_t accountId) override;
-  bool putItems(std::uint32_t accountId, const std::vector<ItemAmount>& items) override;
-  std::optional<ReportCheckRecord> findReportCheck(std::uint32_t accountId) override;
-  bool putReportCheck(const ReportCheckRecord& record) override;
-  std::vector<ReportCheckRecord> mostRefused(std::size_t limit) override;
-  std::vector<ItemAmount> items(std::uint32_t accountId) override;
-  std::vector<std::uint32_t> randomOpponents(std::uint32_t excludeId, std::size_t count) override;
-
-  std::optional<std::uint32_t> createClan(const ClanRecord& clan) override;
-  std::optional<ClanRecord> findClan(std::uint32_t id) override;
-  std::optional<ClanRecord> findClanByCode(const std::string& code) override;
-  bool clanNameTaken(const std::string& name) override;
-  bool setClanSlogan(std::uint32_t id, const std::string& slogan, std::uint32_t version) override;
-  bool setClanLeader(std::uint32_t id, std::uint32_t leaderId) override;
-  bool removeClan(std::uint32_t id) override;
-  std::vector<ClanRecord> openClans(std::size_t maxMembers, std::size_t limit) override;
-
-  bool addMember(std::uint32_t clanId, std::uint32_t accountId, std::uint32_t now) override;
-  bool removeMember(std::uint32_t accountId) override;
-  std::optional<std::uint32_t> clanOf(std::uint32_t accountId) override;
-  std::vector<std::uint32_t> members(std::uint32_t clanId) override;
-
-  bool addScore(std::uint32_t accountId, std::uint32_t period, const PlayerScore& points) override;
-  PlayerScore score(std::uint32_t accountId, std::uint32_t period) override;
-  PlayerScore clanScore(std::uint32_t clanId, std::uint32_t period) override;
-  std::vector<LadderRow> ladder(Ladder ladder, std::uint32_t period, std::size_t limit) override;
-  std::optional<LadderPosition> position(Ladder ladder, std::uint32_t period, std::uint32_t id) override;
-  bool claimPeriodClosing(std::uint32_t period) override;
-  bool addRankGift(const RankGiftRecord& gift) override;
-  std::vector<RankGiftRecord> pendingRankGifts(std::uint32_t accountId) override;
-  bool removeRankGift(std::uint64_t giftId) override;
-
-  bool putWarOffer(const WarOffer& offer) override;
-  std::optional<WarOffer> findWarOffer(std::uint32_t attackerId, std::uint32_t targetId) override;
-  bool putBattleGrant(const BattleGrant& grant) override;
-  std::optional<BattleGrant> findBattleGrant(std::uint32_t attackerId) override;
-  bool removeBattleGrant(std::uint32_t attackerId) override;
-  std::optional<std::uint64_t> addBattle(const BattleRecord& battle) override;
-  std::vector<BattleRecord> undeliveredAttacksOn(std::uint32_t targetId) override;
-  bool markDelivered(std::uint64_t battleId) override;
-  std::optional<BattleRecord> lastBattleBy(std::uint32_t attackerId) override;
-
-  std::optional<std::uint32_t> addHair(const HairRecord& hair) override;
-  std::optional<HairRecord> findHair(std::uint32_t id) override;
-  std::vector<HairRecord> hairsOf(std::uint32_t ownerId, std::size_t limit) override;
-  std::vector<HairRecord> tradeHairs(std::uint32_t excludeOwner, std::size_t limit) override;
-
-  bool addTrade(const TradeRecord& trade) override;
-  std::vector<TradeRecord> trades(std::uint32_t accountId) override;
 
 public:
   // Units committed together at most; a batch commits early when no other unit waits.
@@ -133,10 +64,13 @@ public:
   // Reading connections open now.
   std::size_t readersOpen();
 
+protected:
+  bool query(Access access, const char* sql, const SqlParams& params, SqlRowVisitor row) override;
+  bool write(const char* sql, const SqlParams& params) override;
+  long changed(const char* sql, const SqlParams& params) override;
+  bool insideUnit() override;
+
 private:
-  // findTicket and findTicketFor: a kept ticket is handed out when it acts for *accountId (any
-  // kept one when null); otherwise the database is read.
-  std::optional<TicketRecord> lookUpTicket(std::uint32_t ticket, const std::uint32_t* accountId);
   // One SQLite connection with its cache of prepared statements, keyed by the address of the
   // constant SQL text.
   struct Connection {
@@ -158,7 +92,6 @@ private:
   };
   static thread_local Held held_;
   struct Unit;
-  enum class Access { Read, Write };
   // Held by every public method: picks the connection (the writer inside a unit or for a write,
   // the reader for a read outside one), takes its lock unless this thread holds it already, and on
   // the way out resets the statements used outside a unit, so no half-read statement keeps an old
@@ -186,14 +119,13 @@ private:
   Connection* takeReader();
   void giveBackReader(Connection* reader);
   bool exec(const char* sql);
-  // The cached prepared statement for this SQL text on this thread's connection, reset for use;
-  // sql must be a constant.
-  SqliteStatement& statement(const char* sql);
+  // The cached prepared statement for this SQL text on this thread's connection, reset for use
+  // and with `params` bound; sql must be a constant.
+  SqliteStatement& statement(const char* sql, const SqlParams& params);
   // Records a failed statement (the open unit, if any, will roll back).
   bool fail(SqliteStatement& stmt);
   bool finish(SqliteStatement& stmt);  // run to the end; fail() on error
-  void setError(const std::string& error);
-  std::vector<ItemAmount> battleItems(std::uint64_t battleId);
+  bool refuseOverflow();               // records a statement given too many parameters
   // Group commit, on the writer with its lock held: runs the units one after another, each in a
   // savepoint, in one transaction, and commits it; marks the units whose changes it committed.
   void runBatch(const std::vector<Unit*>& units);
@@ -215,9 +147,6 @@ private:
   int transactionDepth_ = 0;        // writer lock held
   bool transactionFailed_ = false;  // writer lock held
   CommitCounters commitCounters_;
-  TicketCache tickets_;  // tickets looked up outside a unit, handed out again until a unit finds them changed
-  mutable std::mutex errorMutex_;
-  std::string lastError_;
 };
 
 }  // namespace server
