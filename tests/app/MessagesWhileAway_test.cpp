@@ -1,14 +1,11 @@
 // A tutorial state whose moment came while the player was away (or whose hint found its
 // prerequisite not yet done) starts when the logo screen goes on return: its message is told and
 // its tab marked, whether the game came back from the background or was started anew.
-#include "app/GameMgr.h"
 #include "app/LogicMgr.h"
 #include "app/support/GameWindow.h"
 #include "app/support/MainSceneFixture.h"
-#include "engine/Director.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
-#include "zkextension/BuildSettings.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
 
@@ -28,18 +25,7 @@ protected:
   void startAnew() {
     apptest::GameWindow::endGame();
     purgeManagers();
-    const auto settings = zkextension::BuildSettings::loadFile(std::string(TILVANE_ASSETS_DIR) + "/settings.json");
-    ASSERT_TRUE(settings.settings.has_value());
-    zkextension::BuildSettings::setShared(*settings.settings);
-    installHost("test-key");
-    app::LogicMgr::sharedMgr()->setLoadSteps(&again_);
-    auto& view = engine::Director::getInstance()->getView();
-    view.setFrameSize(640, 1136);
-    view.setDpi(326);
-    app::GameMgr::sharedMgr()->initSetting();
-    layer = dynamic_cast<app::MainGameLayer*>(app::LogicMgr::sharedMgr()->getMainGameLayer());
-    ASSERT_NE(layer, nullptr);
-    layer->setEffectPlayer([](int) {});
+    startGame(again_);
   }
   app::ManagerLoadSteps again_;
 };

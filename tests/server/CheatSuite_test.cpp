@@ -25,11 +25,7 @@ protected:
   void SetUp() override {
     EndpointFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string error;
-    rules = server::RuleBook::fromSettingsFile(TILVANE_ASSETS_DIR "/graphic/01",
-                                               TILVANE_SOURCE_DIR "/content/settings.json", error);
-    ASSERT_TRUE(rules) << error;
-    endpoint->setRules(rules.get());
+    useShippedRules();
   }
 
   // A village minutes after its start, as an honest client reports it.
@@ -75,7 +71,6 @@ public:
   PacketDriver* strong = nullptr;
 
 protected:
-  std::unique_ptr<server::RuleBook> rules;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, CheatSuiteTest, allBackends(), backendName);

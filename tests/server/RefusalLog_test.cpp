@@ -90,13 +90,8 @@ protected:
   void SetUp() override {
     EndpointFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string error;
-    rules = server::RuleBook::fromSettingsFile(TILVANE_ASSETS_DIR "/graphic/01",
-                                               TILVANE_SOURCE_DIR "/content/settings.json", error);
-    ASSERT_TRUE(rules) << error;
-    endpoint->setRules(rules.get());
+    useShippedRules();
   }
-  std::unique_ptr<server::RuleBook> rules;
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, RefusalLogEndpointTest, allBackends(), backendName);

@@ -20,12 +20,16 @@ namespace apptest {
 
 void MainSceneFixture::SetUp() {
   AppFixture::SetUp();
+  startGame(steps);
+}
+
+void MainSceneFixture::startGame(app::ManagerLoadSteps& loadSteps) {
   // The build's settings, as the game reads them before start-up: the settings file's key.
   const auto settings = zkextension::BuildSettings::loadFile(std::string(TILVANE_ASSETS_DIR) + "/settings.json");
   ASSERT_TRUE(settings.settings.has_value());
   zkextension::BuildSettings::setShared(*settings.settings);
   installHost("test-key");
-  app::LogicMgr::sharedMgr()->setLoadSteps(&steps);
+  app::LogicMgr::sharedMgr()->setLoadSteps(&loadSteps);
   auto& view = engine::Director::getInstance()->getView();
   view.setFrameSize(640, 1136);
   view.setDpi(326);

@@ -17,6 +17,10 @@ class MainSceneFixture : public AppFixture {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // Starts the game's main scene as the game does on start-up (the build's settings, the host,
+  // a phone-sized window), with `loadSteps` answering its load; `layer` is its main layer. Called
+  // again after endGame() it starts the game anew over the same files, as a new process would.
+  void startGame(app::ManagerLoadSteps& loadSteps);
 
   void frames(int n);
   void seconds(float t);

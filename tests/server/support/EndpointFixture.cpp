@@ -10,6 +10,14 @@ void EndpointFixture::SetUp() {
   endpoint = std::make_unique<server::PacketEndpoint>(*storage, seal, settings, [this] { return now; });
 }
 
+void EndpointFixture::useShippedRules() {
+  std::string error;
+  rules = server::RuleBook::fromSettingsFile(TILVANE_ASSETS_DIR "/graphic/01",
+                                             TILVANE_SOURCE_DIR "/content/settings.json", error);
+  ASSERT_TRUE(rules) << error;
+  endpoint->setRules(rules.get());
+}
+
 PacketDriver& EndpointFixture::player(const std::string& name) {
   players.emplace_back(*endpoint, "device-" + name, now);
   PacketDriver& p = players.back();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/PacketEndpoint.h"
+#include "server/RuleBook.h"
 #include "server/support/Backends.h"
 #include "server/support/ClearSeal.h"
 #include "server/support/PacketDriver.h"
@@ -24,6 +25,8 @@ protected:
   // A status report as the client sends it: resources 0..8 and jobs 0..4.
   Request status(const PacketDriver& p, std::array<std::uint32_t, 9> resources, std::array<std::uint32_t, 5> jobs);
   Request status(const PacketDriver& p, std::uint32_t population, std::uint32_t soldiers);
+  // The endpoint judges reports by the shipped game's rules (read from the build's settings file).
+  void useShippedRules();
 
   ScratchDir dir;
   std::string location;  // the database
@@ -31,6 +34,7 @@ protected:
   ClearSeal seal;
   server::GameSettings settings;
   std::uint32_t now = 1'800'000'000;
+  std::unique_ptr<server::RuleBook> rules;  // set by useShippedRules(); outlives the endpoint
   std::unique_ptr<server::PacketEndpoint> endpoint;
   std::deque<PacketDriver> players;
 };
