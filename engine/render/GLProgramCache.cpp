@@ -55,6 +55,17 @@ void main() {
 }
 )";
 
+const char* kTextureFrag = R"(
+#ifdef GL_ES
+precision lowp float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 const char* kColorFrag = R"(
 #ifdef GL_ES
 precision lowp float;
@@ -78,6 +89,8 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
   RefPtr<GLProgram> program;
   if (name == kPositionTextureColorNoMVP)
     program = GLProgram::createWithByteArrays(kBatchedSpriteVertexShader, kTextureColorFrag);
+  else if (name == kPositionTextureNoMVP)
+    program = GLProgram::createWithByteArrays(kBatchedSpriteVertexShader, kTextureFrag);
   else if (name == kPositionTextureColor)
     program = GLProgram::createWithByteArrays(kTextureColorVert, kTextureColorFrag);
   else if (name == kPositionColor)
@@ -91,6 +104,7 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
   if (program == nullptr) return;
   programs_[name] = RefPtr<GLProgram>::retain(program);
   states_.erase(name);
+  replaced_.insert(name);
 }
 
 GLProgramState* GLProgramCache::getGLProgramState(const std::string& name) {
@@ -105,6 +119,7 @@ GLProgramState* GLProgramCache::getGLProgramState(const std::string& name) {
 void GLProgramCache::reset() {
   states_.clear();
   programs_.clear();
+  replaced_.clear();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ class GLProgramCache {
 public:
   // Texture × vertex colour; vertices already in world points (projection only). Sprites, labels.
   static constexpr const char* kPositionTextureColorNoMVP = "ShaderPositionTextureColor_noMVP";
+  // The texture alone, as kPositionTextureColorNoMVP draws it under white vertices (which leave
+  // every texel as it is). The renderer draws runs of white quads with it: a software
+  // rasteriser has a much faster path for a fragment that is only a texture lookup.
+  static constexpr const char* kPositionTextureNoMVP = "ShaderPositionTexture_noMVP";
   // Texture × vertex colour with the model-view-projection matrix. Custom draws.
   static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
   // Vertex colour only, with the model-view-projection matrix.
@@ -28,12 +33,15 @@ public:
   void addGLProgram(GLProgram* program, const std::string& name);
   // The shared state of a named program, or null.
   GLProgramState* getGLProgramState(const std::string& name);
+  // Whether the program under the name is still the engine's own (not replaced by addGLProgram).
+  bool isBuiltIn(const std::string& name) const { return replaced_.count(name) == 0; }
   void reset();
 
 private:
   GLProgramCache() = default;
   std::unordered_map<std::string, RefPtr<GLProgram>> programs_;
   std::unordered_map<std::string, RefPtr<GLProgramState>> states_;
+  std::unordered_set<std::string> replaced_;
 };
 
 }  // namespace engine

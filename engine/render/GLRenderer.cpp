@@ -3,6 +3,7 @@
 #include "engine/View.h"
 #include "engine/render/Configuration.h"
 #include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
 
 #include <algorithm>
@@ -209,6 +210,12 @@ void GLRenderer::applyScissor() {
 
 void GLRenderer::render() {
   uploadedFirst_ = uploadedCount_ = 0;
+  GLProgramCache& programs = GLProgramCache::getInstance();
+  const bool builtIn = programs.isBuiltIn(GLProgramCache::kPositionTextureColorNoMVP) &&
+                       programs.isBuiltIn(GLProgramCache::kPositionTextureNoMVP);
+  tintedState_ = builtIn ? programs.getGLProgramState(GLProgramCache::kPositionTextureColorNoMVP) : nullptr;
+  untintedState_ =
+      tintedState_ != nullptr ? programs.getGLProgramState(GLProgramCache::kPositionTextureNoMVP) : nullptr;
   // Commands may queue more commands while they run (a custom draw rendering a node); take
   // the queue first so those land in a fresh one and run after.
   std::vector<Command> commands;
@@ -290,8 +297,23 @@ void GLRenderer::render() {
   pendingTargets_.clear();
 }
 
+bool GLRenderer::allWhite(const Command& command) const {
+  const auto white = [](const V2F_C4B_T2F& v) {
+    return v.color.r == 255 && v.color.g == 255 && v.color.b == 255 && v.color.a == 255;
+  };
+  for (std::size_t i = command.first; i < command.first + command.count; ++i) {
+    const V2F_C4B_T2F_Quad& q = quads_[i];
+    if (!white(q.bl) || !white(q.br) || !white(q.tl) || !white(q.tr)) return false;
+  }
+  return true;
+}
+
 void GLRenderer::drawQuads(const Command& command) {
-  command.state->apply(current().projection, Mat4::identity());
+  // White vertices leave the texture as it is: such a run draws with the texture-only program,
+  // the same pixels for less work on a software rasteriser.
+  GLProgramState* state = command.state;
+  if (untintedDraws_ && untintedState_ != nullptr && state == tintedState_ && allWhite(command)) state = untintedState_;
+  state->apply(current().projection, Mat4::identity());
   glstate::bindTexture2D(0, command.texture);
   glstate::blendFunc(command.blend.src, command.blend.dst);
 

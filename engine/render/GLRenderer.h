@@ -88,6 +88,12 @@ public:
 
   void setClearColor(const Color4F& color) { clearColor_ = color; }
 
+  // Runs of quads of the plain textured program whose vertices are all white draw with the
+  // texture-only program (the same pixels, much less work for a software rasteriser). On by
+  // default; off to compare.
+  void setUntintedDraws(bool on) { untintedDraws_ = on; }
+  bool hasUntintedDraws() const { return untintedDraws_; }
+
 private:
   enum class Kind : std::uint8_t { Quads, Custom, Clear, Fill, PushScissor, PopScissor, PushTarget, PopTarget };
   struct Command {
@@ -114,6 +120,7 @@ private:
 
   const Target& current() const { return targets_.back(); }
   void drawQuads(const Command& command);
+  bool allWhite(const Command& command) const;
   void applyScissor();
   Rect toPixels(const Rect& worldRect) const;
 
@@ -137,6 +144,9 @@ private:
   Rect viewport_;
   Size designSize_;
   Color4F clearColor_{0, 0, 0, 1};
+  bool untintedDraws_ = true;
+  GLProgramState* tintedState_ = nullptr;    // for the frame: the plain textured program's shared state
+  GLProgramState* untintedState_ = nullptr;  // and the texture-only program's
   unsigned drawnBatches_ = 0, drawnVertices_ = 0;
   unsigned lastBatches_ = 0, lastVertices_ = 0;
 };

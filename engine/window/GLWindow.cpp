@@ -76,8 +76,8 @@ std::unique_ptr<GLWindow> GLWindow::create(const Options& options) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthStencil ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, options.depthStencil ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   int width = options.width, height = options.height;

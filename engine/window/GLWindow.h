@@ -27,6 +27,9 @@ public:
     // Shrinks the window (keeping its shape) when it would not fit the display's usable area.
     // Ignored by the offscreen driver, whose surface has no display to fit.
     bool fitToDisplay = false;
+    // A depth and stencil buffer. Nothing in the engine draws with one (clipping is by scissor),
+    // and without one a software rasteriser takes its faster paths for flat quads.
+    bool depthStencil = false;
   };
 
   // Null when SDL's video or the GL context cannot be had; the reason is in lastError().

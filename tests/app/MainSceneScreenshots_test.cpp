@@ -16,6 +16,7 @@
 #include "app/support/AppFixture.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -451,6 +452,27 @@ TEST_F(MainSceneScreenshots, TheManagementTabsShowTheirCardInTheVillageStrip) {
   seconds(1);
   EXPECT_EQ(management->getPanel()->getVillageCard(), nullptr);
   EXPECT_EQ(villageView()->getInfoContent(), nullptr);
+}
+
+// The renderer draws runs of white quads with its texture-only program; the village tab and the
+// logo screen come out the same, to the last pixel, drawn with the tinted program alone.
+TEST_F(MainSceneScreenshots, TheScreensLookTheSameWithoutTheTextureOnlyProgram) {
+  if (!start(640, 1136, 326)) GTEST_SKIP() << skipReason_;
+  auto* gl = engine::GLRenderer::from(*engine::Director::getInstance()->getRenderer());
+  ASSERT_NE(gl, nullptr);
+  const auto compare = [&](const char* what) {
+    ASSERT_TRUE(gl->hasUntintedDraws());
+    const engine::Image shortcut = grab();
+    gl->setUntintedDraws(false);
+    const engine::Image plain = grab();
+    gl->setUntintedDraws(true);
+    ASSERT_EQ(shortcut.width(), plain.width());
+    expectDrawn(plain, what);
+    EXPECT_EQ(differingPixels(shortcut, plain), 0) << what;
+  };
+  compare("logo");
+  play();
+  compare("village");
 }
 
 }  // namespace
