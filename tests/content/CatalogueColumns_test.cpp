@@ -236,12 +236,17 @@ struct TutorialSection {
   int step = 0;
 };
 
+rapidjson::Document sectionOf(const rapidjson::Value& row) {
+  rapidjson::Document section(rapidjson::kArrayType);
+  section.PushBack(rapidjson::Value(row, section.GetAllocator()), section.GetAllocator());
+  return section;
+}
+
 TEST(CatalogueColumnsTest, TutorialReadersReadEveryColumnWhereTheLayoutPutsIt) {
   using T = TutorialSection;
   auto steps = [](const rapidjson::Value& row) {
     auto t = std::make_unique<T>();
-    rapidjson::Document section(rapidjson::kArrayType);
-    section.PushBack(rapidjson::Value(row, section.GetAllocator()), section.GetAllocator());
+    const rapidjson::Document section = sectionOf(row);
     t->tutorial.loadSettings(section);
     if (t->tutorial.getSettings().size() != 1) t.reset();
     return t;
@@ -261,8 +266,7 @@ TEST(CatalogueColumnsTest, TutorialReadersReadEveryColumnWhereTheLayoutPutsIt) {
   ASSERT_TRUE(state && step);
   auto texts = [&](const rapidjson::Value& row) {
     auto t = std::make_unique<T>();
-    rapidjson::Document section(rapidjson::kArrayType);
-    section.PushBack(rapidjson::Value(row, section.GetAllocator()), section.GetAllocator());
+    const rapidjson::Document section = sectionOf(row);
     t->tutorial.loadStringSettings(section);
     t->state = row[static_cast<rapidjson::SizeType>(*state)].GetInt();
     t->step = row[static_cast<rapidjson::SizeType>(*step)].GetInt();
