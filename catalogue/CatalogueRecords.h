@@ -15,6 +15,7 @@
 // section missing from a short "d", or one that is not an array, is skipped.
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/ItemSetting.h"
 #include "catalogue/MilestoneSetting.h"
 #include "catalogue/OrganismSetting.h"
@@ -36,19 +37,19 @@ class CatalogueRecords {
 public:
   static constexpr int kItemGroups = 9;  // groups 0 to 8 have a list
 
-  // Positions of the sections in "d".
+  // Positions of the sections in "d", from the section layouts.
   enum Section {
-    kTexts = 0,
-    kResources,
-    kArrangements,
-    kItems,
-    kResearch,
-    kMilestones,
-    kOrganisms,
-    kHairLevels,
-    kHairColours,
-    kTutorialStates,
-    kTutorialTexts,
+    kTexts = columns::Texts::kSection,
+    kResources = columns::Resources::kSection,
+    kArrangements = columns::Jobs::kSection,
+    kItems = columns::Items::kSection,
+    kResearch = columns::Technologies::kSection,
+    kMilestones = columns::Milestones::kSection,
+    kOrganisms = columns::Organisms::kSection,
+    kHairLevels = columns::HairLevels::kSection,
+    kHairColours = columns::HairColours::kSection,
+    kTutorialStates = columns::TutorialSteps::kSection,
+    kTutorialTexts = columns::TutorialTexts::kSection,
   };
 
   // Section `index` of a sections array when it is there and is an array of rows, else nullptr.

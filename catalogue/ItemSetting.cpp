@@ -1,5 +1,6 @@
 #include "catalogue/ItemSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace catalogue {
@@ -9,32 +10,33 @@ engine::RefPtr<ItemSetting> ItemSetting::create(const rapidjson::Value& row) {
 }
 
 bool ItemSetting::init(const rapidjson::Value& row) {
+  using C = columns::Items;
   RowReader columns(row, kColumns);
-  id_ = columns.integer(0);
-  group_ = columns.integer(1);
-  nameId_ = columns.text(2);
-  secondTextId_ = columns.text(3);
-  icon_ = columns.text(4);
-  buildTime_ = columns.integer(5);
-  foodCost_ = columns.integer(6);
-  waterCost_ = columns.integer(7);
-  productionCost_ = columns.integer(8);
-  prayerCost_ = columns.integer(9);
-  populationCost_ = columns.integer(10);
-  for (int k = 0; k < 5; ++k) spareIntegers_[static_cast<std::size_t>(k)] = columns.integer(11 + k);
-  foodLimit_ = columns.integer(16);
-  waterLimit_ = columns.integer(17);
-  productionLimit_ = columns.integer(18);
-  prayerLimit_ = columns.integer(19);
-  populationLimit_ = columns.integer(20);
-  attack_ = columns.decimalFloat(21);
-  hitPoint_ = columns.decimalFloat(22);
-  spareDecimals_[0] = columns.decimalFloat(23);
-  spareDecimals_[1] = columns.decimalFloat(24);
-  pictureOffsetX_ = columns.decimalFloat(25);
-  pictureOffsetY_ = columns.decimalFloat(26);
-  pictureScale_ = columns.decimalFloat(27);
-  pictureRotation_ = columns.decimalFloat(28);
+  id_ = columns.integer(C::kId);
+  group_ = columns.integer(C::kGroup);
+  nameId_ = columns.text(C::kName);
+  secondTextId_ = columns.text(C::kDescription);
+  icon_ = columns.text(C::kIcon);
+  buildTime_ = columns.integer(C::kBuildTime);
+  foodCost_ = columns.integer(C::kCostFood);
+  waterCost_ = columns.integer(C::kCostWater);
+  productionCost_ = columns.integer(C::kCostProduction);
+  prayerCost_ = columns.integer(C::kCostPrayer);
+  populationCost_ = columns.integer(C::kCostPopulation);
+  spareIntegers_ = {columns.integer(C::kSpare1), columns.integer(C::kSpare2), columns.integer(C::kSpare3),
+                    columns.integer(C::kSpare4), columns.integer(C::kSpare5)};
+  foodLimit_ = columns.integer(C::kLimitsFood);
+  waterLimit_ = columns.integer(C::kLimitsWater);
+  productionLimit_ = columns.integer(C::kLimitsProduction);
+  prayerLimit_ = columns.integer(C::kLimitsPrayer);
+  populationLimit_ = columns.integer(C::kLimitsPopulation);
+  attack_ = columns.decimalFloat(C::kAttack);
+  hitPoint_ = columns.decimalFloat(C::kHitPoints);
+  spareDecimals_ = {columns.decimalFloat(C::kSpare6), columns.decimalFloat(C::kSpare7)};
+  pictureOffsetX_ = columns.decimalFloat(C::kPictureX);
+  pictureOffsetY_ = columns.decimalFloat(C::kPictureY);
+  pictureScale_ = columns.decimalFloat(C::kPictureScale);
+  pictureRotation_ = columns.decimalFloat(C::kPictureRotation);
   return columns.ok();
 }
 

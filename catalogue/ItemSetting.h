@@ -1,4 +1,4 @@
-// One item of the catalogue (settings section 3, 29 columns): something the player builds or
+// One item of the catalogue (settings section 3): something the player builds or
 // trains — buildings that raise store limits, troops and their weapons, tools, fortifications
 // and structures. Read-only once built; reference-counted, owned by GameSettingMgr.
 //
@@ -11,6 +11,7 @@
 // Not for: how many the player owns or has queued (the simulation keeps that).
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/RefPtr.h"
 
 #include <rapidjson/document.h>
@@ -31,9 +32,9 @@ public:
     kGroupProductionTool = 6,
     kGroupStructure = 8,
   };
-  static constexpr int kColumns = 29;
+  static constexpr int kColumns = columns::Items::kCount;
 
-  // Null when the row has fewer than 29 columns or a column of the wrong type.
+  // Null when the row has fewer than kColumns columns or a column of the wrong type.
   static engine::RefPtr<ItemSetting> create(const rapidjson::Value& row);
 
   int getId() const { return id_; }
@@ -52,7 +53,7 @@ public:
   // 7 prayer); 0 for a resource an item does not cost.
   int getCost(int resourceId) const;
 
-  // Spare integer k (0 to 4) of columns 11–15.
+  // Spare integer k (0 to 4): the columns kSpare1 to kSpare5.
   int getSpareInteger(int k) const { return spareIntegers_.at(static_cast<std::size_t>(k)); }
 
   int getFoodLimit() const { return foodLimit_; }
@@ -65,7 +66,7 @@ public:
 
   float getAttack() const { return attack_; }
   float getHitPoint() const { return hitPoint_; }
-  // Spare decimal k (0 or 1) of columns 23–24.
+  // Spare decimal k (0 or 1): the columns kSpare6 and kSpare7.
   float getSpareDecimal(int k) const { return spareDecimals_.at(static_cast<std::size_t>(k)); }
   float getPictureOffsetX() const { return pictureOffsetX_; }
   float getPictureOffsetY() const { return pictureOffsetY_; }

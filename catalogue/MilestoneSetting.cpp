@@ -1,5 +1,6 @@
 #include "catalogue/MilestoneSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace catalogue {
@@ -9,9 +10,11 @@ engine::RefPtr<MilestoneSetting> MilestoneSetting::create(const rapidjson::Value
 }
 
 bool MilestoneSetting::init(const rapidjson::Value& row) {
+  using C = columns::Milestones;
   RowReader columns(row, kColumns);
-  id_ = columns.integer(0);
-  for (int k = 0; k < 5; ++k) values_[static_cast<std::size_t>(k)] = columns.integer(1 + k);
+  id_ = columns.integer(C::kId);
+  values_ = {columns.integer(C::kTechnology), columns.integer(C::kResource), columns.integer(C::kAmount),
+             columns.integer(C::kRewardResource), columns.integer(C::kRewardAmount)};
   return columns.ok();
 }
 

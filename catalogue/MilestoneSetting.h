@@ -5,6 +5,7 @@
 // Not for: the player's daily counters or progress (the simulation keeps those).
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/RefPtr.h"
 
 #include <rapidjson/document.h>
@@ -15,13 +16,13 @@ namespace catalogue {
 
 class MilestoneSetting : public engine::Ref {
 public:
-  static constexpr int kColumns = 6;
+  static constexpr int kColumns = columns::Milestones::kCount;
 
-  // Row of six integers; null when one is missing or not an integer.
+  // Row of kColumns integers; null when one is missing or not an integer.
   static engine::RefPtr<MilestoneSetting> create(const rapidjson::Value& row);
 
   int getId() const { return id_; }
-  // Value k (0 to 4) of columns 1–5.
+  // Value k (0 to 4): technology, resource, amount, reward resource, reward amount.
   int getValue(int k) const { return values_.at(static_cast<std::size_t>(k)); }
 
   bool init(const rapidjson::Value& row);

@@ -1,5 +1,6 @@
 #include "catalogue/OrganismSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace catalogue {
@@ -9,10 +10,11 @@ engine::RefPtr<OrganismSetting> OrganismSetting::create(const rapidjson::Value& 
 }
 
 bool OrganismSetting::init(const rapidjson::Value& row) {
+  using C = columns::Organisms;
   RowReader columns(row, kColumns);
-  id_ = columns.integer(0);
-  firstText_ = columns.text(1);
-  secondText_ = columns.text(2);
+  id_ = columns.integer(C::kId);
+  firstText_ = columns.text(C::kName);
+  secondText_ = columns.text(C::kPicture);
   return columns.ok();
 }
 

@@ -3,6 +3,7 @@
 // built; reference-counted, owned by GameSettingMgr.
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/RefPtr.h"
 
 #include <rapidjson/document.h>
@@ -13,7 +14,7 @@ namespace catalogue {
 
 class OrganismSetting : public engine::Ref {
 public:
-  static constexpr int kColumns = 3;
+  static constexpr int kColumns = columns::Organisms::kCount;
 
   // Row [id (integer), text, text]; null when a column is missing or of the wrong type.
   static engine::RefPtr<OrganismSetting> create(const rapidjson::Value& row);

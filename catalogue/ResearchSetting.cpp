@@ -1,5 +1,6 @@
 #include "catalogue/ResearchSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace catalogue {
@@ -9,25 +10,26 @@ engine::RefPtr<ResearchSetting> ResearchSetting::create(const rapidjson::Value& 
 }
 
 bool ResearchSetting::init(const rapidjson::Value& row) {
+  using C = columns::Technologies;
   RowReader columns(row, kColumns);
-  id_ = columns.integer(0);
-  nameId_ = columns.text(1);
-  secondTextId_ = columns.text(2);
-  picture_ = columns.text(3);
-  prerequisites_ = columns.integerList(4);
-  unlockedItems_ = columns.integerList(5);
-  waterBonus_ = columns.integer(6);
-  foodBonus_ = columns.integer(7);
-  productionBonus_ = columns.integer(8);
-  fourthBonus_ = columns.integer(9);
-  fifthBonus_ = columns.integer(10);
-  tapBonus_ = columns.integer(11);
-  researchTime_ = columns.integer(12);
-  foodCost_ = columns.integer(13);
-  waterCost_ = columns.integer(14);
-  productionCost_ = columns.integer(15);
-  prayerCost_ = columns.integer(16);
-  populationCost_ = columns.integer(17);
+  id_ = columns.integer(C::kId);
+  nameId_ = columns.text(C::kName);
+  secondTextId_ = columns.text(C::kDescription);
+  picture_ = columns.text(C::kIcon);
+  prerequisites_ = columns.integerList(C::kRequires);
+  unlockedItems_ = columns.integerList(C::kUnlocks);
+  waterBonus_ = columns.integer(C::kBonusWater);
+  foodBonus_ = columns.integer(C::kBonusFood);
+  productionBonus_ = columns.integer(C::kBonusProduction);
+  fourthBonus_ = columns.integer(C::kBonusFaith);
+  fifthBonus_ = columns.integer(C::kBonusPopulation);
+  tapBonus_ = columns.integer(C::kTapBonus);
+  researchTime_ = columns.integer(C::kResearchTime);
+  foodCost_ = columns.integer(C::kCostFood);
+  waterCost_ = columns.integer(C::kCostWater);
+  productionCost_ = columns.integer(C::kCostProduction);
+  prayerCost_ = columns.integer(C::kCostPrayer);
+  populationCost_ = columns.integer(C::kCostPopulation);
   return columns.ok();
 }
 

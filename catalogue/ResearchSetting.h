@@ -1,4 +1,4 @@
-// One technology of the catalogue (settings section 4, 18 columns): what it needs, what it makes
+// One technology of the catalogue (settings section 4): what it needs, what it makes
 // available, the bonuses it gives once researched, and what researching it costs. Read-only once
 // built; reference-counted, owned by GameSettingMgr.
 //
@@ -10,6 +10,7 @@
 // Not for: whether the player has researched it (the simulation keeps that).
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/RefPtr.h"
 
 #include <rapidjson/document.h>
@@ -21,9 +22,9 @@ namespace catalogue {
 
 class ResearchSetting : public engine::Ref {
 public:
-  static constexpr int kColumns = 18;
+  static constexpr int kColumns = columns::Technologies::kCount;
 
-  // Null when the row has fewer than 18 columns or a column of the wrong type.
+  // Null when the row has fewer than kColumns columns or a column of the wrong type.
   static engine::RefPtr<ResearchSetting> create(const rapidjson::Value& row);
 
   int getId() const { return id_; }

@@ -1,5 +1,6 @@
 #include "catalogue/ResourceSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace catalogue {
@@ -9,10 +10,11 @@ engine::RefPtr<ResourceSetting> ResourceSetting::create(const rapidjson::Value& 
 }
 
 bool ResourceSetting::init(const rapidjson::Value& row) {
-  RowReader columns(row, 3);
-  id_ = columns.integer(0);
-  nameId_ = columns.text(1);
-  icon_ = columns.text(2);
+  using C = columns::Resources;
+  RowReader columns(row, C::kCount);
+  id_ = columns.integer(C::kId);
+  nameId_ = columns.text(C::kName);
+  icon_ = columns.text(C::kIcon);
   return columns.ok();
 }
 

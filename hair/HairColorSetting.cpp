@@ -1,5 +1,6 @@
 #include "hair/HairColorSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 namespace hair {
@@ -11,12 +12,13 @@ engine::RefPtr<HairColorSetting> HairColorSetting::create(const rapidjson::Value
 }
 
 bool HairColorSetting::init(const rapidjson::Value& row) {
+  using C = catalogue::columns::HairColours;
   catalogue::RowReader r(row, kColumns);
-  id_ = r.integer(0);
-  color_ =
-      engine::Color3B(static_cast<std::uint8_t>(r.integer(1) & 0xff), static_cast<std::uint8_t>(r.integer(2) & 0xff),
-                      static_cast<std::uint8_t>(r.integer(3) & 0xff));
-  const std::vector<int> increments = r.integerList(4);
+  id_ = r.integer(C::kId);
+  color_ = engine::Color3B(static_cast<std::uint8_t>(r.integer(C::kRed) & 0xff),
+                           static_cast<std::uint8_t>(r.integer(C::kGreen) & 0xff),
+                           static_cast<std::uint8_t>(r.integer(C::kBlue) & 0xff));
+  const std::vector<int> increments = r.integerList(C::kAttributes);
   if (!r.ok() || increments.size() != kAttributeCount) return false;
   for (int k = 0; k < kAttributeCount; ++k)
     increments_[static_cast<std::size_t>(k)] = increments[static_cast<std::size_t>(k)];

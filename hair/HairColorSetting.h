@@ -2,10 +2,11 @@
 // each of the six hair attributes A, B, G, E, C, P. Read-only once built; reference-counted,
 // owned by PixmanMgr.
 //
-// Row columns: 0 id, 1–3 red, green, blue (the low 8 bits are used), 4 an array of exactly six
-// integer increments. Any other row is refused.
+// Row columns (catalogue::columns::HairColours): id, red, green, blue (the low 8 bits are used),
+// an array of exactly six integer increments. Any other row is refused.
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/Color.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
@@ -22,7 +23,7 @@ constexpr const char* kAttributeLetters[kAttributeCount] = {"A", "B", "G", "E", 
 
 class HairColorSetting : public engine::Ref {
 public:
-  static constexpr int kColumns = 5;
+  static constexpr int kColumns = catalogue::columns::HairColours::kCount;
 
   static engine::RefPtr<HairColorSetting> create(const rapidjson::Value& row);
 

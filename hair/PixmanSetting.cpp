@@ -1,5 +1,6 @@
 #include "hair/PixmanSetting.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "catalogue/RowReader.h"
 
 #include <cstdio>
@@ -13,17 +14,18 @@ engine::RefPtr<PixmanSetting> PixmanSetting::create(const rapidjson::Value& row)
 }
 
 bool PixmanSetting::init(const rapidjson::Value& row) {
+  using C = catalogue::columns::HairLevels;
   catalogue::RowReader r(row, kColumns);
-  id_ = r.integer(0);
-  imageName_ = r.text(1);
-  unused_ = r.integer(2);
-  width_ = r.integer(3);
-  height_ = r.integer(4);
-  cellSize_ = r.integer(5);
-  pointsX_ = r.integerList(6);
-  pointsY_ = r.integerList(7);
-  anchorX_ = static_cast<float>(r.integer(8));
-  anchorY_ = static_cast<float>(r.integer(9));
+  id_ = r.integer(C::kLevel);
+  imageName_ = r.text(C::kBackground);
+  unused_ = r.integer(C::kSpare1);
+  width_ = r.integer(C::kWidth);
+  height_ = r.integer(C::kHeight);
+  cellSize_ = r.integer(C::kCellSize);
+  pointsX_ = r.integerList(C::kPointsX);
+  pointsY_ = r.integerList(C::kPointsY);
+  anchorX_ = static_cast<float>(r.integer(C::kAnchorX));
+  anchorY_ = static_cast<float>(r.integer(C::kAnchorY));
   return r.ok() && width_ >= 1 && width_ <= kMaxSide && height_ >= 1 && height_ <= kMaxSide && cellSize_ > 0 &&
          pointsX_.size() == pointsY_.size();
 }

@@ -2,12 +2,13 @@
 // size in cells, the cell size in image pixels (which also picks the cell image) and where the
 // canvas sits on the background. Read-only once built; reference-counted, owned by PixmanMgr.
 //
-// Row columns: 0 id, 1 background name ("pixman/%s.png"), 2 kept, not used, 3 width, 4 height,
-// 5 cell size, 6 x values and 7 y values of a point list (same length), 8 and 9 the anchor on the
-// background. Width and height must be 1 to 15 (downloaded hairs pack them in four bits each),
-// the cell size above 0.
+// Row columns (catalogue::columns::HairLevels): level, background name ("pixman/%s.png"), one
+// kept and not used, width, height, cell size, the x values and the y values of a point list
+// (same length), the anchor on the background. Width and height must be 1 to 15 (downloaded hairs pack them in four
+// bits each), the cell size above 0.
 #pragma once
 
+#include "catalogue/CatalogueColumns.h"
 #include "engine/Ref.h"
 #include "engine/RefPtr.h"
 
@@ -20,7 +21,7 @@ namespace hair {
 
 class PixmanSetting : public engine::Ref {
 public:
-  static constexpr int kColumns = 10;
+  static constexpr int kColumns = catalogue::columns::HairLevels::kCount;
   static constexpr int kMaxSide = 15;
 
   // Null when the row is malformed (see the header comment).

@@ -1,5 +1,6 @@
 #include "simulation/TutorialMgr.h"
 
+#include "catalogue/CatalogueColumns.h"
 #include "simulation/StoreKey.h"
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/UtilMgr.h"
@@ -51,8 +52,9 @@ void TutorialMgr::loadSettings(const rapidjson::Value& section) {
     }
     TutorialData data;
     int automatic = 0;
-    if (!readInt(row, 0, data.id) || !readInt(row, 1, data.prerequisite) || !readInt(row, 2, automatic) ||
-        !readInt(row, 3, data.lastStep)) {
+    using C = catalogue::columns::TutorialSteps;
+    if (!readInt(row, C::kState, data.id) || !readInt(row, C::kPrerequisite, data.prerequisite) ||
+        !readInt(row, C::kAutomatic, automatic) || !readInt(row, C::kLastStep, data.lastStep)) {
       continue;
     }
     data.automatic = automatic != 0;
@@ -75,12 +77,14 @@ void TutorialMgr::loadStringSettings(const rapidjson::Value& section) {
     return;
   }
   for (const auto& row : section.GetArray()) {
+    using C = catalogue::columns::TutorialTexts;
     int state = 0;
     int step = 0;
-    if (!row.IsArray() || !readInt(row, 1, state) || !readInt(row, 2, step) || row.Size() < 4 || !row[3].IsString()) {
+    if (!row.IsArray() || !readInt(row, C::kState, state) || !readInt(row, C::kStep, step) || row.Size() <= C::kText ||
+        !row[C::kText].IsString()) {
       continue;
     }
-    texts_[{state, step}] = zkextension::UtilMgr::changeNewLine(row[3].GetString(), "\n");
+    texts_[{state, step}] = zkextension::UtilMgr::changeNewLine(row[C::kText].GetString(), "\n");
   }
 }
 
