@@ -8,7 +8,11 @@ namespace server {
 
 namespace {
 
-constexpr const char* kTag = "r3";
+constexpr const char* kTag = "r4";
+// The version before, without the war timers.
+constexpr const char* kTagBefore = "r3";
+// More challenge marks than a line holds are not a line this version writes.
+constexpr std::uint32_t kMostChallenges = 100000;
 
 // The numbers in a fixed order: budget, then pending grants.
 std::vector<double*> fields(ReportCheckState& s) {
@@ -37,6 +41,13 @@ std::string ReportCheckState::write() const {
     out += ' ';
     out.append(buffer, end);
   }
+  out += ' ' + std::to_string(timers.listAt);
+  out += timers.battleSince ? " 1" : " 0";
+  out += ' ' + std::to_string(timers.challenges.size());
+  for (const ChallengeMark& m : timers.challenges) {
+    out += ' ' + std::to_string(static_cast<std::int32_t>(m.kind)) + ' ' + std::to_string(m.id) + ' ' +
+           std::to_string(m.at);
+  }
   return out;
 }
 
@@ -49,7 +60,8 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
     while (p < end && *p != ' ') ++p;
     return {start, static_cast<std::size_t>(p - start)};
   };
-  if (word() != kTag) return std::nullopt;
+  const std::string_view tag = word();
+  if (tag != kTag && tag != kTagBefore) return std::nullopt;
   ReportCheckState s;
   int flags[4] = {0, 0, 0, 0};
   for (int& f : flags) {
@@ -63,6 +75,25 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
   for (double* v : fields(s)) {
     const std::string_view w = word();
     if (std::from_chars(w.data(), w.data() + w.size(), *v).ec != std::errc{} || !std::isfinite(*v)) return std::nullopt;
+  }
+  if (tag == kTag) {
+    auto number = [&](std::uint32_t& n) {
+      const std::string_view w = word();
+      const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
+      return !w.empty() && r.ec == std::errc{} && r.ptr == w.data() + w.size();
+    };
+    std::uint32_t battleSince = 0, count = 0;
+    if (!number(s.timers.listAt) || !number(battleSince) || battleSince > 1 || !number(count) ||
+        count > kMostChallenges)
+      return std::nullopt;
+    s.timers.battleSince = battleSince != 0;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      std::uint32_t kind = 0;
+      ChallengeMark m;
+      if (!number(kind) || (kind != 1 && kind != 2) || !number(m.id) || !number(m.at)) return std::nullopt;
+      m.kind = static_cast<ChallengeKind>(kind);
+      s.timers.challenges.push_back(m);
+    }
   }
   if (!word().empty()) return std::nullopt;
   return s;

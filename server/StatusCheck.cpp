@@ -91,6 +91,17 @@ bool StatusCheck::grant(std::uint32_t accountId, const std::function<void(rules:
   return ctx.storage.putReportCheck(c.record);
 }
 
+WarTimers StatusCheck::timers(CommandContext& ctx) {
+  return checkedOf(ctx.accountId, ctx).state.timers;
+}
+
+bool StatusCheck::keepTimers(const std::function<void(WarTimers&)>& change, CommandContext& ctx) {
+  Checked c = checkedOf(ctx.accountId, ctx);
+  change(c.state.timers);
+  c.record.state = c.state.write();
+  return ctx.storage.putReportCheck(c.record);
+}
+
 bool StatusCheck::chargeGold(double amount, CommandContext& ctx, bool& failed) {
   failed = false;
   Checked c = checkedOf(ctx.accountId, ctx);

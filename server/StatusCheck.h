@@ -34,6 +34,10 @@ public:
   // must show it paid. Storage failure leaves `failed` set.
   static bool chargeGold(double amount, CommandContext& ctx, bool& failed);
 
+  // The sender's war timers (WarTimers) as its check record holds them, and a change of them.
+  static WarTimers timers(CommandContext& ctx);
+  static bool keepTimers(const std::function<void(WarTimers&)>& change, CommandContext& ctx);
+
   // The check itself, on a report and its items (none: the items stay as they were).
   static CommandOutcome judge(int command, const PlayerStatus& status,
                               const std::optional<std::vector<ItemAmount>>& items, CommandContext& ctx);

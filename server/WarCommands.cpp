@@ -7,6 +7,7 @@
 #include "server/StatusCheck.h"
 #include "server/StatusCommands.h"
 #include "server/TargetMatching.h"
+#include "server/WarTimers.h"
 
 #include "net/protocol/CommandIds.h"
 #include "war/BattleBounds.h"
@@ -117,34 +118,84 @@ bool WarCommands::plausibleResult(const BattleRecord& b, const std::optional<Pla
   return true;
 }
 
+namespace {
+
+// What a list or a challenge costs by the server's own timers: nothing when free, else its price,
+// charged when the last accepted status can pay it (the next report must show it paid). False
+// when it cannot: the request is refused and counted, nothing changed.
+bool payTimer(bool free, double price, const char* reason, CommandContext& ctx, CommandOutcome& outcome) {
+  if (free || !ctx.rules) return true;
+  bool failed = false;
+  if (StatusCheck::chargeGold(price, ctx, failed)) return true;
+  if (failed) {
+    outcome = CommandOutcome::Failed;
+  } else {
+    outcome =
+        Refusals::refuse(cmd::request::kBattlePlayer, reason, ctx) ? CommandOutcome::Refused : CommandOutcome::Failed;
+  }
+  return false;
+}
+
+}  // namespace
+
 CommandOutcome WarCommands::target(PayloadReader r, CommandContext& ctx) {
   r.hasExactly(4);
   r.u32(1);
   const std::int32_t type = r.i32(2);
   const std::uint32_t id = r.u32(3);
   if (!r.ok() || type < 0 || type > 2) return ctx.refuse(kUnreadablePayload);
-  const std::size_t before = ctx.replies.size();
+  const WarTimers timers = ctx.rules ? StatusCheck::timers(ctx) : WarTimers{};
+  CommandOutcome outcome = CommandOutcome::Answered;
+  // The targets to show, chosen before anything is charged.
+  std::vector<std::uint32_t> shown;
   if (type == 0) {
     // The client completes its list after two answers; with one opponent in the world it gets
     // that one twice rather than waiting for an answer that never comes.
-    const auto opponents = matchedOpponents(ctx);
-    for (std::uint32_t opponent : opponents) {
-      if (!addTarget(opponent, ctx)) return CommandOutcome::Failed;
-    }
-    if (opponents.size() == 1 && !addTarget(opponents.front(), ctx)) return CommandOutcome::Failed;
+    shown = matchedOpponents(ctx);
+    if (shown.size() == 1) shown.push_back(shown.front());
   } else if (type == 1) {
-    if (id != ctx.accountId && !addTarget(id, ctx)) return CommandOutcome::Failed;
+    if (id != ctx.accountId && ctx.storage.findStatus(id)) shown.push_back(id);
   } else {
     std::vector<std::uint32_t> candidates;
     for (std::uint32_t member : ctx.storage.members(id)) {
       if (member != ctx.accountId && ctx.storage.findStatus(member)) candidates.push_back(member);
     }
-    if (!candidates.empty() &&
-        !addTarget(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))], ctx))
-      return CommandOutcome::Failed;
+    if (!candidates.empty())
+      shown.push_back(candidates[SecureRandom::below(static_cast<std::uint32_t>(candidates.size()))]);
   }
   // No one to fight: refused, so the screen that asked is told instead of waiting.
-  if (ctx.replies.size() == before) return ctx.refuse("no one to fight");
+  if (shown.empty()) return ctx.refuse("no one to fight");
+  if (type == 0) {
+    // A new list is free once the refresh period has passed, or after a battle (the war screen
+    // refreshes when one it started ends); sooner the player pays the refresh price.
+    if (!payTimer(wartimers::refreshIsFree(timers, ctx.now), wartimers::kRefreshPrice,
+                  "a refresh of war targets without the gold", ctx, outcome))
+      return outcome;
+  } else {
+    // A player or clan challenged again before its timer ran out only after the reset price was
+    // paid, unless it is revenge on a player whose attack on the sender came since.
+    const ChallengeKind kind = type == 1 ? ChallengeKind::Player : ChallengeKind::Clan;
+    bool free = true;
+    if (const auto at = wartimers::runningChallenge(timers, kind, id, ctx.now)) {
+      const auto attack = type == 1 ? ctx.storage.lastBattleBy(id) : std::nullopt;
+      free = attack && attack->targetId == ctx.accountId && attack->time >= *at;
+    }
+    if (!payTimer(free, wartimers::kChallengeResetPrice, "a challenge before its timer without the gold", ctx, outcome))
+      return outcome;
+  }
+  for (std::uint32_t target : shown) {
+    if (!addTarget(target, ctx)) return CommandOutcome::Failed;
+  }
+  if (ctx.rules && !StatusCheck::keepTimers(
+                       [&](WarTimers& t) {
+                         if (type == 0)
+                           wartimers::noteList(t, ctx.now);
+                         else
+                           wartimers::noteChallenge(t, type == 1 ? ChallengeKind::Player : ChallengeKind::Clan, id,
+                                                    ctx.now);
+                       },
+                       ctx))
+    return CommandOutcome::Failed;
   return CommandOutcome::Answered;
 }
 
@@ -167,6 +218,9 @@ CommandOutcome WarCommands::battleRequest(PayloadReader r, CommandContext& ctx) 
     }
   }
   if (granted && !ctx.storage.putBattleGrant({ctx.accountId, targetId, ctx.now})) return CommandOutcome::Failed;
+  // The war screen asks for new targets when the battle ends: that list is free.
+  if (granted && ctx.rules && !StatusCheck::keepTimers([](WarTimers& t) { wartimers::noteBattle(t); }, ctx))
+    return CommandOutcome::Failed;
   // Every battle fought moves the attacker's morale, reported or not.
   if (granted && !StatusCheck::grant(
                      ctx.accountId, [](simulation::rules::KnownGrants& g) { g.battles += 1; }, ctx))

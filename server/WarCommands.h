@@ -4,6 +4,8 @@
 // that target a short while before, and only when it is plausible against the last statuses: no
 // more soldiers than the attacker reported, no more kills than the target fields (each with a
 // margin for the change since the last report), no loot without kills. Each attack is shown to its target once.
+// With the rule checks the server keeps the war timers (WarTimers): a refresh of targets or a
+// challenge before its timer costs its price, and is refused when the village cannot pay it.
 #pragma once
 
 #include "server/CommandContext.h"

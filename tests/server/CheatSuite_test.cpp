@@ -3,6 +3,7 @@
 // The server checks with the game's real rules (the settings file the game ships).
 #include "server/support/EndpointFixture.h"
 
+#include "server/ReportCheckState.h"
 #include "server/RuleBook.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ public:
   // What the table's rows use.
   using EndpointFixture::now;
   using EndpointFixture::status;
+  using EndpointFixture::storage;
 
 protected:
   void SetUp() override {
@@ -60,6 +62,26 @@ public:
     attacker.post(Request{76, V(U(attacker.accountId), U(now), I(1), U(target.accountId))});
     const Reply granted = attacker.post(Request{91, V(U(attacker.accountId), U(target.accountId))});
     return granted.first(191) && granted.first(191)->i(0) == 1;
+  }
+
+  // A list of new targets (the war screen's refresh), and a challenge of one player, each a
+  // second after what came before (a packet sent twice is answered from the replies kept).
+  Request targetList(const PacketDriver& p) {
+    now += 1;
+    return {76, V(U(p.accountId), U(now), I(0), U(0))};
+  }
+  Request challenge(const PacketDriver& p, const PacketDriver& target) {
+    now += 1;
+    return {76, V(U(p.accountId), U(now), I(1), U(target.accountId))};
+  }
+
+  // Takes the rating reward and the gift code and reports the gold spent: seconds after its
+  // start nothing refills it.
+  void spendAllGold(PacketDriver& p) {
+    now += 1;
+    EXPECT_EQ(p.post(status(p, {10, 10, 10, 10, 0, 0, 0, 0, 140}, kNewJobs)).first(200), nullptr);
+    now += 1;
+    EXPECT_EQ(p.post(status(p, {10, 10, 10, 10, 0, 0, 0, 0, 0}, kNewJobs)).first(200), nullptr);
   }
 
   static Request result(const PacketDriver& attacker, const PacketDriver& target, bool won, float loot, float kills,
@@ -190,12 +212,7 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
        {200, 85}},
       {"a clan founded without the gold",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
-         // The rating reward and the gift code taken, the gold spent (reported so); seconds after
-         // its start nothing refills it.
-         t.now += 1;
-         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 140}, kNewJobs)).first(200), nullptr);
-         t.now += 1;
-         EXPECT_EQ(p.post(t.status(p, {10, 10, 10, 10, 0, 0, 0, 0, 0}, kNewJobs)).first(200), nullptr);
+         t.spendAllGold(p);
          return p.post(Request{79, V(U(p.accountId), U(t.now), S("Liars"), S("LIE"), I(3), S("we pay nothing"))});
        },
        {179, 0},
@@ -220,6 +237,41 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          return p.post(Request{91, V(U(p.accountId), U(target.accountId))});
        },
        {191, 0}},
+      {"refreshes of war targets before their period, beyond the gold",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         t.spendAllGold(p);
+         const Reply first = p.post(t.targetList(p));
+         EXPECT_NE(first.first(176), nullptr) << "the first list is free";
+         // Amounts travel as whole parts, so a village that reports no gold may hold up to one:
+         // the server lets it pay one early refresh, and no more.
+         EXPECT_NE(p.post(t.targetList(p)).first(176), nullptr);
+         const std::uint32_t shownAt = t.now;
+         Reply early = p.post(t.targetList(p));
+         EXPECT_EQ(early.first(176), nullptr) << "no targets shown";
+         for (const ReplyEntry& e : first.entries) {
+           if (e.command != 176) continue;
+           const auto offer = t.storage->findWarOffer(p.accountId, static_cast<std::uint32_t>(e.u(0)));
+           EXPECT_TRUE(offer && offer->offeredAt <= shownAt) << "the targets shown stay as they were";
+         }
+         return early;
+       },
+       {200, 76},
+       true,
+       1},
+      {"a player challenged again before its timer, without the gold",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
+         t.spendAllGold(p);
+         EXPECT_NE(p.post(t.challenge(p, target)).first(176), nullptr) << "the first challenge is free";
+         const std::uint32_t shownAt = t.now;
+         Reply early = p.post(t.challenge(p, target));
+         EXPECT_EQ(early.first(176), nullptr);
+         const auto offer = t.storage->findWarOffer(p.accountId, target.accountId);
+         EXPECT_TRUE(offer && offer->offeredAt == shownAt) << "the target shown stays as it was";
+         return early;
+       },
+       {200, 76},
+       true,
+       1},
       {"a battle before the army has rested",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver& target) {
          EXPECT_TRUE(t.permission(p, target));
@@ -293,6 +345,57 @@ TEST_P(CheatSuiteTest, AClanFeeIsChargedAndTheNextReportMustShowItPaid) {
   std::array<std::uint32_t, 9> paid = rich;
   paid[8] = 130;
   EXPECT_EQ(p.post(status(p, paid, kNewJobs)).first(200), nullptr);
+}
+
+// The war timers as an honest client keeps them: what it pays for an early list or challenge
+// the server charges too (the next report must show it paid), and what is free to the client
+// (a list after a battle, revenge) the server does not charge.
+TEST_P(CheatSuiteTest, EarlyListsAndChallengesAreChargedWhatTheClientPays) {
+  PacketDriver& target = honestPlayer("rival");
+  PacketDriver& p = honestPlayer("player", 1);
+  // What the server charged since the last accepted report, which that report must show paid.
+  auto charged = [&] {
+    const auto check = storage->findReportCheck(p.accountId);
+    const auto state = check ? server::ReportCheckState::read(check->state) : std::nullopt;
+    return state ? state->pending.goldSpent : -1.0;
+  };
+  std::array<std::uint32_t, 9> gold = kNewVillage;
+  auto reportGold = [&](std::uint32_t amount) {
+    now += 1;
+    gold[8] = amount;
+    return p.post(status(p, gold, kNewJobs)).first(200) == nullptr;
+  };
+  // A second between two requests: too little for a level-up that would pay coins.
+  ASSERT_TRUE(reportGold(140));  // the rating reward and the gift code
+  ASSERT_TRUE(p.post(targetList(p)).first(176));
+  EXPECT_EQ(charged(), 0) << "the first list is free";
+  ASSERT_TRUE(p.post(targetList(p)).first(176));
+  ASSERT_TRUE(p.post(targetList(p)).first(176));
+  EXPECT_EQ(charged(), 2) << "two early refreshes";
+  EXPECT_FALSE(reportGold(140)) << "their price not paid";
+  EXPECT_TRUE(reportGold(138));
+
+  ASSERT_TRUE(permission(p, target)) << "a first challenge";
+  EXPECT_EQ(charged(), 0) << "is free";
+  ASSERT_TRUE(p.post(targetList(p)).first(176)) << "the list after a battle";
+  EXPECT_EQ(charged(), 0) << "is free";
+  ASSERT_TRUE(p.post(challenge(p, target)).first(176)) << "the timer reset paid";
+  EXPECT_EQ(charged(), 3);
+  EXPECT_TRUE(reportGold(135));
+  EXPECT_EQ(charged(), 0) << "paid";
+
+  // The rival attacks; revenge on it is free though its challenge timer runs.
+  ASSERT_TRUE(permission(target, p));
+  ASSERT_TRUE(target.post(result(target, p, false, 0, 0, 10)).first(188));
+  ASSERT_TRUE(p.post(challenge(p, target)).first(176));
+  EXPECT_EQ(charged(), 0) << "revenge costs nothing";
+
+  // Once the periods have passed, both are free again.
+  now += 900;
+  ASSERT_TRUE(p.post(targetList(p)).first(176));
+  ASSERT_TRUE(p.post(challenge(p, target)).first(176));
+  EXPECT_EQ(charged(), 0);
+  EXPECT_EQ(storage->findReportCheck(p.accountId)->refusals, 1u) << "only the unpaid report was refused";
 }
 
 TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {

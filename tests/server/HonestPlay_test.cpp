@@ -88,6 +88,7 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
 
   double playerDays = 0;
   int reports = 0, refused = 0, battles = 0, won = 0, battleRefusals = 0, defences = 0, levelUps = 0;
+  int lists = 0, paidLists = 0, timerResets = 0;
   for (auto& village : villages) {
     playerDays += (village->clock() - start) / kDay;
     reports += village->reportsSent;
@@ -97,6 +98,9 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
     battleRefusals += village->battleResultsRefused;
     defences += village->defencesReplayed;
     levelUps += village->levelUps;
+    lists += village->targetLists;
+    paidLists += village->paidLists;
+    timerResets += village->timerResets;
     const auto check = storage->findReportCheck(village->accountId());
     EXPECT_TRUE(!check || check->refusals == 0)
         << village->accountId() << " refused " << check->refusals << " times, last for " << check->lastReason;
@@ -105,8 +109,8 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   RecordProperty("reports", reports);
   std::printf(
       "honest play: %.0f player-days, %d reports (%d refused), %d battles (%d won, %d results refused), "
-      "%d defences replayed, %d level-ups\n",
-      playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps);
+      "%d defences replayed, %d level-ups, %d target lists (%d paid), %d challenge timers reset\n",
+      playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps, lists, paidLists, timerResets);
   EXPECT_GE(playerDays, 1000);
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(battleRefusals, 0);
@@ -117,6 +121,10 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   EXPECT_LT(won, battles);
   EXPECT_GT(defences, 0);
   EXPECT_GT(levelUps, kVillages);
+  // And it kept the war timers as the client does: free and paid lists, reset challenge timers.
+  EXPECT_GT(paidLists, 0);
+  EXPECT_LT(paidLists, lists);
+  EXPECT_GT(timerResets, 0);
 }
 
 }  // namespace

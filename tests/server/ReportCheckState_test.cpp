@@ -19,6 +19,10 @@ TEST(ReportCheckState, WritesAndReadsBackEveryField) {
   s.pending.amount[2] = 0.1;
   s.pending.battles = 3;
   s.pending.wonAttacks = 2;
+  s.timers.listAt = 1'800'000'123;
+  s.timers.battleSince = true;
+  s.timers.challenges = {{server::ChallengeKind::Player, 7, 1'800'000'000},
+                         {server::ChallengeKind::Clan, 4'294'967'295u, 1'800'000'100}};
   const auto back = server::ReportCheckState::read(s.write());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->write(), s.write());
@@ -31,12 +35,25 @@ TEST(ReportCheckState, WritesAndReadsBackEveryField) {
   EXPECT_TRUE(back->started);
   EXPECT_EQ(back->pending.amount, s.pending.amount);
   EXPECT_EQ(back->pending.wonAttacks, 2);
+  EXPECT_EQ(back->timers, s.timers);
+}
+
+TEST(ReportCheckState, ALineOfTheVersionBeforeReadsWithNoWarTimers) {
+  // What the version without the timers wrote for a village with a level-up and some grants.
+  const std::string before = "r3 1 0 1 1 2.5 600 40 1 2 3 4 5 0 0 0 0 20 0 10 0 0 0 0 0 0 0 3 1 10";
+  const auto back = server::ReportCheckState::read(before);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->budget.levelUps, 1);
+  EXPECT_TRUE(back->budget.giftCodeUsed);
+  EXPECT_EQ(back->pending.goldSpent, 10);
+  EXPECT_EQ(back->timers, server::WarTimers{});
 }
 
 TEST(ReportCheckState, LinesItDidNotWriteReadAsNone) {
   const std::string good = server::ReportCheckState{}.write();
   for (const std::string& text : {std::string(), std::string("r1 0 0 0"), good + " 5", good.substr(0, good.size() - 2),
-                                  std::string("r2 x") + good.substr(2)}) {
+                                  std::string("r2 x") + good.substr(2), good.substr(0, good.size() - 1) + "1 3 7 5",
+                                  good.substr(0, good.size() - 1) + "1 1 7", good.substr(0, good.size() - 1) + "x"}) {
     EXPECT_FALSE(server::ReportCheckState::read(text)) << text;
   }
 }

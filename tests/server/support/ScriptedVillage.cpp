@@ -219,6 +219,8 @@ void ScriptedVillage::playOnline(double seconds, const std::vector<std::uint32_t
         nextBattle_ = online_ + std::uniform_real_distribution<double>(600, 2400)(random_);
       }
       if (!attacksOnUs_.empty()) replayDefences();
+      // Now and then the player opens the war screen, or taps its refresh button.
+      if (std::bernoulli_distribution(0.01)(random_)) listTargets(false);
       flush();
     }
   }
@@ -330,10 +332,19 @@ void ScriptedVillage::attack(const std::vector<std::uint32_t>& rivals) {
   const std::uint32_t rival = rivals[std::uniform_int_distribution<std::size_t>(0, rivals.size() - 1)(random_)];
   if (rival == driver_.accountId) return;
   flush();
+  // The ladders' challenge timer: a rival challenged in the last 900 s only after paying its
+  // reset (3 gold), as the gold button on its row does.
+  if (const auto last = challengedAt_.find(rival); last != challengedAt_.end() && clock_ - last->second <= 900) {
+    if (player_->getResource(kGold) < 3) return;
+    player_->consumeResource(kGold, 3);
+    challengedAt_.erase(last);
+    ++timerResets;
+  }
   // A challenge: the target as the server knows it, then permission to fight it.
   target_.reset();
   read(post(one(Request{76, V(U(driver_.accountId), U(clock_), I(1), U(rival))})));
   if (!target_) return;
+  challengedAt_[rival] = clock_;
   const Reply granted = post(one(Request{91, V(U(driver_.accountId), U(rival))}));
   read(granted);
   const ReplyEntry* answer = granted.first(191);
@@ -363,6 +374,20 @@ void ScriptedVillage::runBattle() {
   player_->killSoldier(battle_->getOwnLosses());
   player_->finishBattle();
   flush();
+  listTargets(true);
+}
+
+void ScriptedVillage::listTargets(bool afterBattle) {
+  const bool free = afterBattle || listAt_ == 0 || clock_ - listAt_ > 300;
+  if (!free && player_->getResource(kGold) < 1) return;
+  target_.reset();
+  read(post(one(Request{76, V(U(driver_.accountId), U(clock_), I(0), U(0))})));
+  if (!target_) return;
+  listAt_ = clock_;
+  ++targetLists;
+  if (free) return;
+  player_->consumeResource(kGold, 1);  // the refresh button's price, paid once the targets came
+  ++paidLists;
 }
 
 void ScriptedVillage::replayDefences() {

@@ -56,6 +56,9 @@ public:
   int reportsSent = 0, reportsRefused = 0;
   int battlesFought = 0, battlesWon = 0, battleResultsRefused = 0, defencesReplayed = 0;
   int levelUps = 0;
+  // The war timers kept as the client keeps them: lists of targets (free or paid for) and
+  // challenges made again after paying the timer's reset.
+  int targetLists = 0, paidLists = 0, timerResets = 0;
 
 private:
   // simulation::PacketListener
@@ -86,6 +89,9 @@ private:
   void levelUp();
   void attack(const std::vector<std::uint32_t>& rivals);
   void runBattle();
+  // The war screen's list of new targets: free once its period has passed or after a battle,
+  // otherwise (now and then, when the player has the gold) paid for on acceptance.
+  void listTargets(bool afterBattle);
   void replayDefences();
   void collectCoins(int coins);
 
@@ -103,6 +109,8 @@ private:
   bool giftCodeEntered_ = false;
   bool tapping_ = false;  // the player taps the village in this session
   engine::RefPtr<war::WarTarget> target_;
+  std::map<std::uint32_t, std::uint32_t> challengedAt_;  // rival, clock of its last challenge
+  std::uint32_t listAt_ = 0;                             // clock of the last list of targets
   std::vector<engine::RefPtr<war::WarTarget>> attacksOnUs_;
   engine::RefPtr<war::WarTarget> replaying_;
 };
