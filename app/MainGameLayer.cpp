@@ -50,7 +50,12 @@ bool MainGameLayer::init() {
   setTouchEnabled(true);
   setSwallowsTouches(true);
   effects_ = [](int id) { services::SoundMgr::sharedMgr()->playEffect(id); };
-  loadingTimeout_ = [] { net::PacketMgr::sharedMgr()->serverError(); };
+  // A cover nothing took down in time: online, the servers did not answer; offline nothing was
+  // waited for that a server could bring, so there is nothing to alert about (and the network
+  // manager is not made).
+  loadingTimeout_ = [] {
+    if (simulation::PlayerMgr::sharedMgr()->isOnline()) net::PacketMgr::sharedMgr()->serverError();
+  };
   return true;
 }
 

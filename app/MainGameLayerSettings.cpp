@@ -59,8 +59,12 @@ void MainGameLayer::showSettings() {
   services.store = zkextension::EncryptMgr::sharedMgr();
   services.villageName = [] { return simulation::PlayerMgr::sharedMgr()->getAccountName(); };
   services.accountId = [] {
-    auto* packet = net::PacketMgr::sharedMgr();
-    return packet->haveAccount() ? std::to_string(packet->getAccountId()) : std::string("not yet created");
+    // Offline the network manager is never made: making it would start the version check that
+    // cannot be answered, and its connection alert.
+    const std::uint32_t id = simulation::PlayerMgr::sharedMgr()->isOnline()
+                                 ? net::PacketMgr::sharedMgr()->getAccountId()
+                                 : net::PacketMgr::storedAccountId(*zkextension::EncryptMgr::sharedMgr());
+    return id != 0 ? std::to_string(id) : std::string("not yet created");
   };
   services.saveFolder = engine::FileUtils::getInstance()->getWritablePath();
   if (!services.saveFolder.empty() && services.saveFolder.back() == '/') services.saveFolder.pop_back();

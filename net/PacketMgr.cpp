@@ -56,6 +56,11 @@ PacketMgr* PacketMgr::sharedMgr() {
   return instance().get();
 }
 
+std::uint32_t PacketMgr::storedAccountId(zkextension::EncryptMgr& store) {
+  const std::int64_t stored = store.getLongForKey("acc", 0);
+  return stored > 0 && stored <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(stored) : 0;
+}
+
 void PacketMgr::purgeMgr() {
   instance().reset();
 }
@@ -77,8 +82,7 @@ PacketMgr::PacketMgr(PacketMgrServices services)
     for (int index = 1; index <= kServerCount; ++index) lists_[list].push_back(fillIndex(templates[list], index));
 
   if (services_.store) {
-    const std::int64_t stored = services_.store->getLongForKey("acc", 0);
-    acid_ = stored > 0 && stored <= 0xFFFFFFFFll ? static_cast<std::uint32_t>(stored) : 0;
+    acid_ = storedAccountId(*services_.store);
     pid_ = services_.store->getStringForKey("pid", "").substr(0, protocol::kPlayerCodeChars);
   }
   server().setAcid(acid_);

@@ -72,7 +72,11 @@ public:
   enum ServerKind { kAllServers = 0, kAccountServer = 1, kGameServer = 2, kVersionServer = 3 };
 
   // Over ServerMgr::sharedMgr(), which must not be purged while this instance lives.
+  // Made on first use, which starts the version check: offline play never asks for it.
   static PacketMgr* sharedMgr();
+  // The account this installation saved, 0 when none (or not a valid id); read without a
+  // manager, for screens that show it while offline.
+  static std::uint32_t storedAccountId(zkextension::EncryptMgr& store);
   static void purgeMgr();
   // The process's reply target (to register the hair manager and the load with).
   static ManagerReplies& managerReplies();

@@ -196,7 +196,7 @@ public:
   // The summary of the last catch-up that was long enough to tell the player about, once: taking
   // it clears it.
   std::optional<ReturnReport> takeReturnReport();
-  bool hasReturnReport() const { return returnReport_.has_value(); }
+  bool hasReturnReport() const { return unreported_.has_value(); }
   bool hasAccount() const { return !state_.noAccount; }
   void setAccountName(const std::string& name) { state_.accountName = name; }
   const std::string& getAccountName() const { return state_.accountName; }
@@ -244,7 +244,8 @@ private:
   PlayerState state_;
   SaveHealth saveHealth_;
   CatchUpRecord* catchUp_ = nullptr;  // non-owning; set only while the catch-up tick runs
-  std::optional<ReturnReport> returnReport_;
+  // The absence caught up whose report was not taken yet; a further load joins it.
+  std::optional<CatchUpRecord> unreported_;
   bool askedForRating_ = false;  // once per run of the game, not saved
   // Shown warnings and news, not part of the saved state: a food or water warning given (until
   // the store recovers) and whether the deaths of the current shortage were told.

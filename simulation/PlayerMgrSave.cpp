@@ -45,7 +45,9 @@ void PlayerMgr::reset() {
 }
 
 std::optional<ReturnReport> PlayerMgr::takeReturnReport() {
-  return std::exchange(returnReport_, std::nullopt);
+  std::optional<CatchUpRecord> record = std::exchange(unreported_, std::nullopt);
+  if (!record) return std::nullopt;
+  return summariseCatchUp(*record);
 }
 
 PlayerMgr::SaveResult PlayerMgr::saveLastUpdate() {
@@ -88,9 +90,9 @@ void PlayerMgr::recordSave(bool ok) {
 void PlayerMgr::resumeLastUpdate(bool showBuildings) {
   zkextension::EncryptMgr* store = services_.store;
   const bool haveSave = store != nullptr && store->getBoolForKey("save", false);
-  returnReport_.reset();
   reset();
   if (!haveSave) {
+    unreported_.reset();
     state_.statusCountdown = 180.0f;
     refillAdCount();
     packet_->setSequence(1, 0);
@@ -146,8 +148,13 @@ void PlayerMgr::readSave(bool showBuildings) {
   record.after = state_.amount;
   record.limits = state_.limit;
   record.starving = state_.starving;
+  // A load before the last absence's report was shown (a pause and resume on the logo screen)
+  // must not lose it: the report covers both.
+  if (unreported_) record = joinCatchUps(*unreported_, record);
   if (worthReporting(record.secondsAway)) {
-    returnReport_ = summariseCatchUp(record);
+    unreported_ = std::move(record);
+  } else {
+    unreported_.reset();
   }
 
   panel_->updateAllItemValue();

@@ -42,6 +42,21 @@ bool worthReporting(double secondsAway) {
   return std::isfinite(secondsAway) && secondsAway >= kShortestReportedAbsence;
 }
 
+CatchUpRecord joinCatchUps(const CatchUpRecord& earlier, const CatchUpRecord& later) {
+  CatchUpRecord joined = later;
+  joined.leftAt = earlier.leftAt;
+  joined.secondsAway = earlier.secondsAway + later.secondsAway;
+  joined.before = earlier.before;
+  for (std::size_t i = 0; i < joined.produced.size(); ++i) {
+    joined.produced[i] += earlier.produced[i];
+    joined.stored[i] += earlier.stored[i];
+  }
+  joined.built.insert(joined.built.begin(), earlier.built.begin(), earlier.built.end());
+  joined.trained.insert(joined.trained.begin(), earlier.trained.begin(), earlier.trained.end());
+  joined.researched.insert(joined.researched.begin(), earlier.researched.begin(), earlier.researched.end());
+  return joined;
+}
+
 ReturnReport summariseCatchUp(const CatchUpRecord& record) {
   ReturnReport report;
   report.leftAt = record.leftAt;

@@ -108,6 +108,12 @@ inline constexpr double kShortestReportedAbsence = 60.0;
 // the game runs, and raids take food, water or production).
 ReturnReport summariseCatchUp(const CatchUpRecord& record);
 
+// Two catch-ups in a row before the player saw the report of the first (the game paused and
+// resumed while its logo screen still showed) as one absence: from the first's save to the
+// second's return, amounts as first saved and last caught up, what was made, built, trained
+// and researched in both; starving as the second left it (the report tells what comes next).
+CatchUpRecord joinCatchUps(const CatchUpRecord& earlier, const CatchUpRecord& later);
+
 // Whether a catch-up over this many seconds earns a report.
 bool worthReporting(double secondsAway);
 

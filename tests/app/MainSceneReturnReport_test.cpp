@@ -39,6 +39,10 @@ protected:
   void leaveAndComeBack(double away) {
     startPlaying();
     seconds(1.5f);
+    villageOfTwenty();
+    comeBackAfter(away);
+  }
+  void villageOfTwenty() {
     auto* player = simulation::PlayerMgr::sharedMgr();
     auto& s = player->mutableState();
     s.amount[kPopulation] = 20;
@@ -47,6 +51,9 @@ protected:
     player->refreshAllPPLArrange();
     player->addPPLArrange(kJobFood, 10, true);
     player->calcFoodWaterConsume();
+  }
+  // Leaves the running game and comes back `away` seconds after the save.
+  void comeBackAfter(double away) {
     auto* logic = app::LogicMgr::sharedMgr();
     logic->pauseGame();
     auto* store = zkextension::EncryptMgr::sharedMgr();
@@ -115,3 +122,61 @@ TEST_F(MainSceneReturnReport, AShortAbsenceShowsNothing) {
 }
 
 }  // namespace
+
+// The second return of a session, after the first report was read and closed, with the village
+// as a player found it: food and water used up, production full, twelve villagers.
+TEST_F(MainSceneReturnReport, ASecondReturnAfterAClosedReportShowsItsOwnReport) {
+  leaveAndComeBack(600);
+  touch(centreOf(layer->getStartLabel()));
+  seconds(0.8f);
+  UIReturnReportLayer* first = shownReport();
+  ASSERT_NE(first, nullptr);
+  seconds(0.5f);
+  touch(centreOf(first->getPanel()));
+  ASSERT_EQ(shownReport(), nullptr);
+  seconds(2.0f);
+
+  auto* player = simulation::PlayerMgr::sharedMgr();
+  auto& s = player->mutableState();
+  s.amount[kPopulation] = 12;
+  s.amount[kFood] = 0;
+  s.amount[kWater] = 0;
+  s.amount[kProduction] = s.limit[kProduction];
+  player->refreshAllPPLArrange();
+  player->addPPLArrange(kJobProduction, 12, true);
+  player->calcFoodWaterConsume();
+  seconds(1.0f);
+  comeBackAfter(3 * 3600);
+  touch(centreOf(layer->getStartLabel()));
+  seconds(0.8f);
+  UIReturnReportLayer* second = shownReport();
+  ASSERT_NE(second, nullptr);
+  // The game clock runs a few seconds ahead of the fixture's over the first return's frames.
+  EXPECT_NEAR(second->getReport().secondsAway, 3 * 3600, 10);
+  EXPECT_TRUE(second->getReport().starving);
+}
+
+// The window minimised and restored (or the app sent to the background and back) while the
+// logo screen still shows: the pause saves and the resume loads again, finding the village
+// saved a moment ago. The report of the absence before must still show, covering all of it.
+TEST_F(MainSceneReturnReport, APauseBeforeStartIsTappedKeepsTheReport) {
+  leaveAndComeBack(3 * 3600);
+  ASSERT_TRUE(layer->isLogoStartShown());
+  auto* logic = app::LogicMgr::sharedMgr();
+  logic->pauseGame();
+  logic->resumeGame();
+  frames(2);
+  seconds(2.0f);
+  logic->pauseGame();
+  logic->resumeGame();
+  frames(2);
+  ASSERT_TRUE(layer->isLogoStartShown());
+  touch(centreOf(layer->getStartLabel()));
+  seconds(0.8f);
+  UIReturnReportLayer* report = shownReport();
+  ASSERT_NE(report, nullptr);
+  EXPECT_NEAR(report->getReport().secondsAway, 3 * 3600 + 2, 10);
+  bool food = false;
+  for (const auto& line : report->getLines()) food = food || line.text.find("Food") != std::string::npos;
+  EXPECT_TRUE(food);
+}

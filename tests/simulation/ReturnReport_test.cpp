@@ -22,6 +22,53 @@ const ResourceChange* lineOf(const ReturnReport& r, int resource) {
 
 // --- The summary alone ---------------------------------------------------------------------
 
+// A catch-up of three hours, then one of two seconds (a pause and resume on the logo screen):
+// one absence from the first save to the last return.
+TEST(JoinCatchUps, MakesOneAbsenceOfTwoCatchUpsInARow) {
+  CatchUpRecord first;
+  first.leftAt = 1000;
+  first.returnedAt = 1000 + 10800;
+  first.secondsAway = 10800;
+  first.before = {20, 50, 10, 50, 0, 0, 0, 0, 30};  // population, food, production, water, ...
+  first.after = {12, 0, 200, 0, 0, 0, 0, 0, 30};
+  first.produced = {0, 30, 5000, 0, 0, 0, 0, 0, 0};
+  first.stored = {0, 30, 190, 0, 0, 0, 0, 0, 0};
+  first.built = {{ItemId{3}, 2}};
+  first.researched = {TechId{5}};
+  first.starving = true;
+  CatchUpRecord second;
+  second.leftAt = first.returnedAt + 5;
+  second.returnedAt = second.leftAt + 2;
+  second.secondsAway = 2;
+  second.before = first.after;
+  second.after = first.after;
+  second.limits = {200, 200, 200, 200, 100, 100, 100, 200, 200};
+  second.produced = {0, 0, 1, 0, 0, 0, 0, 0, 0};
+  second.built = {{ItemId{3}, 1}, {ItemId{4}, 1}};
+  second.starving = true;
+
+  const CatchUpRecord joined = joinCatchUps(first, second);
+  EXPECT_EQ(joined.leftAt, 1000u);
+  EXPECT_EQ(joined.returnedAt, second.returnedAt);
+  EXPECT_DOUBLE_EQ(joined.secondsAway, 10802);
+  EXPECT_EQ(joined.before, first.before);
+  EXPECT_EQ(joined.after, second.after);
+  EXPECT_EQ(joined.limits, second.limits);
+  EXPECT_DOUBLE_EQ(joined.produced[kProduction], 5001);
+  EXPECT_DOUBLE_EQ(joined.stored[kProduction], 190);
+  EXPECT_TRUE(joined.starving);
+
+  const ReturnReport report = summariseCatchUp(joined);
+  EXPECT_TRUE(worthReporting(joined.secondsAway));
+  EXPECT_FALSE(worthReporting(second.secondsAway));
+  ASSERT_NE(lineOf(report, kFood), nullptr);
+  EXPECT_DOUBLE_EQ(lineOf(report, kFood)->before, 50);
+  EXPECT_DOUBLE_EQ(lineOf(report, kProduction)->lostToFullStore, 4811);
+  EXPECT_EQ(report.built, (std::vector<std::pair<ItemId, double>>{{ItemId{3}, 3}, {ItemId{4}, 1}}));
+  EXPECT_EQ(report.researched, std::vector<TechId>{TechId{5}});
+  EXPECT_TRUE(report.starving);
+}
+
 TEST(SummariseCatchUp, ListsChangedResourcesInBarOrderWithWhatFullStoresLost) {
   CatchUpRecord r;
   r.secondsAway = 3600;
