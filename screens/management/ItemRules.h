@@ -121,6 +121,19 @@ int clickerIcons(double tapGain);
 // at most 10.
 float gainSpacing(const std::vector<GainGroup>& groups, float width, float groupGap, float maxSpacing);
 
+// How a row's line shares its width: the head (the name and its count, `headWidth` at full size)
+// from the left, the tail (the costs or gains, `tailWidth`) from the right, `gap` apart, in
+// `room`. Both stay whole while they fit; else the head shrinks first, down to `least`, then the
+// tail down to `least`, then both alike so that the line still fits (a head and a tail wider
+// than the room at `least` get the scale that fits, however small).
+struct LineFit {
+  float head = 1;
+  float tail = 1;
+  bool operator==(const LineFit&) const = default;
+};
+inline constexpr float kLeastLineScale = 0.7f;
+LineFit fitLine(float headWidth, float tailWidth, float room, float gap, float least = kLeastLineScale);
+
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);
 

@@ -262,6 +262,8 @@ void UIItemLayer::buildResearchButtons() {
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);
     row->addChild(button, 4);
+    // The technology's costs, on the same line, end before the button.
+    row->setLowerRight(w / 2 - 6 * s_ - size.width * kResearchButtonScale - 4 * s_);
     researchButtons_.push_back(button);
   }
 }
