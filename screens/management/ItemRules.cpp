@@ -139,24 +139,15 @@ float iconScale(const std::string& icon, float scale) {
   return icon.find("pop_") != std::string::npos ? scale / 2 : scale;
 }
 
-LineFit fitLine(float headWidth, float tailWidth, float room, float gap, float least) {
+LineFit fitLine(float headWidth, float tailWidth, float room, float gap) {
   LineFit fit;
   const float head = std::max(0.0f, headWidth), tail = std::max(0.0f, tailWidth);
   const float free = std::max(0.0f, room - (head > 0 && tail > 0 ? gap : 0.0f));
   if (head + tail <= free) return fit;
-  if (head > 0 && head * least + tail <= free) {
-    fit.head = (free - tail) / head;
-    return fit;
-  }
-  fit.head = head > 0 ? least : 1.0f;
-  if (tail > 0 && head * fit.head + tail * least <= free) {
-    fit.tail = (free - head * fit.head) / tail;
-    return fit;
-  }
-  // Neither fits at its least: the whole line at one scale.
-  const float both = free / (head + tail);
-  fit.head = head > 0 ? both : 1.0f;
-  fit.tail = tail > 0 ? both : 1.0f;
+  // One scale for the whole line, so that the name and the costs keep one text size.
+  const float scale = free / (head + tail);
+  if (head > 0) fit.head = scale;
+  if (tail > 0) fit.tail = scale;
   return fit;
 }
 

@@ -122,17 +122,15 @@ int clickerIcons(double tapGain);
 float gainSpacing(const std::vector<GainGroup>& groups, float width, float groupGap, float maxSpacing);
 
 // How a row's line shares its width: the head (the name and its count, `headWidth` at full size)
-// from the left, the tail (the costs or gains, `tailWidth`) from the right, `gap` apart, in
-// `room`. Both stay whole while they fit; else the head shrinks first, down to `least`, then the
-// tail down to `least`, then both alike so that the line still fits (a head and a tail wider
-// than the room at `least` get the scale that fits, however small).
+// from the left, the tail (the costs or gains, `tailWidth`) from the right, `gap` apart (no gap
+// when one of them is empty), in `room`. Both stay whole while they fit; else both take the one
+// scale at which the line fits, so that the name and its costs keep one text size.
 struct LineFit {
   float head = 1;
   float tail = 1;
   bool operator==(const LineFit&) const = default;
 };
-inline constexpr float kLeastLineScale = 0.7f;
-LineFit fitLine(float headWidth, float tailWidth, float room, float gap, float least = kLeastLineScale);
+LineFit fitLine(float headWidth, float tailWidth, float room, float gap);
 
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);

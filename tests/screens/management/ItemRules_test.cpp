@@ -284,22 +284,21 @@ TEST(ItemRules, ACardSaysATroopsStrengthBeforeItsDescription) {
 
 namespace {
 
-TEST(ItemRules, ALineShrinksItsHeadFirstThenItsTailThenBoth) {
+TEST(ItemRules, ALineThatDoesNotFitShrinksAtOneScale) {
   using screens::item_rules::fitLine;
   using screens::item_rules::LineFit;
   const struct {
     float head, tail, room, gap;
     LineFit fit;
   } cases[] = {
-      {100, 80, 200, 10, {1, 1}},           // fits whole
-      {100, 80, 190, 10, {1, 1}},           // fits exactly
-      {100, 80, 170, 10, {0.8f, 1}},        // the head gives way
-      {100, 80, 160, 10, {0.7f, 1}},        // the head at its least
-      {100, 80, 146, 10, {0.7f, 0.825f}},   // then the tail
-      {100, 100, 100, 10, {0.45f, 0.45f}},  // neither at its least: both alike
-      {0, 80, 40, 10, {1, 0.5f}},           // a line of costs alone: no gap
-      {120, 0, 60, 10, {0.5f, 1}},          // a name alone
-      {100, 80, 5, 10, {0, 0}},             // no room at all
+      {100, 80, 200, 10, {1, 1}},        // fits whole
+      {100, 80, 190, 10, {1, 1}},        // fits exactly
+      {100, 80, 154, 10, {0.8f, 0.8f}},  // both give way alike
+      {100, 100, 100, 10, {0.45f, 0.45f}},
+      {0, 80, 40, 10, {1, 0.5f}},   // a line of costs alone: no gap
+      {120, 0, 60, 10, {0.5f, 1}},  // a name alone
+      {100, 80, 5, 10, {0, 0}},     // no room at all
+      {-5, 80, 100, 10, {1, 1}},    // a negative width counts as none
   };
   for (const auto& c : cases) {
     const LineFit fit = fitLine(c.head, c.tail, c.room, c.gap);
