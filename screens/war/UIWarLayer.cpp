@@ -188,16 +188,23 @@ void UIWarLayer::updatePosition() {
   countDown->setPosition(right + 2 * f, 0);
   countDown->setScale(f);
   const float listTop = listArea_.getMaxY();
+  // Every count at one size: the scale the most crowded column needs.
+  const float spacing = troopSpacing(screen_), margin = kColumnMargin * f;
+  float countScale = 1;
+  for (int k = 0; k < kTroops; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const float iconWidth = troopIcons_[i]->getContentSize().width * troopIcons_[i]->getScale();
+    countScale = std::min(countScale, troopCountScale(troopCounts_[i]->getContentSize().width, iconWidth, kCountGap * f,
+                                                      spacing, margin));
+  }
   for (int k = 0; k < kTroops; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const Point p = troopPlace(screen_, k);
     const float y = troopRowY(screen_, k / kTroopColumns, top, listTop);
     // The icon and its count share the column (less a margin before the next one): the icon at
-    // its left edge, the count after it, scaled down where it would run into the next column.
+    // its left edge, the count after it.
     const float iconWidth = troopIcons_[i]->getContentSize().width * troopIcons_[i]->getScale();
-    const float countWidth = troopCounts_[i]->getContentSize().width;
-    const float spacing = troopSpacing(screen_), margin = kColumnMargin * f;
-    troopCounts_[i]->setScale(troopCountScale(countWidth, iconWidth, kCountGap * f, spacing, margin));
+    troopCounts_[i]->setScale(countScale);
     const float x = cx + p.x - (spacing - margin) / 2 + iconWidth / 2;
     troopIcons_[i]->setPosition(x, y);
     troopCounts_[i]->setPosition(x + iconWidth / 2 + kCountGap * f, y);

@@ -197,7 +197,7 @@ TEST_F(WarScreen, WhileABattleIsPendingOnlyTheRefreshButtonAnswers) {
 }
 
 // Four- to seven-digit troop counts in every notation: each count stands after its own icon, clear
-// of the next column's icon, inside the screen, and readable.
+// of the next column's icon, inside the screen, readable, and all at one size.
 TEST_F(WarScreen, LargeTroopCountsStayInTheirColumnsInEveryNotation) {
   targetsReceived(10);
   open();
@@ -215,6 +215,7 @@ TEST_F(WarScreen, LargeTroopCountsStayInTheirColumnsInEveryNotation) {
         EXPECT_GE(number.getMinX(), icon.getMaxX()) << where;
         EXPECT_LE(number.getMaxX(), engine::Director::getInstance()->getWinSize().width + 0.5f) << where;
         EXPECT_GE(screen->getTroopCount(k)->getScaleX(), 0.5f) << where;
+        EXPECT_FLOAT_EQ(screen->getTroopCount(k)->getScaleX(), screen->getTroopCount(0)->getScaleX()) << where;
         if (k % war::ui::kTroopColumns != 0) {  // the column to its right
           EXPECT_LE(number.getMaxX(), screen->getTroopIcon(k - 1)->getBoundingBox().getMinX()) << where;
         }
