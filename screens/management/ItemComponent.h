@@ -155,6 +155,7 @@ public:
   void setLowerRight(float x);
   engine::Sprite* getSelectFrame() const { return select_.get(); }
   engine::Sprite* getFlagIcon() const { return flag_.get(); }
+  engine::Sprite* getSoldierIcon() const { return soldierIcon_.get(); }
   engine::Label* getClanLabel() const { return clan_.get(); }
 
 private:
