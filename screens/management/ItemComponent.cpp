@@ -73,6 +73,13 @@ void ItemComponent::buildFrame(const std::string& frame, const engine::Size& fal
   size_ = row_art::sizeOr(frame_.get(), fallback);
   addChild(frame_, 0);
   select_ = row_art::sprite("dlgselect02.png");
+  // The rim is drawn for a list row's size: on a smaller card (a war target's) it is fitted to the
+  // card, or its edges would cross the card beside it.
+  const engine::Size rim = row_art::sizeOr(select_.get(), size_);
+  if (rim.width > 0 && rim.height > 0) {
+    select_->setScaleX(size_.width / rim.width);
+    select_->setScaleY(size_.height / rim.height);
+  }
   addChild(select_, 3);
 }
 
