@@ -108,17 +108,18 @@ void ResourceComponent::setValue(double x, double limit) {
 }
 
 void ResourceComponent::placeRate() {
-  // The amount and the rate keep their full size while they fit beside the name's least room;
-  // past that (long amounts, the scientific notation) both are drawn smaller together, so they
-  // never run into each other, the name or the icon.
+  // The name, the amount and the rate keep their full size while they fit the row; past that
+  // (long amounts, the scientific notation) all three are drawn smaller at one scale, so they
+  // never run into each other or the icon and the name is never squeezed to small print
+  // beside full-sized numbers.
   const float right = size_.width - 5 * s_;
   const float nameLeft = nameLabel_->getPositionX();
   const float nameWidth = nameLabel_->getContentSize().width;
-  const float room = right - nameLeft - 2 * s_ - std::min(nameWidth * kLeastNameShare, size_.width * kLeastNameRoom);
+  const float room = right - nameLeft - 2 * s_;
   const float valueWidth = valueLabel_->getContentSize().width;
   const float rateWidth = rateLabel_ ? rateLabel_->getContentSize().width * kRateScale : 0;
   const float numbers = valueWidth + (rateLabel_ ? 4 * s_ + rateWidth : 0);
-  const float k = fitScale(numbers, room);
+  const float k = fitScale(nameWidth + numbers, room);
   valueLabel_->setScale(k);
   if (!rateLabel_) return;
   rateLabel_->setScale(kRateScale * k);

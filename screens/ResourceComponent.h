@@ -32,10 +32,6 @@ public:
   static constexpr engine::Color3B kRisingColor{0, 255, 0};
   static constexpr engine::Color3B kFallingColor{255, 0, 0};
   static constexpr float kRateScale = 0.75f;
-  // The least room the name keeps when long numbers fill the row: this share of its own width,
-  // but no more than this share of the row (the numbers shrink to leave it).
-  static constexpr float kLeastNameShare = 0.6f;
-  static constexpr float kLeastNameRoom = 0.25f;
   enum BlinkState { kNormal = 0, kFull = 1, kEmpty = 2 };
   // The parts of a row by what they are drawn with: backgrounds and bars are plain colour
   // quads, icons come from the sprite atlas, texts from the bitmap font.

@@ -2,6 +2,7 @@
 
 #include "net/protocol/FieldLimits.h"
 #include "net/protocol/RankGifts.h"
+#include "simulation/PlayerMgr.h"
 #include "zkextension/UtilMgr.h"
 
 #include <cstdio>
@@ -96,6 +97,12 @@ std::string closedText(int mode, const std::string& typed, const std::string& de
     default:
       return kDefaultSlogan;
   }
+}
+
+std::string listStatusText(bool online, bool awaitingList, std::size_t clansShown) {
+  if (clansShown > 0) return {};
+  if (!online) return simulation::PlayerMgr::kOffline;
+  return awaitingList ? kListWaiting : kListEmpty;
 }
 
 int refreshTimeLeft(std::uint32_t now, std::uint32_t listTime, int period) {

@@ -54,6 +54,13 @@ bool acceptInsertion(int mode, const std::string& current, const std::string& in
 // (the default name, the default short form, empty for the code, the default slogan).
 std::string closedText(int mode, const std::string& typed, const std::string& defaultShortForm);
 
+// What the clan list page says where the list stands while it has no clans to show: offline, that
+// clans need the server; while the server's list is awaited, that it is coming; after an answer
+// without clans, that none is open and a new one can be founded. Empty when clans are shown.
+inline constexpr const char* kListWaiting = "Looking for clans...";
+inline constexpr const char* kListEmpty = "No clan is looking for members yet:\nfound one with New Clan.";
+std::string listStatusText(bool online, bool awaitingList, std::size_t clansShown);
+
 // Seconds the refresh countdown still has after a clan list received `elapsed` seconds ago,
 // or a negative number when the list is as old as the period or older (refresh now).
 int refreshTimeLeft(std::uint32_t now, std::uint32_t listTime, int period);

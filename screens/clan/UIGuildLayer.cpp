@@ -197,6 +197,12 @@ void UIGuildLayer::buildListPage() {
   };
   refreshButton_->setWallet(std::move(wallet));
   listPage_->addChild(refreshButton_);
+
+  listStatus_ = makeLabel("");
+  listStatus_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  listStatus_->setAlignment(engine::TextHAlignment::Center);
+  listStatus_->setPosition(rect_.getMinX() + rect_.size.width / 2, rect_.getMinY() + 0.55f * rect_.size.height);
+  listPage_->addChild(listStatus_);
 }
 
 void UIGuildLayer::buildTextField() {
@@ -251,13 +257,28 @@ void UIGuildLayer::showGuild() {
       refreshButton_->setRefreshTimeLeft(static_cast<float>(left));
     else
       refresh();
+    updateListStatus();
   }
   for (auto& table : rewardTables_) table->setVisible(false);
 }
 
 void UIGuildLayer::refresh() {
+  awaitingList_ = player().isOnline();
   guild().requestGuildList();
   refreshButton_->refreshCountDown();
+  updateListStatus();
+}
+
+void UIGuildLayer::guildListArrived() {
+  refreshButton_->answered();  // a paid refresh is paid now that the server answered
+  awaitingList_ = false;
+  updateListStatus();
+}
+
+void UIGuildLayer::updateListStatus() {
+  const std::string text = listStatusText(player().isOnline(), awaitingList_, cards_.size());
+  listStatus_->setString(text);
+  listStatus_->setVisible(!text.empty());
 }
 
 void UIGuildLayer::showGuildList() {

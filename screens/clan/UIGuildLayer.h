@@ -89,7 +89,7 @@ public:
   // --- What the clan manager and the main scene call ----------------------------------------
   void showGuild() override;
   // A paid refresh of the list is paid now that the server answered.
-  void guildListArrived() override { refreshButton_->answered(); }
+  void guildListArrived() override;
   void showMemberList() override;
   void joinGuildFail(std::uint32_t clanId, int code) override;
   void createGuildSuccess() { showMemberList(); }
@@ -100,6 +100,8 @@ public:
   void refresh();
   void showCreateGuild();
   void showGuildList();
+  void updateListStatus();
+  engine::Label* getListStatusLabel() const { return listStatus_.get(); }
   void updateGuildIcon();
   void showGuildMemberList();
   void showVictoryList();
@@ -253,6 +255,9 @@ private:
   engine::RefPtr<engine::Node> listPage_, createPage_, clanPage_;
   std::vector<engine::RefPtr<GuildComponent>> cards_;
   engine::RefPtr<services::RefreshButton> refreshButton_;
+  // Where the list stands while it shows no clans (GuildScreenRules' listStatusText).
+  engine::RefPtr<engine::Label> listStatus_;
+  bool awaitingList_ = false;
   engine::RefPtr<engine::Node> codeBox_, newClanButton_;
   engine::RefPtr<engine::Label> codeLabel_;
 

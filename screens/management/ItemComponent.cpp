@@ -73,6 +73,13 @@ void ItemComponent::buildFrame(const std::string& frame, const engine::Size& fal
   size_ = row_art::sizeOr(frame_.get(), fallback);
   addChild(frame_, 0);
   select_ = row_art::sprite("dlgselect02.png");
+  // The rim is drawn for a list row's size: on a smaller card (a war target's) it is fitted to the
+  // card, or its edges would cross the card beside it.
+  const engine::Size rim = row_art::sizeOr(select_.get(), size_);
+  if (rim.width > 0 && rim.height > 0) {
+    select_->setScaleX(size_.width / rim.width);
+    select_->setScaleY(size_.height / rim.height);
+  }
   addChild(select_, 3);
 }
 
@@ -109,8 +116,53 @@ engine::RefPtr<engine::Label> ItemComponent::label(const std::string& text) cons
 
 void ItemComponent::layoutValue() {
   if (!name_ || !value_) return;
-  value_->setPosition(name_->getPositionX() + name_->getContentSize().width * name_->getScaleX() + 6 * s_,
-                      name_->getPositionY());
+  // The name and its count from the left, the costs or gains (or, while waiting, the time left and
+  // the speed-up) from the right: item_rules::fitLine keeps them apart.
+  const float w = size_.width, h = size_.height;
+  const float left = -w / 2 + h + 6 * s_, right = w / 2 - 6 * s_, gap = 6 * s_;
+  const float nameWidth = name_->getContentSize().width, valueWidth = value_->getContentSize().width;
+  const float head = nameWidth + (valueWidth > 0 ? gap + valueWidth : 0.0f);
+  float tail = 0;
+  if (waiting_ && timeIcon_) {
+    tail = right - (timeIcon_->getPositionX() - timeIcon_->getContentSize().width * timeIcon_->getScaleX() / 2);
+  } else if (extra_ && extra_->isVisible()) {
+    tail = extra_->getContentSize().width;
+  }
+  const item_rules::LineFit fit =
+      item_rules::fitLine(head, waiting_ ? 0.0f : tail, right - left - (waiting_ ? tail : 0.0f), gap);
+  name_->setScale(fit.head);
+  value_->setScale(fit.head);
+  name_->setPosition(left, h / 4);
+  value_->setPosition(left + (nameWidth + gap) * fit.head, h / 4);
+  if (extra_ && !waiting_) {
+    extra_->setScale(fit.tail);
+    extra_->setPosition(right - extra_->getContentSize().width * fit.tail, h / 4);
+  }
+}
+
+void ItemComponent::setLowerRight(float x) {
+  lowerRight_ = x;
+  fitLowerExtra();
+}
+
+void ItemComponent::fitLowerExtra() {
+  if (!lowerExtra_) return;
+  const float left = -size_.width / 2 + size_.height + 6 * s_;
+  const float right = lowerRight_.value_or(size_.width / 2 - 6 * s_);
+  const item_rules::LineFit fit = item_rules::fitLine(0, lowerExtra_->getContentSize().width, right - left, 0);
+  lowerExtra_->setScale(fit.tail);
+  lowerExtra_->setPosition(left, -size_.height / 4);
+}
+
+void ItemComponent::applyTone() {
+  const engine::Color3B text = dull_ ? kDullText : kWhite;
+  if (frame_) frame_->setColor(dull_ ? kDull : kWhite);
+  for (engine::Node* n : {static_cast<engine::Node*>(name_.get()), static_cast<engine::Node*>(value_.get()),
+                          static_cast<engine::Node*>(icon_.get()), extra_.get(), lowerExtra_.get()}) {
+    if (!n) continue;
+    n->setCascadeColorEnabled(true);
+    n->setColor(text);
+  }
 }
 
 void ItemComponent::setValue(const std::string& text) {
@@ -148,9 +200,10 @@ void ItemComponent::clearExtra() {
 
 void ItemComponent::placeExtra() {
   if (!extra_) return;
-  // Right-aligned in the upper half of the frame.
-  extra_->setPosition(size_.width / 2 - 6 * s_ - extra_->getContentSize().width, size_.height / 4);
+  // Right-aligned in the upper half of the frame, sharing the line with the name.
   extra_->setVisible(!waiting_);
+  layoutValue();
+  applyTone();
 }
 
 void ItemComponent::setCosts(const std::array<double, 9>& costs) {
@@ -189,8 +242,9 @@ void ItemComponent::setLowerCosts(const std::array<double, 9>& costs) {
   if (lowerExtra_) lowerExtra_->removeFromParent();
   lowerCosts_ = costs;
   lowerExtra_ = costNode(costs, kCostIconScale);
-  lowerExtra_->setPosition(-size_.width / 2 + size_.height + 6 * s_, -size_.height / 4);
   addChild(lowerExtra_, 1);
+  fitLowerExtra();
+  applyTone();
 }
 
 std::string ItemComponent::breakLines(const std::string& text, float width) const {
@@ -292,12 +346,12 @@ void ItemComponent::setUnselected() {
 
 void ItemComponent::setDull() {
   dull_ = true;
-  frame_->setColor(kDull);
+  applyTone();
 }
 
 void ItemComponent::setSharp() {
   dull_ = false;
-  frame_->setColor(kWhite);
+  applyTone();
 }
 
 void ItemComponent::showWaitingTime(int goldPrice, double total, double left, bool byVideo) {
@@ -323,6 +377,7 @@ void ItemComponent::showWaitingTime(int goldPrice, double total, double left, bo
     n->setVisible(true);
   }
   updateTimeLeft(left);
+  layoutValue();
 }
 
 void ItemComponent::showTime(double seconds) {
@@ -330,6 +385,7 @@ void ItemComponent::showTime(double seconds) {
   const float iconWidth = row_art::sizeOr(timeIcon_.get(), engine::Size(34 * s_, 34 * s_)).width * kTimeIconScale;
   timeIcon_->setPosition(timeLabel_->getPositionX() - timeLabel_->getContentSize().width - 2 * s_ - iconWidth / 2,
                          timeLabel_->getPositionY());
+  if (waiting_) layoutValue();  // the name keeps clear of the time left as its width changes
 }
 
 void ItemComponent::updateTimeLeft(double left) {
@@ -337,7 +393,7 @@ void ItemComponent::updateTimeLeft(double left) {
   showTime(left);
   progress_->changeWidthAndHeight(item_rules::progressShare(totalWait_, left) * progressFull_, s_);
   goldPrice_ = item_rules::speedUpPrice(left);
-  goldLabel_->setString(std::to_string(goldPrice_));
+  goldLabel_->setString(item_rules::shortForm(goldPrice_));  // in the player's notation
 }
 
 float ItemComponent::getProgressWidth() const {
@@ -351,6 +407,7 @@ void ItemComponent::finishWaitingTime() {
     n->setVisible(false);
   }
   if (extra_) extra_->setVisible(true);
+  layoutValue();
 }
 
 engine::RefPtr<ItemComponent> ItemComponent::createItemComponent(const ItemComponent& row) {

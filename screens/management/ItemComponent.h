@@ -34,7 +34,9 @@ namespace screens {
 class ItemComponent : public engine::Node {
 public:
   static constexpr engine::Color3B kWhite{255, 255, 255};
-  static constexpr engine::Color3B kDull{128, 128, 128};
+  static constexpr engine::Color3B kDull{96, 96, 96};
+  // A dull row's name, count, icon and costs: grey enough to read as "not now" beside a sharp row.
+  static constexpr engine::Color3B kDullText{140, 140, 140};
   static constexpr float kSystemFontSize = 12;  // × s, the war-target card's player name
 
   // A list row: `name` is the text shown (already looked up), `icon` drawn at iconScale (half
@@ -111,8 +113,8 @@ public:
   void setSelected();
   void setUnselected();
   bool isSelected() const { return selected_; }
-  void setDull();   // frame tinted grey
-  void setSharp();  // frame white
+  void setDull();   // frame, texts, icon and costs tinted grey
+  void setSharp();  // all of them white
   bool isDull() const { return dull_; }
 
   // --- Waiting -----------------------------------------------------------------------------
@@ -148,8 +150,12 @@ public:
   engine::Label* getGoldLabel() const { return goldLabel_.get(); }
   engine::Node* getExtra() const { return extra_.get(); }
   engine::Node* getLowerExtra() const { return lowerExtra_.get(); }
+  // Where the lower line's costs must end, in the row's space (a button stands right of it);
+  // by default the frame's right margin.
+  void setLowerRight(float x);
   engine::Sprite* getSelectFrame() const { return select_.get(); }
   engine::Sprite* getFlagIcon() const { return flag_.get(); }
+  engine::Sprite* getSoldierIcon() const { return soldierIcon_.get(); }
   engine::Label* getClanLabel() const { return clan_.get(); }
 
 private:
@@ -162,6 +168,9 @@ private:
   std::string breakLines(const std::string& text, float width) const;
   void layoutDetail();
   void layoutValue();
+  // The lower line's costs (a technology row's) scaled to end before lowerRight_.
+  void fitLowerExtra();
+  void applyTone();
   void fitWarTargetName(const std::string& name);
 
   int kind_ = 0;
@@ -194,6 +203,7 @@ private:
   engine::RefPtr<engine::LayerColor> detailBacking_;
   std::string detail_;
   float detailRoom_ = 0;
+  std::optional<float> lowerRight_;
   engine::RefPtr<engine::Label> change_;
   engine::RefPtr<engine::Node> extra_;
   engine::RefPtr<engine::Node> lowerExtra_;

@@ -15,6 +15,12 @@ constexpr float kCardWidth = 150, kCardHeight = 40;  // × s, "dlg_room.png"
 constexpr float kTechIconScale = 0.5f;
 constexpr float kSoldierIconScale = 0.4f;
 constexpr float kFlagScale = 0.6f;
+// The card's picture: a dark square at its left (to 36 × s from the left edge) and a rule along
+// its foot (6 × s up). The soldier icon sits in the square; the texts start right of it and stand
+// above the rule.
+constexpr float kSquareCentre = 20;  // × s from the left edge
+constexpr float kTextLeft = 40;      // × s from the left edge
+constexpr float kLowerLine = -7;     // × s from the middle
 
 std::string text(const std::string& id) {
   return zkextension::TextMgr::sharedMgr()->getString(id);
@@ -75,26 +81,26 @@ bool ItemComponent::initWarTarget(const std::string& name, double value, int cla
 
   name_ = zkextension::ZkNodeFactory::systemLabel("", "Droid Sans", kSystemFontSize * s_);
   name_->setAnchorPoint(engine::Vec2(0, 0.5f));
-  name_->setPosition(-w / 2 + 6 * s_, h / 4);
+  name_->setPosition(-w / 2 + kTextLeft * s_, h / 4);
   addChild(name_, 1);
 
   soldierIcon_ = row_art::sprite("ico/pop/pop_soldier.png");
   soldierIcon_->setScale(kSoldierIconScale);
-  soldierIcon_->setPosition(-w / 2 + 14 * s_, -h / 4);
+  soldierIcon_->setPosition(-w / 2 + kSquareCentre * s_, 0);
   addChild(soldierIcon_, 1);
   value_ = label("");
   value_->setAnchorPoint(engine::Vec2(0, 0.5f));
-  value_->setPosition(-w / 2 + 26 * s_, -h / 4);
+  value_->setPosition(-w / 2 + kTextLeft * s_, kLowerLine * s_);
   addChild(value_, 1);
 
   if (clanFlag > 0) {
     flag_ = row_art::sprite(catalogue::GameSettingMgr::getFlagIcon(clanFlag));
     flag_->setScale(kFlagScale);
-    flag_->setPosition(w / 4, -h / 4);
+    flag_->setPosition(w / 4, kLowerLine * s_);
     addChild(flag_, 1);
     clan_ = label(clanShort);
     clan_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    clan_->setPosition(w / 4 + 12 * s_, -h / 4);
+    clan_->setPosition(w / 4 + 12 * s_, kLowerLine * s_);
     addChild(clan_, 1);
   }
 
@@ -107,8 +113,8 @@ bool ItemComponent::initWarTarget(const std::string& name, double value, int cla
 }
 
 void ItemComponent::fitWarTargetName(const std::string& name) {
-  // Trimmed a character at a time until it fits the card with a margin on both sides.
-  const float room = size_.width - 12 * s_;
+  // Trimmed a character at a time until it fits between the picture's square and the right margin.
+  const float room = size_.width - kTextLeft * s_ - 6 * s_;
   std::string shown = name;
   name_->setString(shown);
   int length = static_cast<int>(shown.size());

@@ -139,6 +139,18 @@ float iconScale(const std::string& icon, float scale) {
   return icon.find("pop_") != std::string::npos ? scale / 2 : scale;
 }
 
+LineFit fitLine(float headWidth, float tailWidth, float room, float gap) {
+  LineFit fit;
+  const float head = std::max(0.0f, headWidth), tail = std::max(0.0f, tailWidth);
+  const float free = std::max(0.0f, room - (head > 0 && tail > 0 ? gap : 0.0f));
+  if (head + tail <= free) return fit;
+  // One scale for the whole line, so that the name and the costs keep one text size.
+  const float scale = free / (head + tail);
+  if (head > 0) fit.head = scale;
+  if (tail > 0) fit.tail = scale;
+  return fit;
+}
+
 std::string shortForm(double x) {
   return zkextension::UtilMgr::convertDoubleToShortForm(x, 4, false, 2, "", true);
 }

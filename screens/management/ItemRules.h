@@ -121,6 +121,17 @@ int clickerIcons(double tapGain);
 // at most 10.
 float gainSpacing(const std::vector<GainGroup>& groups, float width, float groupGap, float maxSpacing);
 
+// How a row's line shares its width: the head (the name and its count, `headWidth` at full size)
+// from the left, the tail (the costs or gains, `tailWidth`) from the right, `gap` apart (no gap
+// when one of them is empty), in `room`. Both stay whole while they fit; else both take the one
+// scale at which the line fits, so that the name and its costs keep one text size.
+struct LineFit {
+  float head = 1;
+  float tail = 1;
+  bool operator==(const LineFit&) const = default;
+};
+LineFit fitLine(float headWidth, float tailWidth, float room, float gap);
+
 // Costs per unit of an item or a technology, indexed by resource id.
 std::array<double, 9> itemCosts(int food, int water, int production, int prayer, int population);
 

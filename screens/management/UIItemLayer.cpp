@@ -7,6 +7,11 @@
 #include "zkextension/EncryptMgr.h"
 #include "zkextension/TextMgr.h"
 #include "zkextension/ZkNodeFactory.h"
+#include "engine/FadeOut.h"
+#include "engine/MoveBy.h"
+#include "engine/RemoveSelf.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +20,12 @@ namespace screens {
 
 namespace {
 constexpr float kResearchButtonScale = 2;
+// A count change on a row: its size, how far it slides (× s) and for how long.
+constexpr float kPopScale = 0.8f;
+constexpr float kPopTravel = 40;
+constexpr float kPopTime = 0.7f;
+constexpr engine::Color3B kPopRising{120, 255, 120};
+constexpr engine::Color3B kPopFalling{255, 140, 120};
 constexpr float kBarShare = 0.7f;  // of half the row's usable width
 
 std::string text(const std::string& id) {
@@ -262,6 +273,8 @@ void UIItemLayer::buildResearchButtons() {
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);
     row->addChild(button, 4);
+    // The technology's costs, on the same line, end before the button.
+    row->setLowerRight(w / 2 - 6 * s_ - size.width * kResearchButtonScale - 4 * s_);
     researchButtons_.push_back(button);
   }
 }
@@ -477,8 +490,29 @@ void UIItemLayer::alert(const std::string& message) const {
   if (services_.player) services_.player->screen().answerMsg(message);  // each one answers a tap
 }
 
-void UIItemLayer::popAt(const std::string& message, const engine::Vec2& world) const {
-  if (services_.player) services_.player->screen().popValue(message, world.x, world.y);
+void UIItemLayer::popAt(const std::string& message, const engine::Vec2& world) {
+  ItemComponent* row = getRow(selected_);
+  if (!row) return;
+  std::erase_if(pops_, [](const auto& pop) { return pop->getParent() == nullptr; });
+  auto pop = zkextension::ZkNodeFactory::bitmapLabel(catalogue::GameSettingMgr::getTTFFont(1, 0), message);
+  pop->setAnchorPoint(engine::Vec2(0, 0.5f));
+  pop->setScale(kPopScale);
+  pop->setColor(message.starts_with("-") ? kPopFalling : kPopRising);
+  pop->setPosition(row->convertToNodeSpace(world).x, 0);
+  row->addChild(pop, 6);
+  pop->runAction(engine::Sequence::create(
+      {engine::Spawn::create(
+           {engine::MoveBy::create(kPopTime, engine::Vec2(kPopTravel * s_, 0)), engine::FadeOut::create(kPopTime)}),
+       engine::RemoveSelf::create()}));
+  pops_.push_back(pop);
+}
+
+std::vector<engine::Label*> UIItemLayer::getPops() const {
+  std::vector<engine::Label*> shown;
+  for (const auto& pop : pops_) {
+    if (pop->getParent()) shown.push_back(pop.get());
+  }
+  return shown;
 }
 
 }  // namespace screens

@@ -140,6 +140,8 @@ public:
   StepBar* getAddBar(int row) const;
   StepBar* getDeductBar(int row) const;
   engine::Sprite* getResearchButton(int row) const;
+  // The count changes shown and still running (most recent last).
+  std::vector<engine::Label*> getPops() const;
   engine::Sprite* getUpArrow() const { return upArrow_.get(); }
   engine::Sprite* getDownArrow() const { return downArrow_.get(); }
   int getSelected() const { return selected_; }
@@ -175,7 +177,9 @@ private:
   std::string detailOf(const ItemComponent& row) const;
   void play(int effect) const;
   void alert(const std::string& text) const;
-  void popAt(const std::string& text, const engine::Vec2& world) const;
+  // A count change shown on the selected row: from the knob at `world`, sliding along the row's
+  // middle line (between its name and its bars, clear of every text) as it fades.
+  void popAt(const std::string& text, const engine::Vec2& world);
   void unregister();
   bool inside(const engine::Vec2& worldPoint) const;
   int rowAt(const engine::Vec2& worldPoint) const;
@@ -196,6 +200,7 @@ private:
   std::vector<engine::RefPtr<StepBar>> addBars_;
   std::vector<engine::RefPtr<StepBar>> deductBars_;
   std::vector<engine::RefPtr<engine::Sprite>> researchButtons_;
+  std::vector<engine::RefPtr<engine::Label>> pops_;
   engine::RefPtr<engine::Node> list_;
   engine::RefPtr<engine::Sprite> upArrow_;
   engine::RefPtr<engine::Sprite> downArrow_;

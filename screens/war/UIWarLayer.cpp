@@ -22,6 +22,7 @@ namespace {
 constexpr float kStripHeight = 18;      // × f
 constexpr float kTroopIconHeight = 14;  // × f: the weapon pictures drawn this tall, recognisable
 constexpr float kCountGap = 2;          // × f, between a troop icon and its count
+constexpr float kColumnMargin = 6;      // × f, kept free between one column's count and the next icon
 }  // namespace
 
 engine::RefPtr<UIWarLayer> UIWarLayer::create(const engine::Rect& rect) {
@@ -187,13 +188,24 @@ void UIWarLayer::updatePosition() {
   countDown->setPosition(right + 2 * f, 0);
   countDown->setScale(f);
   const float listTop = listArea_.getMaxY();
+  // Every count at one size: the scale the most crowded column needs.
+  const float spacing = troopSpacing(screen_), margin = kColumnMargin * f;
+  float countScale = 1;
+  for (int k = 0; k < kTroops; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    const float iconWidth = troopIcons_[i]->getContentSize().width * troopIcons_[i]->getScale();
+    countScale = std::min(countScale, troopCountScale(troopCounts_[i]->getContentSize().width, iconWidth, kCountGap * f,
+                                                      spacing, margin));
+  }
   for (int k = 0; k < kTroops; ++k) {
     const auto i = static_cast<std::size_t>(k);
     const Point p = troopPlace(screen_, k);
     const float y = troopRowY(screen_, k / kTroopColumns, top, listTop);
-    // The icon and its count together are centred on the column.
+    // The icon and its count share the column (less a margin before the next one): the icon at
+    // its left edge, the count after it.
     const float iconWidth = troopIcons_[i]->getContentSize().width * troopIcons_[i]->getScale();
-    const float x = cx + p.x - 8 * f;
+    troopCounts_[i]->setScale(countScale);
+    const float x = cx + p.x - (spacing - margin) / 2 + iconWidth / 2;
     troopIcons_[i]->setPosition(x, y);
     troopCounts_[i]->setPosition(x + iconWidth / 2 + kCountGap * f, y);
   }
@@ -274,6 +286,7 @@ void UIWarLayer::updateTroopDetail() {
   for (int k = 0; k < kTroops; ++k) {
     troopCounts_[static_cast<std::size_t>(k)]->setString(shortAmount(p.getItem(kFirstTroopItem + k)));
   }
+  updatePosition();  // a count's width sets its scale
 }
 
 // --- Battles ----------------------------------------------------------------------------------

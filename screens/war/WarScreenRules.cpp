@@ -46,10 +46,14 @@ Point refreshPlace(const ScreenClass& c) {
   return p;
 }
 
+float troopSpacing(const ScreenClass& c) {
+  return (c.pad ? 60.0f : 52.0f) * c.f;
+}
+
 Point troopPlace(const ScreenClass& c, int k) {
   const int row = k / kTroopColumns;
   const int fromRight = k % kTroopColumns;
-  const float spacing = (c.pad ? 60.0f : 52.0f) * c.f;
+  const float spacing = troopSpacing(c);
   Point p;
   // Columns centred on the layer: the rightmost is 2.5 spacings right of the centre.
   p.x = (static_cast<float>(kTroopColumns - 1) / 2.0f - static_cast<float>(fromRight)) * spacing;
@@ -63,6 +67,12 @@ float troopRowY(const ScreenClass& c, int row, float top, float listTop) {
   const float gap = (kTroopRowGap + (c.wide ? kWideRowDrop : 0.0f)) * c.f;
   const float standing = listTop + kTroopAboveList * c.f + static_cast<float>(1 - row) * gap;
   return std::max(hung, standing);
+}
+
+float troopCountScale(float countWidth, float iconWidth, float gap, float spacing, float margin) {
+  const float room = spacing - margin - iconWidth - gap;
+  if (countWidth <= 0 || countWidth <= room) return 1.0f;
+  return std::max(0.0f, room) / countWidth;
 }
 
 float keepInside(float x, float halfWidth, float left, float right) {

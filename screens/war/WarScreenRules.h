@@ -56,6 +56,8 @@ Point troopPlace(const ScreenClass& c, int k);
 float troopRowY(const ScreenClass& c, int row, float top, float listTop);
 // A card's centre x moved in just enough for a card of that half width to stay within
 // [left, right].
+// The distance between the troop columns.
+float troopSpacing(const ScreenClass& c);
 float keepInside(float x, float halfWidth, float left, float right);
 // The record list's bottom above the layer's bottom, and its height.
 float listBottom(const ScreenClass& c);
@@ -113,6 +115,9 @@ TapOutcome recordTap(bool revenged, double soldiers);
 std::string troopExplanation(const std::string& name, double attack, double hitPoints, const std::string& owned);
 // The scale that draws a troop icon `height` points tall as `shown` points (at most twice its size).
 float troopIconScale(float height, float shown);
+// The scale of a troop's count so that its icon, `gap` and the count fit one column `spacing`
+// wide with `margin` left before the next column: 1 while the count fits, else what fits.
+float troopCountScale(float countWidth, float iconWidth, float gap, float spacing, float margin);
 
 inline constexpr const char* kNeedSoldiers = "you need more [15]";
 inline constexpr const char* kTired = "your army is tired\nplease take a break";

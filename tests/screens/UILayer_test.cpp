@@ -229,7 +229,7 @@ TEST_F(UILayerTest, StoresShowTheirLimitAndTheOthersTheirAmount) {
 // Four- to seven-digit stores with their limits and rates, in every notation, on rows as narrow
 // for their text as the phone's bar (half the width: about twelve characters of the amount's
 // font): the name, the rate and the amount stand apart, left to right, inside the row, and the
-// name keeps a legible part of its width.
+// name keeps a legible part of its width, drawn no smaller than the numbers.
 TEST_F(UILayerTest, LongAmountsAndRatesNeverOverlapInAnyNotation) {
   struct Case {
     double amount, limit, rate;
@@ -257,6 +257,8 @@ TEST_F(UILayerTest, LongAmountsAndRatesNeverOverlapInAnyNotation) {
           }
           EXPECT_LE(hi(value), width + 1e-3) << where;
           EXPECT_GE(name->getScaleX(), 0.45f) << where;  // still readable
+          // Never small print beside full-sized numbers: the name shrinks no more than the amount.
+          EXPECT_GE(name->getScaleX(), value->getScaleX() - 0.02f) << where;
         }
       }
     }

@@ -14,6 +14,7 @@
 #include "simulation/StoreKey.h"
 #include "simulation/TutorialMgr.h"
 #include "zkextension/BuildSettings.h"
+#include "services/DisplaySettings.h"
 #include "zkextension/EncryptMgr.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ void endGame() {
 
 }  // namespace
 
-DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable) {
+DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable,
+                                 zkextension::NumberNotation notation) {
   DevVillageResult result;
   std::error_code ec;
   std::filesystem::create_directories(writable, ec);
@@ -132,6 +134,7 @@ DevVillageResult writeDevVillage(const std::string& assets, const std::string& w
       player->addPPLArrange(job, std::floor(people * 0.15), true);
     for (int level = 0; level < 6; ++level) player->godPowerLvUp();
     player->calcFoodWaterConsume();
+    services::DisplaySettings::setNotation(*store, notation);
 
     if (player->saveLastUpdate() != simulation::PlayerMgr::SaveResult::kSaved) {
       result.error = "the save did not reach the disk: " + store->lastFlushError();

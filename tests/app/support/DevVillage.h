@@ -9,6 +9,8 @@
 // never part of the game: a player has no way to it.
 #pragma once
 
+#include "zkextension/NumberNotation.h"
+
 #include <string>
 
 namespace apptest {
@@ -21,8 +23,10 @@ struct DevVillageResult {
 
 // Starts the game headless over `assets` with `writable` as its folder (the installation key
 // made there when missing), plays the village into being and saves it. The managers the start-up
-// made are dropped again. Main thread; the process's engine and managers must not be in use.
-DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable);
+// made are dropped again. The player's number notation is set to `notation`, so that every screen
+// can be looked at in each. Main thread; the process's engine and managers must not be in use.
+DevVillageResult writeDevVillage(const std::string& assets, const std::string& writable,
+                                 zkextension::NumberNotation notation = zkextension::NumberNotation::Short);
 
 // What the game finds when it starts on that folder (the same headless start-up).
 struct DevVillageSeen {

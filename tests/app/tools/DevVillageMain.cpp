@@ -22,8 +22,16 @@ int main(int argc, char** argv) {
   std::string writable;
   cli.add_option("--assets", assets, "the built asset tree")->capture_default_str();
   cli.add_option("--writable", writable, "the game's writable folder to write the village into")->required();
+  std::string notation = "short";
+  cli.add_option("--notation", notation, "the player's number notation")
+      ->check(CLI::IsMember({"short", "scientific", "engineering"}))
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
-  const apptest::DevVillageResult result = apptest::writeDevVillage(assets, writable);
+  const apptest::DevVillageResult result =
+      apptest::writeDevVillage(assets, writable,
+                               notation == "scientific"    ? zkextension::NumberNotation::Scientific
+                               : notation == "engineering" ? zkextension::NumberNotation::Engineering
+                                                           : zkextension::NumberNotation::Short);
   if (!result.ok) {
     std::cerr << "tilvane-dev-village: " << result.error << "\n";
     return 1;

@@ -1,4 +1,5 @@
 #include "screens/clan/GuildScreenRules.h"
+#include "simulation/PlayerMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,23 @@ TEST(GuildScreenRules, RewardTablesAndTabColours) {
   EXPECT_EQ(rob.b, 90);
   EXPECT_EQ(tabBackground(0).r, 31);
   EXPECT_EQ(tabBackground(3).b, 155);
+}
+
+TEST(GuildScreenRules, TheListStatusFollowsTheConnectionAndTheAnswer) {
+  const struct {
+    bool online, awaiting;
+    std::size_t clans;
+    std::string text;
+  } cases[] = {
+      {true, true, 0, clan::ui::kListWaiting},
+      {true, false, 0, clan::ui::kListEmpty},
+      {false, true, 0, simulation::PlayerMgr::kOffline},
+      {false, false, 0, simulation::PlayerMgr::kOffline},
+      {true, true, 3, ""},
+      {false, false, 1, ""},  // clans known from before are shown, offline too
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clan::ui::listStatusText(c.online, c.awaiting, c.clans), c.text)
+        << c.online << c.awaiting << " " << c.clans;
+  }
 }

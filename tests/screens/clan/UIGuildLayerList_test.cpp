@@ -2,6 +2,8 @@
 // by card or by code, the gift code, founding a clan and the text fields.
 #include "screens/clan/support/GuildScreenFixture.h"
 
+#include "screens/clan/GuildScreenRules.h"
+
 #include <gtest/gtest.h>
 
 using namespace clantest;
@@ -346,4 +348,33 @@ TEST_F(GuildScreenTest, AWideScreenSpacesCardsFortyApart) {
   s.showGuild();
   ASSERT_EQ(s.getCards().size(), 3u);
   EXPECT_FLOAT_EQ(s.getCards()[1]->getPositionY() - s.getCards()[2]->getPositionY(), 40);
+}
+
+// The list page never stands empty: it says the list is coming, then shows it (or says no clan is
+// open), and offline says that clans need the server.
+TEST_F(GuildScreenTest, AnEmptyListSaysWhereItStands) {
+  clock.setServerTime(kNow);
+  UIGuildLayer& s = open();
+  s.showGuild();  // no list yet: asked for at once
+  ASSERT_EQ(packet.count("getClanList"), 1);
+  EXPECT_TRUE(s.getListStatusLabel()->isVisible());
+  EXPECT_EQ(s.getListStatusLabel()->getString(), clan::ui::kListWaiting);
+
+  // The answer comes: the cards replace the words.
+  guild->clearGuildList();
+  guild->setClanInfo(14, 1, 1, 1, 2, 0);
+  guild->saveGuildList();
+  s.showGuild();
+  ASSERT_EQ(s.getCards().size(), 1u);
+  EXPECT_FALSE(s.getListStatusLabel()->isVisible());
+
+  // An answer without clans says so once it has come.
+  guild->clearGuildList();
+  s.showGuild();
+  EXPECT_TRUE(s.getCards().empty());
+  EXPECT_EQ(s.getListStatusLabel()->getString(), clan::ui::kListEmpty);
+
+  setOnline(false);
+  s.showGuild();
+  EXPECT_EQ(s.getListStatusLabel()->getString(), simulation::PlayerMgr::kOffline);
 }

@@ -147,7 +147,12 @@ TEST_F(ItemPanelRender, RowsAreDrawnAndARowThatCannotPayIsTintedGrey) {
   const auto dull = at(image, body(1).x, body(1).y);
   const auto empty = at(image, 5, 20);  // below the rows: nothing drawn
   EXPECT_NE(sharp, empty);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(dull[c], sharp[c] * 128 / 255, 2) << "channel " << c;
+  const engine::Color3B tone = screens::ItemComponent::kDull;
+  const std::array<int, 3> factor = {tone.r, tone.g, tone.b};
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(dull[c], sharp[c] * factor[c] / 255, 2) << "channel " << c;
+  // The texts dim with the frame: a row that cannot pay reads as such at a glance.
+  EXPECT_EQ(panel_->getRow(1)->getNameLabel()->getColor(), screens::ItemComponent::kDullText);
+  EXPECT_EQ(panel_->getRow(0)->getNameLabel()->getColor(), screens::ItemComponent::kWhite);
 
   // The first row is selected: its frame's edge is yellow, the other's is not.
   const auto selected = at(image, topEdge(0).x, topEdge(0).y);

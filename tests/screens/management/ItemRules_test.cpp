@@ -281,3 +281,34 @@ TEST(ItemRules, ACardSaysATroopsStrengthBeforeItsDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ItemRules, ALineThatDoesNotFitShrinksAtOneScale) {
+  using screens::item_rules::fitLine;
+  using screens::item_rules::LineFit;
+  const struct {
+    float head, tail, room, gap;
+    LineFit fit;
+  } cases[] = {
+      {100, 80, 200, 10, {1, 1}},        // fits whole
+      {100, 80, 190, 10, {1, 1}},        // fits exactly
+      {100, 80, 154, 10, {0.8f, 0.8f}},  // both give way alike
+      {100, 100, 100, 10, {0.45f, 0.45f}},
+      {0, 80, 40, 10, {1, 0.5f}},   // a line of costs alone: no gap
+      {120, 0, 60, 10, {0.5f, 1}},  // a name alone
+      {100, 80, 5, 10, {0, 0}},     // no room at all
+      {-5, 80, 100, 10, {1, 1}},    // a negative width counts as none
+  };
+  for (const auto& c : cases) {
+    const LineFit fit = fitLine(c.head, c.tail, c.room, c.gap);
+    EXPECT_NEAR(fit.head, c.fit.head, 1e-4) << c.head << " " << c.tail << " in " << c.room;
+    EXPECT_NEAR(fit.tail, c.fit.tail, 1e-4) << c.head << " " << c.tail << " in " << c.room;
+    const float used = c.head * fit.head + c.tail * fit.tail + (c.head > 0 && c.tail > 0 ? c.gap : 0.0f);
+    if (c.room >= c.gap) {
+      EXPECT_LE(used, c.room + 1e-3) << c.head << " " << c.tail << " in " << c.room;
+    }
+  }
+}
+
+}  // namespace

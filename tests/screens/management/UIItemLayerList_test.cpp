@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -329,6 +330,26 @@ TEST(ItemComponentCards, WarTargetShowsTheClanOnlyWithAFlag) {
   alone->updateWithWarTarget("Cy", 5678);
   EXPECT_EQ(alone->getNameLabel()->getString(), "Cy");
   EXPECT_EQ(alone->getValueLabel()->getString(), "5.68K");
+}
+
+// The card's picture has a dark square at its left (to 36 points) and a rule along its foot (6
+// points up): the name, even a long one, stands right of the square and inside the card, the
+// army and the clan above the rule, the soldier icon in the square.
+TEST(ItemComponentCards, AWarTargetsTextsKeepOffThePicturesSquareAndRule) {
+  for (const float s : {1.0f, 2.0f}) {
+    for (const char* name : {"Practice Camp", "Training Grounds", "A very long village name indeed"}) {
+      auto card = ItemComponent::createWarTarget(name, 1234567, 3, "ABC", s);
+      const float w = card->getFrameSize().width, h = card->getFrameSize().height;
+      const engine::Rect title = card->getNameLabel()->getBoundingBox();
+      EXPECT_GE(title.getMinX(), -w / 2 + 36 * s) << name;
+      EXPECT_LE(title.getMaxX(), w / 2) << name;
+      for (const engine::Node* lower : std::vector<const engine::Node*>{card->getValueLabel(), card->getClanLabel()}) {
+        EXPECT_GE(lower->getBoundingBox().getMinY(), -h / 2 + 6 * s - 0.5f) << name;
+        EXPECT_GE(lower->getBoundingBox().getMinX(), -w / 2 + 36 * s) << name;
+      }
+      EXPECT_LE(std::abs(card->getSoldierIcon()->getPositionX() - (-w / 2 + 20 * s)), 1e-3f);
+    }
+  }
 }
 
 TEST(ItemComponentCards, ClickItemTellsTheHalves) {

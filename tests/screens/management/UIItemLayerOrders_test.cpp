@@ -5,11 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 using screens::StepBar;
 using screens::UIItemLayer;
+
+// The count changes the panel shows and that still run.
+std::vector<std::string> popTexts(const UIItemLayer& panel) {
+  std::vector<std::string> texts;
+  for (const engine::Label* pop : panel.getPops()) texts.push_back(pop->getString());
+  return texts;
+}
 
 class UIItemLayerOrders : public screentest::ManagementFixture {
 protected:
@@ -71,8 +79,7 @@ TEST_F(UIItemLayerOrders, AHundredVillagersWithThirtyIdleTrainsThirty) {
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(5), 0);
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(1), 0);  // they arrive when trained
   EXPECT_TRUE(played(8));
-  ASSERT_EQ(main_.pops.size(), 1u);
-  EXPECT_EQ(main_.pops[0], "+30");
+  EXPECT_EQ(popTexts(p), std::vector<std::string>{"+30"});
   EXPECT_TRUE(p.getRow(1)->isWaiting());
   EXPECT_FALSE(p.getRow(0)->isWaiting());
   EXPECT_EQ(p.getUnemployedBar()->getValueLabel()->getString(), "0");
@@ -86,7 +93,38 @@ TEST_F(UIItemLayerOrders, OneVillagerMovesAtOnce) {
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(5), 4);
   EXPECT_TRUE(player_->state().queue.empty());
   EXPECT_EQ(p.getRow(0)->getValueLabel()->getString(), "1");
-  EXPECT_EQ(main_.pops, std::vector<std::string>{"+1"});
+  EXPECT_EQ(popTexts(p), std::vector<std::string>{"+1"});
+}
+
+// A count change slides along the selected row's middle line, clear of the name, the count and
+// the costs all the way, and is gone once it has faded.
+TEST_F(UIItemLayerOrders, ACountChangeSlidesClearOfTheRowsTexts) {
+  setAmount(1, 1000);
+  setAmount(3, 1000);
+  setAmount(2, 1000);
+  UIItemLayer& p = open(items({20, 21}), 2);
+  p.setSelect(0);
+  p.changeCount(1);
+  const std::vector<engine::Label*> pops = p.getPops();
+  ASSERT_EQ(pops.size(), 1u);
+  const screens::ItemComponent* row = p.getRow(0);
+  ASSERT_EQ(pops[0]->getParent(), row);
+  const auto clear = [&](const std::string& when) {
+    const engine::Rect pop = pops[0]->getBoundingBox();
+    const std::vector<const engine::Node*> texts = {row->getNameLabel(), row->getValueLabel(), row->getExtra()};
+    for (const engine::Node* text : texts) {
+      const engine::Rect box = text->getBoundingBox();
+      const bool apart = pop.getMaxY() <= box.getMinY() + 0.5f || pop.getMinY() >= box.getMaxY() - 0.5f ||
+                         pop.getMaxX() <= box.getMinX() || pop.getMinX() >= box.getMaxX();
+      EXPECT_TRUE(apart) << when << ": the pop crosses a text of the row";
+    }
+    EXPECT_LE(std::abs(pop.getMidY()), 1.0f) << when;  // on the middle line
+  };
+  clear("at its start");
+  seconds(0.35f);
+  clear("half-way");
+  seconds(0.5f);
+  EXPECT_TRUE(p.getPops().empty());
 }
 
 TEST_F(UIItemLayerOrders, NobodyIdleMovesNobody) {
@@ -97,7 +135,7 @@ TEST_F(UIItemLayerOrders, NobodyIdleMovesNobody) {
   p.changeCount(5);
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(0), 10);
   EXPECT_TRUE(player_->state().queue.empty());
-  EXPECT_TRUE(main_.pops.empty());
+  EXPECT_TRUE(popTexts(p).empty());
   EXPECT_FALSE(played(8));
 }
 
@@ -109,7 +147,7 @@ TEST_F(UIItemLayerOrders, DeductSendsWorkersBackToIdle) {
   p.changeCount(-10);
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(0), 0);
   EXPECT_DOUBLE_EQ(player_->getPPLArrange(5), 10);
-  EXPECT_EQ(main_.pops, std::vector<std::string>{"-10"});
+  EXPECT_EQ(popTexts(p), std::vector<std::string>{"-10"});
   EXPECT_TRUE(p.getDeductBar(0)->isGrey());
   // An empty job gives nobody back and plays nothing.
   effects.clear();
@@ -130,7 +168,7 @@ TEST_F(UIItemLayerOrders, TenOrderedWhenTheStoresCoverThreeQueuesThree) {
   EXPECT_DOUBLE_EQ(player_->getResource(1), 5);
   EXPECT_DOUBLE_EQ(player_->getResource(3), 85);
   EXPECT_DOUBLE_EQ(player_->getItem(20), 0);
-  EXPECT_EQ(main_.pops, std::vector<std::string>{"+3"});
+  EXPECT_EQ(popTexts(p), std::vector<std::string>{"+3"});
   EXPECT_TRUE(p.getRow(0)->isWaiting());
   EXPECT_FALSE(p.getRow(0)->isEnough());
 }
@@ -160,7 +198,7 @@ TEST_F(UIItemLayerOrders, NothingAffordableOrdersNothingAndSaysWhatIsShort) {
   EXPECT_EQ(effects, std::vector<int>{5});
   ASSERT_EQ(main_.alerts.size(), 1u);
   EXPECT_EQ(main_.alerts[0].rfind("you need more ", 0), 0u) << main_.alerts[0];
-  EXPECT_TRUE(main_.pops.empty());
+  EXPECT_TRUE(popTexts(p).empty());
 }
 
 TEST_F(UIItemLayerOrders, AKnobOfARowThatCannotPayRefusesTheTouch) {

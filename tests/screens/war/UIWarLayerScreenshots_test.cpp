@@ -93,6 +93,14 @@ protected:
   void expectNoOverlaps() {
     std::vector<std::pair<std::string, engine::Rect>> parts;
     for (int k = 0; k < 2; ++k) parts.emplace_back("card " + std::to_string(k), boxOf(screen->getCard(k)->getFrame()));
+    // The selection rim, drawn for a list row, is fitted to each card: its edges never cross the
+    // card beside it (they once drew a line through the left card's name).
+    for (int k = 0; k < 2; ++k) {
+      const engine::Rect card = boxOf(screen->getCard(k)->getFrame());
+      const engine::Rect rim = boxOf(screen->getCard(k)->getSelectFrame());
+      EXPECT_GE(rim.getMinX(), card.getMinX() - 0.5f) << "card " << k;
+      EXPECT_LE(rim.getMaxX(), card.getMaxX() + 0.5f) << "card " << k;
+    }
     parts.emplace_back("refresh button", boxOf(screen->getRefreshButton()->getButton()));
     parts.emplace_back("refresh countdown", boxOf(screen->getRefreshButton()->getCountDownLabel()));
     parts.emplace_back("record list", screen->getListArea());

@@ -4,6 +4,8 @@
 #include "screens/war/support/WarScreenFixture.h"
 
 #include "screens/war/WarScreenRules.h"
+#include "engine/Director.h"
+#include "zkextension/UtilMgr.h"
 
 using namespace wartest;
 using war::ui::UIWarLayer;
@@ -192,6 +194,35 @@ TEST_F(WarScreen, WhileABattleIsPendingOnlyTheRefreshButtonAnswers) {
   EXPECT_EQ(warPacket.targetRequests.size(), 1u);
   war->runLayerRefresh();
   EXPECT_EQ(player->getResource(8), 4);
+}
+
+// Four- to seven-digit troop counts in every notation: each count stands after its own icon, clear
+// of the next column's icon, inside the screen, readable, and all at one size.
+TEST_F(WarScreen, LargeTroopCountsStayInTheirColumnsInEveryNotation) {
+  targetsReceived(10);
+  open();
+  for (const auto notation : {zkextension::NumberNotation::Short, zkextension::NumberNotation::Scientific,
+                              zkextension::NumberNotation::Engineering}) {
+    zkextension::UtilMgr::setNumberNotation(notation);
+    for (const double count : {1200.0, 25000.0, 875140.0, 9876543.0}) {
+      for (int k = 0; k < war::ui::kTroops; ++k) player->mutableState().items[war::ui::kFirstTroopItem + k] = count;
+      screen->updateTroopDetail();
+      for (int k = 0; k < war::ui::kTroops; ++k) {
+        const engine::Rect icon = screen->getTroopIcon(k)->getBoundingBox();
+        const engine::Rect number = screen->getTroopCount(k)->getBoundingBox();
+        const std::string where = screen->getTroopCount(k)->getString() + ", troop " + std::to_string(k) +
+                                  ", notation " + std::to_string(static_cast<int>(notation));
+        EXPECT_GE(number.getMinX(), icon.getMaxX()) << where;
+        EXPECT_LE(number.getMaxX(), engine::Director::getInstance()->getWinSize().width + 0.5f) << where;
+        EXPECT_GE(screen->getTroopCount(k)->getScaleX(), 0.5f) << where;
+        EXPECT_FLOAT_EQ(screen->getTroopCount(k)->getScaleX(), screen->getTroopCount(0)->getScaleX()) << where;
+        if (k % war::ui::kTroopColumns != 0) {  // the column to its right
+          EXPECT_LE(number.getMaxX(), screen->getTroopIcon(k - 1)->getBoundingBox().getMinX()) << where;
+        }
+      }
+    }
+  }
+  zkextension::UtilMgr::setNumberNotation(zkextension::NumberNotation::Short);
 }
 
 TEST_F(WarScreen, DuringABattleNothingAnswers) {
