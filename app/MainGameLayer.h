@@ -174,7 +174,7 @@ public:
   // when it was showing or waiting.
   bool dropMessage(const std::string& text);
   // Tells the goal of the tutorial state that waits for the player (five houses, twenty
-  // soldiers …) while no state is current, and marks the tab it is reached on.
+  // soldiers …) while no state is current.
   void showWaitingGoal();
   // Shows a message at once, as the answer to what the player just did: a bubble showing
   // another text goes back to the front of the queue and shows again after this one.

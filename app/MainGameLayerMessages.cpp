@@ -9,7 +9,6 @@
 #include "engine/Touch.h"
 #include "simulation/PlayerMgr.h"
 #include "simulation/TutorialMgr.h"
-#include "simulation/TutorialRules.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/ZkMath.h"
 #include "zkextension/ZkNodeFactory.h"
@@ -252,8 +251,22 @@ void MainGameLayer::placeBubble() {
     bubble_->setPosition(40 * f(), clearOfPanelControls(top));
     return;
   }
-  const bubble_placement::Place place = bubble_placement::pointAt(
+  bubble_placement::Place place = bubble_placement::pointAt(
       bubble_->getBubbleSize(), *target, win, bubble_->getTailInset(), 2 * f(), bubbleLeftMargin(), 4 * f());
+  // A bubble that would stand over the settings button breaks its text short of it (a landscape
+  // window leaves little room between the village strip and the tap buttons).
+  if (optionsButton_ && optionsButton_->isVisible() && !place.mirrored) {
+    const engine::Rect button = optionsButton_->getBoundingBox();
+    const engine::Size size = bubble_->getBubbleSize();
+    const engine::Rect box(place.topLeft.x, place.topLeft.y - size.height, size.width, size.height);
+    const float width = button.getMinX() - 4 * f() - place.topLeft.x - 36 * f();
+    if (box.intersectsRect(button) && width >= 0.3f * win.width && width < bubble_->getMaxTextWidth() - 1) {
+      bubble_->setMaxTextWidth(width);
+      bubble_->setMessage(bubbleText_, 0);
+      place = bubble_placement::pointAt(bubble_->getBubbleSize(), *target, win, bubble_->getTailInset(), 2 * f(),
+                                        bubbleLeftMargin(), 4 * f());
+    }
+  }
   if (place.mirrored != bubble_->isMirrored()) bubble_->setMirrored(place.mirrored);
   const engine::Vec2 topLeft(place.topLeft.x, clearOfPanelControls(place.topLeft.y));
   if (bubble_->getPosition() != topLeft) bubble_->setPosition(topLeft);
@@ -316,11 +329,8 @@ bool MainGameLayer::dropMessage(const std::string& text) {
 
 void MainGameLayer::showWaitingGoal() {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
-  const int waiting = tutorial->getWaitingState();
-  if (waiting == 0) return;
+  // The goal names the tab it is reached on; the tab its state will mark may still be locked.
   showBubble(tutorial->getWaitingGoalMsg());
-  const int mark = simulation::tutorial_rules::hintTab(waiting);
-  if (mark > 0 && mark != currentTab_) tabBar_->showAttention(mark);
 }
 
 void MainGameLayer::clearTutorial(bool) {

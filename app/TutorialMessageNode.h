@@ -54,6 +54,7 @@ public:
 
   // Lines longer than this (points; 0: no limit) are broken at the last space that fits.
   void setMaxTextWidth(float width) { maxTextWidth_ = width; }
+  float getMaxTextWidth() const { return maxTextWidth_; }
   // Shows the text in the bubble of that style; when layer is given and the node has no parent
   // yet, the node adds itself to it.
   void setMessage(const std::string& text, int style, engine::Node* layer = nullptr);
