@@ -68,6 +68,13 @@ float widestReaching(float tipX, float windowWidth, float tailInset, float leftM
   return std::max({plain, turned, narrowest});
 }
 
+float above(float top, float height, const engine::Rect& keep, float ceiling) {
+  const float bottom = top - height;
+  if (bottom >= keep.getMaxY() || top <= keep.getMinY()) return top;  // already clear of it
+  const float raised = keep.getMaxY() + height;
+  return raised <= ceiling ? raised : top;
+}
+
 Place pointAt(const engine::Size& size, const engine::Rect& target, const engine::Size& window, float tailInset,
               float gap, float leftMargin, float margin) {
   const float tipX = target.getMidX();

@@ -44,6 +44,11 @@ struct Place {
 // text to this width, so a message keeps a readable line length and points where it can.
 float widestReaching(float tipX, float windowWidth, float tailInset, float leftMargin, float margin, float narrowest);
 
+// The top edge of a bubble `height` tall whose top edge is at `top`, raised so that its lower
+// edge stands above `keep` (controls that must stay in sight) when the bubble overlaps it, as long
+// as its top stays at or below `ceiling`; a bubble that cannot be raised clear keeps `top`.
+float above(float top, float height, const engine::Rect& keep, float ceiling);
+
 Place pointAt(const engine::Size& size, const engine::Rect& target, const engine::Size& window, float tailInset,
               float gap, float leftMargin, float margin);
 

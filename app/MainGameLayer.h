@@ -170,8 +170,12 @@ public:
   // Advances the tutorial past every tap step whose amount is reached, then shows the next
   // state's message and gates; false when no step was reached.
   bool advanceTapSteps();
-  // Takes a message out of the bubble (the next waiting one shows) and out of the queue.
-  void dropMessage(const std::string& text);
+  // Takes a message out of the bubble (the next waiting one shows) and out of the queue; true
+  // when it was showing or waiting.
+  bool dropMessage(const std::string& text);
+  // Tells the goal of the tutorial state that waits for the player (five houses, twenty
+  // soldiers …) while no state is current.
+  void showWaitingGoal();
   // Shows a message at once, as the answer to what the player just did: a bubble showing
   // another text goes back to the front of the queue and shows again after this one.
   void showMessageNow(const std::string& text);
@@ -240,6 +244,10 @@ private:
   void setTapEnabled(int i, bool enabled);
   bool touchLogo(const engine::Vec2& p);
   bool touchTapTargets(const engine::Vec2& p);
+  // The tap target under p (layer space), kNone (−1) without one.
+  int tapTargetAt(const engine::Vec2& p) const;
+  // A touch that began on the talk bubble: true when it put the bubble away.
+  bool touchBubble(const engine::Vec2& p);
   void tapTarget(int i);
   void resolveCoin(engine::Sprite* coin, bool collected);
   void runGodPowerDisplay();
@@ -257,6 +265,9 @@ private:
   // Sets the bubble's text broken to the width that lets its tail reach `target`.
   void wrapBubble(const std::optional<engine::Rect>& target);
   float bubbleLeftMargin() const;
+  // The bubble's top edge moved up, where it fits, so that it leaves the open panel's controls
+  // (ScenePanel::keepClear) in sight.
+  float clearOfPanelControls(float top) const;
   void playEffect(int id);
   void updateSoundSwitch();
   float f() const { return f_; }

@@ -111,26 +111,37 @@ bool MainGameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     touchLogo(p);
     return true;
   }
-  // The tap buttons before the bubble: a bubble that comes up over a button while the player
-  // is tapping it must not swallow the next tap (it is put away by a tap beside the buttons).
   if (tapTargetsShown_ && touchTapTargets(p)) return true;
-  if (bubble_ && bubble_->getBubbleBox().containsPoint(p)) {
-    clearTutorial(true);
-    return true;
-  }
   collectCoinAt(p);
   return true;
 }
 
-bool MainGameLayer::touchTapTargets(const engine::Vec2& p) {
+bool MainGameLayer::touchBubble(const engine::Vec2& p) {
+  // While the layer answers nothing, or the logo screen takes the touches, the bubble leaves
+  // the touch to the layer.
+  if (!isActive() || logoShowing_) return false;
+  // The tap buttons before the bubble: a bubble that comes up over a button while the player
+  // is tapping it must not swallow the next tap (it is put away by a tap beside the buttons).
+  if (tapTargetsShown_ && tapTargetAt(p) != bubble_placement::kNone) return false;
+  // Anywhere else on the bubble (over a tab's panel too) the tap puts it away and reaches
+  // nothing below it.
+  clearTutorial(true);
+  return true;
+}
+
+int MainGameLayer::tapTargetAt(const engine::Vec2& p) const {
   for (int i = 0; i < kTapTargets; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (!tapPlates_[k]->getBoundingBox().containsPoint(p) && !tapTargets_[k]->getBoundingBox().containsPoint(p))
-      continue;
-    if (tapEnabled_[k]) tapTarget(i);
-    return true;  // a disabled target takes the touch and does nothing
+    if (tapPlates_[k]->getBoundingBox().containsPoint(p) || tapTargets_[k]->getBoundingBox().containsPoint(p)) return i;
   }
-  return false;
+  return bubble_placement::kNone;
+}
+
+bool MainGameLayer::touchTapTargets(const engine::Vec2& p) {
+  const int i = tapTargetAt(p);
+  if (i == bubble_placement::kNone) return false;
+  if (tapEnabled_[static_cast<std::size_t>(i)]) tapTarget(i);
+  return true;  // a disabled target takes the touch and does nothing
 }
 
 void MainGameLayer::tapTarget(int i) {
@@ -175,6 +186,7 @@ void MainGameLayer::showBubble(const std::string& text) {
   }
   bubbleText_ = text;
   bubble_ = TutorialMessageNode::create();
+  bubble_->setTapHandler([this](const engine::Vec2& p) { return touchBubble(p); });
   addChild(bubble_, kBubbleZ);
   wrappedFor_.reset();
   wrapBubble(bubbleTarget());
@@ -236,23 +248,53 @@ void MainGameLayer::placeBubble() {
     // the selected row's card shows) and of the first rows of the list.
     bubble_->setMirrored(false);
     const float top = currentTab_ == 0 ? win.height - 180 * f() : 42 * f() + bubble_->getBubbleSize().height;
-    bubble_->setPosition(40 * f(), top);
+    bubble_->setPosition(40 * f(), clearOfPanelControls(top));
     return;
   }
-  const bubble_placement::Place place = bubble_placement::pointAt(
+  bubble_placement::Place place = bubble_placement::pointAt(
       bubble_->getBubbleSize(), *target, win, bubble_->getTailInset(), 2 * f(), bubbleLeftMargin(), 4 * f());
+  // A bubble that would stand over the settings button breaks its text short of it (a landscape
+  // window leaves little room between the village strip and the tap buttons).
+  if (optionsButton_ && optionsButton_->isVisible() && !place.mirrored) {
+    const engine::Rect button = optionsButton_->getBoundingBox();
+    const engine::Size size = bubble_->getBubbleSize();
+    const engine::Rect box(place.topLeft.x, place.topLeft.y - size.height, size.width, size.height);
+    const float width = button.getMinX() - 4 * f() - place.topLeft.x - 36 * f();
+    if (box.intersectsRect(button) && width >= 0.3f * win.width && width < bubble_->getMaxTextWidth() - 1) {
+      bubble_->setMaxTextWidth(width);
+      bubble_->setMessage(bubbleText_, 0);
+      place = bubble_placement::pointAt(bubble_->getBubbleSize(), *target, win, bubble_->getTailInset(), 2 * f(),
+                                        bubbleLeftMargin(), 4 * f());
+    }
+  }
   if (place.mirrored != bubble_->isMirrored()) bubble_->setMirrored(place.mirrored);
-  if (bubble_->getPosition() != place.topLeft) bubble_->setPosition(place.topLeft);
+  const engine::Vec2 topLeft(place.topLeft.x, clearOfPanelControls(place.topLeft.y));
+  if (bubble_->getPosition() != topLeft) bubble_->setPosition(topLeft);
+}
+
+float MainGameLayer::clearOfPanelControls(float top) const {
+  for (const auto& panel : panels_) {
+    if (!panel->isVisible()) continue;
+    const engine::Rect keep = panel->keepClear();
+    if (keep.size.width <= 0 || keep.size.height <= 0) return top;
+    // No higher than the panel's own top: the village strip above it stays clear too.
+    return bubble_placement::above(top, bubble_->getBubbleSize().height, keep, panel->getArea().getMaxY());
+  }
+  return top;
 }
 
 void MainGameLayer::showAlertMessage(const std::string& text) {
   showBubble(text);
 }
 void MainGameLayer::setTutorialMessage(const std::string& text) {
+  // A state that starts has reached the goal it waited for: that goal is no longer read.
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  const std::string goal = tutorial->getTutorialMsg(tutorial->getCurrentState(), 0);
+  if (goal != text) dropMessage(goal);
   showBubble(text);
 }
 void MainGameLayer::showTutorialMessage() {
-  showBubble(simulation::TutorialMgr::sharedMgr()->getMsg());
+  setTutorialMessage(simulation::TutorialMgr::sharedMgr()->getMsg());
 }
 
 void MainGameLayer::showMessageNow(const std::string& text) {
@@ -273,10 +315,22 @@ void MainGameLayer::showMessageNow(const std::string& text) {
   showBubble(text);
 }
 
-void MainGameLayer::dropMessage(const std::string& text) {
-  if (text.empty()) return;
-  waitingMessages_.erase(std::remove(waitingMessages_.begin(), waitingMessages_.end(), text), waitingMessages_.end());
-  if (bubble_ && bubbleText_ == text) clearTutorial(false);
+bool MainGameLayer::dropMessage(const std::string& text) {
+  if (text.empty()) return false;
+  const auto kept = std::remove(waitingMessages_.begin(), waitingMessages_.end(), text);
+  bool dropped = kept != waitingMessages_.end();
+  waitingMessages_.erase(kept, waitingMessages_.end());
+  if (bubble_ && bubbleText_ == text) {
+    clearTutorial(false);
+    dropped = true;
+  }
+  return dropped;
+}
+
+void MainGameLayer::showWaitingGoal() {
+  auto* tutorial = simulation::TutorialMgr::sharedMgr();
+  // The goal names the tab it is reached on; the tab its state will mark may still be locked.
+  showBubble(tutorial->getWaitingGoalMsg());
 }
 
 void MainGameLayer::clearTutorial(bool) {

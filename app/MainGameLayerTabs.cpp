@@ -61,19 +61,25 @@ void MainGameLayer::switchTo(int tab, int panel, int mode) {
 void MainGameLayer::completeTutorialStates(int tab) {
   auto* tutorial = simulation::TutorialMgr::sharedMgr();
   bool any = false;
+  bool told = false;  // a message of this tab's states was done with here
   for (int state : kTabRules[tab].completes) {
     if (!tutorial->isStartOrCompleteTutorialState(state)) continue;
     // Its message ("open this tab") is done with: it leaves the bubble and the queue, also when
     // its hint completed the state already (a one-step state is done once told), so that it is
     // not still read long after the tab was opened.
-    dropMessage(tutorial->getTutorialMsg(state, 1));
+    told = dropMessage(tutorial->getTutorialMsg(state, 1)) || told;
     if (!tutorial->isCompleteTutorialState(state)) {
       dropMessage(tutorial->getTutorialMsg(state, tutorial->getStep(state)));
       tutorial->completeTutorial(state);
       any = true;
     }
   }
-  if (!any) return;
+  // With no state current now, the goal the next one waits for is told (what the tab just
+  // opened is for), not left to a hint that may be minutes away.
+  if (!any) {
+    if (told && tutorial->getCurrentState() == 0) showWaitingGoal();
+    return;
+  }
   // A completed current state gives way to the next one, whose message shows at once (the
   // next goal is never left waiting for a hint that may be minutes away).
   const int current = tutorial->getCurrentState();
@@ -86,6 +92,7 @@ void MainGameLayer::completeTutorialStates(int tab) {
       if (mark > 0) tabBar_->showAttention(mark);
     }
   }
+  if (tutorial->getCurrentState() == 0) showWaitingGoal();
   tabBar_->updateTabButton();
 }
 

@@ -33,6 +33,10 @@ public:
   virtual void setVillage(screens::VillageInfoView* village) { village_ = village; }
   screens::VillageInfoView* getVillage() const { return village_; }
 
+  // The controls a talk bubble must leave in sight, in this panel's parent's space (the main
+  // scene's layer): the war screen's target cards. Empty (zero size) when nothing asks for it.
+  virtual engine::Rect keepClear() const { return {}; }
+
   void orientationUpdate(int, int, bool) override {}
 
 private:

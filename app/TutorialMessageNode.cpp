@@ -1,7 +1,10 @@
 #include "app/TutorialMessageNode.h"
 
 #include "catalogue/GameSettingMgr.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
 #include "engine/MoveTo.h"
+#include "engine/Touch.h"
 #include "engine/render/Scale9Sprite.h"
 #include "zkextension/AppContext.h"
 #include "zkextension/ZkNodeFactory.h"
@@ -78,6 +81,20 @@ bool TutorialMessageNode::init() {
   guide_->setAnchorPoint(engine::Vec2(0.8f, 0.9f));
   guide_->setScale(2);
   addChild(guide_, 3);
+
+  // The bubble hears touches in its drawing order: above the panels it stands over.
+  auto listener = engine::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+    if (!onTap_ || getParent() == nullptr) return false;
+    const engine::Vec2 p = getParent()->convertToNodeSpace(touch->getLocation());
+    if (!getBubbleBox().containsPoint(p)) return false;
+    // The handler may put the bubble away: the node and the handler live until it returns.
+    const auto keep = engine::RefPtr<TutorialMessageNode>::retain(this);
+    const TapHandler handler = onTap_;
+    return handler(p);
+  };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
   return true;
 }
 

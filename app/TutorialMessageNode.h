@@ -6,6 +6,10 @@
 // than its picture. f is the dimension factor of the application context. The picture's tail
 // points down from its lower left corner; mirrored, from its lower right.
 //
+// A touch that begins on the bubble goes to the tap handler before anything drawn below it (a
+// tab's panel) hears it; the handler decides whether the bubble takes it. Touches beside the
+// bubble pass by.
+//
 // Owns its children. Main thread only.
 #pragma once
 
@@ -13,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +38,14 @@ public:
     float dy;
   };
 
+  // Called with a touch's point in the node's parent's space when it begins on the bubble; true
+  // takes the touch (nothing below hears it), false lets it pass.
+  using TapHandler = std::function<bool(const engine::Vec2&)>;
+
   static engine::RefPtr<TutorialMessageNode> create();
   bool init() override;
+
+  void setTapHandler(TapHandler handler) { onTap_ = std::move(handler); }
 
   // The text with every "[n]" replaced by three spaces, and the codes found.
   static std::string cutIconCodes(const std::string& text, std::vector<IconCode>* codes);
@@ -43,6 +54,7 @@ public:
 
   // Lines longer than this (points; 0: no limit) are broken at the last space that fits.
   void setMaxTextWidth(float width) { maxTextWidth_ = width; }
+  float getMaxTextWidth() const { return maxTextWidth_; }
   // Shows the text in the bubble of that style; when layer is given and the node has no parent
   // yet, the node adds itself to it.
   void setMessage(const std::string& text, int style, engine::Node* layer = nullptr);
@@ -89,6 +101,7 @@ private:
   float f_ = 1;
   float maxTextWidth_ = 0;
   bool mirrored_ = false;
+  TapHandler onTap_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/GameMgr.h"
 #include "app/MainGameLayer.h"
 #include "app/VillageViewPanel.h"
+#include "screens/management/ItemComponent.h"
 #include "screens/war/UIWarLayer.h"
 
 namespace app {
@@ -46,6 +47,25 @@ public:
   void startBattle() override {
     ScenePanel::startBattle();
     if (screen_) screen_->startBattle();
+  }
+
+  // The target cards: a bubble standing over them would take the tap meant for a battle.
+  engine::Rect keepClear() const override {
+    engine::Rect cards;
+    if (!screen_ || getParent() == nullptr) return cards;
+    for (int k = 0; k < war::ui::UIWarLayer::kCards; ++k) {
+      const screens::ItemComponent* card = screen_->getCard(k);
+      if (card == nullptr || !card->isVisible() || card->getParent() == nullptr) continue;
+      // The card's frame is centred on the card's own origin.
+      const engine::Size frame = card->getFrameSize();
+      const engine::Vec2 low =
+          getParent()->convertToNodeSpace(card->convertToWorldSpace(engine::Vec2(-frame.width / 2, -frame.height / 2)));
+      const engine::Vec2 high =
+          getParent()->convertToNodeSpace(card->convertToWorldSpace(engine::Vec2(frame.width / 2, frame.height / 2)));
+      const engine::Rect here(low.x, low.y, high.x - low.x, high.y - low.y);
+      cards = cards.size.width <= 0 ? here : cards.unionWithRect(here);
+    }
+    return cards;
   }
 
   war::ui::UIWarLayer* getScreen() const { return screen_.get(); }

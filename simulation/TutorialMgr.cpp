@@ -277,6 +277,31 @@ std::string TutorialMgr::getMsg() {
   return getTutorialMsg(current_, getStep(current_));
 }
 
+int TutorialMgr::getWaitingState() {
+  ensureLoaded();
+  if (current_ != 0) {
+    return 0;
+  }
+  const TutorialFacts now = facts();
+  for (const auto& data : order_) {
+    if (progress_.count(data.id) != 0 || texts_.count({data.id, 0}) == 0) {
+      continue;
+    }
+    if (data.prerequisite > 0 && !isCompleteTutorialState(data.prerequisite)) {
+      continue;
+    }
+    if (!tutorial_rules::conditionHolds(data.id, now)) {
+      return data.id;
+    }
+  }
+  return 0;
+}
+
+std::string TutorialMgr::getWaitingGoalMsg() {
+  const int state = getWaitingState();
+  return state == 0 ? std::string() : getTutorialMsg(state, 0);
+}
+
 std::string TutorialMgr::getTutorialMsg(int state, int step) const {
   const auto it = texts_.find({state, step});
   return it == texts_.end() ? std::string() : it->second;

@@ -79,6 +79,12 @@ public:
 
   std::string getMsg();
   std::string getTutorialMsg(int state, int step) const;
+  // What the player works towards while no state is current: the first state (in row order) that
+  // has not started, whose prerequisite is complete and whose condition does not hold yet, among
+  // those with a goal text (step 0: what to do for it, e.g. "build five houses"). 0 and empty
+  // while a state is current or when none waits with a goal.
+  int getWaitingState();
+  std::string getWaitingGoalMsg();
 
   // Gates read by the screens.
   bool isTabUnlocked(int tab);

@@ -154,7 +154,7 @@ SectionSchema tutorialTexts() {
   s.section = CatalogueSchema::TutorialTexts;
   s.name = "tutorial texts";
   s.fileName = "tutorial_texts.json";
-  s.columns = {C::rowNumber(), C::integer("state", 1, 99), C::integer("step", 1, 99), C::text("text", TextRole::Plain)};
+  s.columns = {C::rowNumber(), C::integer("state", 1, 99), C::integer("step", 0, 99), C::text("text", TextRole::Plain)};
   s.idFields = {"state", "step"};
   return s;
 }

@@ -108,3 +108,29 @@ TEST(BubblePlacementTest, ABubbleThatCannotReachItsTargetStaysWholeOnTheScreen) 
 }
 
 }  // namespace
+
+namespace {
+
+// A bubble over controls that must stay in sight (the war screen's cards) stands above them when
+// it fits below the ceiling, and keeps its place when it is clear of them or cannot be raised.
+TEST(BubblePlacementTest, ABubbleOverControlsToKeepInSightStandsAboveThemWhereItFits) {
+  const engine::Rect cards(0, 60, 640, 150);  // y 60 to 210
+  struct Case {
+    const char* what;
+    float top, height, ceiling, expected;
+  };
+  const Case cases[] = {
+      {"over the cards: raised just above them", 300, 250, 900, 460},
+      {"its lower edge on their top: kept", 460, 250, 900, 460},
+      {"above them already: kept", 700, 250, 900, 700},
+      {"below them (its top under theirs): kept", 50, 10, 900, 50},
+      {"too tall to fit above them under the ceiling: kept", 300, 250, 400, 300},
+      {"raised exactly to the ceiling: raised", 300, 250, 460, 460},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FLOAT_EQ(app::bubble_placement::above(c.top, c.height, cards, c.ceiling), c.expected);
+  }
+}
+
+}  // namespace

@@ -201,14 +201,15 @@ protected:
       return;
     }
     if (bubbleShownFor_ < kReadingTime) return;
+    // A display over the bubble (the return report, a new technology) is closed first.
+    if (layer_->isPopupShowing() || !layer_->isActive()) return;
     const engine::Rect box = bubble->getBubbleBox();
     enginetest::tapAt(layer_->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMidY())));
     if (layer_->getBubble() == bubble && bubbleText() == text) {
-      // Not a failure of this script: taking bubbles away over the tabs' panels is the bubble's
-      // own work, still open. Written down, and not tapped again.
-      read_.emplace_back(gameTime_, "(the tap on this bubble reached the panel below it, tab " +
-                                        std::to_string(layer_->getCurrentTab()) + ")");
-      bubbleShownFor_ = -1e9;
+      // A tap on the bubble puts it away wherever it stands, over a tab's panel too.
+      ADD_FAILURE() << "the tap on the bubble \"" << text << "\" did not put it away (tab " << layer_->getCurrentTab()
+                    << ", game time " << gameTime_ << ")";
+      bubbleShownFor_ = -1e9;  // not tapped again
     }
   }
   std::string bubbleText() const {

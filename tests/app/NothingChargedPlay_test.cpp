@@ -43,6 +43,9 @@ TEST_F(OfflineFounding, IsRefusedWithAMessageBeforeAnyGoldIsTaken) {
   clan::ui::UIGuildLayer* screen = clanScreen(layer);
   ASSERT_NE(screen, nullptr);
   screen->showGuild();
+  // The first hint's bubble may stand over the control tapped here: a tap on it would put the
+  // bubble away and reach nothing under it, so it is read and put away first.
+  while (layer->getBubble() != nullptr) layer->clearTutorial(false);
   touch(centreOf(screen->getNewClanButton()));
   ASSERT_TRUE(screen->getCreatePage()->isVisible());
   layer->clearTutorial(false);  // no tutorial bubble in the way of the one looked for
@@ -86,6 +89,9 @@ TEST_F(ServerKilledMidGame, FoundingAClanChargesNothingAndThePlayerGoesOn) {
   clan::ui::UIGuildLayer* screen = clanScreen(layer_);
   ASSERT_NE(screen, nullptr);
   screen->showGuild();
+  // The first hint's bubble may stand over the control tapped here: a tap on it would put the
+  // bubble away and reach nothing under it, so it is read and put away first.
+  while (layer_->getBubble() != nullptr) layer_->clearTutorial(false);
   touch(screen->getNewClanButton());
   ASSERT_TRUE(screen->getCreatePage()->isVisible());
   ASSERT_TRUE(host_->pendingAlerts().empty());

@@ -81,6 +81,9 @@ TEST_F(PanelScreenShots, TheBrushScreenDrawsItsCanvasPaletteAndBadge) {
   // Paint the first cell with the second colour: the canvas changes there.
   auto* pixman = hair::PixmanMgr::sharedMgr();
   const float cell = pixman->getCellSize();
+  // The first hint's bubble may stand over the control tapped here: a tap on it would put the
+  // bubble away and reach nothing under it, so it is read and put away first.
+  while (layer()->getBubble() != nullptr) layer()->clearTutorial(false);
   touch(brush->getBrushes()[1]->getFrame());
   const engine::Vec2 p = brush->getCanvas()->convertToWorldSpace(engine::Vec2(cell / 2, cell / 2));
   auto* d = engine::Director::getInstance()->getEventDispatcher();

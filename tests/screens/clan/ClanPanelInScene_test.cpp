@@ -61,6 +61,9 @@ TEST_F(ClanPanelInScene, TypingSlidesTheMainLayerUpAndBack) {
   ASSERT_NE(s, nullptr);
   const float f = static_cast<float>(app::GameMgr::sharedMgr()->getDimensionFactor());
   const float start = layer->getPositionY();
+  // The first hint's bubble may stand over the control tapped here: a tap on it would put the
+  // bubble away and reach nothing under it, so it is read and put away first.
+  while (layer->getBubble() != nullptr) layer->clearTutorial(false);
   touch(centreOf(s->getCodeBox()));
   seconds(0.5f);
   EXPECT_TRUE(s->isInputActive());
