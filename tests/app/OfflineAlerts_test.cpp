@@ -63,8 +63,11 @@ TEST_F(OfflineAlerts, FiveMinutesOfOfflinePlayRaiseNoConnectionAlert) {
   auto* screen = enginetest::firstChildOf<clan::ui::UIGuildLayer>(layer->getPanel(kClanPanel));
   ASSERT_NE(screen, nullptr);
   screen->showGuild();
+  // A tutorial bubble may stand over the controls tapped here: a tap on it would only put it away,
+  // so every one is read and put away first, as a player does.
+  while (layer->getBubble() != nullptr) layer->clearTutorial(false);
   touch(centreOf(screen->getNewClanButton()));
-  layer->clearTutorial(false);
+  while (layer->getBubble() != nullptr) layer->clearTutorial(false);
   touch(centreOf(screen->getCreateButton()));
   frames(2);
   EXPECT_TRUE(told("play online"));
