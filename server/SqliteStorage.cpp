@@ -220,7 +220,11 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
       return false;
     }
   }
-  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON")) {
+  // A checkpoint copies each page changed since the last one into the file once, however often it
+  // changed; the hot pages (status rows, stored replies) change in nearly every commit, so checking
+  // the log back in every 8000 pages (about 32 MB) instead of SQLite's 1000 copies them far fewer
+  // times per commit.
+  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON") || !exec("PRAGMA wal_autocheckpoint=8000")) {
     error = lastError();
     return false;
   }
