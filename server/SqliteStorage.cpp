@@ -5,9 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <linux/futex.h>
 #include <semaphore.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +20,30 @@
 namespace server {
 
 thread_local SqliteStorage::Held SqliteStorage::held_;
+
+namespace {
+
+// A batch's callers sleep on its word straight in the kernel: std::atomic's wait first spins and
+// yields the processor a few times, which costs more than the sleep when the batch takes a disk
+// sync and the machine is busy.
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+              std::atomic<std::uint32_t>::is_always_lock_free);
+
+std::uint32_t* futexWord(std::atomic<std::uint32_t>& word) {
+  return reinterpret_cast<std::uint32_t*>(&word);
+}
+
+// Sleeps while the word still holds `seen` (returns at once when it no longer does, or on a
+// signal; the caller checks again).
+void sleepWhile(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+  syscall(SYS_futex, futexWord(word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void wakeAll(std::atomic<std::uint32_t>& word) {
+  syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+}  // namespace
 
 // One caller's unit of work while it waits in its batch. The caller of a batch's first unit
 // sleeps on a semaphore of its own until it is handed the lead (or finds no batch running); the
@@ -391,7 +419,7 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
     std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
     for (std::uint32_t seen = word.load(std::memory_order_acquire); static_cast<std::int32_t>(seen - unit.batch) < 0;
          seen = word.load(std::memory_order_acquire)) {
-      word.wait(seen, std::memory_order_acquire);
+      sleepWhile(word, seen);
     }
     // Set before the batch's number was stored, by the only caller that touches it then.
     return unit.committed;
@@ -420,7 +448,7 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
   // One notify wakes the whole batch; a batch of one has nobody to wake.
   std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
   word.store(unit.batch, std::memory_order_release);
-  if (batch.size() > 1) word.notify_all();
+  if (batch.size() > 1) wakeAll(word);
   if (next) next->post();
   return committed;
 }
