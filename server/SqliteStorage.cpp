@@ -445,11 +445,17 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
   leading_ = !batches_.empty();
   if (leading_) next = batches_.front().front();
   lock.unlock();
-  // One notify wakes the whole batch; a batch of one has nobody to wake.
-  std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
-  word.store(unit.batch, std::memory_order_release);
-  if (batch.size() > 1) wakeAll(word);
+  // The next batch's caller is woken first, so the writer goes on while the others wake (a batch
+  // of the same parity opened meanwhile may be woken for nothing and sleep again). One wake
+  // reaches the whole batch; a batch of one has nobody to wake.
+  // Once it runs, the batch after the next one (of this parity) could in principle finish before
+  // this store, so the word only ever moves forward.
   if (next) next->post();
+  std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
+  std::uint32_t seen = word.load(std::memory_order_relaxed);
+  while (static_cast<std::int32_t>(seen - unit.batch) < 0 &&
+         !word.compare_exchange_weak(seen, unit.batch, std::memory_order_release, std::memory_order_relaxed)) {}
+  if (batch.size() > 1) wakeAll(word);
   return committed;
 }
 
