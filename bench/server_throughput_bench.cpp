@@ -251,21 +251,24 @@ private:
   std::uint64_t reports_ = 0;
 };
 
-// Settings shared by the game server and the echo server: the shipped defaults, except that one
-// client address (the benchmark's) may hold as many full connections as it has threads (and as
-// many again while clients reconnect after their keep-alive count), and sign up as many players as
-// the runs start (each run's threads sign up anew, all from that address).
-// The limits on posts and failed checks stay as shipped: the players post back to back without
-// reaching them.
+// Settings shared by the game server and the echo server: the shipped defaults (the shipped share
+// of one client address holds every client thread of a run with the full keep-alive), except that
+// one address (the benchmark's) may sign up as many players as the runs start (each run's threads
+// sign up anew, all from that address). The limits on posts and failed checks stay as shipped: the
+// players post back to back without reaching them.
 server::ServerConfig benchConfig(const std::string& database, std::size_t workers) {
   server::ServerConfig config;
   config.limits.threads = workers;
   config.listenAddresses = {"127.0.0.1"};
   config.port = 0;
   config.databasePath = database;
-  config.limits.connectionsPerAddress = kMaxClients;
-  config.limits.maxConnectionsPerAddress = 2 * kMaxClients;
   config.rateLimits.addressSignUps = {};
+  if (config.limits.connectionsPerAddress < static_cast<std::size_t>(kMaxClients)) {
+    // Clients past the share would reconnect for every post: the figures would be of that.
+    std::fprintf(stderr, "the shipped share of one address (%zu) is below the %d client threads\n",
+                 config.limits.connectionsPerAddress, kMaxClients);
+    std::abort();
+  }
   return config;
 }
 

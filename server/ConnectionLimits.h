@@ -18,9 +18,9 @@ struct ConnectionLimits {
   int answerDeadlineSeconds = 20;        // from an answer's first flush to its last byte leaving
   std::size_t requestByteBudget = 0;     // request line, headers and body together
   std::size_t maxBodyBytes = 64 * 1024;  // larger stated bodies are refused, so never waited for
-  std::size_t connectionsPerAddress = 4;
+  std::size_t connectionsPerAddress = 64;
   // Connections one client address may hold at once at all; more are closed as they arrive.
-  std::size_t maxConnectionsPerAddress = 64;
+  std::size_t maxConnectionsPerAddress = 128;
   std::size_t workerThreads = 8;
   // Open at once, idle ones included; more are closed at once. Connections beyond their address's
   // share are kept only while fewer than half of these are open, so the other half is always

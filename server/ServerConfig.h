@@ -36,11 +36,14 @@ struct HttpLimits {
   // takes it; the write time-out above bounds each wait for the socket to take more.
   int answerDeadlineSeconds = 20;
   // Connections one client address holds on one listen address with the full deadline and
-  // keep-alive; further ones at the same time get one request and a two-second deadline.
-  std::size_t connectionsPerAddress = 4;
+  // keep-alive; further ones at the same time get one request and a two-second deadline. Many
+  // players share one address behind a household's router or a carrier's NAT, each holding one
+  // kept-alive connection, so the share is wide; the caps below still bound one address.
+  std::size_t connectionsPerAddress = 64;
   // Connections one client address may hold at once at all (more are closed as they come), so that
-  // one address, or a few, cannot take the connection cap from the others.
-  std::size_t maxConnectionsPerAddress = 64;
+  // one address, or a few, cannot take the connection cap from the others: an eighth of it, twice
+  // the share, so that the share's clients reconnecting after their keep-alive count still fit.
+  std::size_t maxConnectionsPerAddress = 128;
   // Connections open at once on one listen address, idle ones included (each holds a file
   // descriptor); further ones are closed as they come. Connections beyond their address's share
   // are kept only while fewer than half of these are open.

@@ -5,9 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <linux/futex.h>
 #include <semaphore.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <cerrno>
 #include <cstring>
@@ -17,17 +21,40 @@ namespace server {
 
 thread_local SqliteStorage::Held SqliteStorage::held_;
 
-// One caller's unit of work while it waits in the queue. Its caller sleeps on a semaphore of its
-// own, posted once by the caller that ran its batch (done) or hands it the next one (lead). A
-// semaphore may be posted after the queue's lock is let go and destroyed as soon as its waiter
-// returns, so a woken caller does not wake up only to wait for the lock the waking one holds,
-// and waking costs one futex call on each side.
+namespace {
+
+// A batch's callers sleep on its word straight in the kernel: std::atomic's wait first spins and
+// yields the processor a few times, which costs more than the sleep when the batch takes a disk
+// sync and the machine is busy.
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+              std::atomic<std::uint32_t>::is_always_lock_free);
+
+std::uint32_t* futexWord(std::atomic<std::uint32_t>& word) {
+  return reinterpret_cast<std::uint32_t*>(&word);
+}
+
+// Sleeps while the word still holds `seen` (returns at once when it no longer does, or on a
+// signal; the caller checks again).
+void sleepWhile(std::atomic<std::uint32_t>& word, std::uint32_t seen) {
+  syscall(SYS_futex, futexWord(word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+}
+
+void wakeAll(std::atomic<std::uint32_t>& word) {
+  syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+}  // namespace
+
+// One caller's unit of work while it waits in its batch. The caller of a batch's first unit
+// sleeps on a semaphore of its own until it is handed the lead (or finds no batch running); the
+// other callers sleep on their batch's word in finished_. A semaphore may be posted after the
+// queue's lock is let go and destroyed as soon as its waiter returns, so a woken caller does not
+// wake up only to wait for the lock the waking one holds.
 struct SqliteStorage::Unit {
   const std::function<bool()>* body = nullptr;
   sem_t wake;
-  bool done = false;       // run and committed, or failed
-  bool committed = false;  // its changes are committed
-  bool lead = false;       // its caller is to run the next batch
+  std::uint32_t batch = 0;  // the number of the batch it belongs to
+  bool committed = false;   // its changes are committed
   Unit() { sem_init(&wake, 0, 0); }
   ~Unit() { sem_destroy(&wake); }
   Unit(const Unit&) = delete;
@@ -221,7 +248,11 @@ bool SqliteStorage::prepareDatabase(std::string& error) {
       return false;
     }
   }
-  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON")) {
+  // A checkpoint copies each page changed since the last one into the file once, however often it
+  // changed; the hot pages (status rows, stored replies) change in nearly every commit, so checking
+  // the log back in every 8000 pages (about 32 MB) instead of SQLite's 1000 copies them far fewer
+  // times per commit.
+  if (!exec("PRAGMA synchronous=FULL") || !exec("PRAGMA foreign_keys=ON") || !exec("PRAGMA wal_autocheckpoint=8000")) {
     error = lastError();
     return false;
   }
@@ -368,48 +399,63 @@ bool SqliteStorage::transaction(const std::function<bool()>& body) {
     runBatch({&unit});
     return unit.committed;
   }
-  // Units queue; one caller at a time takes every unit queued so far and runs them one after
-  // another on its own thread, in one transaction with one commit, and hands the next batch to
-  // the caller of the first unit still queued. The others sleep until their batch is committed.
+  // Units queue in batches; the caller of each batch's first unit runs it when the batch before
+  // it is done, and the batch's other callers sleep until it is committed.
   Unit unit;
   unit.body = &body;
   std::unique_lock<std::mutex> lock(queueMutex_);
-  queue_.push_back(&unit);
+  const bool opens = !leading_ || batches_.empty() || batches_.back().size() >= kMaxUnitsPerBatch;
+  if (opens) {
+    batches_.emplace_back();
+    unit.batch = nextBatch_++;
+  } else {
+    unit.batch = batches_.back().front()->batch;
+  }
+  batches_.back().push_back(&unit);
+  if (!opens) {
+    lock.unlock();
+    // Woken once with the rest of the batch; a later batch of the same parity finishing while
+    // this caller was still waking counts too, since it finishes only after this one.
+    std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
+    for (std::uint32_t seen = word.load(std::memory_order_acquire); static_cast<std::int32_t>(seen - unit.batch) < 0;
+         seen = word.load(std::memory_order_acquire)) {
+      sleepWhile(word, seen);
+    }
+    // Set before the batch's number was stored, by the only caller that touches it then.
+    return unit.committed;
+  }
   if (leading_) {
     lock.unlock();
-    unit.sleep();
-    // Set before the post that woke this caller, by the only caller that touches it then.
-    if (unit.done) return unit.committed;
+    unit.sleep();  // handed the lead: this batch is now the oldest
     lock.lock();
   }
   leading_ = true;
-  std::vector<Unit*> batch;
-  while (!queue_.empty() && batch.size() < kMaxUnitsPerBatch) {
-    batch.push_back(queue_.front());
-    queue_.pop_front();
-  }
+  std::vector<Unit*> batch = std::move(batches_.front());
+  batches_.pop_front();
   lock.unlock();
   {
     Use use(*this, Access::Write);
     runBatch(batch);
   }
-  // The next batch's caller is woken first, so the writer goes on while the others wake. Units
-  // left the queue with their batch: only this caller touches them until it posts them.
+  // Units left the queue with their batch: only this caller touches them until the batch's
+  // number is stored, after which their callers may return and destroy them.
+  const bool committed = unit.committed;
   Unit* next = nullptr;
   lock.lock();
-  leading_ = !queue_.empty();
-  if (leading_) {
-    next = queue_.front();
-    next->lead = true;
-  }
+  leading_ = !batches_.empty();
+  if (leading_) next = batches_.front().front();
   lock.unlock();
+  // The next batch's caller is woken first, so the writer goes on while the others wake (a batch
+  // of the same parity opened meanwhile may be woken for nothing and sleep again). One wake
+  // reaches the whole batch; a batch of one has nobody to wake.
+  // Once it runs, the batch after the next one (of this parity) could in principle finish before
+  // this store, so the word only ever moves forward.
   if (next) next->post();
-  const bool committed = unit.committed;
-  for (Unit* u : batch) {
-    if (u == &unit) continue;
-    u->done = true;
-    u->post();
-  }
+  std::atomic<std::uint32_t>& word = finished_[unit.batch & 1];
+  std::uint32_t seen = word.load(std::memory_order_relaxed);
+  while (static_cast<std::int32_t>(seen - unit.batch) < 0 &&
+         !word.compare_exchange_weak(seen, unit.batch, std::memory_order_release, std::memory_order_relaxed)) {}
+  if (batch.size() > 1) wakeAll(word);
   return committed;
 }
 

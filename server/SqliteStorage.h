@@ -7,9 +7,10 @@
 // busy time-out).
 //
 // One writing connection and a pool of reading ones. Units of work (transaction()) queue for the
-// writer; the caller that finds no batch running takes every unit queued so far and runs them one
-// after another on its own thread, each inside a savepoint, in one transaction with one commit
-// (group commit), then hands the next batch to the first caller still queued. A unit's
+// writer in batches of up to kMaxUnitsPerBatch; the caller of a batch's first unit runs the batch's
+// units one after another on its own thread, each inside a savepoint, in one transaction with one
+// commit (group commit), wakes the batch's other callers together and hands the lead to the first
+// caller of the next batch. A unit's
 // transaction() returns only once the commit holding it is durable (synchronous=FULL), so no
 // caller answers a change that a killed process or a power cut could lose, while many units share
 // one disk sync. A unit that fails rolls back to its own savepoint and leaves the others in the
@@ -142,8 +143,13 @@ private:
   std::size_t readersOpening_ = 0;          // counted against the cap while opening (readersMutex_)
   std::size_t maxReaders_;
   std::mutex queueMutex_;
-  std::deque<Unit*> queue_;         // units waiting for a batch (queueMutex_)
-  bool leading_ = false;            // a caller is running a batch, or has been handed the next (queueMutex_)
+  std::deque<std::vector<Unit*>> batches_;  // batches waiting for the writer, oldest first (queueMutex_)
+  std::uint32_t nextBatch_ = 2;             // number of the next batch opened (queueMutex_)
+  bool leading_ = false;                    // a caller is running a batch, or has been handed the next (queueMutex_)
+  // The number of the last batch of each parity that has finished. The other callers of a batch
+  // wait on its word, so the batch's leader wakes them all with one notify; batches of the other
+  // parity (the one that filled up meanwhile) are left asleep. Numbers 0 and 1 count as done.
+  std::atomic<std::uint32_t> finished_[2] = {0, 1};
   int transactionDepth_ = 0;        // writer lock held
   bool transactionFailed_ = false;  // writer lock held
   CommitCounters commitCounters_;

@@ -24,7 +24,11 @@ using namespace std::chrono_literals;
 // A connection of its own on the file, which sees only what was committed.
 class Observer {
 public:
-  explicit Observer(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  // Many observers opening and reading at once may meet the log's locks held for a moment.
+  explicit Observer(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_busy_timeout(db_, 5000);
+  }
   ~Observer() { sqlite3_close(db_); }
   Observer(const Observer&) = delete;
   Observer& operator=(const Observer&) = delete;
@@ -119,6 +123,44 @@ TEST_F(SqliteGroupCommitTest, UnitsQueuedBehindASlowOneShareACommit) {
   Observer observer(path);
   EXPECT_TRUE(observer.hasTicket(1));
   for (int k = 0; k < kQueued; ++k) EXPECT_TRUE(observer.hasTicket(static_cast<std::uint32_t>(10 + k))) << k;
+}
+
+// More units queue behind a slow one than a batch holds: they fill several batches, two of them
+// sleeping on the same word while another runs, and every caller still hears back only once its
+// own batch is committed, with no batch above the cap.
+TEST_F(SqliteGroupCommitTest, UnitsBeyondOneBatchFillSeveralAndEachWaitsForItsOwnCommit) {
+  constexpr int kQueued = 2 * static_cast<int>(SqliteStorage::kMaxUnitsPerBatch) + 20;
+  std::atomic<int> calling{0}, committed{0}, notYetVisible{0};
+  std::atomic<bool> slowInside{false};
+  std::thread slow([&] {
+    const bool ok = storage->transaction([&] {
+      slowInside = true;
+      while (calling < kQueued) std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(200ms);  // the last callers get into the queue
+      return storage->putTicket(ticket(1));
+    });
+    if (ok) ++committed;
+  });
+  while (!slowInside) std::this_thread::sleep_for(1ms);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kQueued; ++k) {
+    threads.emplace_back([&, k] {
+      Observer observer(path);
+      const auto number = static_cast<std::uint32_t>(10 + k);
+      ++calling;
+      if (!storage->transaction([&] { return storage->putTicket(ticket(number)); })) return;
+      ++committed;
+      if (!observer.hasTicket(number)) ++notYetVisible;
+    });
+  }
+  slow.join();
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(committed.load(), kQueued + 1);
+  EXPECT_EQ(notYetVisible.load(), 0);
+  const auto& counters = storage->commitCounters();
+  EXPECT_EQ(counters.units.load(), std::uint64_t{kQueued + 1});
+  // The slow unit's batch, then at least three for the queued units at the cap's size.
+  EXPECT_GE(counters.batches.load(), std::uint64_t{4});
 }
 
 // In one batch: a unit that refuses its change and one whose statement fails roll back alone;
