@@ -8,13 +8,23 @@ namespace server {
 
 namespace {
 
-constexpr const char* kTag = "r4";
-// The version before, without the war timers.
+constexpr const char* kTag = "r5";
+// The versions before: without what trades took, and also without the war timers.
+constexpr const char* kTagWithoutSpent = "r4";
 constexpr const char* kTagBefore = "r3";
 // More challenge marks than a line holds are not a line this version writes.
 constexpr std::uint32_t kMostChallenges = 100000;
 
-// The numbers in a fixed order: budget, then pending grants.
+// A number in its shortest exact form.
+void appendNumber(std::string& out, double v) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  out += ' ';
+  out.append(buffer, end);
+}
+
+// The numbers in a fixed order: budget, then pending grants (what trades took comes last, after
+// the war timers, as the newest part of the line).
 std::vector<double*> fields(ReportCheckState& s) {
   std::vector<double*> out = {&s.budget.experience, &s.budget.seconds, &s.budget.earnedExperience};
   for (double& b : s.budget.balance) out.push_back(&b);
@@ -35,12 +45,7 @@ std::string ReportCheckState::write() const {
   out += budget.ratingGoldUsed ? " 1" : " 0";
   out += budget.giftCodeUsed ? " 1" : " 0";
   out += started ? " 1" : " 0";
-  for (double* v : fields(copy)) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *v).ptr;  // shortest exact form
-    out += ' ';
-    out.append(buffer, end);
-  }
+  for (double* v : fields(copy)) appendNumber(out, *v);
   out += ' ' + std::to_string(timers.listAt);
   out += timers.battleSince ? " 1" : " 0";
   out += ' ' + std::to_string(timers.challenges.size());
@@ -48,6 +53,7 @@ std::string ReportCheckState::write() const {
     out += ' ' + std::to_string(static_cast<std::int32_t>(m.kind)) + ' ' + std::to_string(m.id) + ' ' +
            std::to_string(m.at);
   }
+  for (double v : pending.spent) appendNumber(out, v);
   return out;
 }
 
@@ -61,7 +67,7 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
     return {start, static_cast<std::size_t>(p - start)};
   };
   const std::string_view tag = word();
-  if (tag != kTag && tag != kTagBefore) return std::nullopt;
+  if (tag != kTag && tag != kTagWithoutSpent && tag != kTagBefore) return std::nullopt;
   ReportCheckState s;
   int flags[4] = {0, 0, 0, 0};
   for (int& f : flags) {
@@ -72,11 +78,14 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
   s.budget.ratingGoldUsed = flags[1] != 0;
   s.budget.giftCodeUsed = flags[2] != 0;
   s.started = flags[3] != 0;
-  for (double* v : fields(s)) {
+  auto real = [&](double& v) {
     const std::string_view w = word();
-    if (std::from_chars(w.data(), w.data() + w.size(), *v).ec != std::errc{} || !std::isfinite(*v)) return std::nullopt;
+    return std::from_chars(w.data(), w.data() + w.size(), v).ec == std::errc{} && std::isfinite(v);
+  };
+  for (double* v : fields(s)) {
+    if (!real(*v)) return std::nullopt;
   }
-  if (tag == kTag) {
+  if (tag != kTagBefore) {
     auto number = [&](std::uint32_t& n) {
       const std::string_view w = word();
       const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
@@ -93,6 +102,11 @@ std::optional<ReportCheckState> ReportCheckState::read(const std::string& text) 
       if (!number(kind) || (kind != 1 && kind != 2) || !number(m.id) || !number(m.at)) return std::nullopt;
       m.kind = static_cast<ChallengeKind>(kind);
       s.timers.challenges.push_back(m);
+    }
+  }
+  if (tag == kTag) {
+    for (double& v : s.pending.spent) {
+      if (!real(v) || v < 0) return std::nullopt;
     }
   }
   if (!word().empty()) return std::nullopt;

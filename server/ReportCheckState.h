@@ -22,8 +22,8 @@ struct ReportCheckState {
   WarTimers timers;
 
   std::string write() const;
-  // None when the text is not a line this version writes (a line of the version before, which
-  // had no war timers, reads with none running).
+  // None when the text is not a line this version writes (a line of the versions before reads
+  // with nothing taken by trades, and one without war timers with none running).
   static std::optional<ReportCheckState> read(const std::string& text);
 };
 

@@ -36,6 +36,18 @@ Checked checkedOf(std::uint32_t accountId, CommandContext& ctx) {
   return c;
 }
 
+// Adds the grants of `from` to `to`.
+void addGrants(rules::KnownGrants& to, const rules::KnownGrants& from) {
+  to.gold += from.gold;
+  for (std::size_t r = 0; r < to.amount.size(); ++r) {
+    to.amount[r] += from.amount[r];
+    to.spent[r] += from.spent[r];
+  }
+  to.battles += from.battles;
+  to.wonAttacks += from.wonAttacks;
+  to.goldSpent += from.goldSpent;
+}
+
 }  // namespace
 
 CommandOutcome StatusCheck::holdStatus(const PlayerStatus& status, CommandContext& ctx) {
@@ -103,12 +115,16 @@ bool StatusCheck::keepTimers(const std::function<void(WarTimers&)>& change, Comm
 }
 
 bool StatusCheck::chargeGold(double amount, CommandContext& ctx, bool& failed) {
+  return charge(rules::kGold, amount, ctx, failed);
+}
+
+bool StatusCheck::charge(int resource, double amount, CommandContext& ctx, bool& failed) {
   failed = false;
   Checked c = checkedOf(ctx.accountId, ctx);
   rules::VillageReport last = rules::newVillage();
   std::uint32_t since = 0;
   if (const auto stored = ctx.storage.findStatus(ctx.accountId)) {
-    last.amount = stored->resources;
+    last = villageOf(*stored, ctx.storage.items(ctx.accountId));
     since = stored->receivedAt;
   } else if (const auto account = ctx.storage.findAccount(ctx.accountId)) {
     since = account->createdAt;
@@ -118,11 +134,20 @@ bool StatusCheck::chargeGold(double amount, CommandContext& ctx, bool& failed) {
   bounds.maxTapsPerSecond = ctx.settings.maxTapsPerSecond;
   const double seconds = ctx.now > since ? static_cast<double>(ctx.now - since) : 0.0;
   rules::KnownGrants known = c.state.pending;
-  known.gold += ctx.grantsAfterReport.gold;
-  known.goldSpent += ctx.grantsAfterReport.goldSpent;
-  if (rules::goldCeiling(bounds, last, seconds, known, c.state.budget) < amount) return false;
+  addGrants(known, ctx.grantsAfterReport);
+  if (rules::amountCeiling(ctx.rules->catalogue(), bounds, last, seconds, known, c.state.budget, resource) < amount)
+    return false;
+  const bool gold = resource == rules::kGold;
+  const auto i = static_cast<std::size_t>(resource);
   if (!grant(
-          ctx.accountId, [amount](rules::KnownGrants& g) { g.goldSpent += amount; }, ctx))
+          ctx.accountId,
+          [amount, gold, i](rules::KnownGrants& g) {
+            if (gold)
+              g.goldSpent += amount;
+            else
+              g.spent[i] += amount;
+          },
+          ctx))
     failed = true;
   return !failed;
 }
@@ -169,13 +194,7 @@ CommandOutcome StatusCheck::judge(int command, const PlayerStatus& status,
       rules::checkReport(ctx.rules->catalogue(), bounds, before, after, seconds, c.state.pending, budget);
   // What the server granted after this report was made waits for the next one.
   const rules::KnownGrants later = std::exchange(ctx.grantsAfterReport, rules::KnownGrants{});
-  auto addLater = [&later](rules::KnownGrants& g) {
-    g.gold += later.gold;
-    for (std::size_t r = 0; r < g.amount.size(); ++r) g.amount[r] += later.amount[r];
-    g.battles += later.battles;
-    g.wonAttacks += later.wonAttacks;
-    g.goldSpent += later.goldSpent;
-  };
+  auto addLater = [&later](rules::KnownGrants& g) { addGrants(g, later); };
   if (!verdict.plausible()) {
     Refusals::answer(command, ctx);
     addLater(c.state.pending);

@@ -33,6 +33,9 @@ public:
   // charged when even the most gold the village can hold now does not pay it; the next report
   // must show it paid. Storage failure leaves `failed` set.
   static bool chargeGold(double amount, CommandContext& ctx, bool& failed);
+  // The same for `amount` of any resource (a trade's payment), against the most of it the
+  // village can hold now.
+  static bool charge(int resource, double amount, CommandContext& ctx, bool& failed);
 
   // The sender's war timers (WarTimers) as its check record holds them, and a change of them.
   static WarTimers timers(CommandContext& ctx);

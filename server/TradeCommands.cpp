@@ -82,6 +82,16 @@ CommandOutcome TradeCommands::buyItem(PayloadReader r, CommandContext& ctx) {
       return Refusals::refuse(cmd::request::kBuyItem, "trade beyond what a store holds", ctx) ? CommandOutcome::Refused
                                                                                               : CommandOutcome::Failed;
     }
+    // What it takes must be in the village now (or can have come in since its last report), and
+    // the next report must show it paid.
+    if (!coins && t.sourceCount > 0) {
+      bool failed = false;
+      if (!StatusCheck::charge(paid, t.sourceCount, ctx, failed)) {
+        if (failed) return CommandOutcome::Failed;
+        return Refusals::refuse(cmd::request::kBuyItem, "trade the village cannot pay", ctx) ? CommandOutcome::Refused
+                                                                                             : CommandOutcome::Failed;
+      }
+    }
     if (givesResource) {
       const double count = t.count;
       if (!StatusCheck::grant(

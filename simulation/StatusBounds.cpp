@@ -35,7 +35,9 @@ Inflow inflowOver(const RuleCatalogue& catalogue, const BoundSettings& settings,
   // Population: every unemployed villager breeds at the happiest rate; taps add villagers too.
   const double growthPerSecond = kGrowthPerUnemployed * kMaxMoodMultiplier;
   const double growth = std::exp(std::min(growthPerSecond * seconds, 60.0));
-  const double start = last.amount[kPopulation] + kWireSlack + tapGain + grants.amount[kPopulation];
+  // What trades took is gone before it could grow or be counted.
+  const double start =
+      last.amount[kPopulation] + kWireSlack + tapGain + grants.amount[kPopulation] - grants.spent[kPopulation];
   in.populationCeiling = std::min(std::max(limits[kPopulation], last.amount[kPopulation]), start * growth);
   in.amount[kPopulation] = std::max(0.0, in.populationCeiling - last.amount[kPopulation]);
   // Workers: at most the whole population at one job, with every tool, technology and bonus.
@@ -46,7 +48,8 @@ Inflow inflowOver(const RuleCatalogue& catalogue, const BoundSettings& settings,
                                   toolsOf(catalogue, next.items, static_cast<int>(job)));
     const double base = workerBaseRate(workers, techs.multiplier[static_cast<std::size_t>(r)], tools);
     const double rate = base * kMaxMoodMultiplier * kMaxBoostSpeed * kMaxGuildFactor;
-    in.amount[static_cast<std::size_t>(r)] = rate * seconds + tapGain + grants.amount[static_cast<std::size_t>(r)];
+    in.amount[static_cast<std::size_t>(r)] = rate * seconds + tapGain + grants.amount[static_cast<std::size_t>(r)] -
+                                             grants.spent[static_cast<std::size_t>(r)];
   }
   in.amount[kPrayer] = kMaxPrayerRate * seconds + grants.amount[kPrayer];
   return in;
@@ -201,6 +204,25 @@ double goldCeiling(const BoundSettings& settings, const VillageReport& last, dou
   const double oneOff = (budget.ratingGoldUsed ? 0.0 : kRatingGold) + (budget.giftCodeUsed ? 0.0 : kGiftCodeGold);
   return last.amount[kGold] + grants.gold + kLevelUpCoins * levelUps + kBattleCoins * grants.wonAttacks + oneOff -
          grants.goldSpent + kWireSlack;
+}
+
+double amountCeiling(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
+                     double seconds, const KnownGrants& grants, const ReportBudget& budget, int resource) {
+  if (resource == kGold) return goldCeiling(settings, last, seconds, grants, budget);
+  seconds = std::max(0.0, finiteOr(seconds, 0.0));
+  const double experienceGain = kMaxPrayerRate * seconds + settings.maxTapsPerSecond * seconds;
+  const double researchSeconds =
+      budget.seconds + seconds + levelUpsPaid(1, budget.earnedExperience + experienceGain) * catalogue.longestResearch;
+  const auto limits = storeLimits(catalogue, last.items);
+  const Inflow in =
+      inflowOver(catalogue, settings, techCeiling(catalogue, researchSeconds), last, last, seconds, grants, limits);
+  const auto i = static_cast<std::size_t>(resource);
+  if (resource == kPopulation) return in.populationCeiling + kWireSlack;
+  // Each level-up fills food, production and water.
+  const int levelUps = levelUpsPaid(1 + budget.levelUps, budget.experience + experienceGain);
+  const double fills =
+      (resource == kFood || resource == kProduction || resource == kWater) ? levelUps * limits[i] : 0.0;
+  return last.amount[i] + in.amount[i] + fills + kWireSlack;
 }
 
 ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,

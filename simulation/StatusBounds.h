@@ -101,6 +101,7 @@ struct KnownGrants {
   double battles = 0.0;                         // battles the village fought (morale)
   double wonAttacks = 0.0;                      // accepted won attacks (battle coins)
   double goldSpent = 0.0;                       // fees the server charged (the clan fee)
+  std::array<double, kResourceCount> spent{};   // what accepted trades took (not gold)
 };
 
 // Settings of the bounds that are the server's choice.
@@ -158,6 +159,11 @@ struct ReportVerdict {
 // report show.
 double goldCeiling(const BoundSettings& settings, const VillageReport& last, double seconds, const KnownGrants& grants,
                    const ReportBudget& budget);
+
+// The most of `resource` a village can hold `seconds` after `last` (its items unchanged): what
+// `checkReport` would let the next report show, with every level-up the budget can pay.
+double amountCeiling(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
+                     double seconds, const KnownGrants& grants, const ReportBudget& budget, int resource);
 
 ReportVerdict checkReport(const RuleCatalogue& catalogue, const BoundSettings& settings, const VillageReport& last,
                           const VillageReport& next, double seconds, const KnownGrants& grants, ReportBudget& budget);

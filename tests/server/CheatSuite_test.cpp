@@ -210,6 +210,28 @@ TEST_P(CheatSuiteTest, EveryLieIsRefusedAnsweredCountedAndChangesNothing) {
          return p.post(Request{85, V(U(p.accountId), U(t.now), I(254), F(500.0f), I(253), F(10.0f))});
        },
        {200, 85}},
+      {"a trade the village cannot pay",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         // 150 food of the 10 a village holds a second after its start, within a store's 200.
+         Reply refused = p.post(Request{85, V(U(p.accountId), U(t.now), I(253), F(5.0f), I(251), F(150.0f))});
+         const auto state = server::ReportCheckState::read(t.storage->findReportCheck(p.accountId)->state);
+         EXPECT_TRUE(state && state->pending.spent[1] == 0 && state->pending.amount[2] == 0)
+             << "nothing taken, nothing given";
+         return refused;
+       },
+       {200, 85},
+       true,
+       1},
+      {"a report that does not show a trade paid",
+       [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
+         const Reply paid = p.post(Request{85, V(U(p.accountId), U(t.now), I(251), F(5.0f), I(253), F(8.0f))});
+         EXPECT_TRUE(paid.first(185) && paid.first(185)->i(0) == 0) << "the village holds 10 production";
+         // At the same moment, still showing the 10 production it paid 8 of.
+         return p.post(t.status(p, {10, 15, 10, 10, 0, 0, 0, 0, 20}, kNewJobs));
+       },
+       {200, 77},
+       true,
+       1},
       {"a clan founded without the gold",
        [](CheatSuiteTest& t, PacketDriver& p, PacketDriver&) {
          t.spendAllGold(p);
@@ -409,6 +431,36 @@ TEST_P(CheatSuiteTest, WhatAnAcceptedTradeGaveMayShowInTheNextReport) {
   now += 1;
   EXPECT_EQ(p.post(status(p, {10, 150, 10, 5, 0, 0, 0, 0, 20}, kNewJobs)).first(200), nullptr);
   EXPECT_EQ(storage->findStatus(p.accountId)->resources[1], 150);
+}
+
+// What a trade takes is charged like a fee: within what the village can hold it is taken, and the
+// next report must show it paid; beyond that it is refused and takes nothing.
+TEST_P(CheatSuiteTest, WhatATradeTookMustShowPaidInTheNextReport) {
+  PacketDriver& p = honestPlayer("payer", 1);
+  auto taken = [&](std::size_t resource) {
+    const auto check = storage->findReportCheck(p.accountId);
+    const auto state = check ? server::ReportCheckState::read(check->state) : std::nullopt;
+    return state ? state->pending.spent[resource] : -1.0;
+  };
+  // Production 10 of the new village: 8 paid for 5 food.
+  ASSERT_TRUE(p.post(Request{85, V(U(p.accountId), U(now), I(251), F(5.0f), I(253), F(8.0f))}).first(185));
+  EXPECT_EQ(taken(2), 8);
+  // Two more are within the wire's slack; a third trade of 8 is not.
+  ASSERT_TRUE(p.post(Request{85, V(U(p.accountId), U(now), I(251), F(1.0f), I(253), F(2.0f))}).first(185));
+  const Reply third = p.post(Request{85, V(U(p.accountId), U(now), I(251), F(4.0f), I(253), F(8.0f))});
+  EXPECT_EQ(third.first(185), nullptr);
+  ASSERT_TRUE(third.first(200));
+  EXPECT_EQ(taken(2), 10);
+  EXPECT_TRUE(p.post(status(p, {10, 16, 10, 10, 0, 0, 0, 0, 20}, kNewJobs)).first(200)) << "production not paid";
+  EXPECT_EQ(p.post(status(p, {10, 16, 0, 10, 0, 0, 0, 0, 20}, kNewJobs)).first(200), nullptr);
+  EXPECT_EQ(taken(2), 0) << "paid";
+  // A boost paid in gold is charged as the fees are.
+  EXPECT_EQ(p.post(Request{85, V(U(p.accountId), U(now), I(248), F(1.0f), I(254), F(10.0f))}).first(200), nullptr);
+  const auto check = storage->findReportCheck(p.accountId);
+  const auto state = server::ReportCheckState::read(check->state);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->pending.goldSpent, 10);
+  EXPECT_EQ(storage->findReportCheck(p.accountId)->refusals, 2u) << "the third trade and the unpaid report";
 }
 
 }  // namespace

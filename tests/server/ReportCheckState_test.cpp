@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 TEST(ReportCheckState, WritesAndReadsBackEveryField) {
@@ -19,6 +21,8 @@ TEST(ReportCheckState, WritesAndReadsBackEveryField) {
   s.pending.amount[2] = 0.1;
   s.pending.battles = 3;
   s.pending.wonAttacks = 2;
+  s.pending.spent[1] = 140.25;
+  s.pending.spent[8] = 3;
   s.timers.listAt = 1'800'000'123;
   s.timers.battleSince = true;
   s.timers.challenges = {{server::ChallengeKind::Player, 7, 1'800'000'000},
@@ -35,7 +39,20 @@ TEST(ReportCheckState, WritesAndReadsBackEveryField) {
   EXPECT_TRUE(back->started);
   EXPECT_EQ(back->pending.amount, s.pending.amount);
   EXPECT_EQ(back->pending.wonAttacks, 2);
+  EXPECT_EQ(back->pending.spent, s.pending.spent);
   EXPECT_EQ(back->timers, s.timers);
+}
+
+TEST(ReportCheckState, ALineWithoutWhatTradesTookReadsWithNothingTaken) {
+  // What the version before wrote: war timers with one challenge, and no trade payments.
+  const std::string before =
+      "r4 1 0 1 1 2.5 600 40 1 2 3 4 5 0 0 0 0 20 0 10 0 0 0 0 0 0 0 3 1 10 1800000000 1 1 1 7 "
+      "1800000000";
+  const auto back = server::ReportCheckState::read(before);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pending.goldSpent, 10);
+  EXPECT_EQ(back->timers.challenges.size(), 1u);
+  EXPECT_EQ(back->pending.spent, (std::array<double, 9>{}));
 }
 
 TEST(ReportCheckState, ALineOfTheVersionBeforeReadsWithNoWarTimers) {
@@ -51,9 +68,14 @@ TEST(ReportCheckState, ALineOfTheVersionBeforeReadsWithNoWarTimers) {
 
 TEST(ReportCheckState, LinesItDidNotWriteReadAsNone) {
   const std::string good = server::ReportCheckState{}.write();
-  for (const std::string& text : {std::string(), std::string("r1 0 0 0"), good + " 5", good.substr(0, good.size() - 2),
-                                  std::string("r2 x") + good.substr(2), good.substr(0, good.size() - 1) + "1 3 7 5",
-                                  good.substr(0, good.size() - 1) + "1 1 7", good.substr(0, good.size() - 1) + "x"}) {
+  // The same without its trade payments (nine zeros), to spoil the war timers before them.
+  const std::string timers = "r4" + good.substr(2, good.size() - 2 - 18);
+  ASSERT_TRUE(server::ReportCheckState::read(timers));
+  for (const std::string& text :
+       {std::string(), std::string("r1 0 0 0"), good + " 5", good.substr(0, good.size() - 2),
+        good.substr(0, good.size() - 1) + "-1", timers.substr(0, timers.size() - 1) + "1 3 7 5",
+        timers.substr(0, timers.size() - 1) + "1 1 7", timers.substr(0, timers.size() - 1) + "x",
+        std::string("r2 x") + good.substr(2), good.substr(0, good.size() - 1) + "x"}) {
     EXPECT_FALSE(server::ReportCheckState::read(text)) << text;
   }
 }
