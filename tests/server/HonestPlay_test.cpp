@@ -1,7 +1,7 @@
 // Honest play is never refused: villages played by the game's own simulation over the game's
 // real catalogue (ScriptedVillage) report to a server that checks every report against the same
 // rules, through sessions of minutes to an hour and absences of a minute to a month, with
-// building, research, god-power level-ups, the gift code and the rating reward, and battles won
+// building, research, god-power level-ups, the gift code and the rating reward, trades, and battles won
 // and lost against each other and the practice villages. Over more than a thousand player-days
 // on each backend not one report or battle result is refused.
 #include "server/support/EndpointFixture.h"
@@ -88,7 +88,7 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
 
   double playerDays = 0;
   int reports = 0, refused = 0, battles = 0, won = 0, battleRefusals = 0, defences = 0, levelUps = 0;
-  int lists = 0, paidLists = 0, timerResets = 0;
+  int lists = 0, paidLists = 0, timerResets = 0, trades = 0;
   for (auto& village : villages) {
     playerDays += (village->clock() - start) / kDay;
     reports += village->reportsSent;
@@ -101,6 +101,7 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
     lists += village->targetLists;
     paidLists += village->paidLists;
     timerResets += village->timerResets;
+    trades += village->tradesMade;
     const auto check = storage->findReportCheck(village->accountId());
     EXPECT_TRUE(!check || check->refusals == 0)
         << village->accountId() << " refused " << check->refusals << " times, last for " << check->lastReason;
@@ -109,8 +110,9 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   RecordProperty("reports", reports);
   std::printf(
       "honest play: %.0f player-days, %d reports (%d refused), %d battles (%d won, %d results refused), "
-      "%d defences replayed, %d level-ups, %d target lists (%d paid), %d challenge timers reset\n",
-      playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps, lists, paidLists, timerResets);
+      "%d defences replayed, %d level-ups, %d target lists (%d paid), %d challenge timers reset, %d trades\n",
+      playerDays, reports, refused, battles, won, battleRefusals, defences, levelUps, lists, paidLists, timerResets,
+      trades);
   EXPECT_GE(playerDays, 1000);
   EXPECT_EQ(refused, 0);
   EXPECT_EQ(battleRefusals, 0);
@@ -125,6 +127,8 @@ TEST_P(HonestPlayTest, AThousandPlayerDaysOfHonestPlayAreNeverRefused) {
   EXPECT_GT(paidLists, 0);
   EXPECT_LT(paidLists, lists);
   EXPECT_GT(timerResets, 0);
+  // And it traded, paying what the trades took.
+  EXPECT_GT(trades, 0);
 }
 
 }  // namespace

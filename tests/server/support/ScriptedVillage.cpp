@@ -250,6 +250,18 @@ void ScriptedVillage::act() {
     player_->setHaveRate();
     player_->addResource(kGold, 20);  // the logo screen's rating reward
   }
+  if (std::bernoulli_distribution(0.02)(random_)) trade();
+}
+
+void ScriptedVillage::trade() {
+  // An exchange of the trade screen: a quarter of the production for as much food as fits.
+  const double pay = std::floor(player_->getResource(kProduction) / 4);
+  const double get = std::min(pay, std::floor(player_->getResourceLimit(kFood) - player_->getResource(kFood)));
+  if (pay < 10 || get < 1) return;
+  player_->consumeResource(kProduction, pay);
+  player_->addResource(kFood, get);
+  buyItem(251, get, 253, pay);
+  ++tradesMade;
 }
 
 void ScriptedVillage::arrangeJobs() {

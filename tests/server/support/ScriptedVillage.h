@@ -58,7 +58,7 @@ public:
   int levelUps = 0;
   // The war timers kept as the client keeps them: lists of targets (free or paid for) and
   // challenges made again after paying the timer's reset.
-  int targetLists = 0, paidLists = 0, timerResets = 0;
+  int targetLists = 0, paidLists = 0, timerResets = 0, tradesMade = 0;
 
 private:
   // simulation::PacketListener
@@ -83,6 +83,7 @@ private:
   void read(const Reply& reply);
   void tick();
   void act();
+  void trade();
   void arrangeJobs();
   void research();
   void build();
