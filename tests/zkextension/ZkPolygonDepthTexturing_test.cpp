@@ -23,7 +23,7 @@ std::array<ZkPolygonVertex, 6> quad(Corner a, Corner b, Corner c, Corner d) {
   return out;
 }
 
-TEST(ZkPolygonPerspective, AnUndistortedSquareSamplesItsTextureUnchanged) {
+TEST(ZkPolygonDepthTexturing, AnUndistortedSquareSamplesItsTextureUnchanged) {
   // a bottom-left, b bottom-right, c top-left, d top-right. A square has no depth to recover, so
   // every corner gets one and the same weight and u, v come back as they were after the divide.
   auto v = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
@@ -35,7 +35,7 @@ TEST(ZkPolygonPerspective, AnUndistortedSquareSamplesItsTextureUnchanged) {
   }
 }
 
-TEST(ZkPolygonPerspective, TheNarrowEndOfATrapezoidIsTreatedAsFartherAway) {
+TEST(ZkPolygonDepthTexturing, TheNarrowEndOfATrapezoidIsTreatedAsFartherAway) {
   // Wide edge 0..20 at y = 0, narrow edge 5..15 at y = 10 (half as wide).
   auto v = quad({0, 0, 0, 1}, {20, 0, 1, 1}, {5, 10, 0, 0}, {15, 10, 1, 0});
   zkextension::applyPerspective(v.data(), v.size(), true);
@@ -51,7 +51,7 @@ TEST(ZkPolygonPerspective, TheNarrowEndOfATrapezoidIsTreatedAsFartherAway) {
   EXPECT_FLOAT_EQ(v[2].vq, v[2].v * v[2].q);
 }
 
-TEST(ZkPolygonPerspective, FoldedAndFlatQuadsAreDrawnAffine) {
+TEST(ZkPolygonDepthTexturing, FoldedAndFlatQuadsAreDrawnAffine) {
   // Folded over itself: there is no single vanishing point to weight the corners by.
   auto bowTie = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {10, 10, 0, 0}, {0, 10, 1, 0});
   // Every corner on one line: nothing to weight either.
@@ -65,7 +65,7 @@ TEST(ZkPolygonPerspective, FoldedAndFlatQuadsAreDrawnAffine) {
     }
 }
 
-TEST(ZkPolygonPerspective, TurningItOffResetsEveryVertexAndLeftoverVerticesAreNotWeighted) {
+TEST(ZkPolygonDepthTexturing, TurningItOffResetsEveryVertexAndLeftoverVerticesAreNotWeighted) {
   std::array<ZkPolygonVertex, 9> v{};
   const auto square = quad({0, 0, 0, 1}, {10, 0, 1, 1}, {0, 10, 0, 0}, {10, 10, 1, 0});
   std::copy(square.begin(), square.end(), v.begin());
